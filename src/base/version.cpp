@@ -1,0 +1,10 @@
+#include "base/version.h"
+
+namespace tamiq {
+
+QString ProgramVersion()
+{
+    return TAMIQ_VERSION;
+}
+
+} // namespace tamiq

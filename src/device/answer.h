@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/bytes.h"
+#include "base/date_time.h"
+#include "base/error_code.h"
+#include "device/firmware.h"
+#include "device/flash_geometry.h"
+
+#include <array>
+
+namespace tamiq {
+
+/// The outcome of the last operation, and everything that the current run has read. A run starts with it
+/// empty.
+struct sAnswer {
+    tamiq::ErrorCode ErrorCode = tamiq::ErrorCode::Ok;
+    int SubCode = 0;
+    QString SystemReason; ///< the system's own words on why a port or a file would not open
+
+    // Identification
+    std::uint32_t IdentWord = 0;
+    int RecorderModel = 3;  ///< shown as "ВД-3"
+    int RecorderModel2 = 3; ///< before the variant rule: model 6 keeps 7 here
+    tamiq::Firmware Firmware;
+    int Build = 0;
+    int DataType = 0;
+    int Fl1OneHourImage = 0; ///< the version byte of an FL1 image; 0 for every other source
+    int DeviceType = 0;
+    int DeviceSoftware = 0;
+    std::array<int, 2> JedecId{};
+    tamiq::FlashType FlashType = tamiq::FlashType::None;
+    int ChannelCount = 0;
+    DateTime ImageTime{}; ///< the recorder's clock when its memory was read or copied
+
+    /// The page, or the bytes, that the last read asked for.
+    Bytes Payload;
+
+    // Names
+    QString PlantName;
+    QString SupplierName;
+    QString ConsumerName;
+
+    // Common and transducer blocks
+
+    // Current values
+
+    // Records that came by archive requests
+
+    // Records that came from pages
+};
+
+/// `return Fail(answer, ErrorCode::NoAnswer);`
+inline bool Fail(sAnswer& answer, ErrorCode code, int subCode = 0)
+{
+    answer.ErrorCode = code;
+    answer.SubCode = subCode;
+    answer.SystemReason.clear();
+    return false;
+}
+
+inline bool Succeed(sAnswer& answer)
+{
+    return !Fail(answer, ErrorCode::Ok);
+}
+
+/// Runs a step. An exception in it, such as a read beyond a short buffer, becomes the failure `code`.
+template <typename Step>
+bool Guarded(sAnswer& answer, ErrorCode code, const Step& step)
+{
+    try {
+        return step();
+    } catch (const std::exception&) {
+        return Fail(answer, code);
+    }
+}
+
+} // namespace tamiq

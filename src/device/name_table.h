@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace tamiq {
+
+enum class NameGroup {
+    OldComponent,   ///< gas components of the older transducers, from 1
+    Km9Component,   ///< gas components of the КМ9 transducers, from 1
+    VektaComponent, ///< the fixed component order of firmware 950 to 999, from 0
+    Medium,         ///< media of the 400, 700 and 800 families
+    Method,         ///< their calculation methods, by medium
+    VektaMedium,    ///< media of firmware 950 to 999
+    VektaMethod,    ///< their calculation methods, by medium
+    Month,          ///< from 1
+};
+
+/// The name of a code that a device reports. A code outside its group has an empty name.
+QString NameTable(NameGroup group, int code);
+
+} // namespace tamiq

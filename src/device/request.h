@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/grid.h"
+#include "device/connection_code.h"
+#include "device/flash_geometry.h"
+#include "platform/clock.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace tamiq {
+
+/// The link to one recorder, card or file, and how to talk over it. `PrepareConnection` fills it.
+/// What a single command asks for (a page, a date, a value to write) is that command's argument.
+struct sRequest {
+    tamiq::ConnectionCode ConnectionCode = tamiq::ConnectionCode::None;
+
+    // The recorder
+    std::uint8_t DeviceAddress = 1;
+    std::uint16_t Password = 0;
+    int PPNumber = 1;
+    int RetryCount = 3;
+    int MaxBytesOneReq = 128;
+
+    // Its memory, as identification found it
+    tamiq::FlashType FlashType = tamiq::FlashType::None;
+    int PageCount = 0;
+    int PageSize = 0;
+    tamiq::MemoryLayoutMode MemoryLayoutMode = tamiq::MemoryLayoutMode::Recorder;
+
+    // Serial and TCP links
+    QString PhoneNumber; ///< empty for a direct line
+
+    // Files and card adapters
+    QString SourceFileName;
+
+    // The surroundings of a run
+    tamiq::Clock* Clock = &SystemClock();
+    Grid* ActionLogGrid = nullptr;
+    Grid* ExchangeLogMemo = nullptr; ///< one column, a line a row; none while frames are not logged
+    std::function<bool()> CancelRequested = [] { return false; };
+};
+
+/// Adds a row to the request's action log, if it has one, and keeps the window alive.
+void LogAction(const sRequest& request, const QString& stage, const QString& detail, int progress);
+
+/// Adds a line to the request's exchange log, if it has one, and keeps the window alive.
+void LogExchange(const sRequest& request, QString line);
+
+} // namespace tamiq

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFile>
+
+namespace tamiq {
+
+/// Writes a text file the way its readers expect it: Windows-1251, with every "\n" as CR LF.
+class TextFile {
+public:
+    /// Replaces a file of that name.
+    bool Create(const QString& path);
+    bool IsOpen() const { return file_.isOpen(); }
+    QString Path() const { return file_.fileName(); }
+
+    void WriteLine(QString line);
+    /// Both return false when anything written since `Create` was lost.
+    bool Flush();
+    bool Close();
+
+private:
+    QFile file_;
+    bool intact_ = true;
+};
+
+} // namespace tamiq

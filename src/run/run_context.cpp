@@ -1,0 +1,70 @@
+#include "run/run_context.h"
+
+#include "platform/message_pump.h"
+
+namespace tamiq {
+
+void BeginRun(RunContext& run, WorkPage logPage)
+{
+    run.Answer = {};
+    for (Grid* const log : {run.Request.ActionLogGrid, run.Request.ExchangeLogMemo}) {
+        if (log)
+            log->ClearRows();
+    }
+    if (run.Options.ShowEmptyAnyProcess)
+        run.View.ShowTab(logPage);
+    else
+        run.View.ShowPage(logPage);
+}
+
+void LogStep(RunContext& run, const QString& stage, int progress, const QString& detail)
+{
+    LogAction(run.Request, stage, detail, progress);
+}
+
+bool LogFailure(RunContext& run, const QString& stage)
+{
+    QString detail = ErrorDetail(run.Answer.ErrorCode, run.Answer.SubCode);
+    if (!run.Answer.SystemReason.isEmpty())
+        detail += " (" + run.Answer.SystemReason + ")";
+    LogStep(run, stage, kNoProgress, detail);
+    return false;
+}
+
+bool ShowFailure(RunContext& run)
+{
+    const sAnswer& answer = run.Answer;
+    run.View.ShowMessage(MessageIcon::Error, ErrorCaption(answer.ErrorCode),
+                         ErrorText(answer.ErrorCode, answer.SubCode));
+    return false;
+}
+
+bool ReportFailure(RunContext& run, const QString& stage)
+{
+    LogFailure(run, stage);
+    return ShowFailure(run);
+}
+
+bool ReportFailure(RunContext& run, const QString& stage, ErrorCode code)
+{
+    Fail(run.Answer, code);
+    return ReportFailure(run, stage);
+}
+
+bool Cancelled(RunContext& run, const QString& stage)
+{
+    PumpMessages();
+    if (!run.View.CancelRequested())
+        return false;
+    Fail(run.Answer, ErrorCode::Cancelled);
+    LogStep(run, stage);
+    return true;
+}
+
+void SetPriborNumber(RunContext& run, const QString& number)
+{
+    run.Options.PriborNumber = number;
+    run.View.ShowPriborNumber(number);
+}
+
+} // namespace tamiq

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/action_log.h"
+#include "device/answer.h"
+#include "device/request.h"
+#include "run/run_grids.h"
+#include "run/run_options.h"
+#include "run/run_view.h"
+
+namespace tamiq {
+
+/// Everything a worker has. The request comes prepared, and whoever started the run closes the link
+/// afterwards.
+struct RunContext {
+    sRequest& Request;
+    sAnswer& Answer;
+    RunOptions Options;
+    RunGrids& Grids;
+    RunView& View;
+};
+
+/// Every worker's first step: empties the answer and both logs, and shows the page of the action log.
+void BeginRun(RunContext& run, WorkPage logPage);
+
+void LogStep(RunContext& run, const QString& stage, int progress = kNoProgress, const QString& detail = {});
+
+/// Writes the error row for the answer's code. Returns false, as does `ReportFailure`.
+bool LogFailure(RunContext& run, const QString& stage);
+
+/// Writes the error row and shows the error box.
+bool ReportFailure(RunContext& run, const QString& stage);
+bool ReportFailure(RunContext& run, const QString& stage, ErrorCode code);
+
+/// The error box alone, for a failure that is already logged.
+bool ShowFailure(RunContext& run);
+
+/// True once the user has asked to stop; then the answer holds `Cancelled` and the log the row `stage`.
+bool Cancelled(RunContext& run, const QString& stage);
+
+/// Makes `number` the meter's number for this run's file names, and for the window.
+void SetPriborNumber(RunContext& run, const QString& number);
+
+} // namespace tamiq

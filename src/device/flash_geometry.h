@@ -39,6 +39,12 @@ constexpr bool IsLargeFlash(FlashType type)
     return type == FlashType::Type7 || type == FlashType::Nor;
 }
 
+/// The channels of the recorders that use a memory of this type; 0 where none does.
+constexpr int ChannelCountOf(FlashType type)
+{
+    return IsLargeFlash(type) ? 4 : type == FlashType::Type3 ? 1 : 0;
+}
+
 constexpr bool CanHoldArchives(FlashType type)
 {
     return type == FlashType::Type3 || IsLargeFlash(type);

@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace tamiq {
+
+class DumpFile;
+struct FlFile;
 
 /// The link to one recorder, card or file, and how to talk over it. `PrepareConnection` fills it.
 /// What a single command asks for (a page, a date, a value to write) is that command's argument.
@@ -33,6 +37,8 @@ struct sRequest {
 
     // Files and card adapters
     QString SourceFileName;
+    std::shared_ptr<FlFile> ImageFile;         ///< the open FL1 or FL2 image; `reset` closes it
+    std::shared_ptr<tamiq::DumpFile> DumpFile; ///< the open raw dump, likewise
 
     // The surroundings of a run
     tamiq::Clock* Clock = &SystemClock();

@@ -3,6 +3,8 @@
 #include "base/bytes.h"
 #include "base/date_time.h"
 #include "base/error_code.h"
+#include "device/archive_records.h"
+#include "device/channel.h"
 #include "device/firmware.h"
 #include "device/flash_geometry.h"
 
@@ -46,7 +48,19 @@ struct sAnswer {
 
     // Records that came by archive requests
 
-    // Records that came from pages
+    // Records that came from pages, oldest first. The members of a virtual channel stand in the order of
+    // their numbers from slot 0, and element i is the same day or hour in the channel and in every member.
+    std::vector<sDay800Arch> pDay800Arch;
+    std::array<std::vector<sDay800Arch>, kTransducerCount> pDayVChMember;
+    std::vector<sHour800Arch> pHour800Arch;
+    std::array<std::vector<sHour800Arch>, kTransducerCount> pHourVChMember;
+    std::vector<sHour400Arch> pHour400Arch;
+    std::vector<sConstRec32> pConstArch32;
+    std::array<std::vector<sConstRec32>, kTransducerCount> pConstArch32PP; ///< copies that report runs keep
+    std::vector<sConst400Rec> pConst400Arch;
+    std::vector<sGasChangeRec> pGasChangeArch;
+    std::vector<sDiagDayRec> pDiagDayRec; ///< parallel to `pDay800Arch` when both are whole
+    std::vector<sDiagHourRec> pDiagHourRec;
 };
 
 /// `return Fail(answer, ErrorCode::NoAnswer);`

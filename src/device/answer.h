@@ -5,8 +5,10 @@
 #include "base/error_code.h"
 #include "device/archive_records.h"
 #include "device/channel.h"
+#include "device/current_values.h"
 #include "device/firmware.h"
 #include "device/flash_geometry.h"
+#include "device/request_records.h"
 
 #include <array>
 
@@ -45,8 +47,17 @@ struct sAnswer {
     // Common and transducer blocks
 
     // Current values
+    tamiq::CurrentValues CurrentValues;
+    tamiq::PPRam PPRam;
 
     // Records that came by archive requests
+    std::vector<sArchRec33> DailyRecords33;
+    std::vector<sDayRec59> DailyRecords59;
+    std::vector<sDayAvgRec61> DailyAvgRecords61;
+    std::vector<sArchRec33> HourlyRecords33;
+    std::vector<sHourRec52> HourlyRecords52;
+    std::vector<sEventRec> EventRecords;
+    std::vector<sMiniArchRec> MiniArchRecords;
 
     // Records that came from pages, oldest first. The members of a virtual channel stand in the order of
     // their numbers from slot 0, and element i is the same day or hour in the channel and in every member.

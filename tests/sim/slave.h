@@ -15,6 +15,9 @@ public:
 
     /// Nothing when the slave stays silent.
     virtual std::optional<Bytes> Answer(const Bytes& request) = 0;
+
+    /// Text that follows the last answer on a serial line, outside any frame. It is given only once.
+    virtual Bytes TakePrintout() { return {}; }
 };
 
 } // namespace tamiq::sim

@@ -1,0 +1,204 @@
+#pragma once
+
+// A meter, described by what happened to it. Change the defaults that matter to the test:
+//
+//     sim::Meter meter(850);                  // 01.03.2024 10:00 to 04.03.2024 10:00 at 100 m³/h
+//     meter.Outage(sim::At(2024, 3, 2, 12, 0), sim::At(2024, 3, 2, 12, 30));
+//     sim::Memory memory = sim::MemoryOf(meter);   // see also sim/image_files.h and sim/recorder.h
+//
+// The recorder keeps its books like this:
+// - An hour's record is stamped with the hour's end: the first one above reads 01.03.2024 11:00.
+// - A day's record is written at the reporting hour and dated the day before: 01.03, 02.03 and 03.03.
+// - Without power the run time and the counters stand. An hour or a day wholly without it has no record.
+// - A day's Vнс is its minutes of НС0 and НС1 at the contract flow in force at its end, rounded.
+// - Each start and each end of an episode is one entry of the events ring. A change of constants or gas
+//   makes two, with its flag and without. The 400 family's ring opens with one blank entry.
+
+#include "sim/calendar.h"
+#include "sim/memory.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace tamiq::sim {
+
+/// What a transducer measures.
+struct Conditions {
+    double Flow = 100;       ///< m³/h at standard conditions.
+    double WorkingFlow = 50; ///< m³/h at working conditions; Gcal/h on firmware 605 and 655.
+    float Pressure = 200;    ///< kPa
+    float Celsius = 20;
+};
+
+struct Contract {
+    std::uint32_t Flow = 150;     ///< m³/h. The 400 family: at or below the boundary temperature.
+    std::uint32_t WarmFlow = 120; ///< The 400 family only: above the boundary temperature.
+    int BoundaryCelsius = 5;      ///< The 400 family only.
+    std::uint32_t Losses = 0;     ///< Daily losses, as stored.
+    int Celsius = 15;
+    int Pressure = 300; ///< kPa
+};
+
+struct Component {
+    int Code = 0; ///< Below firmware 900 the component's code (3 is methane), from 900 on its position.
+    float Percent = 0;
+};
+
+struct Gas {
+    int Medium = 2; ///< Natural gas in every family.
+    float Density = 0.68F;
+    float CarbonDioxide = 0.5F; ///< %
+    float Nitrogen = 1.25F;     ///< %
+    std::vector<Component> Others;
+};
+
+/// The record's change mask, or the 400 family's records, follow from what differs from the values before.
+struct ContractChange {
+    Time When;
+    sim::Contract To;
+};
+
+struct GasChange {
+    Time When;
+    sim::Gas To;
+};
+
+struct ReportHourChange {
+    Time When;
+    int To = 0;
+};
+
+// The recorder's event byte, `FlagA`.
+constexpr std::uint8_t kPowerOff = 0x01;
+constexpr std::uint8_t kClockChanged = 0x02;
+constexpr std::uint8_t kClockFailure = 0x04;
+
+// A transducer's status word, `FlagB`. The counters stand in НС1, in НС2 and without flow.
+constexpr std::uint16_t kFlowBelowMin = 0x0001; ///< НС2: the volume goes to Qнс2.
+constexpr std::uint16_t kFlowAboveMax = 0x0002;
+constexpr std::uint16_t kWaterInSensor = 0x0004;
+constexpr std::uint16_t kSensorFailure = 0x0008; ///< НС1: the time goes to Tнс1.
+constexpr std::uint16_t kNoFlow = 0x000C;
+constexpr std::uint16_t kBadSignal = 0x0010; ///< НС1
+constexpr std::uint16_t kSignalAnalysis = 0x0020;
+constexpr std::uint16_t kTemperatureOutOfRange = 0x0040; ///< НС2
+constexpr std::uint16_t kPressureOutOfRange = 0x0080;    ///< НС2
+constexpr std::uint16_t kNoData = 0x0100;                ///< НС1
+constexpr std::uint16_t kConstantsWritten = 0x0200;
+constexpr std::uint16_t kGasWritten = 0x0400;
+
+/// A time during which some flags were up. It may outlast the history.
+struct Episode {
+    Time From;
+    Time To;
+    std::uint8_t FlagA = 0;
+    std::uint16_t FlagB = 0;
+    int Transducer = 1; ///< Whose `FlagB` it is.
+};
+
+/// A ring's lap and position at the end of the history, as the common block shows them. The newest record
+/// lies there and the others before it; entries that the history does not reach stay erased.
+struct RingPosition {
+    int Lap = 0;
+    int Position = 0;
+};
+
+struct Transducer {
+    /// Transducer k has serial 1000 + k, address 10 + k, and k times the default flows.
+    explicit Transducer(int number = 1);
+
+    std::uint32_t Serial;
+    std::uint8_t Address;
+    bool Connected = true;
+
+    Conditions Steady;
+    /// When set, gives the conditions of the hour that begins at a time, in place of `Steady`.
+    std::function<Conditions(Time)> Varying;
+
+    std::uint32_t StartVolume = 0;
+    std::uint32_t StartWorkingVolume = 0;
+    std::uint32_t VolumeWrap = 10'000'000; ///< Of the standard counter, which is lower on meters of mass.
+
+    sim::Contract Contract; ///< At the start. The blocks show the values at the end.
+    sim::Gas Gas;           ///< Likewise.
+    std::vector<ContractChange> ContractChanges;
+    std::vector<GasChange> GasChanges;
+    std::optional<RingPosition> ConstantsRing;
+    std::optional<RingPosition> GasRing;
+
+    // The parameter block. Its graduation covers 233.15 to 333.15 K and 100 to 1000 kPa.
+    float Diameter = 80;          ///< mm
+    float BluffBodyDiameter = 24; ///< mm
+    float MinFlow = 10;           ///< m³/h
+    float MaxFlow = 1600;         ///< m³/h
+
+    /// Firmware 900 to 999. Types 23 and 26 keep diagnostics on flash types 7 and 23: every hour with a
+    /// record, counter n of ray r (0: the transducer itself) of transducer k grows by n + 50 r + 500 (k - 1).
+    /// Only the transducer's own counter 12 differs: it counts the seconds without flow, in fours.
+    /// Mini-archive record i (from 1) holds 3600 i seconds, 100 i m³ forward, i m³ back, and their sum.
+    int Type = 20;
+    int Software = 7;
+    int Rays = 2;
+
+    /// Its RAM. Registers 0 and 1 hold type and software; most others read as their own number.
+    std::map<int, std::uint16_t> Registers;
+};
+
+struct Meter {
+    /// Model, build, flash type and transducer type are those usual for the firmware: 450 is model 4 with
+    /// flash type 3, 850 model 5 with type 7, 987 model 7 of build 30 with transducers of type 23.
+    explicit Meter(int firmware = 850, int transducers = 1);
+
+    int Firmware;
+    int Build = 0;
+    int Model = 3;
+    int FlashType = 3;
+    std::uint16_t Serial = 7001;
+    std::uint8_t Address = 1;
+    std::uint16_t Password = 0x1234;
+    QString ConstantsPassword = "123456";
+    std::uint16_t FlagSet = 0;
+    std::uint8_t FlagSet1 = 0;
+    std::uint8_t Certificate = 0;
+    int MonthStartDay = 1;
+    std::array<std::uint8_t, 5> Formulas{}; ///< Of channels 5 to 9: 0x0A is Q1 + Q2, 0x32 is Q1 - Q3.
+
+    QString Plant = "ООО Завод";
+    QString Supplier = "Иванов И.И.";
+    QString Customer = "Петров П.П.";
+
+    Time Start = At(2024, 3, 1, 10);
+    Time End = At(2024, 3, 4, 10);
+    std::optional<Time> Clock; ///< What the clock shows, if not `End`.
+    std::chrono::seconds StartRunTime{0};
+    int ReportHour = 10;
+    std::vector<ReportHourChange> ReportHourChanges;
+    std::vector<Episode> Episodes;
+    std::vector<Transducer> Transducers;
+
+    // Unless set, a ring begins empty at `Start`.
+    std::optional<RingPosition> DayRing;
+    std::optional<RingPosition> HourRing;
+    std::optional<RingPosition> EventRing;
+
+    /// Transducer 1 to 4.
+    Transducer& PP(int number) { return Transducers.at(static_cast<std::size_t>(number - 1)); }
+    const Transducer& PP(int number) const { return Transducers.at(static_cast<std::size_t>(number - 1)); }
+
+    /// Moves `End` so that the history lasts that long.
+    Meter& Lasting(std::chrono::seconds length);
+    Meter& Outage(Time from, Time to);
+    Meter& Event(Time from, Time to, std::uint16_t flagB, int transducer = 1);
+    /// Moves `Start` back and adds harmless events until 1200 days, 2400 hours and 24,000 events are kept.
+    Meter& FillRings();
+};
+
+/// The meter's flash at the end of its history, with the service block in the last page.
+Memory MemoryOf(const Meter& meter, Layout layout = Layout::Recorder);
+
+/// Changes bytes of the common block and mends its check word, which `Memory::Poke` would leave wrong.
+void PokeCommonBlock(Memory& memory, const Meter& meter, int offset, const Bytes& bytes);
+
+} // namespace tamiq::sim

@@ -5,9 +5,11 @@
 #include "base/error_code.h"
 #include "device/archive_records.h"
 #include "device/channel.h"
+#include "device/common_block.h"
 #include "device/current_values.h"
 #include "device/firmware.h"
 #include "device/flash_geometry.h"
+#include "device/pp_block.h"
 #include "device/request_records.h"
 
 #include <array>
@@ -45,6 +47,9 @@ struct sAnswer {
     QString ConsumerName;
 
     // Common and transducer blocks
+    CommonBlock400 Common400;
+    CommonBlock800 Common800;
+    PPDataBlock PPBlock; ///< of the transducer that was read last
 
     // Current values
     tamiq::CurrentValues CurrentValues;

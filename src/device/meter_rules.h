@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device/answer.h"
+
+// What follows from a recorder's identity and its blocks together.
+namespace tamiq {
+
+/// The mass-and-heat layout of the 800 family: the volume counters of a steam meter hold mass and heat.
+inline bool HasMassAndHeatLayout(const sAnswer& answer)
+{
+    const bool capable = answer.Firmware.In(871, 899) || (answer.Firmware == 870 && answer.Build >= 6);
+    return capable && answer.PPBlock.MediumCode == kSteamMedium && !answer.Common800.CountsSteamByVolume();
+}
+
+/// The 400 family's heat meters and steam meters count mass instead of standard volume.
+inline bool CountsMass400(const sAnswer& answer)
+{
+    return answer.Firmware.CountsHeat() ||
+           (answer.Firmware.In(400, 499) && answer.PPBlock.MediumCode == kSteamMedium);
+}
+
+/// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
+inline bool LossesAreHourly(const sAnswer& answer)
+{
+    const auto since = [&](int model, Firmware firmware, int build) {
+        return answer.RecorderModel == model && answer.Firmware == firmware && answer.Build >= build;
+    };
+    const bool capable = answer.Firmware >= 986 || since(6, 970, 29) || since(6, 985, 20) ||
+                         since(7, 970, 28) || since(7, 985, 19);
+    const bool multiRay = answer.DeviceType == kDeviceType23 || answer.DeviceType == kDeviceType26;
+    return capable && multiRay && !answer.Common800.KeepsWholeDailyLosses();
+}
+
+} // namespace tamiq

@@ -38,6 +38,9 @@ struct sAnswer {
     int ChannelCount = 0;
     DateTime ImageTime{}; ///< the recorder's clock when its memory was read or copied
 
+    /// The hub's status. Register 0 is not 0 while the notifier is online.
+    std::array<std::uint16_t, 12> HubRegisters{};
+
     /// The page, or the bytes, that the last read asked for.
     Bytes Payload;
 

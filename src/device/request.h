@@ -4,6 +4,8 @@
 #include "device/connection_code.h"
 #include "device/flash_geometry.h"
 #include "platform/clock.h"
+#include "platform/com_port.h"
+#include "platform/tcp_client.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,33 @@ struct sRequest {
     tamiq::MemoryLayoutMode MemoryLayoutMode = tamiq::MemoryLayoutMode::Recorder;
 
     // Serial and TCP links
-    QString PhoneNumber; ///< empty for a direct line
+    int ComPortNumber = 1;
+    PortMap Ports;
+    int BaudRate = 9600;
+    std::chrono::seconds Timeout{1}; ///< for an answer
+    QString PhoneNumber;             ///< empty for a direct line
+    char DialType = 'T';
+    std::chrono::seconds ConnectionTimeWait{30}; ///< for a modem's carrier or a TCP connection
+    std::chrono::seconds GreetingWait{};
+    bool PortNoClose = false;
+    bool PortNoWaitTXEmpty = false;
+    TcpEndpoint Gateway;
+    QString NotifierImei; ///< empty: no hub login
+    QString NotifierSerial;
+    std::shared_ptr<tamiq::Wiring> Wiring = SystemWiring();
+    TComPort Port;
+    tamiq::TcpClient TcpClient;
+    QString ConnectedNotifier; ///< the notifier for which `TcpClient` was connected
+    std::uint16_t TransactionId = 1;
 
     // Files and card adapters
     QString SourceFileName;
     std::shared_ptr<FlFile> ImageFile;         ///< the open FL1 or FL2 image; `reset` closes it
     std::shared_ptr<tamiq::DumpFile> DumpFile; ///< the open raw dump, likewise
+    bool FastAdapter = true; ///< the COM adapter needs no pause between a request and its answer
+    int AdapterIndex = 0;
+    QString AdapterName;
+    std::chrono::milliseconds UsbTimeout{};
 
     // The surroundings of a run
     tamiq::Clock* Clock = &SystemClock();

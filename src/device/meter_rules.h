@@ -19,6 +19,17 @@ inline bool CountsMass400(const sAnswer& answer)
            (answer.Firmware.In(400, 499) && answer.PPBlock.MediumCode == kSteamMedium);
 }
 
+/// The one channel whose two counters both hold mass.
+constexpr bool CountsMassOnly(Firmware firmware, int channel)
+{
+    return firmware == 998 && channel == 2;
+}
+
+inline bool HasMultiRayTransducer(const sAnswer& answer)
+{
+    return answer.DeviceType == kDeviceType23 || answer.DeviceType == kDeviceType26;
+}
+
 /// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
 inline bool LossesAreHourly(const sAnswer& answer)
 {
@@ -27,8 +38,7 @@ inline bool LossesAreHourly(const sAnswer& answer)
     };
     const bool capable = answer.Firmware >= 986 || since(6, 970, 29) || since(6, 985, 20) ||
                          since(7, 970, 28) || since(7, 985, 19);
-    const bool multiRay = answer.DeviceType == kDeviceType23 || answer.DeviceType == kDeviceType26;
-    return capable && multiRay && !answer.Common800.KeepsWholeDailyLosses();
+    return capable && HasMultiRayTransducer(answer) && !answer.Common800.KeepsWholeDailyLosses();
 }
 
 } // namespace tamiq

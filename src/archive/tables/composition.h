@@ -1,0 +1,49 @@
+#pragma once
+
+#include "device/archive_records.h"
+#include "device/firmware.h"
+
+#include <span>
+#include <vector>
+
+// What a record tells about the gas. The older recorders name media and components by codes; firmware 900 to
+// 999 has media of its own, and a fixed place for each component.
+namespace tamiq {
+
+/// What a medium's calculation method takes, besides the density.
+enum class Composition { None, CarbonDioxideAndNitrogen, Full };
+
+struct GasComponent {
+    QString Name;
+    float Percent = 0;
+};
+
+// The older recorders
+
+constexpr int kCarbonDioxideCode = 1;
+constexpr int kNitrogenCode = 2;
+
+Composition CompositionOf(int medium);
+QString ComponentName(int code);
+/// "Природный газ (NX-19)"
+QString MediumWithMethod(int medium);
+
+// Firmware 900 to 999
+
+constexpr int kNitrogenPlace = 0;
+constexpr int kCarbonDioxidePlace = 1;
+constexpr int kUserMedium = 19;
+
+/// "Газ природный (NX-19)". The user's own medium has the record's name in place of a method.
+QString VektaMediumWithMethod(const sGasChangeRec& record);
+
+/// Those of `percents` that are not 0. The first of them stands at `firstPlace` of the fixed order.
+std::vector<GasComponent> PlacedComponents(std::span<const float> percents, int firstPlace = 0);
+
+/// The record's twelve places.
+std::vector<GasComponent> MainComponents(const sGasChangeRec& record);
+
+/// Those of the first `count` components, 2 or 3, that some firmware keeps in place of the codes.
+std::vector<GasComponent> ExtraComponents(const sGasChangeRec& record, Firmware firmware, int count);
+
+} // namespace tamiq

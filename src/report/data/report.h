@@ -57,6 +57,8 @@ struct Report {
     bool PrintsNotes = true;
     /// Firmware 300 to 399 records the time of НС2; all others record its volume alone.
     bool KeepsTns2 = false;
+    /// Whether `NoFlowTime` is measured, and so worth a column.
+    bool CountsNoFlowTime = false;
     Precision Digits;
 
     std::vector<ReportSet> Sets;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/data/report.h"
+#include "report/render/document.h"
+
+namespace tamiq {
+
+/// Arranges a report's lines and tables as its form wants them.
+Document ComposeDocument(const Report& report);
+
+} // namespace tamiq

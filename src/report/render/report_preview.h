@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/data/report.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace tamiq {
+
+class PagesView;
+class RunView;
+
+/// A report's pages under the buttons that print, export and zoom them: a page of the work area, or a window
+/// of its own. It asks for the PDF's name and tells of failures through `view`.
+class ReportPreview : public QWidget {
+public:
+    ReportPreview(RunView& view, std::function<QString()> reportFolder, QWidget* parent = nullptr);
+
+    void ShowReport(std::shared_ptr<const Report> report);
+
+private:
+    QWidget* MakeButtons();
+    void ShowPosition();
+    void btPrintReportClick();
+    void btExportReportPDFClick();
+
+    RunView& view_;
+    std::function<QString()> reportFolder_;
+    std::shared_ptr<const Report> report_;
+
+    PagesView* frxPreview1;
+    QWidget* ReportPreviewButtons = nullptr;
+    QLabel* lblPreviewPosition = nullptr;
+};
+
+/// Writes the PDF; a failure is shown in an error box.
+bool SaveReportPdf(const Report& report, const QString& path, RunView& view);
+
+} // namespace tamiq

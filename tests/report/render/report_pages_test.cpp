@@ -1,0 +1,190 @@
+#include "report/render/report_output.h"
+#include "report/render/report_preview.h"
+#include "support/pdf_text.h"
+#include "support/test_run.h"
+
+#include <QPrinter>
+
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+
+MATCHER_P(Says, text, "")
+{
+    return arg.contains(QString(text));
+}
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::Not;
+
+Report MakeReport(ReportForm form, int rows, int headLines = 15)
+{
+    ReportSet set;
+    set.TitleLines =
+        QStringList{"Отчет за март", "Сохранен сегодня", "Предприятие-владелец: <b>Завод</b> <sub>1</sub>"};
+    set.HeadLines = QStringList(headLines, "Строка шапки");
+    set.NoteLines = QStringList{"      Нештатные ситуации ПП № 7", "Типа НС0"};
+    const Date first = *MakeDate(2024, 3, 1);
+    for (int i = 0; i < rows; ++i) {
+        const Date day = first + std::chrono::days(i);
+        set.Rows.push_back({.RowNumber = i + 1,
+                            .DateBegin = day,
+                            .ReportDate = day + 34h,
+                            .ReportDateText = "01.03.24 11:00",
+                            .Temperature = -1,
+                            .Pressure = 350.25F,
+                            .Qnorm = 1'000'001 + i,
+                            .Qrab = 300,
+                            .Vnorm = 9'999'999,
+                            .Vrab = 77,
+                            .Heat = 1.5F,
+                            .HeatCounter = 20.25F,
+                            .PPQnu = {10, -1, 11, -1},
+                            .TimeRuntime = 65'535.5,
+                            .TimeOn = 24,
+                            .Vitog = 1'000'008 + i,
+                            .Vns = 2,
+                            .Vptp = 5,
+                            .CRC = "00AB12CD"});
+    }
+    s800ReportItog& totals = set.Totals;
+    totals.PeriodName = "март 2024 г.";
+    totals.VnuItog = 31'000'496;
+    totals.VitogItog = 31'000'713;
+    totals.TimeOnItog = 31;
+    totals.ItogCRC = "FEDC0001";
+    totals.PinDigits = "0972";
+    totals.PinLetters = "WW";
+    totals.Supplier = "Иванов И.И.   ";
+    return {.Form = form, .FileName = "7_(Days_Report)_.pdf", .Sets = {set}};
+}
+
+struct ReportPages : testing::Test {
+    QTemporaryDir folder;
+    QString path = folder.filePath("report.pdf");
+
+    QStringList Pages(const Report& report)
+    {
+        EXPECT_TRUE(ExportReportPdf(report, path));
+        return test::PdfPages(path);
+    }
+};
+
+TEST_F(ReportPages, AMonthFitsOnTheSignedPage)
+{
+    EXPECT_THAT(
+        Pages(MakeReport(ReportForm::frxKX800Report, 31)),
+        ElementsAre(AllOf(Says("<b>Завод</b> <sub>1</sub>"), Says("Строка шапки"),
+                          Says("31 31.03 01.04.2024 10:00 -1,0 350,3 1000031 2 5 1000038 24,0 00AB12CD"),
+                          Says("Итого за март 2024 г. 0,0 0,0 31000496 0 0 31000713 744,0"),
+                          Says("CRC итога: FEDC0001 PIN-код 0972WW"), Says("Представитель потребителя"),
+                          Says("Иванов И.И."), Says("Страница 1 из 3")),
+                    Says("1 01.03 02.03.2024 10:00 65535,5 9999999 77 300"), Says("Типа НС0")));
+
+    const QString info = test::RunPoppler("pdfinfo", {path}).simplified();
+    EXPECT_THAT(info, AllOf(Says("Title: Велзо-КХ. Коммерческий отчет Subject: Велзо-КХ. Коммерческий отчет"),
+                            Says("(A4)"), Not(Says("Error"))));
+    EXPECT_THAT(test::RunPoppler("pdffonts", {path}).simplified(),
+                AllOf(Says("LiberationSans"), Not(Says("no no"))));
+}
+
+TEST_F(ReportPages, TheOptionsAndTheFormChooseThePages)
+{
+    const auto bare = [](ReportForm form) {
+        Report report = MakeReport(form, 2);
+        report.PrintsHead = report.PrintsNotes = false;
+        return report;
+    };
+    EXPECT_THAT(Pages(bare(ReportForm::frxKX800Report)),
+                ElementsAre(Not(Says("Строка шапки")), Says("9999999")));
+    EXPECT_THAT(Pages(bare(ReportForm::frxKX800ReducedReport)),
+                ElementsAre(Says("350,3 1000001 1000008 00AB12CD"), Says("Типа НС0")));
+
+    Report heat = bare(ReportForm::frx3P400HoursReport);
+    heat.Units = ReportUnits::HeatMeter;
+    EXPECT_THAT(Pages(heat), ElementsAre(Says("1 01.03.24 11:00 -1,0 350,3 1000001 2 1000008"),
+                                         AllOf(Says("Гкал"), Says("9999999 20,250 1,500"))));
+}
+
+TEST_F(ReportPages, MissingValuesAndMissingDays)
+{
+    Report report = MakeReport(ReportForm::frxKX800Report, 3);
+    ReportSet& set = report.Sets[0];
+    set.Rows[0].Vptp = kNotAvailable;
+    for (const int day : {1, 2}) {
+        set.Rows[day].NoData = set.Rows[day].NsMark = true;
+        set.Rows[day].HC = "0";
+    }
+    set.Rows[1].Vns = 2400;
+    set.Rows[2].Vns = set.Totals.VnsItog = kNotAvailable;
+    EXPECT_THAT(Pages(report).front(),
+                AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400\n"),
+                      Says("3 03.03 04.03.2024 10:00 0! *\n"), Says("31000496 * 0")));
+}
+
+TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
+{
+    Report report = MakeReport(ReportForm::frx1P800ReportVCh, 31, 35);
+    ReportSet& set = report.Sets[0];
+    set.Rows[0].Qnorm = set.Totals.VnuItog = set.Totals.VitogItog = -1;
+    set.Totals.Members = {{{.VnuItog = 310}, 1, false, 4711}, {{.VnuItog = 311}, 3, true, 4713}};
+    EXPECT_THAT(Pages(report), ElementsAre(AllOf(Says("65535,5 24,0 -1 10 11"), Says("31,0 -1 310 311"),
+                                                 Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
+}
+
+TEST_F(ReportPages, ALongTableRepeatsItsHeadingsAndLosesNoRow)
+{
+    const QStringList pages = Pages(MakeReport(ReportForm::frxKX800ReducedReport, 90));
+    ASSERT_THAT(pages, ElementsAre(Says("строки"), AllOf(Says("строки"), Says("Итого")), Says("Типа НС0")));
+    EXPECT_EQ(pages.join("").count("00AB12CD"), 90);
+}
+
+TEST_F(ReportPages, APrintoutKeepsTheRecordersSheets)
+{
+    const Report printout{.Form = ReportForm::frxPrintReport,
+                          .PrintoutPages = {{"первая", "BreakPage"}, {"вторая"}, {}}};
+    EXPECT_THAT(Pages(printout),
+                ElementsAre(AllOf(Says("первая\nBreakPage"), Says(QString(67, '-'))), Says("вторая")));
+}
+
+TEST_F(ReportPages, ThePrinterGetsTheChosenPages)
+{
+    QPrinter printer;
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(PrintReport(MakeReport(ReportForm::frxKX800Report, 2), printer));
+    EXPECT_THAT(test::PdfPages(path), ElementsAre(Says("Страница 2 из 3"), Says("Страница 3 из 3")));
+}
+
+TEST_F(ReportPages, ThePreviewScrollsZoomsAndExports)
+{
+    test::RecordingView view;
+    ReportPreview preview(view, [this] { return folder.path(); });
+    preview.resize(800, 600);
+    preview.show();
+    preview.ShowReport(std::make_shared<Report>(MakeReport(ReportForm::frxKX800Report, 2)));
+    const auto click = [&](const char* name) { preview.findChild<QPushButton*>(name)->click(); };
+
+    QScrollBar* const bar = preview.findChild<QAbstractScrollArea*>("frxPreview1")->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int before = bar->maximum();
+    click("btZoomIn");
+    EXPECT_GT(bar->maximum(), before);
+    EXPECT_THAT(preview.findChild<QLabel*>("lblPreviewPosition")->text(), Says("Стр. 2 из 3"));
+
+    view.ChosenFile = folder.filePath("missing/report.pdf");
+    click("btExportReportPDF");
+    EXPECT_EQ(view.FileQuestions.at(0).ProposedPath, folder.filePath("7_(Days_Report)_.pdf"));
+    EXPECT_THAT(view.Messages, ElementsAre(Says("Ошибка № -104")));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    view.ChosenFile = path;
+    click("btExportReportPDF");
+    EXPECT_EQ(test::PdfPages(path).size(), 3);
+}
+
+} // namespace
+} // namespace tamiq

@@ -86,7 +86,11 @@ enum class ErrorCode : int {
 
     // Image ciphers: -110 to -119 and -120 to -129 share their texts
     EncryptFailed = -110,
+    EncryptKeyRefused = -111,
+    EncryptedDataWrong = -115,
+    EncryptedCheckUnitWrong = -118,
     DecryptFailed = -120,
+    DecryptKeyRefused = -126,
     ImageDamaged = -130,
     BadKeyLength = -131,
 

@@ -15,7 +15,8 @@
 // one page alone (`FlPageOutOfRange`, or `ImageDamaged` from a page reader).
 namespace tamiq {
 
-class ImagePages;
+class Fl1Image;
+class Fl2Image;
 
 /// The file being read. The caller sets its name; the rest belongs to the operations.
 struct FlFileContext {
@@ -23,8 +24,9 @@ struct FlFileContext {
 
     QFile File;
     ConnectionCode FileType = ConnectionCode::None;
-    Bytes Content;                     ///< the whole file, read once
-    std::shared_ptr<ImagePages> Pages; ///< deciphers `Content`
+    // The whole file, read once: the one that fits its format.
+    std::shared_ptr<Fl1Image> Fl1;
+    std::shared_ptr<Fl2Image> Fl2;
 };
 
 struct FlFileResult {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/bytes.h"
+#include "base/date_time.h"
+
+namespace tamiq {
+
+struct sAnswer;
+
+/// The start of a flash memory's last page, which tells whose copy the memory is and when it was made.
+/// A view: the bytes must outlive it.
+class FlashServiceBlock {
+public:
+    static constexpr std::size_t kSize = 80;
+
+    explicit FlashServiceBlock(ByteView lastPage) : bytes_(ByteReader(lastPage).Slice(0, kSize)) {}
+
+    /// Every field of the time is in its range. Recorders write hour 24, and zeros in a date.
+    bool TimeInRange() const;
+    /// The time is written twice, so that a card pulled out too early can be told.
+    bool TimeCopiesAgree() const;
+
+    int DataType() const;
+    int Firmware() const;
+    int ChannelCount() const;
+    int RecorderModel() const;
+
+private:
+    ByteReader bytes_;
+};
+
+/// The last page of an image of a recorder's memory, which has no service block of its own.
+Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now);
+
+} // namespace tamiq

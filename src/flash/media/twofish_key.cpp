@@ -1,0 +1,158 @@
+#include "flash/media/twofish.h"
+
+#include <bit>
+#include <charconv>
+#include <optional>
+
+namespace tamiq {
+namespace {
+
+using Words = std::vector<std::uint32_t>;
+using Permutation = std::array<std::uint8_t, 256>;
+
+constexpr unsigned kMdsPolynomial = 0x169;
+constexpr std::uint8_t kMds[4][4] = {
+    {0x01, 0xEF, 0x5B, 0x5B},
+    {0x5B, 0xEF, 0xEF, 0x01},
+    {0xEF, 0x5B, 0x01, 0xEF},
+    {0xEF, 0x01, 0xEF, 0x5B},
+};
+
+constexpr unsigned kReedSolomonPolynomial = 0x14D;
+constexpr std::uint8_t kReedSolomon[4][8] = {
+    {0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E},
+    {0xA4, 0x56, 0x82, 0xF3, 0x1E, 0xC6, 0x68, 0xE5},
+    {0x02, 0xA1, 0xFC, 0xC1, 0x47, 0xAE, 0x3D, 0x19},
+    {0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E, 0x03},
+};
+
+/// Builds q0 or q1 from its four 4-bit S-boxes, each spelled as 16 digits with entry 0 first.
+constexpr Permutation MakePermutation(const std::array<std::uint64_t, 4>& boxes)
+{
+    const auto lookUp = [](std::uint64_t box, unsigned at) -> unsigned { return box >> (60 - 4 * at) & 0xF; };
+    Permutation permutation{};
+    for (unsigned x = 0; x < permutation.size(); ++x) {
+        unsigned a = x >> 4;
+        unsigned b = x & 0xF;
+        for (std::size_t box = 0; box < boxes.size(); box += 2) {
+            const unsigned mixed = (a ^ (b >> 1 | b << 3) ^ a << 3) & 0xF;
+            a = lookUp(boxes[box], a ^ b);
+            b = lookUp(boxes[box + 1], mixed);
+        }
+        permutation[x] = static_cast<std::uint8_t>(b << 4 | a);
+    }
+    return permutation;
+}
+
+constexpr Permutation kQ[2] = {
+    MakePermutation({0x817D6F320B59ECA4, 0xECB81235F4A6709D, 0xBA5E6D90C8F32471, 0xD7F4126E9B3085CA}),
+    MakePermutation({0x28BDF76E31940AC5, 0x1E2B4C376DA5F908, 0x4C75169A0ED82B3F, 0xB951C3DE647F208A}),
+};
+
+// Which of the two each byte position passes through before key word 0, 1, 2 or 3 is mixed in, and at the
+// end.
+constexpr int kQBeforeKeyWord[4][4] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 0}, {1, 0, 0, 1}};
+constexpr int kLastQ[4] = {1, 0, 1, 0};
+
+/// A matrix column times a byte, in GF(256).
+template <std::size_t kColumns>
+std::uint32_t MultiplyColumn(const std::uint8_t (&matrix)[4][kColumns], std::size_t column, unsigned byte,
+                             unsigned polynomial)
+{
+    std::uint32_t product = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        for (int row = 0; row < 4; ++row)
+            product ^= (matrix[row][column] >> bit & 1) * byte << 8 * row;
+        byte = byte << 1 ^ (byte >> 7) * polynomial;
+    }
+    return product;
+}
+
+std::uint32_t TwofishRsMdsEncode(ByteView eightKeyBytes)
+{
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < eightKeyBytes.size(); ++i)
+        word ^= MultiplyColumn(kReedSolomon, i, eightKeyBytes[i], kReedSolomonPolynomial);
+    return word;
+}
+
+/// What one byte position adds to the cipher's function h.
+std::uint32_t KeyedSBox(std::size_t position, std::size_t byte, const Words& keyWords)
+{
+    for (std::size_t word = keyWords.size(); word-- > 0;)
+        byte = kQ[kQBeforeKeyWord[word][position]][byte] ^ (keyWords[word] >> 8 * position & 0xFF);
+    return MultiplyColumn(kMds, position, kQ[kLastQ[position]][byte], kMdsPolynomial);
+}
+
+/// The function h of a word whose four bytes are equal.
+std::uint32_t H(std::size_t byte, const Words& keyWords)
+{
+    std::uint32_t word = 0;
+    for (std::size_t position = 0; position < 4; ++position)
+        word ^= KeyedSBox(position, byte, keyWords);
+    return word;
+}
+
+void TwofishReKey(TwofishKeyInstance& key, ByteReader keyBytes)
+{
+    Words even;
+    Words odd;
+    Words sBoxKey;
+    for (std::size_t at = 0; at < keyBytes.Size(); at += 8) {
+        even.push_back(keyBytes.U32(at));
+        odd.push_back(keyBytes.U32(at + 4));
+        sBoxKey.insert(sBoxKey.begin(), TwofishRsMdsEncode(keyBytes.View(at, 8)));
+    }
+
+    for (std::size_t i = 0; i < key.Subkeys.size(); i += 2) {
+        const std::uint32_t a = H(i, even);
+        const std::uint32_t b = std::rotl(H(i + 1, odd), 8);
+        key.Subkeys[i] = a + b;
+        key.Subkeys[i + 1] = std::rotl(a + 2 * b, 9);
+    }
+    for (std::size_t position = 0; position < key.SBoxes.size(); ++position) {
+        for (std::size_t byte = 0; byte < key.SBoxes[position].size(); ++byte)
+            key.SBoxes[position][byte] = KeyedSBox(position, byte, sBoxKey);
+    }
+}
+
+/// The first `count` bytes that a text spells.
+std::optional<Bytes> ParseHex(std::string_view text, std::size_t count)
+{
+    if (text.size() < 2 * count)
+        return std::nullopt;
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* const digits = &text[2 * i];
+        if (std::from_chars(digits, digits + 2, bytes[i], 16).ptr != digits + 2)
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TwofishStatus TwofishMakeKey(TwofishKeyInstance& key, int keyBits, std::string_view keyText)
+{
+    if (keyBits != 128 && keyBits != 192 && keyBits != 256)
+        return TwofishStatus::BadKeyText;
+    const std::optional<Bytes> keyBytes = ParseHex(keyText, keyBits / 8);
+    if (!keyBytes)
+        return TwofishStatus::BadKeyText;
+    TwofishReKey(key, *keyBytes);
+    return TwofishStatus::Ok;
+}
+
+TwofishStatus TwofishCipherInit(TwofishCipherInstance& cipher, TwofishMode mode, std::string_view vectorText)
+{
+    if (mode != TwofishMode::Ecb && !vectorText.empty()) {
+        const std::optional<Bytes> vector = ParseHex(vectorText, cipher.Vector.size());
+        if (!vector)
+            return TwofishStatus::BadVectorText;
+        CopyBytes(*vector, cipher.Vector);
+    }
+    cipher.Mode = mode;
+    return TwofishStatus::Ok;
+}
+
+} // namespace tamiq

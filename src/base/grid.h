@@ -32,6 +32,7 @@ struct CellTraits {
     std::optional<bool> Checked; ///< a check box
     CellButton Button = CellButton::None;
     QString ButtonCaption;
+    bool Warning = false; ///< on a yellow ground
 };
 
 using GridRow = std::vector<QString>;

@@ -52,7 +52,8 @@ struct sAnswer {
     // Common and transducer blocks
     CommonBlock400 Common400;
     CommonBlock800 Common800;
-    PPDataBlock PPBlock; ///< of the transducer that was read last
+    PPDataBlock PPBlock;                         ///< of the transducer that was read last
+    std::vector<PPDataBlock> MemberPPDataBlocks; ///< of a virtual channel's transducers, in a report run
 
     // Current values
     tamiq::CurrentValues CurrentValues;

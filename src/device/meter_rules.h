@@ -5,6 +5,17 @@
 // What follows from a recorder's identity and its blocks together.
 namespace tamiq {
 
+/// The decoded common block of the firmware's family; null when there is none, or it was not read.
+inline const CommonSettings* CommonSettingsOf(const sAnswer& answer)
+{
+    const CommonSettings* block = nullptr;
+    if (answer.Firmware.Is400Family())
+        block = &answer.Common400;
+    else if (HasCommonBlock800(answer.Firmware))
+        block = &answer.Common800;
+    return block && !block->Image.empty() ? block : nullptr;
+}
+
 /// The mass-and-heat layout of the 800 family: the volume counters of a steam meter hold mass and heat.
 inline bool HasMassAndHeatLayout(const sAnswer& answer)
 {

@@ -77,6 +77,7 @@ struct RunOptions {
     bool ShowEmptyRawEvents = true;
     bool ShowEvents = false;
     bool ShowErrorOnlyInProcess = false;
+    int FramDumpAddend = 0x5A; ///< what the bytes of a FRAM dump are scrambled with
 };
 
 } // namespace tamiq

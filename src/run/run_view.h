@@ -43,6 +43,7 @@ struct FileQuestion {
     QString Title;
     QString Filter; ///< "Файлы fl2 (*.fl2);;Все файлы (*)"
     QString ProposedPath;
+    QString DefaultSuffix; ///< without the point; for a name that is typed without one
 };
 
 constexpr int kRayCount = 8;

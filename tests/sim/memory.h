@@ -20,8 +20,8 @@ public:
 
     int PageSize() const { return pageSize_; }
     int PageCount() const { return pageCount_; }
-    bool IsCard() const { return layout_ != Layout::Recorder; }
-    bool IsErased(int page) const { return !pages_.contains(page); }
+    Layout PageLayout() const { return layout_; }
+    bool IsErased(int firstPage, int pages) const;
 
     Bytes Page(int page) const { return Peek(page, 0, pageSize_); }
 

@@ -9,6 +9,7 @@
 // The recorder keeps its books like this:
 // - An hour's record is stamped with the hour's end: the first one above reads 01.03.2024 11:00.
 // - A day's record is written at the reporting hour and dated the day before: 01.03, 02.03 and 03.03.
+// - A request by date brings the hours or events of that reporting day, not of the calendar day.
 // - Without power the run time and the counters stand. An hour or a day wholly without it has no record.
 // - A day's Vнс is its minutes of НС0 and НС1 at the contract flow in force at its end, rounded.
 // - Each start and each end of an episode is one entry of the events ring. A change of constants or gas
@@ -195,7 +196,8 @@ struct Meter {
     Meter& FillRings();
 };
 
-/// The meter's flash at the end of its history, with the service block in the last page.
+/// The meter's flash at the end of its history, with the service block in the last page. (In the
+/// recorder's own layout that page also holds the last four entries of the 400 family's constants ring.)
 Memory MemoryOf(const Meter& meter, Layout layout = Layout::Recorder);
 
 /// Changes bytes of the common block and mends its check word, which `Memory::Poke` would leave wrong.

@@ -1,0 +1,315 @@
+#include "sim/meter/books.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tamiq::sim {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kWorkingWrap = 10'000'000;
+constexpr std::uint16_t kFlowField = 0x0003;
+constexpr std::uint16_t kSensorField = 0x000C;
+
+bool IsNs1(std::uint16_t flags)
+{
+    return (flags & (kNoData | kBadSignal)) != 0 || (flags & kSensorField) == kSensorFailure ||
+           (flags & kFlowField) == kFlowField;
+}
+
+bool IsNs2(std::uint16_t flags)
+{
+    return (flags & (kTemperatureOutOfRange | kPressureOutOfRange)) != 0 ||
+           (flags & kFlowField) == kFlowBelowMin;
+}
+
+std::int64_t WholeVolume(double flowSeconds)
+{
+    return static_cast<std::int64_t>(std::floor(flowSeconds / 3600));
+}
+
+/// A transducer's integrals over the seconds since the start.
+struct Sums {
+    double Flow = 0;
+    double WorkingFlow = 0;
+    double Ns2Flow = 0;
+    double Pressure = 0;
+    double Celsius = 0;
+    int Ns1 = 0;
+    int Ns2 = 0;
+    int NoFlow = 0;
+
+    void Add(const Conditions& now, std::uint16_t flags, int seconds)
+    {
+        Pressure += double{now.Pressure} * seconds;
+        Celsius += double{now.Celsius} * seconds;
+        if (IsNs1(flags)) {
+            Ns1 += seconds;
+        } else if ((flags & kSensorField) == kNoFlow || now.Flow == 0) {
+            NoFlow += seconds;
+        } else if (IsNs2(flags)) {
+            Ns2 += seconds;
+            Ns2Flow += now.Flow * seconds;
+        } else {
+            Flow += now.Flow * seconds;
+            WorkingFlow += now.WorkingFlow * seconds;
+        }
+    }
+};
+
+/// An hour or a day that is being gathered: how things stood at its start, and the flags seen since.
+struct OpenPeriod {
+    Moment Start;
+    std::array<Sums, kMaxTransducers> Before;
+    Period Gathered;
+};
+
+class Bookkeeper {
+public:
+    explicit Bookkeeper(const Meter& meter) : meter_(meter), channels_(ChannelCount(meter)), now_(meter.Start)
+    {
+        books_.ReportHour = meter.ReportHour;
+        for (int i = 0; i < channels_; ++i)
+            books_.PP.push_back({meter.Transducers[i].Contract, meter.Transducers[i].Gas});
+        BeginHour();
+        day_ = Open();
+    }
+
+    Books Keep() &&
+    {
+        if (FamilyOf(meter_.Firmware) == Family::F400)
+            NoteEvent(Flags());
+        for (const auto& [when, happen] : Timeline()) {
+            if (when > meter_.End)
+                break;
+            PassTo(when);
+            happen();
+        }
+        PassTo(meter_.End);
+        books_.Unfinished = Close(hour_);
+        books_.Now = Flags();
+        return std::move(books_);
+    }
+
+private:
+    using Happening = std::pair<Time, std::function<void()>>;
+
+    std::vector<Happening> Timeline()
+    {
+        std::vector<Happening> timeline;
+        for (const Episode& episode : meter_.Episodes) {
+            timeline.emplace_back(episode.From, [&] { Toggle(episode); });
+            timeline.emplace_back(episode.To, [&] { Toggle(episode); });
+        }
+        for (const ReportHourChange& change : meter_.ReportHourChanges)
+            timeline.emplace_back(change.When, [&] { SetReportHour(change.To); });
+        for (int i = 0; i < channels_; ++i) {
+            for (const ContractChange& change : meter_.Transducers[i].ContractChanges)
+                timeline.emplace_back(change.When, [&, i] { SetContract(i, change.To, books_.ReportHour); });
+            for (const GasChange& change : meter_.Transducers[i].GasChanges)
+                timeline.emplace_back(change.When, [&, i] { SetGas(i, change.To); });
+        }
+        std::ranges::stable_sort(timeline, {}, &Happening::first);
+        return timeline;
+    }
+
+    void Toggle(const Episode& episode)
+    {
+        if (std::erase(running_, &episode) == 0)
+            running_.push_back(&episode);
+        NoteEvent(Flags());
+    }
+
+    void SetReportHour(int hour)
+    {
+        const int before = std::exchange(books_.ReportHour, hour);
+        for (int i = 0; i < channels_; ++i)
+            SetContract(i, books_.PP[i].Contract, before);
+    }
+
+    void SetContract(int index, const Contract& contract, int reportHourBefore)
+    {
+        TransducerBooks& books = books_.PP[index];
+        books.ContractChanges.push_back(
+            {Now(), books.Contract, contract, reportHourBefore, books_.ReportHour});
+        books.Contract = contract;
+        Blink(index, kConstantsWritten);
+    }
+
+    void SetGas(int index, const Gas& gas)
+    {
+        TransducerBooks& books = books_.PP[index];
+        books.Gas = gas;
+        books.GasChanges.push_back({Now(), gas});
+        const bool splits = (meter_.Firmware == 970 && meter_.Build >= 35) ||
+                            (meter_.Firmware == 985 && meter_.Build >= 28) ||
+                            Within(meter_.Firmware, 986, 999);
+        if (splits && (gas.Medium == 4 || gas.Medium == 21 || gas.Medium == 22))
+            books.GasChanges.push_back({Now(), gas, true});
+        Blink(index, FamilyOf(meter_.Firmware) == Family::F400 ? kConstantsWritten : kGasWritten);
+    }
+
+    void Blink(int index, std::uint16_t flag)
+    {
+        EventEntry raised = Flags();
+        raised.FlagB[index] |= flag;
+        NoteEvent(raised);
+        NoteEvent(Flags());
+        NoteFlags(raised);
+    }
+
+    void NoteEvent(const EventEntry& event) { books_.Events.push_back(event); }
+
+    void NoteFlags(const EventEntry& flags)
+    {
+        for (Period* period : {&hour_.Gathered, &day_.Gathered}) {
+            period->FlagA |= flags.FlagA;
+            for (int i = 0; i < channels_; ++i)
+                period->PP[i].FlagB |= flags.FlagB[i];
+        }
+    }
+
+    EventEntry Flags() const
+    {
+        EventEntry flags{Now()};
+        for (const Episode* episode : running_) {
+            flags.FlagA |= episode->FlagA;
+            flags.FlagB.at(episode->Transducer - 1) |= episode->FlagB;
+        }
+        return flags;
+    }
+
+    Time ReportingDate(Time time) const
+    {
+        return MidnightOf(time - std::chrono::hours(books_.ReportHour % 24));
+    }
+
+    Moment Now() const { return {now_, meter_.StartRunTime + powered_, ReportingDate(now_)}; }
+
+    void PassTo(Time target)
+    {
+        while (now_ < target) {
+            const Time hourEnd = std::chrono::floor<std::chrono::hours>(now_) + 1h;
+            Measure(std::min(target, hourEnd) - now_);
+            if (now_ == hourEnd)
+                EndHour();
+        }
+    }
+
+    void Measure(std::chrono::seconds length)
+    {
+        const EventEntry flags = Flags();
+        NoteFlags(flags);
+        now_ += length;
+        if (flags.FlagA & kPowerOff)
+            return;
+        powered_ += length;
+        for (int i = 0; i < channels_; ++i)
+            sums_[i].Add(books_.PP[i].Now, flags.FlagB[i], static_cast<int>(length.count()));
+    }
+
+    void BeginHour()
+    {
+        hour_ = Open();
+        for (int i = 0; i < channels_; ++i) {
+            const Transducer& transducer = meter_.Transducers[i];
+            books_.PP[i].Now = transducer.Varying
+                                   ? transducer.Varying(std::chrono::floor<std::chrono::hours>(now_))
+                                   : transducer.Steady;
+        }
+    }
+
+    void EndHour()
+    {
+        File(hour_, books_.Hours);
+        if (ReportingDate(now_) != ReportingDate(now_ - 1s)) {
+            File(day_, books_.Days);
+            day_ = Open();
+        }
+        BeginHour();
+    }
+
+    void File(const OpenPeriod& open, std::vector<Period>& archive) const
+    {
+        if (Now().RunTime > open.Start.RunTime)
+            archive.push_back(Close(open));
+    }
+
+    OpenPeriod Open() const
+    {
+        OpenPeriod open{Now(), sums_};
+        Period& period = open.Gathered;
+        period.OpeningHour = books_.ReportHour % 24;
+        period.Hours.First = static_cast<int>(books_.Hours.size());
+        period.Events.First = static_cast<int>(books_.Events.size());
+        for (int i = 0; i < static_cast<int>(books_.PP.size()); ++i) {
+            period.PP[i].ContractChanges.First = static_cast<int>(books_.PP[i].ContractChanges.size());
+            period.PP[i].GasChanges.First = static_cast<int>(books_.PP[i].GasChanges.size());
+        }
+        return open;
+    }
+
+    Period Close(const OpenPeriod& open) const
+    {
+        Period period = open.Gathered;
+        period.End = Now();
+        period.End.ReportingDate = ReportingDate(now_ - 1s);
+        period.OnSeconds = static_cast<int>((period.End.RunTime - open.Start.RunTime).count());
+        period.OffSeconds = static_cast<int>((now_ - open.Start.When).count()) - period.OnSeconds;
+        period.Hours.Count = static_cast<int>(books_.Hours.size()) - period.Hours.First;
+        period.Events.Count = static_cast<int>(books_.Events.size()) - period.Events.First;
+        for (int i = 0; i < channels_; ++i)
+            CloseFigures(i, open.Before[i], period);
+        return period;
+    }
+
+    void CloseFigures(int index, const Sums& before, Period& period) const
+    {
+        const Transducer& transducer = meter_.Transducers[index];
+        const TransducerBooks& books = books_.PP[index];
+        const Sums& sums = sums_[index];
+        Figures& figures = period.PP[index];
+
+        figures.Counter = (transducer.StartVolume + WholeVolume(sums.Flow)) % transducer.VolumeWrap;
+        figures.HeatCounter =
+            std::fmod(transducer.StartWorkingVolume + sums.WorkingFlow / 3600, kWorkingWrap);
+        figures.WorkingCounter =
+            (transducer.StartWorkingVolume + WholeVolume(sums.WorkingFlow)) % kWorkingWrap;
+        figures.Volume = WholeVolume(sums.Flow) - WholeVolume(before.Flow);
+        figures.WorkingVolume = WholeVolume(sums.WorkingFlow) - WholeVolume(before.WorkingFlow);
+        figures.Ns2Volume = WholeVolume(sums.Ns2Flow) - WholeVolume(before.Ns2Flow);
+        figures.Pressure = (sums.Pressure - before.Pressure) / std::max(period.OnSeconds, 1);
+        figures.Celsius = (sums.Celsius - before.Celsius) / std::max(period.OnSeconds, 1);
+        figures.Ns1Seconds = sums.Ns1 - before.Ns1;
+        figures.Ns2Seconds = sums.Ns2 - before.Ns2;
+        figures.NoFlowSeconds = sums.NoFlow - before.NoFlow;
+        figures.NoFlowCounter = sums.NoFlow;
+        const std::int64_t minutes = MinutesOf(period.OffSeconds) + MinutesOf(figures.Ns1Seconds);
+        figures.ContractVolume = (minutes * books.Contract.Flow + 30) / 60;
+        figures.ContractChanges.Count =
+            static_cast<int>(books.ContractChanges.size()) - figures.ContractChanges.First;
+        figures.GasChanges.Count = static_cast<int>(books.GasChanges.size()) - figures.GasChanges.First;
+    }
+
+    const Meter& meter_;
+    int channels_;
+    Time now_;
+    std::chrono::seconds powered_{};
+    std::vector<const Episode*> running_;
+    std::array<Sums, kMaxTransducers> sums_;
+    OpenPeriod hour_;
+    OpenPeriod day_;
+    Books books_;
+};
+
+} // namespace
+
+Books KeepBooks(const Meter& meter)
+{
+    return Bookkeeper(meter).Keep();
+}
+
+} // namespace tamiq::sim

@@ -5,6 +5,10 @@
 
 namespace tamiq {
 
+// The characters that the hub's login has room for.
+constexpr int kNotifierImeiSize = 15;
+constexpr int kNotifierSerialSize = 5;
+
 /// Opens the prepared link, or takes over one that was kept open for the same meter. When the hub says that
 /// the notifier is offline the result is true, with `NotifierOffline` left in the answer.
 bool ConnectDevice(sRequest& request, sAnswer& answer);

@@ -1,0 +1,66 @@
+#include "link/transaction.h"
+
+#include "link/attempt.h"
+
+namespace tamiq {
+namespace {
+
+Outcome Attempt(sRequest& request, const Command& command, const RequestMessage& message)
+{
+    switch (FramingOf(request.ConnectionCode)) {
+    case Framing::MbTcp: return AttemptMbTcp(request, command, message);
+    case Framing::TcpDirect: return AttemptTcpDirect(request, command, message);
+    default: return AttemptSerial(request, command, message);
+    }
+}
+
+} // namespace
+
+Framing FramingOf(ConnectionCode code)
+{
+    if (IsMbTcpLink(code))
+        return Framing::MbTcp;
+    if (IsTcpDirectLink(code))
+        return Framing::TcpDirect;
+    return IsAsciiLink(code) ? Framing::Ascii : Framing::Rtu;
+}
+
+RequestMessage NativeRequest(const sRequest& request, std::uint8_t subFunction, ByteView arguments)
+{
+    ByteWriter message;
+    message.U8(request.DeviceAddress).U8(kNativeFunction).U8(subFunction).Append(arguments);
+    const ByteRange password{message.View().size(), sizeof request.Password};
+    return {message.U16(request.Password).Take(), {password}};
+}
+
+RequestMessage ReadRegistersRequest(std::uint8_t address, int firstRegister, int count)
+{
+    return {.Content = ByteWriter().U8(address).U8(kReadRegisters).U16Be(firstRegister).U16Be(count).Take()};
+}
+
+std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command)
+{
+    for (int attempt = 1;; ++attempt) {
+        Outcome outcome =
+            Attempt(request, command, attempt > 1 && command.Repeat ? *command.Repeat : command.Message);
+        if (outcome.Code == ErrorCode::Ok && command.Check)
+            outcome.Code = command.Check(outcome.Message);
+
+        if (outcome.Code == ErrorCode::Ok) {
+            Succeed(answer);
+            return std::move(outcome.Message);
+        }
+        if (outcome.Final || attempt >= request.RetryCount) {
+            Fail(answer, outcome.Code, outcome.SubCode);
+            return std::nullopt;
+        }
+    }
+}
+
+bool RefusedWith(const sRequest& request, const sAnswer& answer, int exception)
+{
+    const int base = IsTcpLink(request.ConnectionCode) ? kTcpExceptionBase : 0;
+    return answer.ErrorCode == ErrorCode::ModBusException && answer.SubCode == base + exception;
+}
+
+} // namespace tamiq

@@ -2,6 +2,7 @@
 
 #include "base/version.h"
 #include "device/name_table.h"
+#include "report/data/pin.h"
 
 namespace tamiq {
 namespace {
@@ -10,6 +11,11 @@ struct Title {
     QString line;
     QString periodName;
 };
+
+QString VersionLine()
+{
+    return "Версия ПО Tamiq - " + ProgramVersion();
+}
 
 QString Moment(DateTime time)
 {
@@ -67,9 +73,12 @@ void BuildReportTitleLines(TitleKind kind, ReportSet& set, const sRequest& reque
     set.Totals.PeriodName = title.periodName;
 }
 
-QString VersionLine()
+void FillSignatures(s800ReportItog& totals, const sAnswer& answer)
 {
-    return "Версия ПО Tamiq - " + ProgramVersion();
+    totals.PINlong = BuildDevicePinText(answer.PPBlock, answer.Firmware);
+    totals.VersionLine = VersionLine();
+    totals.Customer = answer.ConsumerName;
+    totals.Supplier = answer.SupplierName;
 }
 
 } // namespace tamiq

@@ -17,7 +17,7 @@ constexpr TitleKind TitleKindOf(PeriodKind period)
 /// Gives a set, whose totals already have their dates, its three title lines and its period name.
 void BuildReportTitleLines(TitleKind kind, ReportSet& set, const sRequest& request, const sAnswer& answer);
 
-/// "Версия ПО Tamiq - 0.5.3.15"
-QString VersionLine();
+/// What closes every set, with data or without: the long PIN, the version line and the two representatives.
+void FillSignatures(s800ReportItog& totals, const sAnswer& answer);
 
 } // namespace tamiq

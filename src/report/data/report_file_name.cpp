@@ -1,0 +1,16 @@
+#include "report/data/report_file_name.h"
+
+#include "devicedata/device_summary.h"
+
+namespace tamiq {
+
+QString ReportFileName(const RunContext& run, const QString& tag)
+{
+    const int channel = run.Request.PPNumber;
+    const bool namesChannel = run.Answer.Firmware == 970 || IsVirtualChannel(channel);
+    return SummarizeDevice(run.Answer, run.Options.Digits).PPSerialNumber +
+           (namesChannel ? "_ПП" + QString::number(channel) : "") + tag + '(' +
+           FormatFileStamp(run.Request.Clock->Now()) + ").pdf";
+}
+
+} // namespace tamiq

@@ -3,6 +3,8 @@
 #include "device/answer.h"
 #include "device/request.h"
 
+#include <optional>
+
 // What a run reads before its archives, in this order. A transducer's data are those of `request.PPNumber`.
 namespace tamiq {
 
@@ -27,10 +29,19 @@ QString FormatParamCheckSums(const sAnswer& answer);
 /// The extra parameters of the newest transducers, into `PPExtraRecord`.
 bool ReadExtraParamRecord(sRequest& request, sAnswer& answer);
 
+/// Where a transducer keeps its mini-archive in its own memory.
+struct MiniArchivePlace {
+    int FirstWord = 0;
+    int RecordCount = 0;
+};
+
+/// Nothing for a device type without a mini-archive.
+std::optional<MiniArchivePlace> MiniArchivePlaceOf(int deviceType);
+
 /// The transducer's mini-archive from the recorder's copy of its memory, into `MiniArchRecords`.
 bool ReadPPDataTable(sRequest& request, sAnswer& answer);
 
-/// The transducer's factory number alone, over a live link.
+/// The transducer's factory number alone, over a live link, into `PPBlock`.
 bool ReadPPFactoryNumber(sRequest& request, sAnswer& answer);
 
 } // namespace tamiq

@@ -54,6 +54,7 @@ struct sAnswer {
     CommonBlock800 Common800;
     PPDataBlock PPBlock;                         ///< of the transducer that was read last
     std::vector<PPDataBlock> MemberPPDataBlocks; ///< of a virtual channel's transducers, in a report run
+    Bytes PPExtraRecord;
 
     // Current values
     tamiq::CurrentValues CurrentValues;

@@ -104,6 +104,12 @@ constexpr bool IsImageFile(ConnectionCode code)
     return IsOneOf(code, {ImageFile, Fl2Recorder, Fl2Card, Fl1});
 }
 
+/// A flash card, or a file that was read from one.
+constexpr bool IsCardSource(ConnectionCode code)
+{
+    return IsCardAdapter(code) || code == ConnectionCode::CardDump || code == ConnectionCode::Fl2Card;
+}
+
 /// A copy of a recorder's memory: a card, a dump or an image.
 constexpr bool IsFlashSource(ConnectionCode code)
 {

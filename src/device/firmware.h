@@ -36,6 +36,8 @@ public:
         return false;
     }
 
+    /// The oldest recorders keep no common block, no names and no transducer data.
+    constexpr bool KeepsNoBlocks() const { return In(100, 299); }
     constexpr bool Is400Family() const { return In({{300, 499}, 605, 655}); }
     constexpr bool Is500Family() const { return In(500, 599); }
     constexpr bool Is700Family() const { return In({{700, 799}, {950, 969}}); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tamiq {
 
 /// The kind of a flash memory. Users see the numbers; a device may report one that is not listed.
@@ -11,6 +13,7 @@ enum class MemoryLayoutMode { Recorder = 0, Card = 2 };
 /// The unit in which a live link reads memory.
 constexpr int kMemoryBlockSize = 264;
 constexpr int kMaxPageSize = 1056;
+constexpr std::uint8_t kErasedByte = 0xFF;
 
 struct FlashGeometry {
     int PageCount = 0;

@@ -18,13 +18,13 @@ constexpr std::size_t kFlashTypeAt = 44;
 constexpr std::size_t kChannelCountAt = 45;
 constexpr std::size_t kBuildDigitsAt = 51;
 constexpr std::size_t kModelAt = 53;
+constexpr std::size_t kModelVariantAt = 55;
 constexpr std::size_t kDeviceTypeAt = 56;
 constexpr std::size_t kDeviceSoftwareAt = 58;
+constexpr std::size_t kDeviceEntrySize = 4;
 
 /// Second, minute, hour, day of the week, day, month, year.
 constexpr std::array kTimeLimits{59, 59, 24, 7, 31, 12, 99};
-
-constexpr int kRecorderLayoutDataType = 16;
 
 Bytes EncodeTime(DateTime now)
 {
@@ -57,6 +57,12 @@ bool FlashServiceBlock::TimeCopiesAgree() const
                               bytes_.View(kTimeCopyAt, kTimeLimits.size()));
 }
 
+CivilTime FlashServiceBlock::Time() const
+{
+    const ByteReader time = bytes_.From(kTimeAt);
+    return {kBaseYear + time.Bcd(6), time.Bcd(5), time.Bcd(4), time.Bcd(2), time.Bcd(1), time.Bcd(0)};
+}
+
 int FlashServiceBlock::DataType() const
 {
     return bytes_.U16(kDataTypeAt);
@@ -77,6 +83,35 @@ int FlashServiceBlock::RecorderModel() const
     return bytes_.U8(kModelAt);
 }
 
+int FlashServiceBlock::ModelVariant() const
+{
+    return bytes_.U8(kModelVariantAt);
+}
+
+int FlashServiceBlock::Build() const
+{
+    const auto digit = [this](std::size_t at) {
+        const int value = bytes_.U8(at) - '0';
+        return value >= 0 && value <= 9 ? value : 0;
+    };
+    return 10 * digit(kBuildDigitsAt) + digit(kBuildDigitsAt + 1);
+}
+
+std::uint16_t FlashServiceBlock::FactoryNumber(int channel) const
+{
+    return bytes_.U16(kDeviceNumberAt + sizeof(std::uint16_t) * TransducerIndex(channel));
+}
+
+int FlashServiceBlock::DeviceType(int channel) const
+{
+    return bytes_.U8(kDeviceTypeAt + kDeviceEntrySize * TransducerIndex(channel));
+}
+
+int FlashServiceBlock::DeviceSoftware(int channel) const
+{
+    return bytes_.U8(kDeviceSoftwareAt + kDeviceEntrySize * TransducerIndex(channel));
+}
+
 Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now)
 {
     Bytes page(GeometryOf(recorder.FlashType).PageSize);
@@ -90,7 +125,7 @@ Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateT
     const Bytes time = EncodeTime(now);
     CopyBytes(time, page, kTimeAt);
     CopyBytes(time, page, kTimeCopyAt);
-    putWord(kDataTypeAt, MarksRecorderLayout(recorder) ? kRecorderLayoutDataType : 0);
+    putWord(kDataTypeAt, MarksRecorderLayout(recorder) ? kArchivesInRecorderLayout : kArchivesInCardLayout);
     putWord(kDeviceNumberAt, deviceNumber);
     putWord(kFirmwareAt, recorder.Firmware.Number());
     putByte(kFlashTypeAt, static_cast<int>(recorder.FlashType));

@@ -7,6 +7,12 @@ namespace tamiq {
 
 struct sAnswer;
 
+// What a flash memory holds: the values of `DataType`.
+constexpr int kArchivesInCardLayout = 0;
+constexpr int kCurrentValueRecords = 1; ///< 2 when they come with diagnostics
+constexpr int kTelemetryLog = 3;
+constexpr int kArchivesInRecorderLayout = 16;
+
 /// The start of a flash memory's last page, which tells whose copy the memory is and when it was made.
 /// A view: the bytes must outlive it.
 class FlashServiceBlock {
@@ -20,10 +26,19 @@ public:
     /// The time is written twice, so that a card pulled out too early can be told.
     bool TimeCopiesAgree() const;
 
+    /// Unchecked, with the full year.
+    CivilTime Time() const;
     int DataType() const;
     int Firmware() const;
     int ChannelCount() const;
+    int Build() const;
     int RecorderModel() const;
+    int ModelVariant() const;
+
+    // Of a channel's transducer; see `TransducerOf`.
+    std::uint16_t FactoryNumber(int channel) const;
+    int DeviceType(int channel) const;
+    int DeviceSoftware(int channel) const;
 
 private:
     ByteReader bytes_;

@@ -41,6 +41,12 @@ inline bool HasMultiRayTransducer(const sAnswer& answer)
     return answer.DeviceType == kDeviceType23 || answer.DeviceType == kDeviceType26;
 }
 
+/// The recorders that can write a card in their own memory layout, which holds the diagnostics too.
+inline bool WritesCardsInRecorderLayout(const sAnswer& answer)
+{
+    return answer.Firmware.In({{985, 990}, 997, 998}) || (answer.Firmware == 970 && answer.Build >= 20);
+}
+
 /// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
 inline bool LossesAreHourly(const sAnswer& answer)
 {

@@ -19,6 +19,12 @@ enum class PPLayout {
     BlockT26,
 };
 
+constexpr int kDeviceTypeKm9 = 10;
+constexpr int kDeviceTypeIndicator = 55;
+/// A Векта that does not tell its type and software counts as having these.
+constexpr int kFirstVektaType = 20;
+constexpr int kFirstVektaSoftware = 7;
+constexpr int kDeviceType21 = 21;
 constexpr int kDeviceType22 = 22;
 constexpr int kDeviceType23 = 23;
 constexpr int kDeviceType26 = 26;

@@ -2,6 +2,8 @@
 
 #include "base/number_format.h"
 #include "commands/block_readers.h"
+#include "device/flash_service_block.h"
+#include "device/meter_rules.h"
 #include "devicedata/common_block_grid.h"
 #include "devicedata/full_block_grid.h"
 #include "devicedata/pp_block_grid.h"
@@ -233,12 +235,9 @@ void OpeningSteps::LogRefinedIdentity()
 
 bool OpeningSteps::CheckHoldsArchives()
 {
-    constexpr int kArchives = 0;
-    constexpr int kArchivesWithDiagnostics = 16;
     const sAnswer& answer = run_.Answer;
-    const bool mayHaveDiagnostics =
-        answer.Firmware.In({{985, 990}, 997, 998}) || (answer.Firmware == 970 && answer.Build >= 20);
-    if (answer.DataType == kArchives || (answer.DataType == kArchivesWithDiagnostics && mayHaveDiagnostics))
+    if (answer.DataType == kArchivesInCardLayout ||
+        (answer.DataType == kArchivesInRecorderLayout && WritesCardsInRecorderLayout(answer)))
         return true;
     return ReportFailure(run_, kBadSource, ErrorCode::FlashHoldsNoArchives);
 }

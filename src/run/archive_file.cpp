@@ -1,0 +1,104 @@
+#include "run/archive_file.h"
+
+#include "base/file_name.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tamiq {
+namespace {
+
+constexpr Firmware kSharesMeterNumber = 970;
+
+/// The path without its extension.
+QString StemOf(const RunContext& run, const ArchiveFileKind& kind)
+{
+    QString name = run.Options.PriborNumber;
+    if (kind.NamesTransducer && run.Answer.Firmware == kSharesMeterNumber)
+        name += "_ПП" + QString::number(run.Request.PPNumber);
+
+    const bool hasOwnTime = !kind.StampedNow && IsFlashSource(run.Request.ConnectionCode);
+    const DateTime time = hasOwnTime ? run.Answer.ImageTime : run.Request.Clock->Now();
+    name += kind.Tag + '(' + FormatFileStamp(time) + ')';
+
+    const QString& folder = run.Options.AutoSaveArchFilesDir;
+    return (folder.endsWith('/') ? folder : folder + '/') + SafeFileName(name);
+}
+
+bool HaveSameContent(const QString& onePath, const QString& otherPath)
+{
+    QFile one(onePath);
+    QFile other(otherPath);
+    return one.size() == other.size() && one.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly) &&
+           one.readAll() == other.readAll();
+}
+
+} // namespace
+
+ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header) : run_(run)
+{
+    if (!run.Options.AutoSaveArchFiles || !QFileInfo(run.Options.AutoSaveArchFilesDir).isDir())
+        return;
+
+    const QString stem = StemOf(run, kind);
+    QString path = stem + ".txt";
+    while (QFileInfo(path).isFile()) {
+        namesakes_ << path;
+        path = stem + '_' + QString::number(namesakes_.size() + 1) + ".txt";
+    }
+
+    if (file_.Create(path)) {
+        file_.WriteLine(header);
+    } else {
+        Fail(run.Answer, ErrorCode::FileSaveFailed);
+        LogStep(run, kind.NotSaved, kNoProgress, "Не удалось создать файл " + path);
+    }
+}
+
+ArchiveFile::~ArchiveFile()
+{
+    if (!IsOpen())
+        return;
+    if (file_.Close()) {
+        RemoveIfRepeated();
+        return;
+    }
+    // The cause of a failed reading matters more.
+    if (run_.Answer.ErrorCode == ErrorCode::Ok)
+        Fail(run_.Answer, ErrorCode::FileSaveFailed);
+    LogStep(run_, ErrorText(ErrorCode::FileSaveFailed), kNoProgress,
+            "Не удалось записать файл " + file_.Path());
+}
+
+void ArchiveFile::WriteRow(std::span<const QString> fields)
+{
+    if (!IsOpen())
+        return;
+    constexpr qsizetype kUsualLength = 200;
+    QString line;
+    line.reserve(kUsualLength);
+    for (const QString& field : fields)
+        line.append(field).append(u'\t');
+    line.chop(1);
+    file_.WriteLine(std::move(line));
+}
+
+void ArchiveFile::WriteRows(const Grid& grid)
+{
+    GridRow fields(grid.ColumnCount());
+    for (int row = 0; IsOpen() && row < grid.RowCount(); ++row) {
+        for (int column = 0; column < grid.ColumnCount(); ++column)
+            fields[column] = grid.Cell(row, column);
+        WriteRow(fields);
+    }
+}
+
+void ArchiveFile::RemoveIfRepeated() const
+{
+    const QString path = file_.Path();
+    if (std::ranges::any_of(namesakes_, [&](const QString& taken) { return HaveSameContent(taken, path); }))
+        QFile::remove(path);
+}
+
+} // namespace tamiq

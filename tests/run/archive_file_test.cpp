@@ -1,0 +1,89 @@
+#include "run/archive_file.h"
+
+#include "support/test_run.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace tamiq::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class ArchiveFileTest : public testing::Test, public TestRun {
+protected:
+    ArchiveFileTest()
+    {
+        Options.AutoSaveArchFilesDir = folder_.path();
+        Options.PriborNumber = "77";
+        Answer.ImageTime = *MakeDateTime({2021, 3, 5, 9, 7, 1});
+    }
+
+    void Save(const QString& field, ArchiveFileKind kind = {"_T_", "не начат"})
+    {
+        ArchiveFile(Context, kind, "№\tQ").WriteRow(GridRow{"1", field, ""});
+    }
+
+    QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files, QDir::Name); }
+
+    QByteArray Content(const QString& name) const
+    {
+        QFile file(folder_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(ArchiveFileTest, IsNamedAfterMeterTransducerAndTime)
+{
+    Save("live");
+    Request.ConnectionCode = ConnectionCode::Fl2Card;
+    Request.PPNumber = 2;
+    Answer.Firmware = 970;
+    Save("image");
+    Options.PriborNumber = "8/9";
+    Save("plain", {.Tag = "_U_", .NamesTransducer = false, .StampedNow = true});
+
+    EXPECT_THAT(Files(), ElementsAre("77_T_(2024.04.10_12-00-00).txt", "77_ПП2_T_(2021.03.05_09-07-01).txt",
+                                     "8_9_U_(2024.04.10_12-00-00).txt"));
+    EXPECT_EQ(Content(Files()[0]), "\xB9\tQ\r\n1\tlive\t\r\n");
+}
+
+TEST_F(ArchiveFileTest, KeepsANamesakeWithOtherContentAndDoesNotRepeatOne)
+{
+    for (const char* field : {"a", "b", "a", "b", "c"})
+        Save(field);
+
+    const QString stem = "77_T_(2024.04.10_12-00-00)";
+    ASSERT_THAT(Files(), ElementsAre(stem + ".txt", stem + "_2.txt", stem + "_3.txt"));
+    EXPECT_TRUE(Content(Files()[0]).contains("\ta\t"));
+    EXPECT_TRUE(Content(Files()[2]).contains("\tc\t"));
+}
+
+TEST_F(ArchiveFileTest, SkipsAMissingFolderSilently)
+{
+    Options.AutoSaveArchFilesDir = folder_.filePath("missing");
+    Save("a");
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::Ok);
+    EXPECT_THAT(Stages(), IsEmpty());
+}
+
+TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWritten)
+{
+    const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
+    ASSERT_TRUE(QDir().mkdir(path));
+    Save("a");
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
+    EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + path);
+
+    Succeed(Answer);
+    ASSERT_TRUE(QDir().rmdir(path) && QFile::link("/dev/full", path));
+    Save("a");
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
+    EXPECT_THAT(Stages(), ElementsAre("не начат", "Не выходит сохранить файл"));
+}
+
+} // namespace
+} // namespace tamiq::test

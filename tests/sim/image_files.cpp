@@ -12,6 +12,7 @@
 #include <nettle/twofish.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -56,7 +57,7 @@ Bytes Fl2Block(const twofish_ctx& cipher, Bytes block)
 }
 
 /// Blowfish with little-endian halves, where Nettle takes them big-endian.
-Bytes Fl1Encipher(const blowfish_ctx& cipher, Bytes bytes)
+Bytes BlowfishEncipher(const blowfish_ctx& cipher, Bytes bytes)
 {
     const auto turnWords = [&] {
         for (auto word = bytes.begin(); word != bytes.end(); word += 4)
@@ -145,10 +146,10 @@ Bytes Fl1Image(const Memory& memory)
     Bytes body;
     for (int record = 0; record < records; ++record) {
         const Bytes pages = Pages(memory, record * pagesPerRecord, pagesPerRecord);
-        Append(body, WithMd5(Fl1Encipher(cipher, pages), Fl1ExtraBytes(record)));
+        Append(body, WithMd5(BlowfishEncipher(cipher, pages), Fl1ExtraBytes(record)));
     }
     const Bytes service = memory.Peek(memory.PageCount() - 1, 0, kFl1ServiceBlockSize);
-    Append(body, WithMd5(Fl1Encipher(cipher, service), Bytes(8)));
+    Append(body, WithMd5(BlowfishEncipher(cipher, service), Bytes(8)));
     return Fl1File(0, body);
 }
 
@@ -167,6 +168,27 @@ Bytes Fl1OneHourImage(const Meter& meter)
 Bytes RawDump(const Memory& memory)
 {
     return Pages(memory, 0, memory.PageCount());
+}
+
+Bytes OptionsFile::Contents() const
+{
+    blowfish_ctx cipher;
+    blowfish_set_key(&cipher, std::strlen(Key.c_str()), reinterpret_cast<const std::uint8_t*>(Key.data()));
+    Bytes text(Text.begin(), Text.end());
+    text.resize((GroupCount + 7) / 8 * 8);
+    text = BlowfishEncipher(cipher, text);
+
+    std::string material(4 * GroupCount, 'm');
+    material.at(2) = static_cast<char>(StatedKeyPlace);
+    material.at(KeyPlace + 1) = static_cast<char>(StatedKeySize < 0 ? Key.size() : StatedKeySize);
+    material.replace(KeyPlace + 2, Key.size(), Key);
+
+    Bytes body;
+    for (int group = 0; group < GroupCount; ++group) {
+        body.insert(body.end(), material.begin() + 4 * group, material.begin() + 4 * (group + 1));
+        body.push_back(text[group]);
+    }
+    return WithMd5(body, Bytes(LooseBytes));
 }
 
 QString SaveFile(const QString& path, const Bytes& contents)

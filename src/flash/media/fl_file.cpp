@@ -1,7 +1,7 @@
 #include "flash/media/fl_file.h"
 
-#include "flash/media/fl1_image.h"
-#include "flash/media/fl2_image.h"
+#include "flash/media/fl1_reader.h"
+#include "flash/media/fl2_reader.h"
 #include "flash/media/options_file.h"
 
 #include <cerrno>

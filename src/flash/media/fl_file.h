@@ -15,8 +15,8 @@
 // one page alone (`FlPageOutOfRange`, or `ImageDamaged` from a page reader).
 namespace tamiq {
 
-class Fl1Image;
-class Fl2Image;
+class Fl1Reader;
+class Fl2Reader;
 
 /// The file being read. The caller sets its name; the rest belongs to the operations.
 struct FlFileContext {
@@ -25,8 +25,8 @@ struct FlFileContext {
     QFile File;
     ConnectionCode FileType = ConnectionCode::None;
     // The whole file, read once: the one that fits its format.
-    std::shared_ptr<Fl1Image> Fl1;
-    std::shared_ptr<Fl2Image> Fl2;
+    std::shared_ptr<Fl1Reader> Fl1;
+    std::shared_ptr<Fl2Reader> Fl2;
 };
 
 struct FlFileResult {

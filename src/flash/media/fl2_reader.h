@@ -9,9 +9,9 @@ namespace tamiq {
 /// Fills the type and the geometry from a file's first bytes and `result.FileSize`.
 ErrorCode DetectFl2File(ByteReader header, FlFileResult& result);
 
-class Fl2Image : public PagedImage {
+class Fl2Reader : public PagedImage {
 public:
-    Fl2Image(Bytes file, const FlFileResult& detected);
+    Fl2Reader(Bytes file, const FlFileResult& detected);
 
     /// Checks the service block and takes the recorder's identification from it.
     ErrorCode CheckFl2File(FlFileResult& result);

@@ -1,4 +1,4 @@
-#include "flash/media/fl1_image.h"
+#include "flash/media/fl1_reader.h"
 
 #include "base/crc.h"
 #include "device/flash_service_block.h"
@@ -109,7 +109,7 @@ ErrorCode CheckFl1Format(const FlFileResult& detected)
     return payloadSize >= 0 && payloadSize <= kMaxPageSize ? ErrorCode::Ok : ErrorCode::FlBadSize;
 }
 
-Fl1Image::Fl1Image(Bytes file, const FlFileResult& detected)
+Fl1Reader::Fl1Reader(Bytes file, const FlFileResult& detected)
     : PagedImage(std::move(file), {detected.PageCount, detected.PageSize}, kRecordDataSize),
       holdsPages_(detected.Fl1Version == kPagesVersion)
 {
@@ -119,13 +119,13 @@ Fl1Image::Fl1Image(Bytes file, const FlFileResult& detected)
         cipher_.emplace(key);
 }
 
-bool Fl1Image::CrcMatches() const
+bool Fl1Reader::CrcMatches() const
 {
     const std::size_t crcAt = File().Size() - kCrcSize;
     return Crc32(File().View(0, crcAt)) == File().U32(crcAt);
 }
 
-ErrorCode Fl1Image::DecipherBlock(std::size_t index, Bytes& plain) const
+ErrorCode Fl1Reader::DecipherBlock(std::size_t index, Bytes& plain) const
 {
     if (!holdsPages_)
         return ErrorCode::FlBadHeader;
@@ -139,7 +139,7 @@ ErrorCode Fl1Image::DecipherBlock(std::size_t index, Bytes& plain) const
     return ErrorCode::Ok;
 }
 
-ErrorCode Fl1Image::ReadServiceBlock(Bytes& block) const
+ErrorCode Fl1Reader::ReadServiceBlock(Bytes& block) const
 {
     if (!holdsPages_) {
         const ByteView plain = Trailer(File(), kServiceBlockSize);
@@ -156,7 +156,7 @@ ErrorCode Fl1Image::ReadServiceBlock(Bytes& block) const
     return ErrorCode::Ok;
 }
 
-ErrorCode Fl1Image::CheckFl1File(FlFileResult& result) const
+ErrorCode Fl1Reader::CheckFl1File(FlFileResult& result) const
 {
     if (!CrcMatches())
         return ErrorCode::FlDamaged;
@@ -176,7 +176,7 @@ ErrorCode Fl1Image::CheckFl1File(FlFileResult& result) const
     return ErrorCode::Ok;
 }
 
-ErrorCode Fl1Image::ReadPayload(Bytes& payload) const
+ErrorCode Fl1Reader::ReadPayload(Bytes& payload) const
 {
     if (holdsPages_)
         return ErrorCode::FlBadHeader;

@@ -1,4 +1,4 @@
-#include "flash/media/fl2_image.h"
+#include "flash/media/fl2_reader.h"
 
 #include "device/flash_service_block.h"
 #include "flash/media/fl2_format.h"
@@ -41,7 +41,7 @@ ErrorCode DetectFl2File(ByteReader header, FlFileResult& result)
     return ErrorCode::FileUnknownFlash;
 }
 
-Fl2Image::Fl2Image(Bytes file, const FlFileResult& detected)
+Fl2Reader::Fl2Reader(Bytes file, const FlFileResult& detected)
     : PagedImage(std::move(file), {detected.PageCount, detected.PageSize}, fl2::kDataSize)
 {
     std::string keyText;
@@ -52,12 +52,12 @@ Fl2Image::Fl2Image(Bytes file, const FlFileResult& detected)
     hasKey_ = TwofishMakeKey(key_, fl2::kKeyBits, keyText) == TwofishStatus::Ok;
 }
 
-ByteReader Fl2Image::Block(std::size_t index) const
+ByteReader Fl2Reader::Block(std::size_t index) const
 {
     return File().Slice(fl2::kHeaderSize + index * fl2::kBlockSize, fl2::kBlockSize);
 }
 
-ErrorCode Fl2Image::DecipherBlock(std::size_t index, Bytes& plain) const
+ErrorCode Fl2Reader::DecipherBlock(std::size_t index, Bytes& plain) const
 {
     if (!hasKey_)
         return ErrorCode::DecryptKeyRefused;
@@ -72,7 +72,7 @@ ErrorCode Fl2Image::DecipherBlock(std::size_t index, Bytes& plain) const
     return ErrorCode::Ok;
 }
 
-ErrorCode Fl2Image::CheckFl2File(FlFileResult& result)
+ErrorCode Fl2Reader::CheckFl2File(FlFileResult& result)
 {
     if (const ErrorCode code = ReadPage(LastPage(), result.Data); code != ErrorCode::Ok)
         return code;

@@ -13,12 +13,12 @@ bool IsFl1Header(ByteReader header);
 /// Fills the type and the geometry from a file's first bytes and `result.FileSize`.
 ErrorCode DetectFl1File(ByteReader header, FlFileResult& result);
 
-/// Whether a detected file has a known version and a size that its version allows. `Fl1Image` needs that.
+/// Whether a detected file has a known version and a size that its version allows. `Fl1Reader` needs that.
 ErrorCode CheckFl1Format(const FlFileResult& detected);
 
-class Fl1Image : public PagedImage {
+class Fl1Reader : public PagedImage {
 public:
-    Fl1Image(Bytes file, const FlFileResult& detected);
+    Fl1Reader(Bytes file, const FlFileResult& detected);
 
     /// Checks the file and its service block, and takes the recorder's identification from it.
     ErrorCode CheckFl1File(FlFileResult& result) const;

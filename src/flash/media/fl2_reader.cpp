@@ -46,8 +46,8 @@ Fl2Reader::Fl2Reader(Bytes file, const FlFileResult& detected)
 {
     std::string keyText;
     for (std::size_t index = 0; index < fl2::kKeyBlockCount; ++index) {
-        const ByteView digits = Block(index).View(fl2::kSpareAt, fl2::kSpareSize);
-        keyText.append(digits.begin(), digits.end());
+        for (const std::uint8_t digit : Block(index).View(fl2::kSpareAt, fl2::kSpareSize))
+            keyText.push_back(static_cast<char>(digit));
     }
     hasKey_ = TwofishMakeKey(key_, fl2::kKeyBits, keyText) == TwofishStatus::Ok;
 }

@@ -56,11 +56,15 @@ inline bool IsMultiRay(const Transducer& transducer)
 
 constexpr int kMaxTransducers = 4;
 
-/// How many of the meter's transducers its flash has room for.
+/// How many transducers the recorder's flash has room for.
+inline int ChannelRoom(const Meter& meter)
+{
+    return HasLargePages(meter) && FamilyOf(meter.Firmware) == Family::F800 ? kMaxTransducers : 1;
+}
+
 inline int ChannelCount(const Meter& meter)
 {
-    const bool several = HasLargePages(meter) && FamilyOf(meter.Firmware) == Family::F800;
-    return std::min(static_cast<int>(meter.Transducers.size()), several ? kMaxTransducers : 1);
+    return std::min(static_cast<int>(meter.Transducers.size()), ChannelRoom(meter));
 }
 
 } // namespace tamiq::sim

@@ -101,7 +101,7 @@ Bytes ServiceBlock(const Meter& meter, Layout layout)
     Fields block(96);
     block.Clock(0, ClockOf(meter)).ToBcd(0, 7).Clock(16, ClockOf(meter)).ToBcd(16, 7);
     block.U16(32, marked ? kRecorderLayoutType : 0).U16(42, meter.Firmware);
-    block.U8(44, meter.FlashType).U8(45, HasLargePages(meter) ? kMaxTransducers : 1);
+    block.U8(44, meter.FlashType).U8(45, ChannelRoom(meter));
     block.U8(51, '0' + meter.Build / 10).U8(52, '0' + meter.Build % 10).U8(53, meter.Model);
     for (int k = 1; k <= ChannelCount(meter); ++k) {
         block.U16(32 + 2 * k, meter.PP(k).Serial);

@@ -347,7 +347,7 @@ RingEnds WriteRings(const Meter& meter, const Books& books, Memory& memory)
         return RingWriter(meter, books, kFamily400, memory).WriteFamily400();
     if (family != Family::F700 && family != Family::F800)
         return {};
-    const bool large = family == Family::F800 && HasLargePages(meter);
+    const bool large = ChannelRoom(meter) > 1;
     return RingWriter(meter, books, large ? kLargePages : kSmallPages, memory).WriteCalendarFamilies();
 }
 

@@ -4,6 +4,7 @@
 #include "commands/pages.h"
 #include "commands/pp_memory.h"
 #include "device/flash_service_block.h"
+#include "device/meter_rules.h"
 
 namespace tamiq {
 namespace {
@@ -20,8 +21,7 @@ bool KeepsExtraRecord(const sAnswer& answer)
 
 bool KeepsMiniArchive(const sAnswer& answer)
 {
-    return answer.DataType == kArchivesInRecorderLayout &&
-           (answer.Firmware.In(985, 998) || (answer.Firmware == 970 && answer.Build >= 20));
+    return answer.DataType == kArchivesInRecorderLayout && CopiesMiniArchive(answer);
 }
 
 bool ReadMiniArchiveCopy(sRequest& request, sAnswer& answer, MiniArchivePlace place)

@@ -47,6 +47,18 @@ inline bool WritesCardsInRecorderLayout(const sAnswer& answer)
     return answer.Firmware.In({{985, 990}, 997, 998}) || (answer.Firmware == 970 && answer.Build >= 20);
 }
 
+/// The recorders whose flash holds a copy of each transducer's mini-archive.
+inline bool CopiesMiniArchive(const sAnswer& answer)
+{
+    return answer.Firmware.In(985, 998) || (answer.Firmware == 970 && answer.Build >= 20);
+}
+
+/// The recorders that answer archive requests with the long records, which carry the abnormal situations.
+constexpr bool HandsOutLongRecords(Firmware firmware)
+{
+    return firmware.In({{327, 399}, {425, 449}, {464, 499}, {610, 619}, {621, 629}, {858, 899}, {950, 999}});
+}
+
 /// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
 inline bool LossesAreHourly(const sAnswer& answer)
 {

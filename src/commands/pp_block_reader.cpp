@@ -107,8 +107,6 @@ bool ReadWorkImage(sRequest& request, sAnswer& answer, const Pages& pages, WorkI
 
 // The 900 family's blocks do not start with their first page.
 constexpr std::size_t kVektaBlockAt = 356;
-constexpr std::size_t kVektaBlockOnSmallCardAt = 1692;
-constexpr std::size_t kMultiRayBlockBehindVektaAt = 3740;
 constexpr std::size_t kVektaDiagnosticsSize = 1692;
 
 // A block with more erased bytes than this was never written.
@@ -133,16 +131,12 @@ void StoreTails(const Source& source, const WorkImage& image, PPDataBlock& block
 bool StoreVektaBlock(const Source& source, const WorkImage& image, PPLayout layout, PPDataBlock& block)
 {
     const std::size_t vektaSize = PPBlockSize(PPLayout::Block950);
-    const bool smallCard = source.Card && !source.Large && !source.Diagnostics;
-    const std::size_t vektaAt = smallCard ? kVektaBlockOnSmallCardAt : kVektaBlockAt;
-    const Bytes vekta = image.Take(vektaAt, source.Diagnostics ? kVektaDiagnosticsSize : vektaSize);
+    const Bytes vekta = image.Take(kVektaBlockAt, source.Diagnostics ? kVektaDiagnosticsSize : vektaSize);
     // Type 26 is judged by both layouts.
     bool blank = layout != PPLayout::BlockT23 && IsBlank(vekta, kVektaErasedLimit);
 
     if (IsMultiRay(layout)) {
-        const bool inVektaPlace = smallCard || source.Diagnostics || (source.Extended && !source.Card);
-        const Bytes bytes =
-            image.Take(inVektaPlace ? vektaAt : kMultiRayBlockBehindVektaAt, PPBlockSize(layout));
+        const Bytes bytes = image.Take(kVektaBlockAt, PPBlockSize(layout));
         const ByteView judged = ByteView(bytes).first(source.Diagnostics ? bytes.size() : vektaSize);
         blank = blank || IsBlank(judged, kVektaErasedLimit);
         block = DecodePPBlock(layout, bytes);
@@ -151,7 +145,7 @@ bool StoreVektaBlock(const Source& source, const WorkImage& image, PPLayout layo
     }
 
     if (source.DeviceType == kDeviceType22 && !source.Diagnostics)
-        block.PPExtBlockT22 = image.Take(vektaAt, kPPExtBlockT22Size);
+        block.PPExtBlockT22 = image.Take(kVektaBlockAt, kPPExtBlockT22Size);
     StoreTails(source, image, block);
     return !blank;
 }

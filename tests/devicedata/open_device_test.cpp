@@ -41,12 +41,12 @@ struct Opening : testing::Test, TestRun {
         Options.ChosenConnectionCode = code;
     }
 
-    sim::Wire& OpenLink(const sim::Meter& meter, ConnectionCode code = ConnectionCode::Rtu)
+    void OpenLink(const sim::Meter& meter)
     {
         CloseConnection(Request);
         Request.Password = meter.Password;
         Request.MemoryLayoutMode = MemoryLayoutMode::Recorder;
-        return Attach(*this, Recorder.emplace(meter), code);
+        Attach(*this, Recorder.emplace(meter), ConnectionCode::Rtu);
     }
 
     void ExpectMeterShown(int firmware)
@@ -97,18 +97,20 @@ TEST_F(Opening, LogsItsSteps)
 {
     OpenFile(ConnectionCode::CardDump, sim::RawDump(sim::MemoryOf(ShortLived(987), sim::Layout::CardCopy)));
     ASSERT_TRUE(ReadDeviceData(Context));
-    EXPECT_THAT(Stages(), ElementsAre("Устанавливаем соединение", "Соединение установлено", "Определяем тип флэш-памяти",
-                                      "Определен тип установленной в регистраторе флэш-памяти",
-                                      "Уточнены тип и версия прошивки регистратора", "Получаем блок общих данных",
-                                      "Блок общих данных получен", "Определен тип регистратора",
-                                      "Получаем название предприятия", "Название предприятия получено",
-                                      "Получаем блок данных ПП", "Блок данных ПП получен"));
+    EXPECT_THAT(Stages(),
+                ElementsAre("Устанавливаем соединение", "Соединение установлено",
+                            "Определяем тип флэш-памяти",
+                            "Определен тип установленной в регистраторе флэш-памяти",
+                            "Уточнены тип и версия прошивки регистратора", "Получаем блок общих данных",
+                            "Блок общих данных получен", "Определен тип регистратора",
+                            "Получаем название предприятия", "Название предприятия получено",
+                            "Получаем блок данных ПП", "Блок данных ПП получен"));
     EXPECT_EQ(ActionLog.Cell(3, kLogDetail), "Тип флэш-памяти: 7; Число каналов: 4");
     EXPECT_EQ(ActionLog.Cell(4, kLogDetail),
               "Тип регистратора: ВД-7; Прошивка: 987-30; Тип прибора: 23; Тип данных: 0x10");
     EXPECT_THAT(View.Progress, ElementsAre(2, 4, 6, 8, 10));
 
-    OpenLink(ShortLived(987), ConnectionCode::MbTcp);
+    OpenLink(ShortLived(987));
     ASSERT_TRUE(ReadDeviceData(Context));
     EXPECT_EQ(ActionLog.Cell(3, kLogDetail),
               "Тип регистратора: ВД-7; Прошивка: 987/30; Тип флэш-памяти: 7; Число каналов: 4");
@@ -191,11 +193,14 @@ TEST_F(Opening, AVirtualChannelIsRefusedOrReadMemberByMember)
     EXPECT_EQ(View.Messages.last(), "Внимание!: Не бывает");
 
     ASSERT_TRUE(OpenDevice(Context, {.Gauge = GaugeUse::Logged, .ReadsMembers = true}));
-    EXPECT_THAT(View.Questions,
-                ElementsAre("ПП № 3, участвующая в суммарно-разностном канале, не подключена! Все равно читать?"));
-    EXPECT_THAT(Stages().mid(8), ElementsAre("Получаем блок данных ПП 2", "Блок данных ПП №2получен. ПП № 1002",
-                                             "Получаем блок данных ПП 3", "Блок данных ПП №3получен. ПП № 1003"));
-    EXPECT_EQ(ColumnOf(ActionLog, kLogProgress).join(' ').remove('%').simplified(), "0 2 2 4 4 6 6 8 8 9 9 10");
+    EXPECT_THAT(
+        View.Questions,
+        ElementsAre("ПП № 3, участвующая в суммарно-разностном канале, не подключена! Все равно читать?"));
+    EXPECT_THAT(Stages().mid(8),
+                ElementsAre("Получаем блок данных ПП 2", "Блок данных ПП №2получен. ПП № 1002",
+                            "Получаем блок данных ПП 3", "Блок данных ПП №3получен. ПП № 1003"));
+    EXPECT_EQ(ColumnOf(ActionLog, kLogProgress).join(' ').remove('%').simplified(),
+              "0 2 2 4 4 6 6 8 8 9 9 10");
     EXPECT_EQ(Answer.MemberPPDataBlocks.size(), 2U);
     EXPECT_EQ(ValueOf(Grids.asEEPBlock, "ПП №"), "1002");
     EXPECT_EQ(SummarizeDevice(Answer, {}).PPSerialNumber, "1002");

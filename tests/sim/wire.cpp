@@ -1,5 +1,7 @@
 #include "sim/wire.h"
 
+#include "sim/meter/fields.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -10,16 +12,6 @@ namespace tamiq::sim {
 namespace {
 
 constexpr std::size_t kTcpHeaderSize = 6;
-
-std::uint16_t LineCrc(const Bytes& bytes)
-{
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t byte : bytes) {
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<std::uint16_t>(crc >> 1 ^ ((crc ^ byte >> bit) & 1 ? 0xA001 : 0));
-    }
-    return crc;
-}
 
 std::uint8_t Lrc(const Bytes& bytes)
 {

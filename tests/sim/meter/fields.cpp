@@ -95,13 +95,18 @@ Fields& Fields::ToBcd(int at, int count)
 Fields& Fields::Seal()
 {
     const int length = static_cast<int>(bytes_.size()) - 2;
+    return U16(length, LineCrc(Slice(bytes_, 0, length)));
+}
+
+std::uint16_t LineCrc(std::span<const std::uint8_t> bytes)
+{
     unsigned crc = 0xFFFF;
-    for (const std::uint8_t byte : Slice(bytes_, 0, length)) {
+    for (const std::uint8_t byte : bytes) {
         crc ^= byte;
         for (int bit = 0; bit < 8; ++bit)
             crc = crc & 1 ? crc >> 1 ^ 0xA001 : crc >> 1;
     }
-    return U16(length, crc);
+    return static_cast<std::uint16_t>(crc);
 }
 
 Bytes ToCp866(const QString& text)

@@ -48,6 +48,8 @@ private:
     Bytes bytes_;
 };
 
+/// The CRC-16 of ModBus.
+std::uint16_t LineCrc(std::span<const std::uint8_t> bytes);
 Bytes ToCp866(const QString& text);
 Bytes ToCp1251(const QString& text);
 std::span<const std::uint8_t> Slice(const Bytes& bytes, int at, int count);

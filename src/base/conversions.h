@@ -5,6 +5,9 @@
 
 namespace tamiq {
 
+/// Whole kelvins and graduation ranges count their °C from here, not from 273,15 K.
+constexpr int kWholeZeroCelsius = 273;
+
 /// Nibbles above 9 count at face value: 0xFF gives 165.
 constexpr std::uint8_t BcdToByte(std::uint8_t bcd)
 {

@@ -9,9 +9,6 @@ namespace tamiq {
 constexpr int kTitleColumn = 0;
 constexpr int kValueColumn = 1;
 
-/// Graduation ranges and the boundary temperature count their °C from here, not from 273,15 K.
-constexpr int kWholeZeroCelsius = 273;
-
 /// Makes `grid` a list of titles, which are markup, and values, which are not.
 void ShowNamedValues(Grid& grid, std::vector<GridRow> rows, bool withValues);
 

@@ -1,5 +1,6 @@
 #include "devicedata/common_block_grid.h"
 
+#include "base/conversions.h"
 #include "device/meter_rules.h"
 #include "devicedata/block_texts.h"
 #include "devicedata/device_summary.h"

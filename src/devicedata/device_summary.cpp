@@ -1,5 +1,6 @@
 #include "devicedata/device_summary.h"
 
+#include "base/conversions.h"
 #include "base/number_format.h"
 #include "commands/block_readers.h"
 #include "device/baud_rates.h"

@@ -9,7 +9,7 @@ namespace {
 
 const QString kFailureStage = "Ошибка при сохранении данных FRAM";
 
-/// A Векта's dump leaves out the first bytes of its block, which hold the factory number.
+/// A Векта's dump starts after the factory number and the word that follows it.
 ByteView DumpedBytes(const sAnswer& answer)
 {
     const PPDataBlock& pp = ShownPPBlock(answer);

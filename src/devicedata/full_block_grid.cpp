@@ -4,6 +4,8 @@
 #include "devicedata/block_texts.h"
 #include "devicedata/field_text.h"
 
+#include <map>
+
 namespace tamiq {
 namespace {
 

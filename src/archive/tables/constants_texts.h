@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/conversions.h"
 #include "device/archive_records.h"
 #include "run/run_context.h"
 
@@ -42,7 +43,7 @@ QString FormatContractCelsius(const sConstRec32& record);
 /// The 400 family keeps its temperatures in whole kelvins.
 constexpr int WholeCelsius(int kelvins)
 {
-    return kelvins - 273;
+    return kelvins - kWholeZeroCelsius;
 }
 
 // Each gives the five cells of row `number`, which counts from 1.

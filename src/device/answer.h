@@ -76,6 +76,7 @@ struct sAnswer {
     std::vector<sHour800Arch> pHour800Arch;
     std::array<std::vector<sHour800Arch>, kTransducerCount> pHourVChMember;
     std::vector<sHour400Arch> pHour400Arch;
+    std::vector<sEventRec> RawEventList; ///< also takes the events that came by requests
     std::vector<sConstRec32> pConstArch32;
     std::array<std::vector<sConstRec32>, kTransducerCount> pConstArch32PP; ///< copies that report runs keep
     std::vector<sConst400Rec> pConst400Arch;

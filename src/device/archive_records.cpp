@@ -87,19 +87,21 @@ sHour400Rec ReadHour400Rec(ByteReader entry)
             .Tns2 = entry.U16(30)};
 }
 
-sEventCalEntry ReadEventCalEntry(ByteReader entry)
+sEventRec ReadEventCalEntry(ByteReader entry)
 {
-    return {.Stamp = ReadRecordStamp(entry), .Tnar = ReadRunTime(entry, kTnarAt), .FlagA = entry.U8(9)};
+    sEventRec event = sEventRec::From(entry);
+    event.FlagB = 0;
+    return event;
 }
 
-sEventPPEntry ReadEventPPEntry(ByteReader entry)
+std::uint16_t ReadEventPPEntry(ByteReader entry)
 {
-    return {.FlagB = entry.U16(0)};
+    return entry.U16(0);
 }
 
-sEvent800Arch ReadEvent400Rec(ByteReader entry)
+sEventRec ReadEvent400Rec(ByteReader entry)
 {
-    sEvent800Arch event{ReadEventCalEntry(entry), ReadEventPPEntry(entry.From(10))};
+    sEventRec event = sEventRec::From(entry);
     event.Stamp = ReadBcdRecordStamp(entry);
     return event;
 }

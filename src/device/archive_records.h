@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/record_stamp.h"
+#include "device/request_records.h"
 
 #include <array>
 
@@ -8,6 +9,8 @@
 // kelvin. V and Q are volumes at standard conditions, Vru and Qru at working conditions; under the
 // mass-and-heat layout the former count kilograms and the latter Mcal.
 namespace tamiq {
+
+constexpr double kZeroCelsius = 273.15;
 
 /// The records that one day added to another ring.
 struct RingSpan {
@@ -95,18 +98,6 @@ struct sHour400Arch : sHour400Rec {
     float Qns2 = 0;
 };
 
-struct sEventCalEntry {
-    RecordStamp Stamp;
-    RunTime Tnar;
-    std::uint8_t FlagA = 0;
-};
-
-struct sEventPPEntry {
-    std::uint16_t FlagB = 0;
-};
-
-struct sEvent800Arch : sEventCalEntry, sEventPPEntry {};
-
 /// A change of the contract constants in the 700 and 800 families, with the values in force after it.
 struct sConstRec32 {
     RecordStamp Stamp;
@@ -186,9 +177,9 @@ sDayPPEntry ReadDayPPEntry(ByteReader entry);
 sHourCalEntry ReadHourCalEntry(ByteReader entry);
 sHourPPEntry ReadHourPPEntry(ByteReader entry);
 sHour400Rec ReadHour400Rec(ByteReader entry);
-sEventCalEntry ReadEventCalEntry(ByteReader entry);
-sEventPPEntry ReadEventPPEntry(ByteReader entry);
-sEvent800Arch ReadEvent400Rec(ByteReader entry);
+sEventRec ReadEventCalEntry(ByteReader entry);    ///< without FlagB, which is each transducer's own
+std::uint16_t ReadEventPPEntry(ByteReader entry); ///< that FlagB
+sEventRec ReadEvent400Rec(ByteReader entry);
 sConstRec32 ReadConstRec32(ByteReader entry);
 sConst400Rec ReadConst400Rec(ByteReader entry);
 sGasChangeRec ReadGasChangeRec(ByteReader entry);

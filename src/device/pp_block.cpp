@@ -1,5 +1,7 @@
 #include "device/pp_block.h"
 
+#include "device/archive_records.h"
+
 #include <algorithm>
 
 namespace tamiq {
@@ -77,7 +79,6 @@ void Decode400(ByteReader block, PPDataBlock& pp)
 
 void DecodeTaggedValues(ByteReader block, TaggedTable points, TaggedTable contract, PPDataBlock& pp)
 {
-    constexpr double kZeroCelsius = 273.15;
     pp.PressureRange = points.Range(block, TaggedTable::kPressure);
     pp.TemperatureRange = points.Range(block, TaggedTable::kTemperature);
     pp.ContractPressure = contract.First(block, TaggedTable::kPressure);

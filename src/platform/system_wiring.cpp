@@ -102,7 +102,7 @@ public:
     {
         const auto pause = [](int) { SystemClock().Pause(1ms); };
         return WaitUntil(
-            limit, [this] { return Queued() == 0; }, pause);
+            limit, [this] { return Queued() == 0 && TransmitterIdle(); }, pause);
     }
 
     bool ClearToSend() override
@@ -117,6 +117,13 @@ private:
     {
         int count = 0;
         return ioctl(device_.handle(), TIOCOUTQ, &count) == 0 ? count : 0;
+    }
+
+    /// Not every driver can tell.
+    bool TransmitterIdle() const
+    {
+        int status = 0;
+        return ioctl(device_.handle(), TIOCSERGETLSR, &status) != 0 || (status & TIOCSER_TEMT) != 0;
     }
 
     QString OpenFailure(const QString& device) const

@@ -32,6 +32,7 @@ public:
 };
 
 /// A serial port, direct or dialled through a Hayes modem. It knows nothing of frames.
+/// Its waits keep the window alive, which must not close the port during one.
 class TComPort {
 public:
     ~TComPort() { Close(); }

@@ -13,16 +13,18 @@ OpenStatus TcpClient::Connect(const TcpEndpoint& endpoint, Wiring& wiring, std::
 
 bool TcpClient::WriteRequest(ByteView bytes, std::chrono::milliseconds limit)
 {
-    if (!stream_)
+    const std::shared_ptr<ByteStream> stream = stream_;
+    if (!stream)
         return false;
-    stream_->DiscardInput();
-    return stream_->Send(bytes, limit);
+    stream->DiscardInput();
+    return stream->Send(bytes, limit);
 }
 
 Bytes TcpClient::Receive(std::chrono::milliseconds limit)
 {
     constexpr std::size_t kLargestPiece = 4096;
-    return stream_ ? stream_->Receive(kLargestPiece, limit) : Bytes();
+    const std::shared_ptr<ByteStream> stream = stream_;
+    return stream ? stream->Receive(kLargestPiece, limit) : Bytes();
 }
 
 } // namespace tamiq

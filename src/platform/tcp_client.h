@@ -26,7 +26,8 @@ public:
     Bytes Receive(std::chrono::milliseconds limit);
 
 private:
-    std::unique_ptr<ByteStream> stream_;
+    /// Each wait holds on to it, for the user may disconnect meanwhile.
+    std::shared_ptr<ByteStream> stream_;
     TcpEndpoint endpoint_;
 };
 

@@ -104,13 +104,16 @@ bool SendModemCommand(sRequest& request, sAnswer& answer, const QString& line, M
     return code == ErrorCode::Ok ? Succeed(answer) : Fail(answer, code);
 }
 
-bool SendScript(RunContext& run, const QStringList& script, ModemEcho echo)
+bool SendScript(RunContext& run, const QStringList& script, ModemEcho echo,
+                const std::function<void(int)>& showLine)
 {
     constexpr int kFirstProgress = 30;
     const int lineCount = static_cast<int>(script.size());
     for (int line = 0; line < lineCount; ++line) {
         if (Cancelled(run, "Процесс настройки модема прерван!"))
             return false;
+        if (showLine)
+            showLine(line);
         LogStep(run, "Посылаем команду", (kStepDone - kFirstProgress) / lineCount * line + kFirstProgress,
                 script[line]);
         if (!SendModemCommand(run.Request, run.Answer, script[line], echo))
@@ -149,7 +152,7 @@ QStringList ModemWarnings(const ModemOptions& options)
     return warnings;
 }
 
-bool TuneModem(RunContext& run, const QStringList& script)
+bool TuneModem(RunContext& run, const QStringList& script, const std::function<void(int)>& showLine)
 {
     enum { kConnected = 10, kDetecting = 20, kDetected = 25 };
 
@@ -174,7 +177,7 @@ bool TuneModem(RunContext& run, const QStringList& script)
     }
     if (echo == ModemEcho::On)
         LogStep(run, "\"Эхо\" включено.", kDetected);
-    return SendScript(run, script, echo);
+    return SendScript(run, script, echo, showLine);
 }
 
 } // namespace tamiq

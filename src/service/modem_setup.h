@@ -20,6 +20,7 @@ QStringList ModemScript(const ModemOptions& options);
 QStringList ModemWarnings(const ModemOptions& options);
 
 /// Sends a script to the modem on the request's port, line by line. True when it accepted every line.
-bool TuneModem(RunContext& run, const QStringList& script);
+/// `showLine` is told the index of each line before it goes out.
+bool TuneModem(RunContext& run, const QStringList& script, const std::function<void(int)>& showLine = {});
 
 } // namespace tamiq

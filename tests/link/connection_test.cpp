@@ -45,15 +45,18 @@ TEST(PrepareConnection, RefusesBadInputs)
     for (const auto& [code, inputs, error, caption, field] : cases) {
         sRequest request;
         const InputError refusal = PrepareConnection(request, code, inputs).value_or(InputError());
-        EXPECT_EQ(std::tuple(static_cast<int>(refusal.Code), refusal.Caption, refusal.Field), std::tuple(error, caption, field));
+        EXPECT_EQ(std::tuple(static_cast<int>(refusal.Code), refusal.Caption, refusal.Field),
+                  std::tuple(error, caption, field));
     }
 }
 
 TEST(PrepareConnection, FillsTheRequest)
 {
     sRequest request;
-    ASSERT_FALSE(PrepareConnection(request, Rtu, {.Address = "0", .Password = "bEeF", .BaudRate = 19200, .PhoneNumber = "+7"}));
-    EXPECT_EQ(std::tuple(request.DeviceAddress, request.Password, request.BaudRate), std::tuple(0, 0xBEEF, 19200));
+    ASSERT_FALSE(PrepareConnection(
+        request, Rtu, {.Address = "0", .Password = "bEeF", .BaudRate = 19200, .PhoneNumber = "+7"}));
+    EXPECT_EQ(std::tuple(request.DeviceAddress, request.Password, request.BaudRate),
+              std::tuple(0, 0xBEEF, 19200));
 
     ASSERT_FALSE(PrepareConnection(request, ComAdapter, {.BaudRate = 19200, .PhoneNumber = "+7"}));
     EXPECT_EQ(std::tuple(request.BaudRate, request.PhoneNumber), std::tuple(9600, ""));
@@ -62,12 +65,15 @@ TEST(PrepareConnection, FillsTheRequest)
     ASSERT_FALSE(PrepareConnection(request, Ft4222, {.Timeout = 30, .AdapterIndex = 0}));
     EXPECT_EQ(request.UsbTimeout.count(), 300);
 
-    for (const auto& [text, field, port] : {std::tuple(" gate ", 256, 502), {"gate", 257, 257}, {" gate:80 ", 4001, 80}}) {
+    for (const auto& [text, field, port] :
+         {std::tuple(" gate ", 256, 502), {"gate", 257, 257}, {" gate:80 ", 4001, 80}}) {
         ASSERT_FALSE(PrepareConnection(request, MbTcp, {.PortNumber = field, .Gateway = text}));
         EXPECT_EQ(request.Gateway, (TcpEndpoint{"gate", port}));
     }
-    ASSERT_FALSE(PrepareConnection(request, TcpDirect, {.Gateway = "hub", .Notifier = " 1234567890123456:654321 "}));
-    EXPECT_EQ(std::tuple(request.NotifierImei, request.NotifierSerial), std::tuple("123456789012345", "65432"));
+    ASSERT_FALSE(
+        PrepareConnection(request, TcpDirect, {.Gateway = "hub", .Notifier = " 1234567890123456:654321 "}));
+    EXPECT_EQ(std::tuple(request.NotifierImei, request.NotifierSerial),
+              std::tuple("123456789012345", "65432"));
 }
 
 TEST(PrepareConnection, CodeFollowsTheChoices)
@@ -130,7 +136,8 @@ TEST_F(Connection, AKeptSerialLinkServesOnlyTheSameMeter)
     ASSERT_TRUE(Connect(Rtu, inputs));
     inputs.PortNumber = 2;
     ASSERT_TRUE(Connect(Rtu, inputs));
-    EXPECT_THAT(Modem.Commands, ElementsAre("AT&C1", "ATDT111", "+++", "ATH", "AT&C1", "ATDP222", "+++", "ATH"));
+    EXPECT_THAT(Modem.Commands,
+                ElementsAre("AT&C1", "ATDT111", "+++", "ATH", "AT&C1", "ATDP222", "+++", "ATH"));
     EXPECT_THAT(Lines.Openings, ElementsAre("COM1", "COM1", "COM1", "COM2"));
 }
 
@@ -167,8 +174,9 @@ TEST_F(Connection, LogsAPortThatWillNotOpen)
 {
     EXPECT_FALSE(Connect(Ascii, {.PortNumber = 9}));
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::ComOpenFailed);
-    EXPECT_THAT(RowOf(ActionLog, 0).mid(kLogStage), ElementsAre("Ошибка при открытии COM-порта № 9", "",
-                                                                "Не получилось открыть COM-порт (no such port)"));
+    EXPECT_THAT(RowOf(ActionLog, 0).mid(kLogStage),
+                ElementsAre("Ошибка при открытии COM-порта № 9", "",
+                            "Не получилось открыть COM-порт (no such port)"));
 }
 
 TEST_F(Connection, LogsInAtTheHub)
@@ -176,7 +184,8 @@ TEST_F(Connection, LogsInAtTheHub)
     ASSERT_TRUE(Connect(TcpDirect, kViaHub));
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::Ok);
     EXPECT_EQ(Answer.HubRegisters[11], 0x10B);
-    EXPECT_EQ(ExchangeLog.Cell(0, 0), "12:00:00 (28/28) (=>) 00 10 00 00 00 0A " + QString("** ").repeated(22));
+    EXPECT_EQ(ExchangeLog.Cell(0, 0),
+              "12:00:00 (28/28) (=>) 00 10 00 00 00 0A " + QString("** ").repeated(22));
     EXPECT_TRUE(ReadIdent(Request, Answer));
 
     Hub.NotifierOnline = false;
@@ -191,10 +200,9 @@ TEST_F(Connection, LogsInAtTheHub)
 
 TEST_F(Connection, HubFailuresHaveTheirOwnCodes)
 {
-    const std::pair<sim::Fault, int> cases[] = {{sim::Split(1), 0},       {sim::Drop(), -173},
-                                                {sim::Truncate(3), -175}, {sim::Truncate(7), -175},
-                                                {sim::Corrupt(5), -12},   {sim::Corrupt(-1), -176},
-                                                {sim::CloseAfter(1), -172}};
+    const std::pair<sim::Fault, int> cases[] = {
+        {sim::Split(1), 0},     {sim::Drop(), -173},      {sim::Truncate(3), -175},  {sim::Truncate(7), -175},
+        {sim::Corrupt(5), -12}, {sim::Corrupt(-1), -176}, {sim::CloseAfter(1), -172}};
     for (const auto& [fault, code] : cases) {
         HubWire.EveryAnswer = fault;
         EXPECT_EQ(Connect(TcpDirect, kViaHub), code == 0);
@@ -210,11 +218,13 @@ TEST_F(Connection, AnImageTellsItsOwnKind)
         ASSERT_TRUE(Connect(ImageFile, {.ImageFileName = path}));
         EXPECT_THAT(ColumnOf(ExchangeLog, 0), ElementsAre("Файл " + path + " открыт для чтения"));
         ASSERT_TRUE(IdentifyDevice(Request, Answer)) << name;
-        EXPECT_EQ(std::tuple(Request.ConnectionCode, Request.MemoryLayoutMode, Request.PageCount, Request.PageSize),
-                  std::tuple(Fl2Recorder, MemoryLayoutMode::Recorder, 2048, 264));
+        EXPECT_EQ(
+            std::tuple(Request.ConnectionCode, Request.MemoryLayoutMode, Request.PageCount, Request.PageSize),
+            std::tuple(Fl2Recorder, MemoryLayoutMode::Recorder, 2048, 264));
     }
 
-    ASSERT_TRUE(Connect(ImageFile, {.ImageFileName = sim::SaveFile(Folder.filePath("a.fl2"), Bytes(100, 0x55))}));
+    ASSERT_TRUE(
+        Connect(ImageFile, {.ImageFileName = sim::SaveFile(Folder.filePath("a.fl2"), Bytes(100, 0x55))}));
     EXPECT_FALSE(IdentifyDevice(Request, Answer));
     EXPECT_EQ(Request.ConnectionCode, Fl2Card);
     CloseConnection(Request);
@@ -224,9 +234,11 @@ TEST_F(Connection, AnImageTellsItsOwnKind)
 TEST_F(Connection, ADumpHasTheLayoutOfItsCode)
 {
     const QString path = sim::SaveFile(Folder.filePath("dump"), Bytes(540'672));
-    for (const auto& [code, layout] : {std::pair(RecorderDump, MemoryLayoutMode::Recorder), {CardDump, MemoryLayoutMode::Card}}) {
+    for (const auto& [code, layout] :
+         {std::pair(RecorderDump, MemoryLayoutMode::Recorder), {CardDump, MemoryLayoutMode::Card}}) {
         ASSERT_TRUE(Connect(code, {.DumpFileName = path}) && IdentifyDevice(Request, Answer));
-        EXPECT_EQ(std::pair(Request.MemoryLayoutMode, Request.FlashType), std::pair(layout, FlashType::Type3));
+        EXPECT_EQ(std::pair(Request.MemoryLayoutMode, Request.FlashType),
+                  std::pair(layout, FlashType::Type3));
     }
 }
 

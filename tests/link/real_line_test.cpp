@@ -23,29 +23,34 @@ struct RealRun : TestRun {
     RealRun(ConnectionCode code, const QString& place)
     {
         Request.Clock = &SystemClock();
-        const ConnectionInputs inputs{
-            .Address = "7", .Ports = {{1, place}}, .Timeout = 20, .RetryCount = 1, .Gateway = "127.0.0.1:" + place};
+        const ConnectionInputs inputs{.Address = "7",
+                                      .Ports = {{1, place}},
+                                      .Timeout = 20,
+                                      .RetryCount = 1,
+                                      .Gateway = "127.0.0.1:" + place};
         EXPECT_FALSE(PrepareConnection(Request, code, inputs));
         ConnectDevice(Request, Answer);
     }
 
-    RealRun(ConnectionCode code, const sim::Server& server) :
-        RealRun(code, IsTcpLink(code) ? QString::number(server.Port()) : server.Device())
+    RealRun(ConnectionCode code, const sim::Server& server)
+        : RealRun(code, IsTcpLink(code) ? QString::number(server.Port()) : server.Device())
     {
     }
 
     std::optional<Bytes> ReadRegisters(int first, int count)
     {
-        return Transact(Request, Answer, {.Message = ReadRegistersRequest(7, first, count), .Length = kCountedAnswer});
+        return Transact(Request, Answer,
+                        {.Message = ReadRegistersRequest(7, first, count), .Length = kCountedAnswer});
     }
 };
 
 TEST(RealLine, PymodbusAnswersFunctions3And16)
 {
-    const std::tuple<ConnectionCode, const char*, const char*> links[] = {{ConnectionCode::Rtu, "serial", "rtu"},
-                                                                          {ConnectionCode::Ascii, "serial", "ascii"},
-                                                                          {ConnectionCode::MbTcp, "tcp", "mbap"},
-                                                                          {ConnectionCode::TcpDirect, "tcp", "rtu"}};
+    const std::tuple<ConnectionCode, const char*, const char*> links[] = {
+        {ConnectionCode::Rtu, "serial", "rtu"},
+        {ConnectionCode::Ascii, "serial", "ascii"},
+        {ConnectionCode::MbTcp, "tcp", "mbap"},
+        {ConnectionCode::TcpDirect, "tcp", "rtu"}};
     for (const auto& [code, medium, framer] : links) {
         SCOPED_TRACE(static_cast<int>(code));
         QProcess peer;

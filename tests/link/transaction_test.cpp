@@ -37,18 +37,25 @@ Command RelayedRead()
 
 /// One command against a slave that always gives the same answer.
 struct Exchange : TestRun {
-    Exchange(ConnectionCode code, Bytes reply, sim::Fault fault = {}, const Command& command = ReadTwoRegisters()) :
-        Slave(std::move(reply)), Wire(Attach(*this, Slave, code))
+    Exchange(ConnectionCode code, Bytes reply, sim::Fault fault = {},
+             const Command& command = ReadTwoRegisters())
+        : Slave(std::move(reply)), Wire(Attach(*this, Slave, code))
     {
         Wire.EveryAnswer = std::move(fault);
         Result = Transact(Request, Answer, command);
     }
 
     /// The code, the sub-code and the number of attempts.
-    std::tuple<int, int, int> Outcome() const { return {static_cast<int>(Answer.ErrorCode), Answer.SubCode, Wire.Frames.size()}; }
+    std::tuple<int, int, int> Outcome() const
+    {
+        return {static_cast<int>(Answer.ErrorCode), Answer.SubCode, Wire.Frames.size()};
+    }
 
     /// The exchange log without its times.
-    QStringList Log() const { return ColumnOf(ExchangeLog, 0).replaceInStrings(QRegularExpression("^[0-9:]+ "), ""); }
+    QStringList Log() const
+    {
+        return ColumnOf(ExchangeLog, 0).replaceInStrings(QRegularExpression("^[0-9:]+ "), "");
+    }
 
     sim::ScriptedSlave Slave;
     sim::Wire& Wire;
@@ -92,7 +99,8 @@ TEST(Transaction, EachFramingHasItsCodeForEachFault)
         for (std::size_t framing = 0; framing < codes.size(); ++framing) {
             const Exchange exchange(kNativeLinks[framing], reply, fault);
             const int code = codes[framing];
-            EXPECT_EQ(exchange.Outcome(), std::tuple(code, 0, code == 0 ? 1 : 3)) << name << ", framing " << framing;
+            EXPECT_EQ(exchange.Outcome(), std::tuple(code, 0, code == 0 ? 1 : 3))
+                << name << ", framing " << framing;
             EXPECT_EQ(exchange.Result, code == 0 ? std::optional(kTwoRegisters) : std::nullopt);
         }
     }
@@ -101,7 +109,8 @@ TEST(Transaction, EachFramingHasItsCodeForEachFault)
 TEST(Transaction, AnAsciiAnswerWithOtherThanHexDigitsIsDamaged)
 {
     for (const char* frame : {":0103G411223344B2\r\n", ":01030400G00000F8\r\n"})
-        EXPECT_EQ(Exchange(Ascii, kTwoRegisters, sim::Replace(Text(frame))).Answer.ErrorCode, ErrorCode::BadCrc);
+        EXPECT_EQ(Exchange(Ascii, kTwoRegisters, sim::Replace(Text(frame))).Answer.ErrorCode,
+                  ErrorCode::BadCrc);
 }
 
 TEST(Transaction, AnExceptionIsFinalExceptWhenGathered)
@@ -128,7 +137,9 @@ TEST(Transaction, EveryRelayLevelMayRefuseOrStaySilent)
 {
     for (const ConnectionCode code : kNativeLinks) {
         const int attempts = code == TcpDirect ? 3 : 1;
-        const auto outcome = [&](const char* reply) { return Exchange(code, Hex(reply), {}, RelayedRead()).Outcome(); };
+        const auto outcome = [&](const char* reply) {
+            return Exchange(code, Hex(reply), {}, RelayedRead()).Outcome();
+        };
         EXPECT_EQ(outcome("01 37 05 37 09 03 04 11 22 33 44"), std::tuple(0, 0, 1));
         EXPECT_EQ(outcome("01 B7 04"), std::tuple(-4, IsTcpLink(code) ? 104 : 4, attempts));
         EXPECT_EQ(outcome("01 37 05 B7 06"), std::tuple(-4, 6, attempts));
@@ -144,12 +155,15 @@ TEST(Transaction, AFailedCheckCostsAnAttemptAndSendsTheRepeat)
 {
     Command command = ReadTwoRegisters();
     command.Repeat = RequestMessage{Hex("01 03 00 01 00 02")};
-    command.Check = [calls = 0](ByteReader) mutable { return ++calls < 3 ? ErrorCode::WrongAnswer : ErrorCode::Ok; };
+    command.Check = [calls = 0](ByteReader) mutable {
+        return ++calls < 3 ? ErrorCode::WrongAnswer : ErrorCode::Ok;
+    };
     const Exchange exchange(MbTcp, kTwoRegisters, {}, command);
 
     EXPECT_EQ(exchange.Result, kTwoRegisters);
-    EXPECT_THAT(exchange.Wire.Frames, ElementsAre(Hex("0001 0000 0006 01 03 0000 0002"), Hex("0002 0000 0006 01 03 0001 0002"),
-                                                  Hex("0003 0000 0006 01 03 0001 0002")));
+    EXPECT_THAT(exchange.Wire.Frames,
+                ElementsAre(Hex("0001 0000 0006 01 03 0000 0002"), Hex("0002 0000 0006 01 03 0001 0002"),
+                            Hex("0003 0000 0006 01 03 0001 0002")));
 }
 
 TEST(Transaction, TransactionIdSkipsZeroAndTellsALateAnswer)
@@ -182,7 +196,8 @@ TEST(Transaction, RefusesACountBeyondItsLimit)
     Bytes longest = Hex("01 03 FC");
     longest.resize(3 + 0xFC);
     for (const ConnectionCode code : kNativeLinks)
-        EXPECT_EQ(Exchange(code, longest).Answer.ErrorCode, IsTcpLink(code) ? ErrorCode::ShortAnswer : ErrorCode::Ok);
+        EXPECT_EQ(Exchange(code, longest).Answer.ErrorCode,
+                  IsTcpLink(code) ? ErrorCode::ShortAnswer : ErrorCode::Ok);
 }
 
 TEST(Transaction, SurvivesAnyAnswerWithinItsTimeouts)
@@ -191,7 +206,9 @@ TEST(Transaction, SurvivesAnyAnswerWithinItsTimeouts)
     const sim::Fault mangle = [&](Bytes frame) {
         frame.resize(random() % 4 == 0 ? random() % 600 : random() % (frame.size() + 4), '7');
         for (std::uint8_t& byte : frame)
-            byte = static_cast<std::uint8_t>(random() % 8 == 0 ? random() : random() % 16 == 0 ? byte | 0x80 : byte);
+            byte = static_cast<std::uint8_t>(random() % 8 == 0    ? random()
+                                             : random() % 16 == 0 ? byte | 0x80
+                                                                  : byte);
         return sim::Split(1 + random() % 20)(frame);
     };
     for (const ConnectionCode code : kNativeLinks) {
@@ -209,8 +226,9 @@ TEST(Transaction, SurvivesAnyAnswerWithinItsTimeouts)
 TEST(ExchangeLog, ShowsEachPieceWithItsCounts)
 {
     EXPECT_EQ(Exchange(Rtu, kTwoRegisters, sim::Drop()).Log().at(1), "(0/3 FAIL!) (<=) ");
-    EXPECT_THAT(Exchange(Ascii, kTwoRegisters).Log(),
-                ElementsAre("(17/17) (=>) :010300000002FACRLF", "(7/7) (<=) :010304", "(12/12) (<=) 112233444ECRLF"));
+    EXPECT_THAT(
+        Exchange(Ascii, kTwoRegisters).Log(),
+        ElementsAre("(17/17) (=>) :010300000002FACRLF", "(7/7) (<=) :010304", "(12/12) (<=) 112233444ECRLF"));
     EXPECT_THAT(Exchange(MbTcp, kTwoRegisters, sim::Truncate(10)).Log().mid(0, 2),
                 ElementsAre("(12/12) (=>) 00 01 00 00 00 06 01 03 00 00 00 02 ",
                             "(10/13 FAIL!) (<=) 00 01 00 00 00 07 01 03 04 11 "));
@@ -220,16 +238,20 @@ TEST(ExchangeLog, HidesSecretsAndTheCheckBytesThatBetrayThem)
 {
     sRequest request;
     request.Password = 0x1234;
-    const Command command{.Message = NativeRequest(request, 3, Hex("01")), .Length = kCountedAnswer, .HiddenInAnswer = {{4, 2}}};
+    const Command command{.Message = NativeRequest(request, 3, Hex("01")),
+                          .Length = kCountedAnswer,
+                          .HiddenInAnswer = {{4, 2}}};
     const Bytes reply = Hex("01 46 04 11 22 33 44");
 
-    EXPECT_THAT(Exchange(Ascii, reply, {}, command).Log(),
-                ElementsAre("(17/17) (=>) :01460301******CRLF", "(7/7) (<=) :014604", "(12/12) (<=) 11****44**CRLF"));
+    EXPECT_THAT(
+        Exchange(Ascii, reply, {}, command).Log(),
+        ElementsAre("(17/17) (=>) :01460301******CRLF", "(7/7) (<=) :014604", "(12/12) (<=) 11****44**CRLF"));
     EXPECT_THAT(Exchange(MbTcp, reply, {}, command).Log(),
                 ElementsAre("(12/12) (=>) 00 01 00 00 00 06 01 46 03 01 ** ** ",
                             "(13/13) (<=) 00 01 00 00 00 07 01 46 04 11 ** ** 44 "));
     EXPECT_THAT(Exchange(TcpDirect, reply, sim::Split(5), command).Log(),
-                ElementsAre("(8/8) (=>) 01 46 03 01 ** ** ** ** ", "(5/5) (<=) 01 46 04 11 ** ", "(4/4) (<=) ** 44 ** ** "));
+                ElementsAre("(8/8) (=>) 01 46 03 01 ** ** ** ** ", "(5/5) (<=) 01 46 04 11 ** ",
+                            "(4/4) (<=) ** 44 ** ** "));
 }
 
 } // namespace

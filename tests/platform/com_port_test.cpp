@@ -42,7 +42,8 @@ TEST_F(ComPort, DiallingEndsWithTheModemsVerdict)
     Modem.DialTime = 10s;
     for (const auto& [result, code, time] : cases) {
         Modem.DialResult = result;
-        EXPECT_EQ(static_cast<int>(Open(Modem, {.PhoneNumber = "123", .ConnectionTimeWait = 30s})), code) << result;
+        EXPECT_EQ(static_cast<int>(Open(Modem, {.PhoneNumber = "123", .ConnectionTimeWait = 30s})), code)
+            << result;
         EXPECT_EQ(Clock.Elapsed(), time) << result;
         EXPECT_EQ(Port.IsOpen(), code == 0);
         EXPECT_EQ(Modem.Commands.back(), code == 0 ? "ATDT123" : "ATH");

@@ -28,7 +28,8 @@ TEST(ModemSetup, EachModemHasItsScript)
     EXPECT_THAT(ModemScript({ModemType::SonyEricssonGr47, 3, 115200}),
                 ElementsAre("ATS0=3", "AT&D0", "AT+IFC=0,0", "AT+IPR=115200", "AT+CBST=7,0,1", "AT&W"));
     EXPECT_THAT(ModemScript({ModemType::SiemensTc35, 0, 9600}),
-                ElementsAre("ATS0=0", "AT&D0", "AT\\Q0", "AT+IPR=9600", "AT+CBST=7,0,1", "AT&W", "AT+CSNS=4", "AT^SMSO"));
+                ElementsAre("ATS0=0", "AT&D0", "AT\\Q0", "AT+IPR=9600", "AT+CBST=7,0,1", "AT&W", "AT+CSNS=4",
+                            "AT^SMSO"));
     EXPECT_EQ(ModemScript({.Type = ModemType::IrzMc52}).size(), 6);
     EXPECT_TRUE(ModemScript({}).isEmpty());
     EXPECT_EQ(ModemWarnings({ModemType::SiemensTc35, 0, 9600}).size(), 2);
@@ -39,8 +40,11 @@ TEST(ModemSetup, SendsEveryLineWithoutDialling)
 {
     for (const bool echoes : {false, true}) {
         ModemRun run(echoes);
-        ASSERT_TRUE(TuneModem(run.Context, kScript));
-        EXPECT_THAT(run.Modem.Commands, ElementsAre("AT", "ATS0=1", "AT&D0", "AT\\Q0", "AT+IPR=9600", "AT&W"));
+        std::vector<int> shown;
+        ASSERT_TRUE(TuneModem(run.Context, kScript, [&](int line) { shown.push_back(line); }));
+        EXPECT_THAT(shown, ElementsAre(0, 1, 2, 3, 4));
+        EXPECT_THAT(run.Modem.Commands,
+                    ElementsAre("AT", "ATS0=1", "AT&D0", "AT\\Q0", "AT+IPR=9600", "AT&W"));
         EXPECT_EQ(ColumnOf(run.ActionLog, kLogProgress).join(' '),
                   echoes ? "0 10 20 25 30 44 58 72 86 100" : "0 10 20 30 44 58 72 86 100");
         EXPECT_EQ(run.Clock.Elapsed(), 6 * 500ms);

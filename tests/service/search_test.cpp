@@ -29,12 +29,14 @@ protected:
 
     bool Search(bool portsToo)
     {
-        return SearchDeviceAddress(Context, {portsToo, [this](int address) {
-                                                 Found.emplace_back(Request.ComPortNumber, address);
-                                             }});
+        return SearchDeviceAddress(
+            Context, {portsToo, [this](int address) { Found.emplace_back(Request.ComPortNumber, address); }});
     }
 
-    QString Row(int row) const { return RowOf(ActionLog, row < 0 ? ActionLog.RowCount() + row : row).mid(kLogStage).join('|'); }
+    QString Row(int row) const
+    {
+        return RowOf(ActionLog, row < 0 ? ActionLog.RowCount() + row : row).mid(kLogStage).join('|');
+    }
 
     sim::ScriptedSlave Slave{Bus};
     sim::Wire Wire{Slave, sim::Protocol::Ascii};
@@ -48,9 +50,11 @@ TEST_F(AddressSearchRun, AsksEveryAddressOnce)
     EXPECT_EQ(Wire.Frames.size(), 254);
     EXPECT_EQ(Row(3), "Ошибка № -3|100|Нет ответа от прибора!");
     EXPECT_EQ(Row(4), "Попытка опроса прибора с адресом 2|1|");
-    EXPECT_EQ(Row(5), "Возможно определен адрес прибора|50|Возможно, адрес прибора = 2, но неверно указан пароль");
+    EXPECT_EQ(Row(5),
+              "Возможно определен адрес прибора|50|Возможно, адрес прибора = 2, но неверно указан пароль");
     EXPECT_EQ(Row(7), "Определен адрес прибора|100|Адрес прибора: 3; COM-порт № 3");
-    EXPECT_EQ(ActionLog.Cell(8, kLogDetail), "Тип регистратора: ВД-5; Прошивка: 812; Тип флэш-памяти: 7; Число каналов: 4");
+    EXPECT_EQ(ActionLog.Cell(8, kLogDetail),
+              "Тип регистратора: ВД-5; Прошивка: 812; Тип флэш-памяти: 7; Число каналов: 4");
     EXPECT_EQ(Row(-1), "Процесс определения адреса прибора завершен|100|Найдено приборов: 2");
     EXPECT_FALSE(Request.Port.IsOpen());
 }

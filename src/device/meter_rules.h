@@ -17,10 +17,15 @@ inline const CommonSettings* CommonSettingsOf(const sAnswer& answer)
 }
 
 /// The mass-and-heat layout of the 800 family: the volume counters of a steam meter hold mass and heat.
-inline bool HasMassAndHeatLayout(const sAnswer& answer)
+inline bool HasMassAndHeatLayout(const sAnswer& answer, const PPDataBlock& transducer)
 {
     const bool capable = answer.Firmware.In(871, 899) || (answer.Firmware == 870 && answer.Build >= 6);
-    return capable && answer.PPBlock.MediumCode == kSteamMedium && !answer.Common800.CountsSteamByVolume();
+    return capable && transducer.MediumCode == kSteamMedium && !answer.Common800.CountsSteamByVolume();
+}
+
+inline bool HasMassAndHeatLayout(const sAnswer& answer)
+{
+    return HasMassAndHeatLayout(answer, answer.PPBlock);
 }
 
 /// The 400 family's heat meters and steam meters count mass instead of standard volume.

@@ -41,6 +41,16 @@ QString ComponentName(int code)
     return code == 0 ? "Прочие" : NameTable(NameGroup::Km9Component, code);
 }
 
+std::optional<float> PercentOfCode(const sGasChangeRec& record, int code)
+{
+    std::optional<float> percent;
+    for (std::size_t slot = 0; slot < record.Codes.size(); ++slot) {
+        if (record.Codes[slot] == code)
+            percent = record.Values[slot];
+    }
+    return percent;
+}
+
 QString MediumWithMethod(int medium)
 {
     return NameTable(NameGroup::Medium, medium) + " (" + NameTable(NameGroup::Method, medium) + ')';

@@ -25,6 +25,8 @@ constexpr int kNitrogenCode = 2;
 
 Composition CompositionOf(int medium);
 QString ComponentName(int code);
+/// The last slot with that code decides.
+std::optional<float> PercentOfCode(const sGasChangeRec& record, int code);
 /// "Природный газ (NX-19)"
 QString MediumWithMethod(int medium);
 
@@ -33,6 +35,9 @@ QString MediumWithMethod(int medium);
 constexpr int kNitrogenPlace = 0;
 constexpr int kCarbonDioxidePlace = 1;
 constexpr int kUserMedium = 19;
+
+/// The media that come with a composition, by their calculation methods.
+enum VektaMedium { kNx19 = 1, kGerg91, kVnicSmv, kMr113, kGost30319_2 = 20, kGost30319_3, kMr118 };
 
 /// "Газ природный (NX-19)". The user's own medium has the record's name in place of a method.
 QString VektaMediumWithMethod(const sGasChangeRec& record);

@@ -8,9 +8,6 @@
 namespace tamiq {
 namespace {
 
-/// The media of firmware 900 to 999 that come with a composition, by their calculation methods.
-enum VektaMedium { kNx19 = 1, kGerg91, kVnicSmv, kMr113, kGost30319_2 = 20, kGost30319_3, kMr118 };
-
 /// Added to the medium in the second record of a split composition, which holds the places from 12 to 20.
 constexpr int kSecondHalfMark = 0x80;
 constexpr int kSecondHalfPlaces = 9;
@@ -23,12 +20,6 @@ bool MaySplit(int medium)
 bool AlwaysSplits(const sAnswer& answer)
 {
     return (answer.Firmware == 985 && answer.Build >= 28) || (answer.Firmware == 970 && answer.Build >= 35);
-}
-
-bool IsSecondHalf(const sGasChangeRec& record, const sAnswer& answer)
-{
-    return (AlwaysSplits(answer) || answer.Firmware.In(986, 999)) &&
-           MaySplit(record.Medium - kSecondHalfMark);
 }
 
 QString Density(const sGasChangeRec& record, const Precision& digits)
@@ -51,17 +42,6 @@ QString ShortComposition(const sGasChangeRec& record, float carbonDioxide, float
            "; N2 = " + FormatPercent(nitrogen, digits);
 }
 
-/// The last slot with that code decides.
-float PercentOfCode(const sGasChangeRec& record, int code)
-{
-    float percent = 0;
-    for (std::size_t slot = 0; slot < record.Codes.size(); ++slot) {
-        if (record.Codes[slot] == code)
-            percent = record.Values[slot];
-    }
-    return percent;
-}
-
 std::vector<GasComponent> CodedComponents(const sGasChangeRec& record)
 {
     std::vector<GasComponent> components;
@@ -77,8 +57,8 @@ ChangeText DescribeByCodes(const sGasChangeRec& record, const Precision& digits)
     switch (CompositionOf(record.Medium)) {
     case Composition::CarbonDioxideAndNitrogen:
         return {MediumWithMethod(record.Medium),
-                ShortComposition(record, PercentOfCode(record, kCarbonDioxideCode),
-                                 PercentOfCode(record, kNitrogenCode), digits)};
+                ShortComposition(record, PercentOfCode(record, kCarbonDioxideCode).value_or(0),
+                                 PercentOfCode(record, kNitrogenCode).value_or(0), digits)};
     case Composition::Full:
         return {MediumWithMethod(record.Medium),
                 Density(record, digits) + ';' + List(CodedComponents(record), digits)};
@@ -122,6 +102,12 @@ ChangeText DescribeSplit(const sGasChangeRec& first, const sGasChangeRec& second
 }
 
 } // namespace
+
+bool IsSecondHalf(const sGasChangeRec& record, const sAnswer& answer)
+{
+    return (AlwaysSplits(answer) || answer.Firmware.In(986, 999)) &&
+           MaySplit(record.Medium - kSecondHalfMark);
+}
 
 std::optional<GasChangeRow> DecodeGasChangeRecord(const RunContext& run, const sGasChangeRec& record,
                                                   const sGasChangeRec* previous, int number)

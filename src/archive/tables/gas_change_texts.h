@@ -11,6 +11,9 @@ struct GasChangeRow {
     ErrorCode Error = ErrorCode::Ok;
 };
 
+/// Whether a record only continues the composition of the one before it.
+bool IsSecondHalf(const sGasChangeRec& record, const sAnswer& answer);
+
 /// Row `number`, which counts from 1. `previous` is null for the oldest record. The newer firmware splits a
 /// long composition over two records, and the first of them may have no row of its own.
 std::optional<GasChangeRow> DecodeGasChangeRecord(const RunContext& run, const sGasChangeRec& record,

@@ -1,0 +1,100 @@
+#include "archive/tables/composition.h"
+#include "archive/tables/constants_texts.h"
+#include "base/number_format.h"
+#include "device/meter_rules.h"
+#include "report/data/head_lines.h"
+#include "report/data/values_at_time.h"
+
+namespace tamiq {
+namespace {
+
+bool IsOlderMeter(Firmware firmware)
+{
+    return firmware.In(300, 399);
+}
+
+PeriodEnds EndsOfHours(const std::vector<sHour400Arch>& hours, RecordIndex first, RecordIndex last)
+{
+    PeriodEnds ends;
+    if (first) {
+        const sHour400Arch& hour = hours.at(*first);
+        ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, std::int64_t{hour.V} - hour.dV,
+                      std::int64_t{hour.Vru} - hour.dVru, hour.Heat - hour.dHeat};
+    }
+    if (last) {
+        const sHour400Arch& hour = hours.at(*last);
+        ends.End = {TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
+    }
+    return ends;
+}
+
+QString CurrentCompositionLine(const sAnswer& answer, const Precision& digits)
+{
+    constexpr int kNaturalGas = 2;
+    constexpr int kAssociatedGas = 3;
+    const PPDataBlock& pp = answer.PPBlock;
+    const bool stated = IsOlderMeter(answer.Firmware)
+                            ? pp.MediumCode == kNaturalGas || pp.MediumCode == kAssociatedGas
+                            : StatesComposition(pp.MediumCode);
+    const auto share = [&](int code) {
+        return stated ? FormatFixed(ListedShare(pp, code), digits.GasPercentDotDigits) : kUnknown;
+    };
+    return CompositionLine(share(kNitrogenCode), share(kCarbonDioxideCode),
+                           FormatFixed(pp.Density, digits.DensityDotDigits));
+}
+
+QStringList ContractLines(const sAnswer& answer)
+{
+    const CommonBlock400& block = answer.Common400;
+    const PPDataBlock& pp = answer.PPBlock;
+    const auto flowLine = [&](std::uint32_t flow, const QString& side) {
+        return "Q дог.= " + QString::number(flow) + (CountsMass400(answer) ? " кг/ч" : " м3/ч") +
+               " при t газа " + side + ' ' + QString::number(WholeCelsius(block.BoundaryTemperature)) + "°C";
+    };
+    const auto fixed = [](const auto& value, int decimals) {
+        return value ? FormatFixed(*value, decimals) : kUnknown;
+    };
+    return {IsOlderMeter(answer.Firmware)
+                ? ContractConditionsLine("101.325", "20")
+                : ContractConditionsLine(fixed(pp.ContractPressure, 1), fixed(pp.ContractTemperature, 2)),
+            flowLine(block.ContractFlowHigh, "более"), flowLine(block.ContractFlowLow, "менее"),
+            QString("Время отчета (контрактный час) %1:00, дата усл. начала месяца %2-е число.")
+                .arg(block.ReportHour)
+                .arg(block.MonthStartDay)};
+}
+
+/// Readings that came by request are named as volumes, whatever the meter counts.
+ReportUnits UnitsOf(const sAnswer& answer, Head400Source source, bool known)
+{
+    if (!CountsMass400(answer) || (known && source == Head400Source::DailyAvgRecords61))
+        return ReportUnits::Volume;
+    return answer.Firmware.CountsHeat() ? ReportUnits::HeatMeter : ReportUnits::MassVolume;
+}
+
+} // namespace
+
+QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
+                               RecordIndex lastRecord, Head400Source source)
+{
+    const Precision& digits = options.Digits;
+    const DeviceSummary summary = SummarizeDevice(answer, digits);
+    const PeriodEnds ends = source == Head400Source::Hour400Arch
+                                ? EndsOfHours(answer.pHour400Arch, firstRecord, lastRecord)
+                                : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord);
+    QStringList lines;
+    lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
+                 summary.MeterNumber + RecorderText(answer, answer.Common400);
+    lines << "Диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " + summary.InnerSize + ';';
+    lines << GraduationLines(summary, CountsMass400(answer) ? "Диапазон расходов, кг/ч Qнаим.раб.усл.= "
+                                                            : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
+    lines << MediumLine(summary.Medium, summary.Method) << CurrentCompositionLine(answer, digits)
+          << ContractLines(answer);
+    lines << CompletionText(ends) + "T нар. " + RunHoursText(ends.Start, digits) + ".." +
+                 RunHoursText(ends.End, digits);
+    lines << kReadingsHeading;
+    lines << StartReadingsLine(ends, UnitsOf(answer, source, ends.Start.has_value()));
+    lines << EndReadingsLine(ends, UnitsOf(answer, source, ends.End.has_value()));
+    return lines;
+}
+
+} // namespace tamiq

@@ -1,0 +1,83 @@
+#include "report/data/head_lines.h"
+
+#include "base/number_format.h"
+
+namespace tamiq {
+namespace {
+
+QString ReadingsText(const std::optional<Readings>& readings, ReportUnits units)
+{
+    const QString standard = readings ? QString::number(readings->Standard) : kUnknown;
+    const QString working = readings ? QString::number(readings->Working) : kUnknown;
+    switch (units) {
+    case ReportUnits::MassAndHeat: return "М=" + standard + " кг; Теплота=" + working + " Мкал";
+    case ReportUnits::MassVolume: return "М=" + standard + " кг; Vру=" + working + " м3";
+    case ReportUnits::HeatMeter:
+        return "М=" + standard + " кг; Теплота=" + (readings ? FormatFixed(readings->Heat, 0) : kUnknown) +
+               " Гкал";
+    default: return "Vсу=" + standard + " м3; Vру=" + working + " м3";
+    }
+}
+
+} // namespace
+
+QString RecorderText(const sAnswer& answer, const CommonSettings& block)
+{
+    return QString("; регистратор ВД-%1-%2; адр. %3, %4 бит/с")
+        .arg(answer.RecorderModel)
+        .arg(block.Version)
+        .arg(block.Address)
+        .arg(BaudRateOf(answer));
+}
+
+QStringList GraduationLines(const DeviceSummary& summary, const QString& flowLabel)
+{
+    return {flowLabel + summary.FlowMin + " ... Qнаиб.раб.усл.= " + summary.FlowMax,
+            "диапазон градуировки датчика абсолютного давления, " + summary.PressureUnit + ' ' +
+                summary.PressureRange + ';',
+            "диапазон градуировки датчика температуры, °C " + summary.TemperatureRange + '.',
+            "Контрольная сумма градуировочных таблиц P, T, Q: " + summary.CheckSums};
+}
+
+QString MediumLine(const QString& medium, const QString& method)
+{
+    return "Измеряемая среда: " + medium + "; метод расчета K: " + method + '.';
+}
+
+QString CompositionLine(const QString& n2, const QString& co2, const QString& density)
+{
+    return "Состав: N2,% " + n2 + "; CO2,% " + co2 + "; плотность, кг/м3 " + density + '.';
+}
+
+QString ContractConditionsLine(const QString& pressure, const QString& temperature)
+{
+    return "Договорные параметры:  P дог., кПа " + pressure + "; t дог., °C " + temperature + ';';
+}
+
+bool StatesComposition(int medium)
+{
+    constexpr int kMixtures[] = {2, 3, 6, 7, 16, 17, 18};
+    return std::ranges::find(kMixtures, medium) != std::end(kMixtures);
+}
+
+QString RunHoursText(const std::optional<Readings>& readings, const Precision& digits)
+{
+    return readings ? FormatFixed(readings->RunHours, digits.TimeRuntimeDotDigits) : kUnknown;
+}
+
+QString CompletionText(const PeriodEnds& ends)
+{
+    return ends.End ? "Отчетный период завершен, " : "Отчетный период НЕ завершен, ";
+}
+
+QString StartReadingsLine(const PeriodEnds& ends, ReportUnits units)
+{
+    return "на момент начала отчетного периода: " + ReadingsText(ends.Start, units);
+}
+
+QString EndReadingsLine(const PeriodEnds& ends, ReportUnits units)
+{
+    return "на момент конца отчетного периода: " + ReadingsText(ends.End, units);
+}
+
+} // namespace tamiq

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "device/answer.h"
+#include "run/run_options.h"
+
+#include <QStringList>
+
+// The lines above a report's table: the meter, what was in force at the period's start, and the counters at
+// both of its ends.
+namespace tamiq {
+
+/// An index into an archive of the answer; none when the archive lacks that end of the period.
+using RecordIndex = std::optional<std::size_t>;
+
+/// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing.
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay);
+
+/// From `DailyAvgRecords61`.
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
+                                  RecordIndex firstDay, RecordIndex lastDay);
+
+/// From `pHour800Arch`, for days that are cut at the user's reporting hour.
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
+                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour);
+
+// Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
+// position among the members: the first from the daily archives, the second from the hourly ones.
+QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
+                                  RecordIndex firstDay, RecordIndex lastDay);
+QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
+                                          RecordIndex firstHour, RecordIndex lastHour);
+
+enum class Head400Source { DailyAvgRecords61, Hour400Arch };
+
+QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
+                               RecordIndex lastRecord, Head400Source source);
+
+} // namespace tamiq

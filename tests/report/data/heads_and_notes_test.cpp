@@ -1,0 +1,209 @@
+#include "report/data/heads.h"
+#include "report/data/notes.h"
+#include "report/data/values_at_time.h"
+
+#include <cmath>
+
+namespace tamiq {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+constexpr RunTime Hours(int hours)
+{
+    return {.Hours = static_cast<std::uint16_t>(hours)};
+}
+
+sConstRec32 Constants(int hours, std::uint32_t flow, std::uint16_t mask = 0x0008)
+{
+    return {{5, 9, 2, 3, 24}, Hours(hours), mask, 29'300, 300, flow, 7, 10, 1};
+}
+
+sGasChangeRec Gas(int hours, std::uint8_t medium, float density)
+{
+    sGasChangeRec record{{5, 9, 2, 3, 24}, Hours(hours), medium, {2}, {1.25F}};
+    record.Values[12] = density;
+    return record;
+}
+
+sAnswer Km9Meter()
+{
+    sAnswer answer{.RecorderModel = 5, .Firmware = 850};
+    answer.Common800.Image = {0};
+    answer.Common800.Version = 850;
+    answer.Common800.Address = 1;
+    answer.Common800.SpeedCode = 2;
+    answer.Common800.FactoryNumber = 7001;
+    answer.Common800.ConstantsRings[0] = answer.Common800.GasChangeRings[0] = {0, 1};
+    answer.PPBlock = {.Layout = PPLayout::Block400,
+                      .Image = Bytes(512),
+                      .FactoryNumber = 1001,
+                      .Diameter = 80,
+                      .InnerSize = 24,
+                      .PPFlowMin = 10,
+                      .PPFlowMax = 1600,
+                      .PressureRange = {100, 1000},
+                      .TemperatureRange = {233, 333},
+                      .MediumCode = 2,
+                      .Density = 0.7F,
+                      .Composition = {{1, 0.5F}},
+                      .ContractTemperature = 15,
+                      .ContractPressure = 300};
+    answer.pConstArch32 = {Constants(10, 150)};
+    answer.pGasChangeArch = {Gas(10, 2, 0.68F)};
+    answer.pDay800Arch = {
+        {{.Ton = 24, .Tnar = Hours(124), .ContractHour = 10},
+         {.V = 2000, .Vru = 5000, .Q = 2400, .Qru = 1200, .GasChanges = {1}, .Constants = {1}}}};
+    return answer;
+}
+
+TEST(ValuesAtTime, TheContractFallsBackByTheStateOfTheRing)
+{
+    CommonBlock800 block;
+    block.ContractFlows[1] = 99;
+    block.DailyLosses[1] = 3;
+    EXPECT_THAT(GetChannelConstantsAtTime(block, {}, 2, 5), FieldsAre(99, 3));
+
+    const std::vector records{Constants(10, 100), Constants(20, 200), Constants(20, 300)};
+    const std::tuple<RingPointer, double, int, int> cases[] = {
+        {{0, 3}, 19.9, 100, 7}, {{0, 3}, 19.99999, 300, 7}, {{0, 3}, 5, 100, 0},
+        {{1, 3}, 5, -1, -1},    {{1, 0}, 5, -1, -1},        {{1, 3}, NAN, -1, -1},
+    };
+    for (const auto& [ring, hours, flow, losses] : cases) {
+        block.ConstantsRings[1] = ring;
+        EXPECT_THAT(GetChannelConstantsAtTime(block, records, 2, hours), FieldsAre(flow, losses)) << hours;
+    }
+}
+
+TEST(ValuesAtTime, ARingLookupStaysInsideWhatWasRead)
+{
+    sAnswer answer = Km9Meter();
+    answer.pGasChangeArch = {Gas(1, 2, 0.1F), Gas(2, 2, 0.2F)};
+    const std::tuple<RingPointer, RingSpan, float> cases[] = {
+        {{2, 3}, {5, 1}, 0.2F}, {{2, 5}, {5, 1}, -1},   {{0, 2}, {0, 0}, -1},
+        {{0, 9}, {9, 0}, -1},   {{2, 3}, {205, 1}, -1},
+    };
+    for (const auto& [now, day, density] : cases) {
+        answer.Common800.GasChangeRings[0] = now;
+        EXPECT_EQ(GetGasCompositionAtTimeRing(answer, 1, day).value_or(GasInForce{.Density = -1}).Density,
+                  density)
+            << day.First;
+    }
+}
+
+TEST(ValuesAtTime, ASplitCompositionCountsByItsFirstRecord)
+{
+    sAnswer answer{.Firmware = 987};
+    answer.pGasChangeArch = {Gas(1, 4, 0.9F), Gas(1, 132, 0)};
+    EXPECT_THAT(GetGasCompositionAtTime(answer, 2).value(), FieldsAre(4, 0.9F, 1.25F, 0));
+}
+
+TEST(Heads, OfATransducer)
+{
+    const sAnswer answer = Km9Meter();
+    EXPECT_THAT(BuildReportHead800(answer, {}, 1, 0, 0, 0),
+                ElementsAre("Счетчик газа Велзо-КМ9М № 7001; регистратор ВД-5-850; адр. 1, 9600 бит/с",
+                            "ПП1 № 1001; диаметр ПП, мм 80; диаметр тела обтекания, мм 24;",
+                            "Диапазон расходов, м3/ч Qнаим.ст.усл.= 10 ... Qнаиб.раб.усл.= 1600",
+                            "диапазон градуировки датчика абсолютного давления, кПа 100 ... 1000;",
+                            "диапазон градуировки датчика температуры, °C -40 ... +60.", testing::_,
+                            "Действующие установки констант на начало отчетного периода:",
+                            "Измеряемая среда: Природный газ; метод расчета K: NX-19.",
+                            "Состав: N2,% 1,25; CO2,% 0,5 ; плотность, кг/м3 0,68.",
+                            "Договорные параметры:  P дог., кПа 300; t дог., °C 19;",
+                            "Q дог.= 150 м3/ч; Контрактный час 10; Начало месяца 1-е число;",
+                            "Отчетный период завершен, Tнар, ч 100,0..124,0",
+                            "Показания накопительных счетчиков",
+                            "на момент начала отчетного периода: Vсу=-400 м3; Vру=3800 м3",
+                            "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
+
+    EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {})[11], "Отчетный период НЕ завершен, Tнар, ч 100,0");
+    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, 1, {}, {}, {}).mid(9, 3),
+                ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
+                            "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
+                            "Отчетный период НЕ завершен, Tнар, 4 *..*"));
+    EXPECT_EQ(BuildReportHead800Ext(answer, {}, 1, {}, {}).size(), 14);
+}
+
+TEST(Heads, OfAVirtualChannel)
+{
+    sAnswer answer = Km9Meter();
+    answer.Common800.Formulas[1] = {0x32};
+    answer.MemberPPDataBlocks = {answer.PPBlock, {.FactoryNumber = 1003}};
+    answer.pDayVChMember = {answer.pDay800Arch, answer.pDay800Arch};
+    answer.pConstArch32PP[1] = {Constants(10, 30)};
+    EXPECT_THAT(BuildReportHead800VCh(answer, {}, 6, 0, {}).mid(1),
+                ElementsAre("Формула канала: V6=+Q1-Q3", "ПП1 № 1001,ПП3 № 1003", testing::_,
+                            "Отчетный период НЕ завершен, Tнар, 4 100,0..*",
+                            "ПП1: Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
+                            "ПП1: Vнач=-400 м3;Vкон=* м3;",
+                            "ПП3: Q дог.= 30 м3/ч; Контрактный час 10; Начало месяца 1-е число;",
+                            "ПП3: Vнач=-400 м3;Vкон=* м3;"));
+}
+
+TEST(Heads, OfAHeatMeter)
+{
+    sAnswer answer = Km9Meter();
+    answer.Firmware = 655;
+    answer.Common400.ContractFlowLow = 150;
+    answer.Common400.ContractFlowHigh = 120;
+    answer.Common400.BoundaryTemperature = 263;
+    answer.pHour400Arch = {{{.Tnar = Hours(5), .V = 500}, 100, 0, 1, 0, 5, 42.4F, 2}};
+    EXPECT_THAT(BuildReportHead400(answer, {}, 0, {}, Head400Source::Hour400Arch).mid(7),
+                ElementsAre("Состав: N2,% -1,00; CO2,% 0,50; плотность, кг/м3 0,700.",
+                            "Договорные параметры:  P дог., кПа 300,0; t дог., °C 15,00;",
+                            "Q дог.= 120 кг/ч при t газа более -10°C",
+                            "Q дог.= 150 кг/ч при t газа менее -10°C", testing::_,
+                            "Отчетный период НЕ завершен, T нар. 4,0..*", testing::_,
+                            "на момент начала отчетного периода: М=400 кг; Теплота=40 Гкал",
+                            "на момент конца отчетного периода: М=* кг; Теплота=* Гкал"));
+}
+
+TEST(Notes, NameTheCausesAndTheChangesOfThePeriod)
+{
+    sAnswer answer = Km9Meter();
+    answer.pConstArch32 = {Constants(9, 1), Constants(10, 150, 0x0006), Constants(35, 2)};
+    s800ReportItog totals{{.Tns0Itog = 35, .Tns1Itog = 2}};
+    totals.RuntimeStart = 10.00001;
+    totals.RuntimeEnd = 34;
+    totals.FlagBOr = 0x0711;
+    totals.HCItog = "0123";
+    const char* const change = "Изменение от 02.03.2024. В 09:05 при Тнар=10,0 ч введено:";
+    EXPECT_THAT(BuildAbnormalSituationNotes800(totals, answer, {}),
+                ElementsAre("Типа НС0 - нет заполнения архива - длительность 35 мин - обусловлено событиями:",
+                            "           Выключение питания",
+                            "Типа НС1 - учет газа невозможен - длительность 2 мин - обусловлено событиями:",
+                            "           Нет данных",
+                            "Типа НС2 - учет газа по константам - обусловлено событиями:",
+                            "           Q ниже допуска", "Типа НС3 - изменение констант - зафиксировано:",
+                            "           Запись в архив констант", change, "           Tдог = 20 °C",
+                            "           Pдог = 300 кПа", "           Запись в архив изменения состава газа",
+                            change, "           Среда: Природный газ (NX-19)",
+                            "           Плотность: 0,680 кг/м3", "           N2: 1,25 %",
+                            "События, не препятствующие измерениям:", "           Плохой сигнал Q"));
+}
+
+TEST(Notes, AClearingJustBeforeTheSetCountsAsAChange)
+{
+    sAnswer answer{.Firmware = 450};
+    answer.pConst400Arch = {{.Stamp = {0, 9, 1, 3, 24}, .Tnar = Hours(10)}};
+    s800ReportItog totals;
+    totals.HCItog = "   4";
+    totals.FlagBOr = 0x0001;
+    totals.RuntimeStart = totals.RuntimeEnd = 10.1;
+    EXPECT_EQ(BuildAbnormalSituationNotes400(totals, answer, {})[3],
+              "Типа НС3 - изменение констант - не зафиксировано");
+
+    totals.RuntimeStart = 10.05;
+    EXPECT_THAT(
+        BuildAbnormalSituationNotes400(totals, answer, {}).mid(3),
+        ElementsAre("Типа НС3 - изменение констант - обусловлено событиями:",
+                    "Изменение от 01.03.2024. В 09:00 при Тнар=10,0 ч введено:", "           Очистка архива",
+                    "Типа НС4 - события, не препятствующие измерениям - обусловлено событиями:",
+                    "           Q ниже допуска"));
+    EXPECT_EQ(totals.HCItog, "  34");
+}
+
+} // namespace
+} // namespace tamiq

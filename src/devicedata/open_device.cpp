@@ -23,8 +23,6 @@ constexpr int kGaugePlantNames = 8;
 constexpr int kGaugePPBlock = 10;
 
 const QString kAttention = "Внимание!";
-const QString kBadInput = "Неверные исходные данные";
-const QString kBadSource = "Ошибка подключения";
 
 /// Addresses another transducer while it lives.
 class BorrowedChannel {

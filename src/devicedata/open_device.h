@@ -7,6 +7,10 @@
 // The steps with which every run opens a recorder, a card or a file and reads what it says about itself.
 namespace tamiq {
 
+// The stages of the rows with which a run refuses what the user has chosen, or what is plugged in.
+constexpr const char* kBadInput = "Неверные исходные данные";
+constexpr const char* kBadSource = "Ошибка подключения";
+
 /// A recorder that serves several transducers, and knows which of them are connected.
 bool IsMultiChannel(const RunContext& run);
 bool IsMultiChannelWithLargeFlash(const RunContext& run);

@@ -1,6 +1,7 @@
 #include "archive/readers/page_readers.h"
 #include "archive/readers/readers.h"
 #include "archive/tables/layouts.h"
+#include "device/meter_rules.h"
 
 // Each dispatcher first forgets the last reading, so that an empty archive, or one that this recorder lacks,
 // never shows another's records.
@@ -37,11 +38,6 @@ bool AsksForDays(ConnectionCode code)
     return IsNativeLink(code) || IsOneOf(code, {ConnectionCode::Rtu10, ConnectionCode::Rtu20});
 }
 
-bool SendsLongRecords(Firmware firmware)
-{
-    return firmware.In({{327, 399}, {425, 449}, {464, 499}, {610, 619}, {621, 629}, {858, 899}, {950, 999}});
-}
-
 void ForgetDays(RunContext& run)
 {
     run.Answer.pDay800Arch.clear();
@@ -65,7 +61,7 @@ bool ReadDaysArchiveByKind(RunContext& run)
         return ReadDaysArchiveFromPages(run);
 
     ForgetDays(run);
-    if (SendsLongRecords(run.Answer.Firmware)) {
+    if (HandsOutLongRecords(run.Answer.Firmware)) {
         SetupDaysGridExtended(run);
         return ReadDaysArchive59(run);
     }

@@ -14,8 +14,6 @@ namespace {
 /// The model code of the recorders that keep diagnostics.
 constexpr int kDiagnosticsModel = 7;
 
-const QString kBadSource = "Ошибка подключения";
-
 bool FirmwareKeepsDiagnostics(const sAnswer& answer)
 {
     return answer.Firmware.In(985, 999) || (answer.Firmware == 970 && answer.Build >= 20);

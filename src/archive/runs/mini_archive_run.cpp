@@ -9,8 +9,6 @@
 namespace tamiq {
 namespace {
 
-const QString kBadInput = "Неверные исходные данные";
-
 bool IsCard(ConnectionCode code)
 {
     return IsCardAdapter(code) || IsOneOf(code, {ConnectionCode::CardDump, ConnectionCode::Fl2Card});

@@ -57,6 +57,7 @@ Command PortionCommand(const sRequest& request, const PortionedArchive& archive,
     };
     Command command = RecordsCommand(message(control), recordSize);
     command.Length.MaxCount = IsTcpLink(request.ConnectionCode) ? archive.TcpLimit : archive.SerialLimit;
+    command.Serial.EmptyTail = {ErrorCode::BadCrc, ErrorCode::BadCrc};
     command.TcpDirect.LengthBeforeEcho = kRecordsAt;
     if (!archive.GatewayEchoChecked)
         command.MbTcp.Echo = 0;
@@ -107,6 +108,7 @@ Command DayByDateCommand(const sRequest& request, const Bytes& date, std::size_t
     Command command =
         RecordsCommand(NativeRequest(request, kDayByDate, arguments.View()), sDayAvgRec61::kSize);
     command.Length.OneUnitAtMost = true;
+    command.Serial.EmptyTail = {ErrorCode::NoAnswer, ErrorCode::ShortAnswer};
     command.Check = [=](ByteReader reply) {
         if (reply.U8(kCountAt) == 0)
             return ErrorCode::Ok;

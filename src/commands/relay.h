@@ -14,7 +14,7 @@ struct RelayRoute {
 /// Holding registers of the route's target into `answer.Payload`, each low byte first.
 bool ReadRelayedRegs(sRequest& request, sAnswer& answer, const RelayRoute& route, int first, int count);
 
-/// Words of transducer `request.PPNumber` of a 900-family recorder into `answer.Payload`: by the service
+/// Words of transducer `request.PPNumber` into `answer.Payload`: by the service
 /// memory read on a service link, else through the relay. Needs the common block.
 bool ReadPPWords(sRequest& request, sAnswer& answer, int first, int count);
 

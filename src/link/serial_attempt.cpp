@@ -151,8 +151,10 @@ private:
         if (CountTooLarge(command_.Length, head_))
             return {ErrorCode::ShortAnswer};
         const std::size_t size = LengthOf(command_.Length, head_);
-        if (const ErrorCode code = ReadPiece(layout_.FrameSize(size), rules_.SilentTail);
-            code != ErrorCode::Ok)
+        const auto [silent, cut] = rules_.EmptyTail && size == command_.Length.Fixed
+                                       ? *rules_.EmptyTail
+                                       : std::pair(rules_.SilentTail, ErrorCode::ShortAnswer);
+        if (const ErrorCode code = ReadPiece(layout_.FrameSize(size), silent, cut); code != ErrorCode::Ok)
             return {code};
         std::optional<Bytes> message = Decoded(size);
         return message ? Outcome{.Message = std::move(*message)} : Outcome{ErrorCode::BadCrc};

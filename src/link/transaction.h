@@ -59,6 +59,8 @@ struct SerialRules {
     std::size_t Echo = 2;
     /// The last read brought nothing.
     ErrorCode SilentTail = ErrorCode::NoAnswer;
+    /// Where they differ for an answer whose count is 0: its check bytes are missing, or cut short.
+    std::optional<std::pair<ErrorCode, ErrorCode>> EmptyTail;
 };
 
 struct MbTcpRules {

@@ -1,7 +1,7 @@
 #include "archive/runs/read_runs.h"
 
-#include "archive/runs/meter_run.h"
 #include "base/code_page.h"
+#include "support/meter_run.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "archive/runs/read_runs.h"
 
-#include "archive/runs/meter_run.h"
+#include "support/meter_run.h"
 
 namespace tamiq {
 namespace {

@@ -64,15 +64,21 @@ constexpr bool HandsOutLongRecords(Firmware firmware)
     return firmware.In({{327, 399}, {425, 449}, {464, 499}, {610, 619}, {621, 629}, {858, 899}, {950, 999}});
 }
 
-/// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
-inline bool LossesAreHourly(const sAnswer& answer)
+/// The recorder can count the time without flow, and is not set to keep whole daily losses instead.
+inline bool CountsNoFlowTime(const sAnswer& answer)
 {
     const auto since = [&](int model, Firmware firmware, int build) {
         return answer.RecorderModel == model && answer.Firmware == firmware && answer.Build >= build;
     };
     const bool capable = answer.Firmware >= 986 || since(6, 970, 29) || since(6, 985, 20) ||
                          since(7, 970, 28) || since(7, 985, 19);
-    return capable && HasMultiRayTransducer(answer) && !answer.Common800.KeepsWholeDailyLosses();
+    return capable && !answer.Common800.KeepsWholeDailyLosses();
+}
+
+/// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
+inline bool LossesAreHourly(const sAnswer& answer)
+{
+    return CountsNoFlowTime(answer) && HasMultiRayTransducer(answer);
 }
 
 } // namespace tamiq

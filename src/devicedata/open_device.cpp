@@ -11,7 +11,6 @@
 #include "link/identify_device.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tamiq {
 namespace {
@@ -23,21 +22,6 @@ constexpr int kGaugePlantNames = 8;
 constexpr int kGaugePPBlock = 10;
 
 const QString kAttention = "Внимание!";
-
-/// Addresses another transducer while it lives.
-class BorrowedChannel {
-public:
-    BorrowedChannel(sRequest& request, int channel)
-        : request_(request), own_(std::exchange(request.PPNumber, channel))
-    {
-    }
-    BorrowedChannel(const BorrowedChannel&) = delete;
-    ~BorrowedChannel() { request_.PPNumber = own_; }
-
-private:
-    sRequest& request_;
-    int own_;
-};
 
 QString RecorderText(const sAnswer& answer)
 {

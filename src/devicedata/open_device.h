@@ -3,6 +3,7 @@
 #include "run/run_context.h"
 
 #include <functional>
+#include <utility>
 
 // The steps with which every run opens a recorder, a card or a file and reads what it says about itself.
 namespace tamiq {
@@ -20,6 +21,21 @@ std::vector<int> VirtualChannelMembers(const RunContext& run);
 
 /// Ends a run whose archive the recorder does not keep: -24, the row `text`, the log in front. Returns false.
 bool RefuseMissingArchive(RunContext& run, const QString& text);
+
+/// Addresses another transducer while it lives.
+class BorrowedChannel {
+public:
+    BorrowedChannel(sRequest& request, int channel)
+        : request_(request), own_(std::exchange(request.PPNumber, channel))
+    {
+    }
+    BorrowedChannel(const BorrowedChannel&) = delete;
+    ~BorrowedChannel() { request_.PPNumber = own_; }
+
+private:
+    sRequest& request_;
+    int own_;
+};
 
 enum class GaugeUse {
     None,

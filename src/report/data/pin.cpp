@@ -2,6 +2,7 @@
 
 #include "base/conversions.h"
 #include "base/number_format.h"
+#include "report/data/billing.h"
 
 #include <QRandomGenerator>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kPinDigitCount = 4;
 constexpr int kLetterCount = 26;
-constexpr int kSecondsPerMinute = 60;
 
 std::uint32_t Mix(std::uint32_t key, std::initializer_list<std::uint32_t> values)
 {

@@ -1,15 +1,294 @@
 #include "report/data/report_runs.h"
 
-namespace tamiq {
+#include "archive/readers/readers.h"
+#include "archive/tables/layouts.h"
+#include "device/flash_service_block.h"
+#include "device/meter_rules.h"
+#include "devicedata/open_device.h"
+#include "report/data/day_sums.h"
+#include "report/data/printout_capture.h"
+#include "report/data/report_file_name.h"
+#include "report/data/report_recipes.h"
+#include "report/data/set_builder.h"
 
-bool BuildDaysReport(RunContext& run, Report&)
+namespace tamiq {
+namespace {
+
+constexpr int kGaugeOpened = 12;
+constexpr int kGaugeConstants = 16;
+constexpr int kGaugeGasChanges = 20;
+
+constexpr char kAttention[] = "Внимание!";
+
+/// All that differs between the daily and the hourly run.
+struct RunKind {
+    ReportKind Kind;
+    PrintKind Print;
+    RawEventsDate RawEvents;
+    const char* FileTag;
+    const char* PrintTitle;
+    const char* Cancelled;
+    const char* Failed;
+    const char* MemberConstantsReceived;
+    const char* GasChangesReceived;
+};
+
+constexpr RunKind kDailyRun{
+    .Kind = ReportKind::Days,
+    .Print = PrintKind::Daily,
+    .RawEvents = RawEventsDate::StartOfDay,
+    .FileTag = "_(Days_Report)_",
+    .PrintTitle = "Печать посуточного отчета за ",
+    .Cancelled = "Процесс формирования посуточного отчета прерван!",
+    .Failed = "Ошибка при формировании посуточного отчета",
+    .MemberConstantsReceived = "Архив констант ПП %1 получен",
+    .GasChangesReceived = "Архив изменения состава газа получен",
+};
+
+constexpr RunKind kHourlyRun{
+    .Kind = ReportKind::Hours,
+    .Print = PrintKind::Hourly,
+    .RawEvents = RawEventsDate::Moment,
+    .FileTag = "_(Hours_Report)_",
+    .PrintTitle = "Печать почасового отчета за ",
+    .Cancelled = "Процесс формирования почасового отчета прерван!",
+    .Failed = "Ошибка при формировании почасового отчета",
+    .MemberConstantsReceived = "Архив констант констант ПП %1 получен.",
+    .GasChangesReceived = "Архив констант изменения состава газа получен.",
+};
+
+ReportUnits UnitsOf(const sAnswer& answer, int channel)
 {
-    return Fail(run.Answer, ErrorCode::NotImplemented);
+    if (answer.Firmware.CountsHeat())
+        return ReportUnits::HeatMeter;
+    if (CountsMass400(answer))
+        return ReportUnits::MassVolume;
+    if (HasMassAndHeatLayout(answer))
+        return ReportUnits::MassAndHeat;
+    return CountsMassOnly(answer.Firmware, channel) ? ReportUnits::Mass : ReportUnits::Volume;
 }
 
-bool BuildHoursReport(RunContext& run, Report&)
+class ReportRun {
+public:
+    ReportRun(RunContext& run, const RunKind& kind)
+        : run_(run), answer_(run.Answer),
+          options_(run.Options), source_{run.Request, run.Answer, run.Options}, kind_(kind)
+    {
+    }
+
+    bool Make(Report& report)
+    {
+        OpeningSteps steps(run_, {.CancelText = kind_.Cancelled,
+                                  .LogPage = WorkPage::ReportLog,
+                                  .Gauge = GaugeUse::Logged,
+                                  .ReadsMembers = true,
+                                  .AsksAboutUnconnected = IsMultiChannel});
+        if (options_.ChosenConnectionCode == ConnectionCode::Printout)
+            return steps.BeginAndConnect() && CapturePrintout(report);
+
+        steps.Begin();
+        if (options_.UseUserReportHourInReport && !CheckReportHour(options_.ReportHour))
+            return false;
+        if (!steps.Connect() || !steps.GoOn() || !steps.IdentifyAndReadBlocks())
+            return false;
+        run_.View.SetProgress(kGaugeOpened);
+        if (options_.ServiceMode)
+            SetupRawEventsGrid(run_.Grids.asRawEvents, kind_.RawEvents);
+        return ReadAndBuild(report);
+    }
+
+private:
+    bool CapturePrintout(Report& report)
+    {
+        constexpr int kGaugeConnected = 2;
+        LogStep(run_, "Инициализируем печать", kGaugeConnected);
+        auto pages = ReceiveDevicePrintout(run_, kind_.Print, {kind_.PrintTitle, kind_.Cancelled});
+        if (!pages)
+            return Failed();
+        // The recorder was not asked who it is.
+        report = {.Form = ReportForm::frxPrintReport,
+                  .FileName = ReportFileName(run_, QString("Printout") + kind_.FileTag),
+                  .PrintoutPages = std::move(*pages)};
+        return true;
+    }
+
+    bool ReadAndBuild(Report& report)
+    {
+        const std::optional<ReportRecipe> fromPages = RecipeFromPages(kind_.Kind, source_);
+        if (!fromPages)
+            return Failed(ErrorCode::NotSupported);
+        if (!ReadChanges(fromPages->Form == ReportForm::frxKX800ReducedReport))
+            return Failed();
+
+        if (const std::optional<ReportRecipe> byRequests = RecipeByRequests(kind_.Kind, source_)) {
+            if (!RequestRecords(*byRequests))
+                return false;
+            BuiltReport built = byRequests->Build(source_);
+            if (built.Ended != BuiltReport::Outcome::RequestsUnfit)
+                return Deliver(*byRequests, std::move(built), report);
+        }
+        return ReadPages(*fromPages) && Deliver(*fromPages, fromPages->Build(source_), report);
+    }
+
+    /// The constants of the 700 and 800 families hold the contract flows, so even a bare table needs them.
+    bool ReadChanges(bool alwaysPrintsNotes)
+    {
+        const bool printsNotes = options_.Build3PagesReport || alwaysPrintsNotes;
+        if (IsVirtualChannel(source_.Channel()))
+            return ReadMembersConstants();
+        if (!answer_.Firmware.Is700Family() && !answer_.Firmware.Is800Family())
+            return !printsNotes || !answer_.Firmware.In(400, 499) || ReadConstants();
+
+        LogStep(run_, "Получаем архив констант", kGaugeOpened);
+        if (!ReadConstants())
+            return false;
+        Advance(kGaugeConstants, "Архив констант получен");
+        return !(printsNotes || options_.BuildReportHead) || ReadGasChanges();
+    }
+
+    bool ReadConstants()
+    {
+        SetupConstantsGrid(run_);
+        return ReadConstantsArchiveByKind(run_);
+    }
+
+    bool ReadMembersConstants()
+    {
+        for (int slot = 0; const int member : VirtualChannelMembers(run_)) {
+            LogStep(run_, QString("Получаем архив констант ПП %1").arg(member), kGaugeOpened + slot);
+            const BorrowedChannel channel(run_.Request, member);
+            if (!ReadConstants())
+                return false;
+            answer_.pConstArch32PP[slot++] = std::exchange(answer_.pConstArch32, {});
+            Advance(kGaugeOpened + slot, QString(kind_.MemberConstantsReceived).arg(member));
+        }
+        run_.View.SetProgress(kGaugeConstants);
+        return true;
+    }
+
+    bool ReadGasChanges()
+    {
+        LogStep(run_, "Получаем архив изменения состава газа", kGaugeConstants);
+        SetupGasChangeGrid(run_);
+        if (!(IsLargeFlash(answer_.FlashType) ? ReadGasChangeArchiveFlash7
+                                              : ReadGasChangeArchiveFlash3)(run_))
+            return false;
+        Advance(kGaugeGasChanges, kind_.GasChangesReceived);
+        return true;
+    }
+
+    bool RequestRecords(const ReportRecipe& recipe)
+    {
+        SetupDaysGridExtended(run_);
+        if (!ReadDaysArchiveByDates(run_))
+            return Failed();
+        if (recipe.RequestsHours) {
+            SetupHoursGridExtended(run_);
+            return ReadHoursArchiveByDates52(run_) || Failed();
+        }
+        if (answer_.DailyAvgRecords61.empty())
+            LogStep(run_, "Отсутствуют серднесуточные данные за запрошенный период", kStepDone);
+        return true;
+    }
+
+    bool ReadPages(const ReportRecipe& recipe)
+    {
+        if (answer_.Firmware.Is400Family() && !CheckReportHour(ReportHour400(source_)))
+            return false;
+        WarnOfPageReading(recipe);
+        if (recipe.ReadsDays && !ReadDaysArchiveFromPages(run_))
+            return Failed();
+        if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
+            return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
+        return !recipe.ReadsHours || ReadHoursArchiveByKind(run_) || Failed();
+    }
+
+    void WarnOfPageReading(const ReportRecipe& recipe)
+    {
+        using enum ConnectionCode;
+        if (kind_.Kind == ReportKind::Days && answer_.Firmware.In({425, {464, 468}}) &&
+            IsOneOf(run_.Request.ConnectionCode, {Rtu, Rtu10, Rtu20})) {
+            Warn(MessageIcon::Information,
+                 "Команда 9 быстрого получения \"расширенных\" посуточных данных не "
+                 "совместима с версиями ПО ВД-5 425, 464..468!");
+        }
+        if (options_.UseUserReportHourInReport && recipe.ReadsDays)
+            LogStep(run_,
+                    "Посуточный отчет суммарно-разностного канала строится по отчетному часу регистратора");
+    }
+
+    /// They hold the time without flow, in which hourly losses accrue.
+    bool NeedsDiagnostics() const
+    {
+        return IsTransducer(source_.Channel()) && LossesAreHourly(answer_) && PresentLosses(source_) != 0 &&
+               (answer_.DataType == kArchivesInCardLayout || answer_.DataType == kArchivesInRecorderLayout);
+    }
+
+    bool Deliver(const ReportRecipe& recipe, BuiltReport built, Report& report)
+    {
+        if (built.Sets.empty())
+            return Failed(ErrorCode::NoDailyData);
+        if (built.Ended == BuiltReport::Outcome::CutShort) {
+            Warn(MessageIcon::Warning,
+                 QString("Период слишком велик: в отчет вошли только первые %1 суток, по %2")
+                     .arg(kMaxReportSets)
+                     .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
+        }
+        const bool knowsNoFlowTime = recipe.RequestsDays || !answer_.pDiagDayRec.empty();
+        const bool usesNoFlowTime =
+            kind_.Kind == ReportKind::Days ? LossesAreHourly(answer_) : CountsNoFlowTime(answer_);
+        report = {.Form = recipe.Form,
+                  .FileName = ReportFileName(run_, kind_.FileTag),
+                  .Units = UnitsOf(answer_, source_.Channel()),
+                  .PrintsHead = options_.BuildReportHead,
+                  .PrintsNotes = options_.Build3PagesReport,
+                  .KeepsTns2 = KeepsTns2(answer_.Firmware),
+                  .CountsNoFlowTime = knowsNoFlowTime && usesNoFlowTime,
+                  .Digits = options_.Digits,
+                  .Sets = std::move(built.Sets)};
+        return Succeed(answer_);
+    }
+
+    bool CheckReportHour(int hour)
+    {
+        if (hour >= 0 && hour < kHoursPerDay)
+            return true;
+        Warn(MessageIcon::Warning, QString("Отчетный час должен быть от 0 до 23, а задан %1").arg(hour));
+        return Failed(ErrorCode::NotSupported);
+    }
+
+    void Advance(int gauge, const QString& stage)
+    {
+        run_.View.SetProgress(gauge);
+        LogStep(run_, stage, gauge);
+    }
+
+    void Warn(MessageIcon icon, const QString& text)
+    {
+        LogStep(run_, text);
+        run_.View.ShowMessage(icon, kAttention, text);
+    }
+
+    bool Failed() { return LogFailure(run_, kind_.Failed); }
+    bool Failed(ErrorCode code) { return Fail(answer_, code) || Failed(); }
+
+    RunContext& run_;
+    sAnswer& answer_;
+    const RunOptions& options_;
+    ReportSource source_;
+    const RunKind& kind_;
+};
+
+} // namespace
+
+bool BuildDaysReport(RunContext& run, Report& report)
 {
-    return Fail(run.Answer, ErrorCode::NotImplemented);
+    return ReportRun(run, kDailyRun).Make(report);
+}
+
+bool BuildHoursReport(RunContext& run, Report& report)
+{
+    return ReportRun(run, kHourlyRun).Make(report);
 }
 
 } // namespace tamiq

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "archive/readers/increments.h"
+#include "base/conversions.h"
+#include "device/archive_records.h"
+#include "report/data/report_records.h"
+
+#include <cmath>
+
+// The arithmetic that the report builders share. Times stay whole seconds or minutes until they meet a flow,
+// so that 22 minutes at 150 m³/h are 55 m³ and not 54.99.
+namespace tamiq {
+
+constexpr int kSecondsPerMinute = 60;
+constexpr int kMinutesPerHour = 60;
+constexpr int kHoursPerDay = 24;
+constexpr int kMinutesPerDay = kHoursPerDay * kMinutesPerHour;
+constexpr int kSecondsPerDay = kHoursPerDay * kSecondsPerHour;
+
+/// Volumes are 32 bits wide, and wrap like the recorder's own.
+constexpr std::int32_t Low32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+constexpr void Grow(std::int32_t& total, std::int64_t by)
+{
+    total = Low32(total + by);
+}
+
+/// A single-precision total loses its low digits at every step, and old bills show just that.
+constexpr void Grow(float& total, long double by)
+{
+    total = static_cast<float>(total + by);
+}
+
+/// What a value adds to a sum: the mark "not available" is no volume.
+constexpr std::int64_t Known(std::int64_t value)
+{
+    return value == kNotAvailable ? 0 : value;
+}
+
+inline std::int32_t Truncated(long double value)
+{
+    return Low32(Truncate(value));
+}
+
+/// Halves go up.
+inline std::int32_t Rounded(long double value)
+{
+    return Truncated(std::floor(value + 0.5L));
+}
+
+constexpr std::int32_t RoundedQuotient(std::int64_t dividend, int divisor)
+{
+    return Low32((dividend + divisor / 2) / divisor);
+}
+
+constexpr int RoundedMinutes(int seconds)
+{
+    return RoundedQuotient(seconds, kSecondsPerMinute);
+}
+
+constexpr float ToCelsius(float kelvin)
+{
+    return static_cast<float>(kelvin - kZeroCelsius);
+}
+
+/// The contract flow Qдог, at which a time without measurement is billed. Where the flow is not available,
+/// neither is the volume of any time but 0.
+class ContractFlow {
+public:
+    constexpr explicit ContractFlow(std::uint32_t perHour) : perHour_(perHour) {}
+
+    /// Rounded.
+    constexpr std::int32_t OverSeconds(int seconds) const
+    {
+        return IfAvailable(seconds, RoundedQuotient(perHour_ * seconds, kSecondsPerHour));
+    }
+    constexpr std::int32_t OverMinutes(int minutes) const { return OverSeconds(minutes * kSecondsPerMinute); }
+    constexpr std::int32_t OverDay() const { return OverSeconds(kSecondsPerDay); }
+
+    /// The time is rounded to whole minutes, and their volume cut.
+    constexpr std::int32_t OverWholeMinutesOf(int seconds) const
+    {
+        return IfAvailable(seconds, Low32(perHour_ * RoundedMinutes(seconds) / kMinutesPerHour));
+    }
+
+private:
+    constexpr std::int32_t IfAvailable(int time, std::int32_t volume) const
+    {
+        return time != 0 && Low32(perHour_) == kNotAvailable ? kNotAvailable : volume;
+    }
+
+    std::int64_t perHour_;
+};
+
+/// Losses that are kept in hundredths of m³ an hour accrue only while no gas flows.
+constexpr std::int64_t LossesWithoutFlow(std::int64_t hundredthsPerHour, int seconds)
+{
+    return hundredthsPerHour * seconds / (100 * kSecondsPerHour);
+}
+
+} // namespace tamiq

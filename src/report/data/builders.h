@@ -1,0 +1,70 @@
+#pragma once
+
+#include "device/answer.h"
+#include "device/request.h"
+#include "report/data/report.h"
+
+// A builder turns the records that a run has read into report sets, and changes nothing. The builders look
+// alike, but each has its own rounding and its own treatment of losses, and issued bills depend on them.
+namespace tamiq {
+
+/// A reporting hour that the options or the common block give must be a time of day.
+struct ReportSource {
+    const sRequest& Request;
+    const sAnswer& Answer;
+    const RunOptions& Options;
+
+    int Channel() const { return Request.PPNumber; }
+};
+
+struct BuiltReport {
+    enum class Outcome {
+        Whole,
+        CutShort, ///< at `kMaxReportSets`
+        /// The recorder's answers to archive requests mix up minutes and seconds: its pages must be read.
+        RequestsUnfit,
+    };
+
+    /// None when there is nothing to report.
+    std::vector<ReportSet> Sets;
+    Outcome Ended = Outcome::Whole;
+};
+
+// Daily reports: one set, unless the period has no record at all.
+
+/// From `pDay800Arch`.
+BuiltReport PrepareDays800Report(const ReportSource& source);
+/// From `pHour800Arch`.
+BuiltReport PrepareDays800ReportUserHour(const ReportSource& source);
+/// From `DailyAvgRecords61`.
+BuiltReport PrepareDays800ExtReport(const ReportSource& source);
+BuiltReport PrepareDays400ExtReport(const ReportSource& source);
+/// From `pHour400Arch`.
+BuiltReport PrepareDays400Report(const ReportSource& source);
+/// From `pDay800Arch` and `pDayVChMember`.
+BuiltReport PrepareDays800VChReport(const ReportSource& source);
+
+// Hourly reports: a set for each day of the period, with data or without.
+
+/// From `pDay800Arch` and `pHour800Arch`.
+BuiltReport PrepareHours800Report(const ReportSource& source);
+/// From `pHour800Arch`.
+BuiltReport PrepareHours800ReportUserHour(const ReportSource& source);
+/// From `DailyAvgRecords61` and `HourlyRecords52`.
+BuiltReport PrepareHours800ExtReport(const ReportSource& source);
+BuiltReport PrepareHours400ExtReport(const ReportSource& source);
+/// From `pHour400Arch`.
+BuiltReport PrepareHours400Report(const ReportSource& source);
+/// From the channel's and its members' days and hours.
+BuiltReport PrepareHours800VChReport(const ReportSource& source);
+/// From their hours alone.
+BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source);
+
+/// The hour at which the hourly records of the 400 family are cut into days.
+inline int ReportHour400(const ReportSource& source)
+{
+    const RunOptions& options = source.Options;
+    return options.UseUserReportHourInReport ? options.ReportHour : source.Answer.Common400.ReportHour;
+}
+
+} // namespace tamiq

@@ -1,0 +1,103 @@
+#include "report/data/daily_rows.h"
+
+namespace tamiq {
+
+sDay800ReportCD RowWithoutData(DayBounds bounds)
+{
+    return {.DateBegin = bounds.Begin, .ReportDate = bounds.End, .NsMark = true, .NoData = true};
+}
+
+sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
+{
+    const CivilTime end = ToCivil(bounds.End);
+    sDay800ReportCD row{.DateBegin = bounds.Begin,
+                        .ReportDate = bounds.End,
+                        .StampYear = static_cast<std::uint8_t>(end.Year - kBaseYear),
+                        .StampMonth = static_cast<std::uint8_t>(end.Month),
+                        .StampDay = static_cast<std::uint8_t>(end.Day),
+                        .StampHour = static_cast<std::uint8_t>(end.Hour),
+                        .Temperature = day.Celsius,
+                        .Pressure = day.Pressure,
+                        .Qnorm = Low32(day.Qnorm),
+                        .Qrab = Low32(day.Qrab),
+                        .Vnorm = Low32(day.Vnorm),
+                        .Vrab = Low32(day.Vrab),
+                        .TimeRuntime = day.RuntimeEnd(),
+                        .TimeOn = day.TimeOn,
+                        .Vns = day.Vns,
+                        .Vns2 = day.Vns2,
+                        .Tns = day.Tns0 + day.Tns1,
+                        .Tns0 = day.Tns0,
+                        .Tns1 = day.Tns1};
+    set_.TakeFlags(row, day.FlagA, day.FlagB);
+    return row;
+}
+
+void DailySet::AddRow(sDay800ReportCD row)
+{
+    s800ReportItog& totals = Totals();
+    Grow(totals.TnsItog, row.NoData ? kMinutesPerDay : row.Tns);
+    Grow(totals.Tns0Itog, row.NoData ? kMinutesPerDay : row.Tns0);
+    Grow(totals.Tns1Itog, row.Tns1);
+    Grow(totals.Tns2Itog, row.Tns2);
+    Grow(totals.VnuItog, row.Qnorm);
+    Grow(totals.VrabItog, row.Qrab);
+    Grow(totals.Vns2Itog, row.Vns2);
+    totals.HeatItog += row.Heat;
+    totals.Taverage += row.Temperature;
+    totals.Paverage += row.Pressure;
+    totals.TimeOnItog += row.TimeOn;
+    dataRows_ += !row.NoData;
+    set_.AddRow(std::move(row));
+}
+
+BuiltReport DailySet::Close(std::uint32_t pinNumber)
+{
+    s800ReportItog& totals = Totals();
+    if (dataRows_ > 0) {
+        totals.Taverage /= static_cast<float>(dataRows_);
+        totals.Paverage /= static_cast<float>(dataRows_);
+    }
+    totals.TimeOnItog /= kHoursPerDay;
+    return {{set_.Close(pinNumber)}};
+}
+
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
+{
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
+    const ReportDay<int>* const first = FirstWithData(period.Days);
+    const ReportDay<int>* const last = LastWithData(period.Days);
+    if (!first)
+        return std::nullopt;
+
+    period.First = first->Found.front();
+    period.Last = last->Found.back();
+    period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
+    period.EndHour = records[period.Last].ContractHour;
+    period.FirstDay = IndexIf(first == &period.Days.front(), period.First);
+    period.LastDay = IndexIf(last == &period.Days.back(), period.Last);
+    return period;
+}
+
+std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
+    const auto dateOf = [](const sDayAvgRec61& day) { return DateOfDay(day, &sDayAvgRec61::ReportHour); };
+    const auto isSound = [&](const sDayAvgRec61& day) { return dateOf(day).has_value(); };
+    const auto first = std::ranges::find_if(records, isSound);
+    const auto last = std::find_if(records.rbegin(), records.rend(), isSound);
+    if (first == records.end() || period.Days.empty())
+        return std::nullopt;
+
+    period.First = static_cast<int>(first - records.begin());
+    period.Last = static_cast<int>(records.rend() - last) - 1;
+    period.StartHour = first->ReportHour;
+    period.EndHour = last->ReportHour;
+    period.FirstDay = IndexIf(dateOf(*first) == period.Days.front().Day, period.First);
+    period.LastDay = IndexIf(dateOf(*last) == period.Days.back().Day, period.Last);
+    return period;
+}
+
+} // namespace tamiq

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/data/day_figures.h"
+#include "report/data/set_builder.h"
+
+// What the builders of daily reports share.
+namespace tamiq {
+
+/// When a row's day begins and ends.
+struct DayBounds {
+    DateTime Begin;
+    DateTime End;
+
+    /// A day that the recorder closed itself is listed under its date.
+    static DayBounds Recorded(Date day, int closingHour) { return {day, NextDayAt(day, closingHour)}; }
+    /// A day that is cut from hourly records.
+    static DayBounds Cut(Date day, int hour) { return {AtHour(day, hour), NextDayAt(day, hour)}; }
+};
+
+/// A day without a record, as yet without what it is billed.
+sDay800ReportCD RowWithoutData(DayBounds bounds);
+
+/// A transducer's daily set: its rows' measurements and times, and their totals. The volumes of abnormal
+/// situations and of losses are left to each builder.
+class DailySet {
+public:
+    explicit DailySet(SetBuilder set) : set_(std::move(set)) {}
+
+    s800ReportItog& Totals() { return set_.Totals(); }
+
+    sDay800ReportCD MeasuredRow(DayBounds bounds, const DayFigures& day);
+    /// A row without data counts as a whole day of НС0.
+    void AddRow(sDay800ReportCD row);
+    /// The means are not weighted: every day with data counts alike.
+    BuiltReport Close(std::uint32_t pinNumber);
+
+private:
+    SetBuilder set_;
+    int dataRows_ = 0;
+};
+
+/// The records of `pDay800Arch` between which the period lies.
+struct RecordedPeriod {
+    ReportDays<int> Days;
+    int First = 0;
+    int Last = 0;
+    int StartHour = 0;
+    int EndHour = 0;
+    RecordIndex FirstDay; ///< `First`, when it is dated the period's first day
+    RecordIndex LastDay;
+};
+
+// Both give nothing when there is no sound record.
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source);
+/// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
+std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
+
+} // namespace tamiq

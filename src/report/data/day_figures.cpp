@@ -1,0 +1,114 @@
+#include "report/data/day_figures.h"
+
+#include "report/data/pin.h"
+#include "report/data/values_at_time.h"
+
+namespace tamiq {
+namespace {
+
+constexpr std::size_t kNoFlowCounter = 11;
+/// How far the no-flow counter may run ahead of the day's powered time before it counts as reset.
+constexpr int kNoFlowToleranceSeconds = 64;
+/// A change of the reporting hour stretches a day, but never to two.
+constexpr int kLongestDayHours = 2 * kHoursPerDay;
+
+/// The recorder forgets the wrap when it subtracts run times. The reader mends that from the day before,
+/// which the first day of a period lacks.
+double HoursOn(const sDayAvgRec61& day)
+{
+    if (day.Ton >= 0)
+        return day.Ton;
+    const double wrapped = double{day.Ton} + kRunTimeWrapHours;
+    if (wrapped >= 0 && wrapped <= kLongestDayHours)
+        return wrapped;
+    return SecondsToHours(std::max(kMinutesPerDay - day.Tns0, 0) * kSecondsPerMinute);
+}
+
+template <typename Day>
+DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
+{
+    return {.Tnar = day.Tnar,
+            .TimeOn = timeOn,
+            .Celsius = celsius,
+            .Pressure = day.P,
+            .Vnorm = day.V,
+            .Vrab = day.Vru,
+            .Qnorm = day.Q,
+            .Qrab = day.Qru,
+            .Tns0 = day.Tns0,
+            .Tns1 = day.Tns1,
+            .Vns = Low32(day.Vns + day.Qns2),
+            .Vns2 = Low32(day.Qns2),
+            .FlagA = day.FlagA,
+            .FlagB = day.FlagB};
+}
+
+} // namespace
+
+int DayFigures::SecondsOn() const
+{
+    constexpr std::int64_t kLongest = std::int64_t{kRunTimeWrapHours} * kSecondsPerHour;
+    return Low32(std::clamp<std::int64_t>(WholeSeconds(TimeOn), 0, kLongest));
+}
+
+DayFigures FiguresOf(const sDay800Arch& day)
+{
+    return RecordedFigures(day, day.Ton, ToCelsius(day.T));
+}
+
+DayFigures FiguresOf(const sDayAvgRec61& day)
+{
+    return RecordedFigures(day, HoursOn(day), day.T);
+}
+
+DayFigures FiguresOf(const sDayHoursSum& day)
+{
+    return {.Tnar = day.RuntimeRawEnd,
+            .TimeOn = day.RunHours(),
+            .Celsius = ToCelsius(day.TMean),
+            .Pressure = day.PMean,
+            .Vnorm = day.VnormEnd,
+            .Vrab = day.VrabEnd,
+            .Qnorm = day.VnormDelta,
+            .Qrab = day.VrabDelta,
+            .Tns0 = day.DowntimeMinutes(),
+            .Tns1 = day.TnsMinutes,
+            .Vns = Truncated(day.VnsSum),
+            .Vns2 = Truncated(day.Vns2Sum),
+            .FlagA = day.FlagA,
+            .FlagB = day.FlagB};
+}
+
+std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index)
+{
+    const std::vector<sDiagDayRec>& counters = answer.pDiagDayRec;
+    if (index == 0 || counters.size() != answer.pDay800Arch.size())
+        return std::nullopt;
+    const int seconds = DiagIncrease(counters[index - 1][kNoFlowCounter], counters[index][kNoFlowCounter]);
+    return seconds > FiguresOf(answer.pDay800Arch[index]).SecondsOn() + kNoFlowToleranceSeconds ? 0 : seconds;
+}
+
+std::uint32_t PinNumber400(const sAnswer& answer, const DayFigures& lastDay)
+{
+    return ComputePinNumberExt400(lastDay.Qnorm, lastDay.Vnorm, lastDay.Vrab, lastDay.Tnar.Hours,
+                                  static_cast<std::uint16_t>(Truncate(lastDay.TimeOn)),
+                                  static_cast<std::uint16_t>(lastDay.Tns1),
+                                  answer.Common400.ConstantsPassword);
+}
+
+void FillDayTotals(s800ReportItog& totals, const DayFigures& day)
+{
+    totals.RuntimeStart = day.RuntimeStart();
+    totals.RuntimeEnd = day.RuntimeEnd();
+    totals.TimeOnItog = day.TimeOn;
+    totals.Taverage = day.Celsius;
+    totals.Paverage = day.Pressure;
+    totals.VnuItog = Low32(day.Qnorm);
+    totals.VrabItog = Low32(day.Qrab);
+    totals.Tns0Itog = day.Tns0;
+    totals.Tns1Itog = day.Tns1;
+    totals.TnsItog = day.Tns0 + day.Tns1;
+    totals.Vns2Itog = day.Vns2;
+}
+
+} // namespace tamiq

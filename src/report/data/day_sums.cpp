@@ -1,0 +1,132 @@
+#include "report/data/day_sums.h"
+
+#include <span>
+
+namespace tamiq {
+namespace {
+
+constexpr std::uint16_t kTemperatureOutOfRange = 0x0040;
+constexpr std::uint16_t kNoData = 0x0100;
+
+template <typename Hour>
+std::span<const Hour> HoursOf(const std::vector<Hour>& hours, HourRun run)
+{
+    return std::span(hours).subspan(run.FirstIndex, run.LastIndex - run.FirstIndex + 1);
+}
+
+template <typename Hour>
+sDayHoursSum SumTimesAndFlags(const std::vector<Hour>& hours, HourRun run)
+{
+    sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
+    sum.RunSeconds = SecondsBetween(hours[run.ReferenceIndex()].Tnar, sum.RuntimeRawEnd);
+    sum.DownSeconds = std::max(kSecondsPerDay - sum.RunSeconds, 0);
+    for (const Hour& hour : HoursOf(hours, run)) {
+        sum.FlagA |= hour.FlagA;
+        sum.FlagB |= hour.FlagB;
+    }
+    return sum;
+}
+
+/// What both families of transducers sum alike.
+template <typename Hour>
+sDayHoursSum SumMeasurements(const std::vector<Hour>& hours, HourRun run)
+{
+    sDayHoursSum sum = SumTimesAndFlags(hours, run);
+    const Hour& reference = hours[run.ReferenceIndex()];
+    sum.VnormEnd = hours[run.LastIndex].V;
+    sum.VrabEnd = hours[run.LastIndex].Vru;
+    sum.VnormDelta = VolumeBetween(reference.V, sum.VnormEnd);
+    sum.VrabDelta = VolumeBetween(reference.Vru, sum.VrabEnd);
+
+    RunTime before = reference.Tnar;
+    for (const Hour& hour : HoursOf(hours, run)) {
+        const long double weight = SecondsToHours(SecondsBetween(before, hour.Tnar));
+        Grow(sum.PMean, weight * hour.P);
+        Grow(sum.TMean, weight * hour.T);
+        Grow(sum.Vns2Sum, hour.Qns2);
+        before = hour.Tnar;
+    }
+    for (float* const mean : {&sum.PMean, &sum.TMean})
+        *mean = sum.RunSeconds == 0 ? 0 : static_cast<float>(*mean / sum.RunHours());
+    return sum;
+}
+
+void SumHeat(sDayHoursSum& sum, float before, float after)
+{
+    sum.HeatEnd = after;
+    sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
+}
+
+} // namespace
+
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
+{
+    const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
+    const CommonBlock400& block = answer.Common400;
+    sDayHoursSum sum = SumMeasurements(hours, run);
+
+    int ns1Seconds = 0;
+    int ns2Seconds = 0;
+    float offVolume = 0;
+    for (const sHour400Arch& hour : HoursOf(hours, run)) {
+        ns1Seconds += hour.Tns;
+        ns2Seconds += hour.Tns2;
+        offVolume += hour.Voff;
+    }
+    sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
+    if (KeepsTns2(block.Version))
+        sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
+    else
+        sum.VnsSum = sum.Vns2Sum;
+
+    if (sum.RunSeconds == 0) {
+        sum.DownSeconds = 0;
+        sum.Vns0Sum = offVolume;
+    } else {
+        sum.Vns0Sum =
+            static_cast<float>(ContractFlow(LargerContractFlow(block)).OverSeconds(sum.DownSeconds));
+        sum.VnsSum += sum.Vns0Sum;
+    }
+
+    const double flow =
+        sum.TMean > block.BoundaryTemperature ? block.ContractFlowHigh : block.ContractFlowLow;
+    sum.Vns1Sum = static_cast<float>(flow * sum.TnsMinutes / kMinutesPerHour);
+    sum.VnsSum += sum.Vns1Sum;
+
+    if (answer.Firmware.CountsHeat())
+        SumHeat(sum, hours[run.ReferenceIndex()].Heat, hours[run.LastIndex].Heat);
+    return sum;
+}
+
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run)
+{
+    sDayHoursSum sum = SumMeasurements(answer.pHour800Arch, run);
+    int ns1Seconds = 0;
+    for (const sHour800Arch& hour : HoursOf(answer.pHour800Arch, run))
+        ns1Seconds += hour.Tns1;
+    sum.TnsMinutes = RoundedMinutes(ns1Seconds);
+
+    const ContractFlow flow(answer.Common800.ContractFlows[TransducerIndex(channel)]);
+    sum.Vns0Sum = static_cast<float>(Known(flow.OverSeconds(sum.DownSeconds)));
+    sum.Vns1Sum = static_cast<float>(Known(flow.OverSeconds(ns1Seconds)));
+    sum.VnsSum = sum.Vns0Sum + sum.Vns1Sum + sum.Vns2Sum;
+    return sum;
+}
+
+sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run)
+{
+    sDayHoursSum sum = SumTimesAndFlags(answer.pHour800Arch, run);
+    for (const sHour800Arch& hour : HoursOf(answer.pHour800Arch, run))
+        sum.VnormDelta += hour.Vru;
+    return sum;
+}
+
+std::uint32_t ContractFlowOfRecord(const CommonBlock400& block, std::uint16_t flagB, float celsius)
+{
+    if (flagB & (kTemperatureOutOfRange | kNoData))
+        return LargerContractFlow(block);
+    return block.BoundaryTemperature >= celsius + kZeroCelsius ? block.ContractFlowLow
+                                                               : block.ContractFlowHigh;
+}
+
+} // namespace tamiq

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "device/answer.h"
+#include "report/data/report_days.h"
+
+// The figures of a reporting day, summed from one run of hourly records.
+namespace tamiq {
+
+struct sDayHoursSum {
+    RunTime RuntimeRawEnd;
+    int RunSeconds = 0;
+    int DownSeconds = 0; ///< what the run time lacks of a day
+    std::uint8_t FlagA = 0;
+    std::uint16_t FlagB = 0;
+
+    std::uint32_t VnormEnd = 0;
+    std::uint32_t VrabEnd = 0;
+    std::uint32_t VnormDelta = 0; ///< in two's complement for a virtual channel
+    std::uint32_t VrabDelta = 0;
+    float HeatEnd = 0;
+    float HeatDelta = 0;
+
+    // Weighted by run time
+    float PMean = 0;
+    float TMean = 0; ///< K
+
+    int TnsMinutes = 0; ///< of НС1
+    int Tns2Minutes = 0;
+    float VnsSum = 0;
+    float Vns0Sum = 0;
+    float Vns1Sum = 0;
+    float Vns2Sum = 0;
+
+    double RunHours() const { return SecondsToHours(RunSeconds); }
+    int DowntimeMinutes() const { return RoundedMinutes(DownSeconds); }
+};
+
+/// From `pHour400Arch`.
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
+/// From `pHour800Arch`. Abnormal situations are billed at the channel's present contract flow.
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run);
+/// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
+sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run);
+
+/// Firmware 300 to 399 records the time of НС2, and leaves its volume out of the bill.
+constexpr bool KeepsTns2(Firmware firmware)
+{
+    return firmware.In(300, 399);
+}
+
+/// The 400 family bills downtime at the larger of its two contract flows.
+inline std::uint32_t LargerContractFlow(const CommonBlock400& block)
+{
+    return std::max(block.ContractFlowLow, block.ContractFlowHigh);
+}
+
+/// The flow at which it bills the НС1 of one record. Without a sound temperature that is the larger one too.
+std::uint32_t ContractFlowOfRecord(const CommonBlock400& block, std::uint16_t flagB, float celsius);
+
+} // namespace tamiq

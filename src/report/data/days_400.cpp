@@ -1,0 +1,171 @@
+#include "report/data/daily_rows.h"
+
+// The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in
+// single precision, and so need not be the sums of the rows.
+namespace tamiq {
+namespace {
+
+struct UnroundedSums {
+    float Vitog = 0;
+    float Vns = 0;
+    float Vns0 = 0;
+    float Vns1 = 0;
+
+    void Add(long double measured, long double ns0, long double ns1, long double ns2)
+    {
+        Grow(Vns0, ns0);
+        Grow(Vns1, ns1);
+        Grow(Vns, ns0 + ns1 + ns2);
+        Grow(Vitog, measured + ns0 + ns1 + ns2);
+    }
+
+    void RoundInto(s800ReportItog& totals) const
+    {
+        totals.VitogItog = Rounded(Vitog);
+        totals.VnsItog = Rounded(Vns);
+        totals.Vns0Itog = Rounded(Vns0);
+        totals.Vns1Itog = Rounded(Vns1);
+    }
+};
+
+void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const CommonBlock400& block)
+{
+    sDay800ReportCD row = RowWithoutData(bounds);
+    row.Tns = row.Tns0 = kMinutesPerDay;
+    row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverDay();
+    sums.Add(0, Known(row.Vns0), 0, 0);
+    set.AddRow(std::move(row));
+}
+
+/// The record's own minutes of НС0 and its Vнс are not used: downtime is what its powered time lacks of a
+/// day.
+sDay800ReportCD RequestedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const DayFigures& day,
+                                const CommonBlock400& block)
+{
+    const long double flow = ContractFlowOfRecord(block, day.FlagB, day.Celsius);
+    const long double downHours = std::max(kHoursPerDay - day.TimeOn, 0.0);
+    const long double ns0 = flow * downHours;
+    const long double ns1 = flow * day.Tns1 / kMinutesPerHour;
+    sums.Add(day.Qnorm, ns0, ns1, static_cast<std::uint32_t>(day.Vns2));
+
+    sDay800ReportCD row = set.MeasuredRow(bounds, day);
+    row.Vns0 = Rounded(ns0);
+    row.Vns1 = Rounded(ns1);
+    row.Vns = Low32(std::int64_t{Rounded(ns0 + ns1)} + row.Vns2);
+    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    row.Tns0 = Rounded(downHours * kMinutesPerHour);
+    row.Tns = row.Tns0 + row.Tns1;
+    return row;
+}
+
+sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const sDayHoursSum& sum,
+                             Firmware firmware)
+{
+    constexpr int kNegligibleDownSeconds = 1;
+
+    sDay800ReportCD row = set.MeasuredRow(bounds, FiguresOf(sum));
+    MarkDowntime400(row, sum.DownSeconds > kNegligibleDownSeconds);
+    row.HeatCounter = sum.HeatEnd;
+    row.Heat = sum.HeatDelta;
+    row.Tns2 = sum.Tns2Minutes;
+    row.Tns += KeepsTns2(firmware) ? row.Tns2 : 0;
+    row.Vns0 = Truncated(sum.Vns0Sum);
+    row.Vns1 = Truncated(sum.Vns1Sum);
+    row.Vptp = kNotAvailable;
+    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    sums.Add(row.Qnorm, sum.Vns0Sum, sum.Vns1Sum, KeepsTns2(firmware) ? 0 : sum.Vns2Sum);
+    return row;
+}
+
+/// From the first record that lies in the period to the last, in the archive's order.
+HourRun SpanOf(const ReportDays<HourRun>& days, const std::vector<sHour400Arch>& hours)
+{
+    HourRun span = FirstWithData(days)->Found.front();
+    for (const ReportDay<HourRun>& day : days) {
+        for (const HourRun run : day.Found)
+            span = {std::min(span.FirstIndex, run.FirstIndex), std::max(span.LastIndex, run.LastIndex)};
+    }
+    while (!ToDateTime(hours[span.LastIndex].Stamp))
+        --span.LastIndex;
+    return span;
+}
+
+DailySet OpenSummedSet(const ReportSource& source, HourRun span, int hour)
+{
+    const sHour400Arch& first = source.Answer.pHour400Arch[span.FirstIndex];
+    const sHour400Arch& last = source.Answer.pHour400Arch[span.LastIndex];
+    const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom);
+    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour);
+    const QStringList head =
+        BuildReportHead400(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
+                           IndexIf(ends, span.LastIndex), Head400Source::Hour400Arch);
+    DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
+    set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
+    set.Totals().RuntimeEnd = TimeToHours(last.Tnar);
+    return set;
+}
+
+} // namespace
+
+BuiltReport PrepareDays400ExtReport(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
+    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    if (!period)
+        return {};
+    SetBuilder opened =
+        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
+                              BuildReportHead400(answer, source.Options, period->FirstDay, period->LastDay,
+                                                 Head400Source::DailyAvgRecords61));
+    opened.RepeatHeadInTitle(1);
+
+    DailySet set(std::move(opened));
+    UnroundedSums sums;
+    int hour = period->StartHour;
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = records[index].ReportHour;
+            sDay800ReportCD row = RequestedDayRow(set, sums, DayBounds::Recorded(day, hour),
+                                                  FiguresOf(records[index]), answer.Common400);
+            row.StampHour = static_cast<std::uint8_t>(period->StartHour);
+            set.AddRow(std::move(row));
+        }
+        if (found.empty())
+            AddMissingDay(set, sums, DayBounds::Recorded(day, hour), answer.Common400);
+    }
+
+    const DayFigures last = FiguresOf(records[period->Last]);
+    set.Totals().RuntimeStart = FiguresOf(records[period->First]).RuntimeStart();
+    set.Totals().RuntimeEnd = last.RuntimeEnd();
+    sums.RoundInto(set.Totals());
+    return set.Close(PinNumber400(answer, last));
+}
+
+BuiltReport PrepareDays400Report(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int hour = ReportHour400(source);
+    const ReportDays<HourRun> days = CutHours(source.Options, answer.pHour400Arch, hour);
+    if (!FirstWithData(days))
+        return {};
+
+    DailySet set = OpenSummedSet(source, SpanOf(days, answer.pHour400Arch), hour);
+    UnroundedSums sums;
+    sDayHoursSum last;
+    for (const auto& [day, runs] : days) {
+        for (const HourRun run : runs) {
+            last = SumHours400ForDay(answer, run);
+            set.AddRow(SummedDayRow(set, sums, DayBounds::Cut(day, hour), last, answer.Firmware));
+        }
+        if (runs.empty())
+            AddMissingDay(set, sums, DayBounds::Cut(day, hour), answer.Common400);
+    }
+
+    sums.RoundInto(set.Totals());
+    set.Totals().VitogItog = Truncated(sums.Vitog);
+    set.Totals().VptpItog = kNotAvailable;
+    return set.Close(PinNumber400(answer, FiguresOf(last)));
+}
+
+} // namespace tamiq

@@ -1,0 +1,201 @@
+#include "device/meter_rules.h"
+#include "report/data/daily_rows.h"
+#include "report/data/pin.h"
+
+// The daily reports of a transducer of the 700 and 800 families.
+namespace tamiq {
+namespace {
+
+/// Where the three reports differ over the losses and over a day without a record.
+struct LossRules {
+    bool InTotal = false;      ///< `VitogItog` holds the losses of the days with data
+    bool OfMissingDay = false; ///< and of those without, by the contract that was in force then
+    bool MissingDayHasVitog = false;
+    bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
+};
+
+constexpr LossRules kPagesRules{.InTotal = true, .ZeroIsAlwaysKnown = true};
+constexpr LossRules kUserHourRules{.InTotal = true, .OfMissingDay = true};
+constexpr LossRules kRequestsRules{.MissingDayHasVitog = true};
+
+class Bill800 {
+public:
+    Bill800(const ReportSource& source, LossRules rules, SetBuilder set, double runtimeStart,
+            RunTime runtimeEnd)
+        : source_(source), rules_(rules), set_(std::move(set)), losses_(PresentLosses(source)),
+          countsNoFlowTime_(LossesAreHourly(source.Answer)), runtime_(runtimeStart)
+    {
+        set_.Totals().RuntimeStart = runtimeStart;
+        set_.Totals().RuntimeEnd = TimeToHours(runtimeEnd);
+    }
+
+    /// `noFlowSeconds` matters only where the recorder counts them.
+    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds)
+    {
+        s800ReportItog& totals = set_.Totals();
+        sDay800ReportCD row = set_.MeasuredRow(bounds, day);
+        runtime_ = row.TimeRuntime;
+        const ContractFlow flow(ContractAt(source_, runtime_).Flow);
+        row.Vns0 = flow.OverMinutes(row.Tns0);
+        row.Vns1 = flow.OverMinutes(row.Tns1);
+        FillLosses(row, noFlowSeconds);
+
+        const std::int64_t volume = std::int64_t{row.Qnorm} + row.Vns;
+        row.Vitog = Low32(volume + Known(row.Vptp));
+        Grow(totals.VitogItog, rules_.InTotal ? row.Vitog : volume);
+        Grow(totals.VnsItog, row.Vns);
+        Grow(lossesSum_, Known(row.Vptp));
+        set_.AddRow(std::move(row));
+    }
+
+    /// It is billed at the contract flow that was in force when the recorder last ran.
+    void AddMissingDay(DayBounds bounds)
+    {
+        s800ReportItog& totals = set_.Totals();
+        const ContractValues contract = ContractAt(source_, runtime_);
+        sDay800ReportCD row = RowWithoutData(bounds);
+        row.HC = "0";
+        row.Vns = row.Vns0 = ContractFlow(contract.Flow).OverDay();
+        if (!countsNoFlowTime_)
+            row.Vptp = rules_.OfMissingDay ? Known(contract.Losses) : losses_;
+        if (rules_.MissingDayHasVitog)
+            row.Vitog = Low32(Known(row.Vns));
+
+        vnsIsKnown_ &= row.Vns != kNotAvailable;
+        Grow(totals.VitogItog, Known(row.Vns) + (rules_.OfMissingDay ? row.Vptp : 0));
+        Grow(totals.VnsItog, Known(row.Vns));
+        Grow(lossesSum_, row.Vptp);
+        set_.AddRow(std::move(row));
+    }
+
+    BuiltReport Close(const DayFigures& first, const DayFigures& last)
+    {
+        s800ReportItog& totals = set_.Totals();
+        totals.VptpItog = countsNoFlowTime_ ? LossesWithoutFlow(losses_, totals.NoFlowTime) : lossesSum_;
+        if (!vnsIsKnown_)
+            totals.VnsItog = kNotAvailable;
+        return set_.Close(ComputePinNumber(source_.Answer.Common800.ConstantsPassword, first.Qrab, last.Qnorm,
+                                           last.Tnar.Hours, last.Vnorm));
+    }
+
+private:
+    void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)
+    {
+        if (!countsNoFlowTime_) {
+            row.Vptp = losses_;
+            row.NoFlowTime = kSecondsPerDay;
+        } else if (noFlowSeconds) {
+            row.Vptp = LossesWithoutFlow(losses_, *noFlowSeconds);
+            row.NoFlowTime = *noFlowSeconds;
+            Grow(set_.Totals().NoFlowTime, *noFlowSeconds);
+        } else {
+            row.Vptp = losses_ == 0 && rules_.ZeroIsAlwaysKnown ? 0 : kNotAvailable;
+            row.NoFlowTime = kNotAvailable;
+        }
+    }
+
+    ReportSource source_;
+    LossRules rules_;
+    DailySet set_;
+    std::int64_t losses_;
+    bool countsNoFlowTime_;
+    double runtime_; ///< at the end of the last day with data
+    std::int32_t lossesSum_ = 0;
+    bool vnsIsKnown_ = true;
+};
+
+/// The days as the recorder closed them.
+template <typename Day, typename HourOf, typename NoFlowSeconds>
+BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder set,
+                        const RecordedPeriod& period, const std::vector<Day>& records, HourOf hourOf,
+                        NoFlowSeconds noFlowSeconds)
+{
+    const DayFigures first = FiguresOf(records[period.First]);
+    const DayFigures last = FiguresOf(records[period.Last]);
+    Bill800 bill(source, rules, std::move(set), first.RuntimeStart(), last.Tnar);
+    int hour = period.StartHour;
+    for (const auto& [day, found] : period.Days) {
+        for (const int index : found) {
+            hour = records[index].*hourOf;
+            bill.AddDay(DayBounds::Recorded(day, hour), FiguresOf(records[index]), noFlowSeconds(index));
+        }
+        if (found.empty())
+            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+    }
+    return bill.Close(first, last);
+}
+
+QStringList UserHourHead(const ReportSource& source, HourRun firstRun, HourRun lastRun)
+{
+    const RunOptions& options = source.Options;
+    const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
+    const bool starts = DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom);
+    const bool ends =
+        DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1);
+    return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
+                                      IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
+                                      BoundaryIndex(hours, lastRun, options.ReportHour));
+}
+
+} // namespace
+
+BuiltReport PrepareDays800Report(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return {};
+    const QStringList head = BuildReportHead800(answer, source.Options, TransducerOf(source.Channel()),
+                                                period->FirstDay, period->LastDay, period->First);
+    return BillRecords(source, kPagesRules,
+                       SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
+                       answer.pDay800Arch, &sDay800Arch::ContractHour,
+                       [&](int index) { return NoFlowSecondsOf(answer, index); });
+}
+
+BuiltReport PrepareDays800ExtReport(const ReportSource& source)
+{
+    constexpr int kMeterAndTransducerLines = 2;
+
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    if (!period)
+        return {};
+    const QStringList head = BuildReportHead800Ext(
+        source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
+    SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
+    set.RepeatHeadInTitle(kMeterAndTransducerLines);
+    return BillRecords(source, kRequestsRules, std::move(set), *period, records, &sDayAvgRec61::ReportHour,
+                       [&](int index) { return records[index].NoFlowSeconds; });
+}
+
+BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
+{
+    const int hour = source.Options.ReportHour;
+    const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
+    const ReportDays<HourRun> days = CutHours(source.Options, hours, hour);
+    if (!FirstWithData(days))
+        return {};
+    const auto figuresOf = [&](HourRun run) {
+        return FiguresOf(SumHours800ForDay(source.Answer, source.Channel(), run));
+    };
+
+    // The period's readings end with the first run of its last day, also when that day has more.
+    const HourRun firstRun = FirstWithData(days)->Found.front();
+    const HourRun lastRun = LastWithData(days)->Found.front();
+    Bill800 bill(source, kUserHourRules,
+                 SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
+                 TimeToHours(hours[firstRun.ReferenceIndex()].Tnar), hours[lastRun.LastIndex].Tnar);
+    for (const auto& [day, runs] : days) {
+        for (const HourRun run : runs)
+            bill.AddDay(DayBounds::Cut(day, hour), figuresOf(run), std::nullopt);
+        if (runs.empty())
+            bill.AddMissingDay(DayBounds::Cut(day, hour));
+    }
+
+    DayFigures last = figuresOf(lastRun);
+    last.Qnorm = figuresOf(LastWithData(days)->Found.back()).Qnorm;
+    return bill.Close(figuresOf(firstRun), last);
+}
+
+} // namespace tamiq

@@ -1,0 +1,78 @@
+#include "report/data/hourly_rows.h"
+
+#include "archive/tables/hour_ring.h"
+
+namespace tamiq {
+
+sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar)
+{
+    const std::optional<DateTime> time = ToDateTime(stamp);
+    return {.DateBegin = time.value_or(DateTime{}),
+            .ReportDateText = QString::asprintf(time ? "%02d.%02d.%02d %02d:%02d" : "%3d.%3d.%3d %3d:%3d",
+                                                stamp.Day, stamp.Month, stamp.Year, stamp.Hour, stamp.Minute),
+            .StampYear = stamp.Year,
+            .StampMonth = stamp.Month,
+            .StampDay = stamp.Day,
+            .StampHour = stamp.Hour,
+            .TimeRuntime = TimeToHours(tnar)};
+}
+
+sDay800ReportCD HourRow(const sHourRec52& hour)
+{
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    row.Temperature = hour.T;
+    row.Pressure = hour.P;
+    row.Qnorm = Low32(hour.Q);
+    row.Qrab = Low32(hour.Qru);
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.Tns1 = hour.Tns1;
+    row.Vns2 = Low32(hour.Qns2);
+    return row;
+}
+
+std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day)
+{
+    std::vector<std::optional<int>> places;
+    for (int position = day.Hours.First; position < day.Hours.First + day.Hours.Count; ++position) {
+        const bool nextLap = position >= kHourRingSize;
+        const std::optional<int> index =
+            HourArchiveRingIndex(answer.Common800.HoursRing, nextLap ? position - kHourRingSize : position,
+                                 static_cast<std::uint8_t>(day.Hours.Lap + nextLap));
+        places.push_back(index && *index < std::ssize(answer.pHour800Arch) ? index : std::nullopt);
+    }
+    return places;
+}
+
+std::optional<int> SecondsOnOfHour(const sAnswer& answer, int index)
+{
+    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    if (index == 0 && HourRingHasWrapped(answer))
+        return std::nullopt;
+    return SecondsBetween(index == 0 ? RunTime{} : hours[index - 1].Tnar, hours[index].Tnar);
+}
+
+HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)
+{
+    for (int index = 0; index < std::ssize(hours); ++index)
+        sorted_.emplace_back(hours[index].Tnar.TotalSeconds(), index);
+    std::ranges::sort(sorted_);
+}
+
+std::vector<int> HoursByRunTime::Of(const DayFigures& day) const
+{
+    const auto after = [this](int seconds) {
+        return std::ranges::upper_bound(sorted_, seconds, {}, &std::pair<int, int>::first);
+    };
+    std::vector<int> indices;
+    // A day in which the counter wrapped has its first hours at the far end.
+    for (const int wrap : {0, kRunTimeWrapHours * kSecondsPerHour}) {
+        const int end = day.Tnar.TotalSeconds() + wrap;
+        for (auto hour = after(end - day.SecondsOn()), beyond = after(end); hour != beyond; ++hour)
+            indices.push_back(hour->second);
+    }
+    std::ranges::sort(indices);
+    return indices;
+}
+
+} // namespace tamiq

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "report/data/day_figures.h"
+#include "report/data/set_builder.h"
+
+// What the builders of hourly reports share.
+namespace tamiq {
+
+/// `withData(day, entry)` makes a set of each entry that was found, `withoutData(day)` that of an empty day.
+template <typename Entry, typename WithData, typename WithoutData>
+BuiltReport SetsOfDays(const ReportDays<Entry>& days, WithData withData, WithoutData withoutData)
+{
+    BuiltReport report;
+    for (const auto& [day, found] : days) {
+        for (std::size_t i = 0; i < std::max<std::size_t>(found.size(), 1); ++i) {
+            if (report.Sets.size() == kMaxReportSets) {
+                report.Ended = BuiltReport::Outcome::CutShort;
+                return report;
+            }
+            report.Sets.push_back(found.empty() ? withoutData(day) : withData(day, found[i]));
+        }
+    }
+    return report;
+}
+
+/// The sets of the days of `pDay800Arch`. Each is opened with `head(index)`, then finished by
+/// `withData(set, index)` or `withoutData(set)`. A day without a record keeps the last reporting hour seen.
+template <typename Head, typename WithData, typename WithoutData>
+BuiltReport SetsOfStoredDays(const ReportSource& source, Head head, WithData withData,
+                             WithoutData withoutData)
+{
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
+    int hour = 0;
+    return SetsOfDays(
+        SortDays(source.Options, records, hourOf),
+        [&](Date day, int index) {
+            hour = hourOf(records[index]);
+            return withData(
+                SetBuilder::ForDay(source, day, OpeningHour(records, index, hourOf), hour, head(index)),
+                index);
+        },
+        [&](Date day) {
+            return withoutData(SetBuilder::ForDay(source, day, hour, hour, head(std::nullopt)));
+        });
+}
+
+/// A row with its time. A stamp that is no real time prints as the bare numbers.
+sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar);
+/// With the measurements of an hour that came by request.
+sDay800ReportCD HourRow(const sHourRec52& hour);
+
+/// The places in `pHour800Arch` of the hours that a day points to; nothing for one that the ring has lost.
+std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day);
+
+inline bool HourRingHasWrapped(const sAnswer& answer)
+{
+    return answer.Common800.HoursRing.Lap != 0;
+}
+
+/// The powered seconds of an hour of `pHour800Arch`; not known for the oldest one of a wrapped ring.
+std::optional<int> SecondsOnOfHour(const sAnswer& answer, int index);
+
+constexpr double HoursOrNotAvailable(std::optional<int> seconds)
+{
+    return seconds ? SecondsToHours(*seconds) : kNotAvailable;
+}
+
+/// Records that came by request name no day: a day's hours are those whose run time lies within its own.
+class HoursByRunTime {
+public:
+    explicit HoursByRunTime(const std::vector<sHourRec52>& hours);
+
+    /// In the archive's order.
+    std::vector<int> Of(const DayFigures& day) const;
+
+private:
+    std::vector<std::pair<int, int>> sorted_; ///< run time in seconds, and index
+};
+
+} // namespace tamiq

@@ -1,0 +1,179 @@
+#include "report/data/daily_rows.h"
+#include "report/data/hourly_rows.h"
+
+#include <numeric>
+
+// The hourly reports of the 400 family.
+namespace tamiq {
+namespace {
+
+/// Once the row has its times and the volumes of its abnormal situations.
+void AddHour(SetBuilder& set, sDay800ReportCD row, std::uint8_t flagA, std::uint16_t flagB, Firmware firmware)
+{
+    set.TakeFlags(row, flagA, flagB);
+    MarkDowntime400(row, row.Tns0 > 0);
+    row.Tns = Low32(std::int64_t{row.Tns0} + row.Tns1 + (KeepsTns2(firmware) ? row.Tns2 : 0));
+    row.Vns = Low32(Known(row.Vns0) + Known(row.Vns1) + (KeepsTns2(firmware) ? 0 : row.Vns2));
+    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    row.Vptp = kNotAvailable;
+    set.AddRow(std::move(row));
+}
+
+/// Once the totals have theirs.
+ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
+{
+    const bool keepsTns2 = KeepsTns2(answer.Firmware);
+    s800ReportItog& totals = set.Totals();
+    totals.TnsItog = totals.Tns0Itog + totals.Tns1Itog + (keepsTns2 ? totals.Tns2Itog : 0);
+    totals.VnsItog =
+        Low32(Known(totals.Vns0Itog) + Known(totals.Vns1Itog) + (keepsTns2 ? 0 : totals.Vns2Itog));
+    totals.VitogItog = Low32(std::int64_t{totals.VnuItog} + totals.VnsItog);
+    totals.VptpItog = kNotAvailable;
+    return set.Close(PinNumber400(answer, day));
+}
+
+ReportSet MissingDaySet(SetBuilder set, const sAnswer& answer)
+{
+    set.Totals().Vns0Itog = ContractFlow(LargerContractFlow(answer.Common400)).OverDay();
+    return set.CloseWithoutData();
+}
+
+sDay800ReportCD StoredHourRow(const sHour400Arch& hour)
+{
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    row.Temperature = ToCelsius(hour.T);
+    row.Pressure = hour.P;
+    row.Qnorm = Low32(hour.dV);
+    row.Qrab = Low32(hour.dVru);
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.Heat = hour.dHeat;
+    row.HeatCounter = hour.Heat;
+    row.TimeOn = hour.Ton;
+    row.Tns0 = Low32(WholeSeconds(std::max(hour.Toff, 0.0)));
+    row.Tns1 = hour.Tns;
+    row.Tns2 = hour.Tns2;
+    row.Vns0 = Truncated(hour.Voff);
+    row.Vns1 = Truncated(hour.Qns1);
+    row.Vns2 = Truncated(hour.Qns2);
+    return row;
+}
+
+ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
+{
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        const sHour400Arch& hour = answer.pHour400Arch[index];
+        AddHour(set, StoredHourRow(hour), hour.FlagA, hour.FlagB, answer.Firmware);
+    }
+
+    const sDayHoursSum sum = SumHours400ForDay(answer, run);
+    const DayFigures day = FiguresOf(sum);
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    totals.HeatItog = sum.HeatDelta;
+    totals.Tns2Itog = sum.Tns2Minutes;
+    totals.Vns0Itog = Rounded(sum.Vns0Sum);
+    totals.Vns1Itog = Rounded(sum.Vns1Sum);
+    totals.Vns2Itog = Rounded(sum.Vns2Sum);
+    return CloseDay(set, answer, day);
+}
+
+/// The run time tells it better than the record does, unless the hour before is missing.
+int SecondsOnOf(const std::vector<sHourRec52>& hours, int index)
+{
+    if (index > 0) {
+        if (const int seconds = SecondsBetween(hours[index - 1].Tnar, hours[index].Tnar);
+            seconds <= kSecondsPerHour)
+            return seconds;
+    }
+    return hours[index].Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hours[index].Tns0;
+}
+
+sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
+{
+    const sHourRec52& hour = answer.HourlyRecords52[index];
+    const int secondsOn = SecondsOnOf(answer.HourlyRecords52, index);
+    sDay800ReportCD row = HourRow(hour);
+    row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
+    row.ReportDate = NextDayAt(day, 0);
+    row.TimeOn = SecondsToHours(secondsOn);
+    row.Tns0 = kSecondsPerHour - secondsOn;
+    row.Tns2 = hour.Tns2;
+    row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
+    row.Vns1 = ContractFlow(ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T)).OverSeconds(row.Tns1);
+    return row;
+}
+
+ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
+                          const HoursByRunTime& hours)
+{
+    const DayFigures day = FiguresOf(record);
+    s800ReportItog& totals = set.Totals();
+    for (const int index : hours.Of(day)) {
+        const sHourRec52& hour = answer.HourlyRecords52[index];
+        AddHour(set, RequestedHourRow(answer, index, DateOf(totals.StartDateTime)), hour.FlagA, hour.FlagB,
+                answer.Firmware);
+    }
+
+    const std::uint32_t flow = LargerContractFlow(answer.Common400);
+    const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);
+    FillDayTotals(totals, day);
+    totals.Tns0Itog = RoundedMinutes(downSeconds);
+    totals.Tns2Itog = record.Tns2;
+    totals.Vns0Itog = Low32(std::int64_t{flow} * downSeconds / kSecondsPerHour);
+    totals.Vns1Itog = ContractFlow(flow).OverMinutes(day.Tns1);
+    return CloseDay(set, answer, day);
+}
+
+/// Some firmware answers with the same unit in a day's НС1, due in minutes, and its hours', due in seconds.
+bool MixesUpUnits(const ReportSet& set)
+{
+    const int seconds = std::accumulate(set.Rows.begin(), set.Rows.end(), 0,
+                                        [](int sum, const sDay800ReportCD& row) { return sum + row.Tns1; });
+    return seconds != 0 && seconds == set.Totals.Tns1Itog;
+}
+
+} // namespace
+
+BuiltReport PrepareHours400Report(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int hour = ReportHour400(source);
+    const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
+        return SetBuilder::ForDay(
+            source, day, hour, hour,
+            BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
+    };
+    return SetsOfDays(
+        CutHours(source.Options, answer.pHour400Arch, hour),
+        [&](Date day, HourRun run) {
+            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), answer, run);
+        },
+        [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer); });
+}
+
+BuiltReport PrepareHours400ExtReport(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
+    const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
+        .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
+    const HoursByRunTime hours(answer.HourlyRecords52);
+    const auto open = [&](Date day, RecordIndex index) {
+        return SetBuilder::ForDay(
+            source, day, period.StartHour, period.EndHour,
+            BuildReportHead400(answer, source.Options, index, index, Head400Source::DailyAvgRecords61));
+    };
+
+    BuiltReport report = SetsOfDays(
+        period.Days,
+        [&](Date day, int index) {
+            return RequestedDaySet(open(day, index), answer, answer.DailyAvgRecords61[index], hours);
+        },
+        [&](Date day) { return MissingDaySet(open(day, std::nullopt), answer); });
+    if (std::ranges::any_of(report.Sets, MixesUpUnits))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
+    return report;
+}
+
+} // namespace tamiq

@@ -1,0 +1,205 @@
+#include "device/meter_rules.h"
+#include "report/data/hourly_rows.h"
+#include "report/data/pin.h"
+
+// The hourly reports of a transducer of the 700 and 800 families.
+namespace tamiq {
+namespace {
+
+/// Once the row has its times and the volumes of its abnormal situations.
+void AddHour(SetBuilder& set, sDay800ReportCD row)
+{
+    const std::int64_t ns = Known(row.Vns0) + Known(row.Vns1) + row.Vns2;
+    row.Tns = row.Tns0 + row.Tns1;
+    row.Vns = row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable ? kNotAvailable : Low32(ns);
+    row.Vitog = row.Qnorm == kNotAvailable ? kNotAvailable : Low32(row.Qnorm + ns);
+    row.Vptp = kNotAvailable;
+    set.AddRow(std::move(row));
+}
+
+void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow)
+{
+    row.Vns0 = flow.OverWholeMinutesOf(row.Tns0);
+    row.Vns1 = flow.OverWholeMinutesOf(row.Tns1);
+    AddHour(set, std::move(row));
+}
+
+sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, int index)
+{
+    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    const sHour800Arch& hour = hours[index];
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    set.TakeFlags(row, hour.FlagA, hour.FlagB);
+    row.Temperature = ToCelsius(hour.T);
+    row.Pressure = hour.P;
+    row.Qnorm = Low32(VolumeOfHour(hours, index, &sHour800Arch::V, HourRingHasWrapped(answer)));
+    row.Qrab = Low32(VolumeOfHour(hours, index, &sHour800Arch::Vru, HourRingHasWrapped(answer)));
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.TimeOn = HoursOrNotAvailable(SecondsOnOfHour(answer, index));
+    row.Tns1 = hour.Tns1;
+    row.Vns2 = Low32(hour.Qns2);
+    return row;
+}
+
+/// Once the totals have their volumes and their losses.
+ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
+{
+    s800ReportItog& totals = set.Totals();
+    totals.VitogItog = Low32(Known(totals.VptpItog) + totals.VnuItog + totals.VnsItog);
+    return set.Close(
+        ComputePinNumberHours(answer, totals.VrabItog, totals.VnuItog, totals.VitogItog, day.Tnar.Hours));
+}
+
+/// Unlike a daily report, an hourly one takes the losses as hourly whatever the type of the transducer.
+void FillLosses(s800ReportItog& totals, const ReportSource& source, std::optional<int> noFlowSeconds)
+{
+    const std::int32_t losses = Low32(PresentLosses(source));
+    if (losses == kNotAvailable || !CountsNoFlowTime(source.Answer)) {
+        totals.VptpItog = losses;
+        totals.NoFlowTime = kSecondsPerDay;
+    } else if (noFlowSeconds) {
+        totals.VptpItog = LossesWithoutFlow(losses, *noFlowSeconds);
+        totals.NoFlowTime = *noFlowSeconds;
+    } else {
+        totals.VptpItog = losses == 0 ? 0 : kNotAvailable;
+    }
+}
+
+/// The totals of a day that the recorder closed are its record's, not the sums of the rows.
+ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const DayFigures& day,
+                           ContractFlow flow, std::optional<int> noFlowSeconds)
+{
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    totals.Vns0Itog = flow.OverMinutes(day.Tns0);
+    totals.Vns1Itog = flow.OverMinutes(day.Tns1);
+    totals.VnsItog = day.Vns;
+    FillLosses(totals, source, noFlowSeconds);
+    return CloseDay(set, source.Answer, day);
+}
+
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
+{
+    const sAnswer& answer = source.Answer;
+    const DayFigures day = FiguresOf(answer.pDay800Arch[dayIndex]);
+    const ContractFlow flow(ContractAt(source, day.RuntimeEnd()).Flow);
+    for (const std::optional<int> index : HoursOfDay(answer, answer.pDay800Arch[dayIndex])) {
+        if (!index) {
+            set.SkipRow();
+            continue;
+        }
+        sDay800ReportCD row = StoredHourRow(set, answer, *index);
+        if (const int on = SecondsOnOfHour(answer, *index).value_or(0); on > 0 && on < kSecondsPerHour)
+            row.Tns0 = kSecondsPerHour - on;
+        AddHourByMinutes(set, std::move(row), flow);
+    }
+    return CloseRecordedDay(set, source, day, flow, NoFlowSecondsOf(answer, dayIndex));
+}
+
+ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDayAvgRec61& record,
+                          const HoursByRunTime& hoursByRunTime)
+{
+    const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
+    const DayFigures day = FiguresOf(record);
+    const ContractFlow flow(ContractAt(source, day.RuntimeEnd()).Flow);
+    const std::vector<int> indices = hoursByRunTime.Of(day);
+    for (const int index : indices) {
+        const sHourRec52& hour = hours[index];
+        sDay800ReportCD row = HourRow(hour);
+        set.TakeFlags(row, hour.FlagA, hour.FlagB);
+        row.TimeOn =
+            SecondsToHours(index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
+                                                    : SecondsBetween(hours[index - 1].Tnar, hour.Tnar));
+        row.Tns0 = hour.Tns0;
+        AddHourByMinutes(set, std::move(row), flow);
+    }
+    return CloseRecordedDay(set, source, day, flow, record.NoFlowSeconds);
+}
+
+void AddCutHour(SetBuilder& set, const sAnswer& answer, int index, ContractFlow flow)
+{
+    sDay800ReportCD row = StoredHourRow(set, answer, index);
+    if (index == 0) {
+        // The oldest record only gives the readings that the day starts from.
+        row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
+    } else {
+        row.Tns0 = std::max(kSecondsPerHour - *SecondsOnOfHour(answer, index), 0);
+    }
+    if (row.Tns0 > 0)
+        MarkDowntime(row);
+    row.Vns0 = flow.OverSeconds(row.Tns0);
+    row.Vns1 = flow.OverSeconds(row.Tns1);
+    AddHour(set, std::move(row));
+}
+
+ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run)
+{
+    const sAnswer& answer = source.Answer;
+    const ContractFlow flow(
+        ContractAt(source, TimeToHours(answer.pHour800Arch[run.ReferenceIndex()].Tnar)).Flow);
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
+        AddCutHour(set, answer, index, flow);
+
+    const sDayHoursSum sum = SumHours800ForDay(answer, source.Channel(), run);
+    const DayFigures day = FiguresOf(sum);
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    totals.Vns0Itog = Rounded(sum.Vns0Sum);
+    totals.Vns1Itog = Rounded(sum.Vns1Sum);
+    totals.VnsItog = Low32(std::int64_t{totals.Vns0Itog} + totals.Vns1Itog + totals.Vns2Itog);
+    totals.VptpItog = kNotAvailable;
+    return CloseDay(set, answer, day);
+}
+
+} // namespace
+
+BuiltReport PrepareHours800Report(const ReportSource& source)
+{
+    return SetsOfStoredDays(
+        source,
+        [&](RecordIndex day) {
+            return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
+                                      day);
+        },
+        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index); },
+        [](SetBuilder set) { return set.CloseWithoutData(); });
+}
+
+BuiltReport PrepareHours800ExtReport(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    const HoursByRunTime hours(source.Answer.HourlyRecords52);
+    int hour = 0;
+    const auto open = [&](Date day, RecordIndex index) {
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead800Ext(source.Answer, source.Options,
+                                                        TransducerOf(source.Channel()), index, index));
+    };
+    return SetsOfDays(
+        SortDays(source.Options, records, &sDayAvgRec61::ReportHour),
+        [&](Date day, int index) {
+            hour = records[index].ReportHour;
+            return RequestedDaySet(open(day, index), source, records[index], hours);
+        },
+        [&](Date day) { return open(day, std::nullopt).CloseWithoutData(); });
+}
+
+BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
+{
+    const int hour = source.Options.ReportHour;
+    const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead800UserHour(source.Answer, source.Options,
+                                                             TransducerOf(source.Channel()), first, last,
+                                                             first));
+    };
+    return SetsOfDays(
+        CutHours(source.Options, source.Answer.pHour800Arch, hour),
+        [&](Date day, HourRun run) {
+            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), source, run);
+        },
+        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
+}
+
+} // namespace tamiq

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "device/record_stamp.h"
+#include "report/data/billing.h"
+#include "run/run_options.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Sorts the records of an archive into the days of the chosen period, in one pass.
+namespace tamiq {
+
+/// `Found` is in the archive's order, and has several entries after the recorder's clock was set back.
+template <typename Entry>
+struct ReportDay {
+    Date Day;
+    std::vector<Entry> Found;
+};
+
+template <typename Entry>
+using ReportDays = std::vector<ReportDay<Entry>>;
+
+/// Hourly records that follow each other in the archive and belong to one reporting day.
+struct HourRun {
+    int FirstIndex = 0;
+    int LastIndex = 0;
+
+    /// The record whose readings are those at the run's start. The oldest record has to stand for itself.
+    int ReferenceIndex() const { return std::max(FirstIndex - 1, 0); }
+};
+
+inline DateTime AtHour(Date day, int hour)
+{
+    return day + std::chrono::hours(hour);
+}
+
+inline DateTime NextDayAt(Date day, int hour)
+{
+    return AtHour(day, kHoursPerDay + hour);
+}
+
+inline std::optional<Date> DateOf(RecordStamp stamp)
+{
+    return MakeDate(kBaseYear + stamp.Year, stamp.Month, stamp.Day);
+}
+
+/// Every day of the period, with nothing found yet.
+template <typename Entry>
+ReportDays<Entry> DaysOfPeriod(const RunOptions& options)
+{
+    ReportDays<Entry> days;
+    for (Date day = DateOf(options.PeriodFrom); day <= DateOf(options.PeriodTo); ++day)
+        days.push_back({day});
+    return days;
+}
+
+/// Null outside the period.
+template <typename Entry>
+std::vector<Entry>* FoundOn(ReportDays<Entry>& days, Date day)
+{
+    if (days.empty() || day < days.front().Day || day > days.back().Day)
+        return nullptr;
+    return &days[(day - days.front().Day).count()].Found;
+}
+
+/// Both are null when the period has nothing.
+template <typename Entry>
+const ReportDay<Entry>* FirstWithData(const ReportDays<Entry>& days)
+{
+    const auto day = std::ranges::find_if(days, [](const auto& each) { return !each.Found.empty(); });
+    return day == days.end() ? nullptr : &*day;
+}
+
+template <typename Entry>
+const ReportDay<Entry>* LastWithData(const ReportDays<Entry>& days)
+{
+    const auto day =
+        std::find_if(days.rbegin(), days.rend(), [](const auto& each) { return !each.Found.empty(); });
+    return day == days.rend() ? nullptr : &*day;
+}
+
+/// A daily record whose reporting hour is no time of day is as damaged as one without a real date.
+template <typename Record, typename HourOf>
+std::optional<Date> DateOfDay(const Record& record, HourOf hourOf)
+{
+    return std::invoke(hourOf, record) < kHoursPerDay ? DateOf(record.Stamp) : std::nullopt;
+}
+
+/// The indices of the daily records, by their dates.
+template <typename Record, typename HourOf>
+ReportDays<int> SortDays(const RunOptions& options, const std::vector<Record>& records, HourOf hourOf)
+{
+    ReportDays<int> days = DaysOfPeriod<int>(options);
+    for (int index = 0; index < std::ssize(records); ++index) {
+        const std::optional<Date> date = DateOfDay(records[index], hourOf);
+        if (std::vector<int>* const found = date ? FoundOn(days, *date) : nullptr)
+            found->push_back(index);
+    }
+    return days;
+}
+
+/// A day begins at the hour at which the record before it was closed.
+template <typename Record, typename HourOf>
+int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
+{
+    const int before = std::invoke(hourOf, records[std::max(index - 1, 0)]);
+    return before < kHoursPerDay ? before : std::invoke(hourOf, records[index]);
+}
+
+/// Cuts the hourly records into reporting days. The record stamped at `reportHour` closes the day that ends
+/// there. One without a real time neither starts nor ends a run, but is summed with the run around it.
+template <typename Record>
+ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour)
+{
+    using namespace std::chrono_literals;
+
+    ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
+    std::vector<HourRun>* open = nullptr;
+    for (int index = 0; index < std::ssize(records); ++index) {
+        if (const std::optional<DateTime> time = ToDateTime(records[index].Stamp)) {
+            std::vector<HourRun>* const found =
+                FoundOn(days, DateOf(*time - std::chrono::hours(reportHour) - 1s));
+            if (found && found != open)
+                found->push_back({.FirstIndex = index});
+            open = found;
+        }
+        if (open)
+            open->back().LastIndex = index;
+    }
+    return days;
+}
+
+} // namespace tamiq

@@ -1,0 +1,277 @@
+#include "report/data/daily_rows.h"
+#include "report/data/hourly_rows.h"
+#include "report/data/pin.h"
+
+// The reports of a virtual channel. A member's slot is its position among the members.
+namespace tamiq {
+namespace {
+
+std::vector<MemberTotals> MembersOf(const ReportSource& source)
+{
+    const std::vector<PPDataBlock>& blocks = source.Answer.MemberPPDataBlocks;
+    const ChannelFormula formula = source.Answer.Common800.FormulaOf(source.Channel());
+    std::vector<MemberTotals> members;
+    for (const int transducer : formula.Members()) {
+        const std::size_t slot = members.size();
+        members.push_back({{},
+                           transducer,
+                           formula.Subtracts(transducer),
+                           slot < blocks.size() ? blocks[slot].FactoryNumber : 0});
+    }
+    return members;
+}
+
+/// Adds to a total that stays not available once any of its parts was.
+void GrowIfKnown(std::int32_t& total, std::int64_t by)
+{
+    total = total == kNotAvailable || by == kNotAvailable ? kNotAvailable : Low32(total + by);
+}
+
+class ChannelSet {
+public:
+    ChannelSet(const ReportSource& source, SetBuilder set) : answer_(source.Answer), set_(std::move(set))
+    {
+        Totals().Members = MembersOf(source);
+    }
+
+    s800ReportItog& Totals() { return set_.Totals(); }
+
+    /// Counts a day of `pDay800Arch` for the channel and for every member.
+    void CountDay(int index)
+    {
+        const sDay800Arch& channel = answer_.pDay800Arch[index];
+        Grow(Totals().VnuItog, channel.Q);
+        Totals().TimeOnItog += channel.Ton;
+        for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            const ContractFlow flow(ContractOf(slot, TimeToHours(channel.Tnar)).Flow);
+            const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
+            Grow(member.VnuItog, day.Qnorm);
+            Grow(member.Tns0Itog, day.Tns0);
+            Grow(member.Tns1Itog, day.Tns1);
+            Grow(member.Vns2Itog, day.Vns2);
+            GrowIfKnown(member.VnsItog, day.Vns);
+            GrowIfKnown(member.Vns0Itog, flow.OverMinutes(day.Tns0));
+            GrowIfKnown(member.Vns1Itog, flow.OverMinutes(day.Tns1));
+            GrowIfKnown(member.VitogItog, LossesOf(member) + day.Qnorm + day.Vns);
+            member.VptpItog += LossesOf(member);
+        }
+    }
+
+    /// Bills every member a whole day of НС0 by its contract at `runtime`.
+    void CountMissingDay(double runtime)
+    {
+        for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            const std::int32_t volume = ContractFlow(ContractOf(slot++, runtime).Flow).OverDay();
+            Grow(member.Tns0Itog, kMinutesPerDay);
+            GrowIfKnown(member.Vns0Itog, volume);
+            GrowIfKnown(member.VnsItog, member.Vns0Itog == kNotAvailable ? kNotAvailable : volume);
+            GrowIfKnown(member.VitogItog,
+                        member.VnsItog == kNotAvailable ? kNotAvailable : volume + LossesOf(member));
+            member.VptpItog += LossesOf(member);
+        }
+    }
+
+    /// Counts a day that is cut from the hours. Its members' overall totals leave their losses out.
+    void CountHours(HourRun run, const sDayHoursSum& sum)
+    {
+        Totals().VnuItog = Low32(sum.VnormDelta);
+        Totals().TimeOnItog = sum.RunHours();
+        const double runtime = TimeToHours(answer_.pHour800Arch[run.ReferenceIndex()].Tnar);
+        for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            int ns1Seconds = 0;
+            for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+                const sHour800Arch& hour = answer_.pHourVChMember[slot].at(index);
+                Grow(member.VnuItog, VolumeOfMember(slot, index));
+                Grow(member.Vns2Itog, hour.Qns2);
+                ns1Seconds += hour.Tns1;
+            }
+            const ContractValues contract = ContractOf(slot++, runtime);
+            member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
+            member.Tns1Itog = RoundedMinutes(ns1Seconds);
+            member.Vns0Itog = ContractFlow(contract.Flow).OverSeconds(sum.DownSeconds);
+            member.Vns1Itog = ContractFlow(contract.Flow).OverWholeMinutesOf(ns1Seconds);
+            member.VptpItog = contract.Losses;
+            for (const std::int32_t volume : {member.Vns0Itog, member.Vns1Itog, member.Vns2Itog})
+                GrowIfKnown(member.VnsItog, volume);
+            member.VitogItog = Low32(member.VnuItog + Known(member.VnsItog));
+        }
+    }
+
+    void AddDayRow(DayBounds bounds, int index)
+    {
+        const sDay800Arch& day = answer_.pDay800Arch[index];
+        sDay800ReportCD row{.DateBegin = bounds.Begin,
+                            .ReportDate = bounds.End,
+                            .Qnorm = Low32(day.Q),
+                            .TimeRuntime = TimeToHours(day.Tnar),
+                            .TimeOn = day.Ton};
+        set_.TakeFlags(row, day.FlagA, day.FlagB);
+        AddRow(std::move(row), [&](std::size_t slot) { return answer_.pDayVChMember[slot].at(index).Q; });
+    }
+
+    void AddMissingDayRow(DayBounds bounds)
+    {
+        sDay800ReportCD row = RowWithoutData(bounds);
+        row.HC = "0";
+        row.TimeRuntime = row.Qnorm = kNotAvailable;
+        AddRow(std::move(row), [](std::size_t) { return kNotAvailable; });
+    }
+
+    void AddHourRow(std::optional<int> index, bool countsFlagB13)
+    {
+        if (!index) {
+            set_.SkipRow();
+            return;
+        }
+        const sHour800Arch& hour = answer_.pHour800Arch[*index];
+        sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+        set_.TakeFlags(row, hour.FlagA, hour.FlagB);
+        if (countsFlagB13)
+            set_.CountFlagB13(row, hour.FlagB);
+        row.TimeOn = HoursOrNotAvailable(SecondsOnOfHour(answer_, *index));
+        row.Qnorm = Low32(hour.Vru);
+        AddRow(std::move(row), [&](std::size_t slot) { return VolumeOfMember(slot, *index); });
+    }
+
+    /// Only the measured volume can be subtracted: a difference has no other totals.
+    ReportSet Close(RunTime end)
+    {
+        s800ReportItog& totals = Totals();
+        bool isBillable = true;
+        bool lossesAreKnown = true;
+        for (const MemberTotals& member : totals.Members) {
+            isBillable &= !member.Subtracted && member.VnsItog != kNotAvailable;
+            lossesAreKnown &= member.VptpItog != kNotAvailable;
+            Grow(totals.VnsItog, member.VnsItog);
+            Grow(totals.Vns2Itog, member.Vns2Itog);
+            totals.VptpItog += member.VptpItog;
+        }
+        totals.VitogItog = Low32(totals.VptpItog + totals.VnuItog + totals.VnsItog);
+        if (!isBillable)
+            totals.VnsItog = totals.Vns2Itog = kNotAvailable;
+        if (!isBillable || !lossesAreKnown)
+            totals.VptpItog = totals.VitogItog = kNotAvailable;
+        return set_.Close(ComputePinNumberHours(answer_, 0, totals.VnuItog, totals.VitogItog, end.Hours));
+    }
+
+    /// The times of abnormal situations belong to the members alone.
+    ReportSet CloseHours(RunTime end)
+    {
+        Totals().TnsItog = Totals().Tns0Itog = Totals().Tns1Itog = kNotAvailable;
+        return Close(end);
+    }
+
+    ReportSet CloseWithoutData() { return set_.CloseWithoutData(); }
+
+private:
+    template <typename VolumeOfSlot>
+    void AddRow(sDay800ReportCD row, VolumeOfSlot volumeOf)
+    {
+        row.PPQnu.fill(kNotAvailable);
+        for (std::size_t slot = 0; const MemberTotals& member : Totals().Members)
+            row.PPQnu[TransducerIndex(member.Transducer)] = Low32(volumeOf(slot++));
+        set_.AddRow(std::move(row));
+    }
+
+    ContractValues ContractOf(std::size_t slot, double runtime)
+    {
+        return GetChannelConstantsAtTime(answer_.Common800, answer_.pConstArch32PP[slot],
+                                         Totals().Members[slot].Transducer, runtime);
+    }
+
+    std::int64_t LossesOf(const MemberTotals& member) const
+    {
+        return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
+    }
+
+    std::uint32_t VolumeOfMember(std::size_t slot, int index) const
+    {
+        return VolumeOfHour(answer_.pHourVChMember[slot], index, &sHour800Arch::V,
+                            HourRingHasWrapped(answer_));
+    }
+
+    /// Hours wholly without power have no record, and do not count here.
+    int DownSecondsWithinHours(HourRun run) const
+    {
+        int seconds = 0;
+        for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+            if (const int on = SecondsOnOfHour(answer_, index).value_or(0); on > 1 && on < kSecondsPerHour)
+                seconds += kSecondsPerHour - on;
+        }
+        return seconds;
+    }
+
+    const sAnswer& answer_;
+    SetBuilder set_;
+};
+
+} // namespace
+
+BuiltReport PrepareDays800VChReport(const ReportSource& source)
+{
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return {};
+    const QStringList head = BuildReportHead800VCh(source.Answer, source.Options, source.Channel(),
+                                                   period->FirstDay, period->LastDay);
+    ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
+
+    int hour = period->StartHour;
+    double runtime = FiguresOf(records[period->First]).RuntimeStart();
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = records[index].ContractHour;
+            runtime = TimeToHours(records[index].Tnar);
+            set.AddDayRow(DayBounds::Recorded(day, hour), index);
+            set.CountDay(index);
+        }
+        if (found.empty()) {
+            set.AddMissingDayRow(DayBounds::Recorded(day, hour));
+            set.CountMissingDay(runtime);
+        }
+    }
+    return {{set.Close(records[period->Last].Tnar)}};
+}
+
+BuiltReport PrepareHours800VChReport(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    return SetsOfStoredDays(
+        source,
+        [&](RecordIndex day) {
+            return BuildReportHead800VCh(answer, source.Options, source.Channel(), day, day);
+        },
+        [&](SetBuilder opened, int index) {
+            ChannelSet set(source, std::move(opened));
+            for (const std::optional<int> hour : HoursOfDay(answer, answer.pDay800Arch[index]))
+                set.AddHourRow(hour, false);
+            set.CountDay(index);
+            return set.CloseHours(answer.pDay800Arch[index].Tnar);
+        },
+        [&](SetBuilder opened) { return ChannelSet(source, std::move(opened)).CloseWithoutData(); });
+}
+
+BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int hour = source.Options.ReportHour;
+    const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
+        const QStringList head =
+            BuildReportHead800VChUserHour(answer, source.Options, source.Channel(), first, last);
+        return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
+    };
+    return SetsOfDays(
+        CutHours(source.Options, answer.pHour800Arch, hour),
+        [&](Date day, HourRun run) {
+            ChannelSet set = open(day, run.FirstIndex, run.LastIndex);
+            for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
+                set.AddHourRow(index, true);
+            const sDayHoursSum sum = SumHoursTotalForDay(answer, run);
+            set.CountHours(run, sum);
+            return set.CloseHours(sum.RuntimeRawEnd);
+        },
+        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
+}
+
+} // namespace tamiq

@@ -1,0 +1,98 @@
+#include "app/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <iostream>
+
+namespace tamiq {
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+/// "csv" of "Файл с разделителями (*.csv)"; empty for a filter that admits everything.
+QString SuffixOf(const QString& filter)
+{
+    static const QRegularExpression kSuffix(R"(\*\.(\w+))");
+    return kSuffix.match(filter).captured(1);
+}
+
+class RealDialogs final : public Dialogs {
+public:
+    void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override
+    {
+        ShowBox(BoxIcon(icon), caption, text, QMessageBox::Ok);
+    }
+
+    bool Ask(QuestionKind kind, const QString& caption, const QString& text) override
+    {
+        if (kind == QuestionKind::YesNo)
+            return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+        return ShowBox(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+
+    std::optional<ChosenFile> ChooseFile(const FileQuestion& question, int filterIndex) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath, question.Filter);
+        const QStringList filters = dialog.nameFilters();
+        dialog.selectNameFilter(filters.value(filterIndex));
+        if (question.For == FileQuestion::Purpose::Save) {
+            // The suffix is added before the dialog asks about overwriting.
+            const auto follow = [&](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); };
+            follow(filters.value(filterIndex));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, follow);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (!ShowModal(dialog))
+            return std::nullopt;
+        return ChosenFile{dialog.selectedFiles().value(0),
+                          static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+    }
+
+    std::optional<QString> ChooseFolder(const QString& start) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), {}, start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return ShowModal(dialog) ? std::optional(dialog.selectedFiles().value(0)) : std::nullopt;
+    }
+
+    bool ShowModal(QDialog& dialog) override { return HasDisplay() && dialog.exec() == QDialog::Accepted; }
+
+private:
+    static bool HasDisplay() { return QApplication::platformName() != "offscreen"; }
+
+    static bool ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                        QMessageBox::StandardButtons buttons)
+    {
+        std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
+        if (!HasDisplay())
+            return false;
+        QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        const int answer = box.exec();
+        return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+    }
+};
+
+} // namespace
+
+Dialogs& DesktopDialogs()
+{
+    static RealDialogs dialogs;
+    return dialogs;
+}
+
+} // namespace tamiq

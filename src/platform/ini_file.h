@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tamiq {
+
+/// An INI file in Windows-1251. Names match regardless of case. Every line that is not written to,
+/// a comment or a damaged one included, is saved byte for byte as it was read.
+class TIniFile {
+public:
+    /// Reads the file. One that is missing is empty.
+    explicit TIniFile(QString path);
+
+    QStringList Sections() const;
+    bool SectionExists(const QString& section) const { return FindSection(section).has_value(); }
+    QStringList Keys(const QString& section) const;
+    std::optional<QString> Read(const QString& section, const QString& key) const;
+
+    void Write(const QString& section, const QString& key, const QString& value);
+    void DeleteKey(const QString& section, const QString& key);
+
+    /// Replaces the file in one step, readable by its owner alone. Refuses to replace a file that could not
+    /// be read, whose other keys would be lost.
+    bool Save() const;
+
+private:
+    struct LineRange {
+        qsizetype First = 0;
+        qsizetype End = 0;
+    };
+
+    /// The lines below the section's heading.
+    std::optional<LineRange> FindSection(const QString& section) const;
+    std::optional<qsizetype> FindKey(const QString& section, const QString& key) const;
+
+    QString path_;
+    QByteArrayList lines_;
+    bool unreadable_ = false;
+};
+
+} // namespace tamiq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "platform/byte_stream.h"
 #include "platform/clock.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@ struct Environment {
     QString Password;      ///< what the password field starts with
     tamiq::Clock& Clock;
     tamiq::Dialogs& Dialogs;
+    std::shared_ptr<tamiq::Wiring> Wiring;
     /// Ends the program without closing the window, so the settings are not written.
     std::function<void()> Terminate;
 

@@ -123,9 +123,8 @@ QBoxLayout* Row(std::initializer_list<LayoutItem> items)
     return Box(QBoxLayout::LeftToRight, items, 1);
 }
 
-QBoxLayout* Field(QLabel* label, QWidget* field)
+QBoxLayout* Field(QWidget* label, QWidget* field)
 {
-    label->setBuddy(field);
     QBoxLayout* const box = Box(QBoxLayout::LeftToRight, {label, field}, 0);
     box->setStretch(0, 1);
     return box;

@@ -46,7 +46,7 @@ QBoxLayout* Column(std::initializer_list<LayoutItem> items);
 /// Its items share the width equally.
 QBoxLayout* Row(std::initializer_list<LayoutItem> items);
 /// A field with its label on the left.
-QBoxLayout* Field(QLabel* label, QWidget* field);
+QBoxLayout* Field(QWidget* label, QWidget* field);
 QBoxLayout* Field(const QString& label, QWidget* field);
 /// A wide field with its label above.
 QBoxLayout* WideField(const QString& label, QWidget* field);

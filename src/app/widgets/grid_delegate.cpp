@@ -1,6 +1,6 @@
 #include "app/widgets/grid_delegate.h"
 
-#include "app/widgets/markup.h"
+#include "app/widgets/markup_painter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +38,8 @@ bool LooksLikeNumber(const QString& text)
 
 bool HasTags(const Grid& grid, int row, int column)
 {
-    return grid.IsMarkup(row, column) && grid.Cell(row, column).contains(u'<');
+    const QString& text = grid.Cell(row, column);
+    return grid.IsMarkup(row, column) && (text.contains(u'<') || text.contains(u'\r'));
 }
 
 } // namespace

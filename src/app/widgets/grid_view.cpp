@@ -1,6 +1,6 @@
 #include "app/widgets/grid_view.h"
 
-#include "app/widgets/markup.h"
+#include "app/widgets/markup_painter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

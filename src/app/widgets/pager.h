@@ -8,6 +8,8 @@ namespace tamiq {
 template <typename Page>
 class Pager : public QTabWidget {
 public:
+    explicit Pager(const QString& name) { setObjectName(name); }
+
     Page ActivePage() const { return static_cast<Page>(currentIndex()); }
     bool IsTabShown(Page page) const { return isTabVisible(static_cast<int>(page)); }
     void ShowTab(Page page, bool shown = true) { setTabVisible(static_cast<int>(page), shown); }
@@ -27,9 +29,6 @@ public:
             setTabVisible(index, index == static_cast<int>(page));
         setCurrentIndex(static_cast<int>(page));
     }
-
-protected:
-    explicit Pager(const QString& name) { setObjectName(name); }
 
     void AddPage(const QString& name, const QString& caption, QWidget* page)
     {

@@ -29,4 +29,10 @@ private:
     QWidget* const body_ = new QWidget;
 };
 
+/// A panel that nothing refers to later.
+inline Panel* MakePanel(const QString& caption, std::initializer_list<LayoutItem> items)
+{
+    return (new Panel({}, caption))->Fill(items);
+}
+
 } // namespace tamiq

@@ -29,10 +29,8 @@ void PathEdit::Browse()
     else if (const auto file = dialogs_.ChooseFile({.Filter = filter_, .ProposedPath = start}))
         path = file->Path;
 
-    if (!path) {
-        emit PickCancelled();
+    if (!path)
         return;
-    }
     setText(*path);
     emit Picked();
 }

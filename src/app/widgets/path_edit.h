@@ -21,7 +21,6 @@ public:
 
 signals:
     void Picked();
-    void PickCancelled();
 
 private:
     Dialogs& dialogs_;

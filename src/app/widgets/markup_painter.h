@@ -6,11 +6,7 @@
 
 class QPainter;
 
-// The markup of a grid: <sub>, <sup> and <br>. Every other "<" or "&" is an ordinary character.
 namespace tamiq {
-
-/// Without its tags; a line break becomes a blank.
-QString MarkupToPlainText(QString markup);
 
 /// The room that the text takes when it is wrapped at `width`. A long word makes it wider.
 QSize MeasureMarkup(const QString& markup, const QFont& font, int width);

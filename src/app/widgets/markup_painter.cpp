@@ -1,37 +1,48 @@
-#include "app/widgets/markup.h"
+#include "app/widgets/markup_painter.h"
+
+#include "base/markup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtMath>
 
 namespace tamiq {
 namespace {
 
-constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
+QTextCharFormat FormatOf(Script position)
+{
+    QTextCharFormat format;
+    if (position == Script::Subscript)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    else if (position == Script::Superscript)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    return format;
+}
 
 void Typeset(QTextDocument& document, const QString& markup, const QFont& font, Qt::Alignment alignment,
              int width)
 {
-    static const QRegularExpression kEscapedTag("&lt;(/?su[bp]|br)&gt;", kAnyCase);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WordWrap);
     document.setDefaultTextOption(option);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
-    document.setHtml(markup.toHtmlEscaped().replace(kEscapedTag, "<\\1>").replace(u'\n', "<br>"));
+    document.setUndoRedoEnabled(false);
+
+    QTextCursor cursor(&document);
+    bool first = true;
+    for (const MarkupLine& line : ParseMarkup(markup)) {
+        if (!std::exchange(first, false))
+            cursor.insertBlock();
+        for (const MarkupSpan& span : line)
+            cursor.insertText(span.Text, FormatOf(span.Position));
+    }
     document.setTextWidth(width);
 }
 
 } // namespace
-
-QString MarkupToPlainText(QString markup)
-{
-    static const QRegularExpression kBreak(" *(<br>|\n) *", kAnyCase);
-    static const QRegularExpression kScript("</?su[bp]>", kAnyCase);
-    return markup.replace(kBreak, " ").remove(kScript);
-}
 
 QSize MeasureMarkup(const QString& markup, const QFont& font, int width)
 {

@@ -1,0 +1,245 @@
+#include "app/main_form.h"
+
+#include "app/formats/rtf_reader.h"
+#include "app/link_choice.h"
+#include "app/service_mode.h"
+#include "app/settings/settings.h"
+#include "app/windows/about_form.h"
+#include "base/version.h"
+#include "device/raw_events_grid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QScreen>
+#include <QTabBar>
+
+namespace tamiq {
+namespace {
+
+constexpr std::chrono::milliseconds kStartUpDelay(500);
+constexpr QSize kSmallestWindow(800, 400);
+
+Operation OperationOf(CellButton button)
+{
+    switch (button) {
+    case CellButton::GraduationReport: return Operation::GraduationReport;
+    case CellButton::SettingsReport: return Operation::SettingsReport;
+    default: return Operation::FramDump;
+    }
+}
+
+} // namespace
+
+TMainForm::TMainForm(Environment environment) : environment_(std::move(environment))
+{
+    setObjectName("MainForm");
+    setWindowTitle(state_.MainCaption);
+    setLayout(Column({&pages_}));
+    setMinimumSize(kSmallestWindow);
+    move(0, 0);
+    resize(TMainForm::sizeHint());
+
+    state_.SettingsFile = environment_.ProgramFile(".INI");
+    state_.Request.Clock = &environment_.Clock;
+    state_.Request.Wiring = environment_.Wiring;
+    state_.Request.CancelRequested = [this] { return state_.CancelRequested; };
+
+    ConnectStarts();
+    ConnectLinkControls();
+    ConnectSidePages();
+    connect(&StartUpTimer, &QTimer::timeout, this, &TMainForm::StartUpTimerTimer);
+}
+
+bool TMainForm::FormCreate()
+{
+    SetupRawEventsGrid(state_.Grids.asRawEvents, RawEventsDate::Moment);
+    LoadSettingsFromIni(bench_);
+    ApplyColorSchemes();
+    ApplyCommandLine();
+
+    // The link comes first, because it decides which of the stored choices are on offer.
+    ConnectionCodeFromChoice(bench_);
+    pages_.Action->RestoreChoices();
+    pages_.Additional->RestoreChoice();
+    rgConnectTypeClick(bench_);
+
+    const auto library = ViscosityLibraryCheck(environment_);
+    if (!library)
+        return false;
+    library_ = *library;
+
+    OpenImageDialogsIn(pages_.Options->txAutoSaveArchFilesDir->text());
+    OpenImageDialogsIn(pages_.Options->txFL2FilesAutoSaveDir->text());
+    StartUpTimer.start(kStartUpDelay);
+    return true;
+}
+
+void TMainForm::StartUpTimerTimer()
+{
+    StartUpTimer.stop();
+    state_.MainCaption += ProgramVersion() + ')';
+    setWindowTitle(state_.MainCaption);
+    if (pages_.Options->chbCheckUpdate->isChecked() && !state_.Settings.UpdateInfoURL.isEmpty())
+        dispatcher_.Start(Operation::StartUpUpdateCheck);
+    if (!closeWhenIdle_)
+        dispatcher_.StartAutomaticRun(commandLine_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (dispatcher_.IsBusy()) {
+        state_.CancelRequested = true;
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
+    SaveSettingsToIni(bench_);
+    frmManual.close();
+}
+
+void TMainForm::resizeEvent(QResizeEvent*)
+{
+    int tallest = 0;
+    for (const QScreen* const screen : QApplication::screens())
+        tallest = std::max(tallest, screen->size().height());
+    if (height() > tallest)
+        resize(width(), tallest);
+}
+
+void TMainForm::ConnectStarts()
+{
+    connect(pages_.Action->btStartAction1, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction1Click);
+    connect(pages_.Connect->btStartAction2, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction2Click);
+    connect(pages_.Additional->btStartAction3, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction3Click);
+    Named("Start2Action", addAction("Пуск", Qt::CTRL | Qt::Key_R, &dispatcher_, &Dispatcher::btStartAction2Click));
+
+    const std::pair<QPushButton*, Operation> buttons[] = {
+        {pages_.Service->btReadOpt, Operation::CardRead},
+        {pages_.Service->btWriteFl2toFlash, Operation::CardWrite},
+        {pages_.Service->btEraseFlash, Operation::CardErase},
+        {pages_.Ftp->btAccessToFTP, Operation::FtpTest},
+        {pages_.Options->btCheckUpdate, Operation::UpdateCheck},
+    };
+    for (const auto& [button, operation] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, id = operation] { dispatcher_.Start(id); });
+    for (const GridView* const table : pages_.AOPAll->findChildren<GridView*>())
+        connect(table, &GridView::ButtonClicked, this, [this](CellButton id) { dispatcher_.Start(OperationOf(id)); });
+
+    connect(pages_.btCancelArchieveAction, &QPushButton::clicked, this, [this] { state_.CancelRequested = true; });
+    connect(pages_.Service->btMockUpCommonBlock, &QPushButton::clicked, this,
+            [this] { state_.CommonBlockMockUpApproved = true; });
+    connect(&dispatcher_, &Dispatcher::BecameIdle, this, [this] {
+        if (closeWhenIdle_)
+            close();
+    });
+}
+
+void TMainForm::ConnectLinkControls()
+{
+    const ConnectPage* const page = pages_.Connect;
+    const auto whenIdle = [this](void (*handler)(Workbench&)) {
+        return [this, handler] {
+            if (!dispatcher_.IsBusy())
+                handler(bench_);
+        };
+    };
+    connect(page->rgConnectType, &RadioGroup::Clicked, this, whenIdle(rgConnectTypeClick));
+    connect(pages_.Service->rgSecretConnectType, &RadioGroup::Clicked, this, whenIdle(rgConnectTypeClick));
+    connect(page->cmbPriborNumber, &QComboBox::activated, this, whenIdle(cmbPriborNumberChange));
+    connect(page->cmbPriborNumber->lineEdit(), &QLineEdit::textEdited, this, whenIdle(cmbPriborNumberChange));
+    connect(page->apConnectLink, &Panel::CaptionDoubleClicked, this, whenIdle(ToggleServiceModeByCaption));
+    connect(page, &ConnectPage::ServiceChordPressed, this, whenIdle(ToggleServiceModeByChord));
+    connect(page, &ConnectPage::PortHintWanted, this, whenIdle(ShowPortHint));
+
+    connect(page->btDialing, &QPushButton::clicked, &dispatcher_, &Dispatcher::btDialingClick);
+    connect(page->btCancelDial, &QPushButton::clicked, &dispatcher_, &Dispatcher::btCancelDialClick);
+    connect(page->TimerCheckNotifierConnect, &QTimer::timeout, &dispatcher_, &Dispatcher::TimerCheckNotifierConnectTimer);
+}
+
+void TMainForm::ConnectSidePages()
+{
+    // A click on the tab that is in front already brings back its calendar or its manual too.
+    const Pager<LeftPage>* const left = pages_.AOPLeft;
+    connect(left, &QTabWidget::currentChanged, this, [this, left] { AOPLeftTabClick(left->ActivePage()); });
+    connect(left, &QTabWidget::tabBarClicked, this, [this, left](int index) {
+        if (index == left->currentIndex())
+            AOPLeftTabClick(left->ActivePage());
+    });
+
+    const OptionsPage& options = *pages_.Options;
+    for (const QComboBox* const scheme : {options.cmbColorOfTabs, options.cmbColorOfPanels})
+        connect(scheme, &QComboBox::activated, this, &TMainForm::ApplyColorSchemes);
+    for (const PathEdit* const folder :
+         {options.txAutoSaveArchFilesDir, options.txAutoSaveReportFilesDir, options.txFL2FilesAutoSaveDir})
+        connect(folder, &PathEdit::Picked, this, [this] { OpenImageDialogsIn(QDir::currentPath()); });
+
+    connect(pages_.Help->btAboutProgram, &QPushButton::clicked, this, [this] {
+        TAboutForm about(library_, this);
+        environment_.Dialogs.ShowModal(about);
+    });
+}
+
+void TMainForm::ApplyCommandLine()
+{
+    constexpr int kUnlistedSpeed = 4800;
+    const CommandLine& line = commandLine_ = ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
+    ConnectPage& link = *pages_.Connect;
+    const auto put = [](QSpinBox* field, std::optional<int> value) { field->setValue(value.value_or(field->value())); };
+
+    state_.SettingsFile = line.SettingsFile.value_or(state_.SettingsFile);
+    state_.Choices.PeriodChoice = line.PeriodChoice.value_or(state_.Choices.PeriodChoice);
+    put(link.txCOMPortNumber, line.Port);
+    put(link.txReqCode, line.Address);
+    put(link.txPPNumber, line.PPNumber);
+    put(pages_.Action->txReportHour, line.ReportHour);
+    if (line.ImageFile)
+        link.txNewBinFile->setText(*line.ImageFile);
+    if (line.Speed)
+        link.SelectSpeed(*line.Speed, kUnlistedSpeed);
+    if (line.ConnectType)
+        link.rgConnectType->SetItemIndex(link.rgConnectType->Item(*line.ConnectType) ? *line.ConnectType : 0);
+    if (line.UseReportHour)
+        pages_.Options->chbUseUserReportHourInReport->setChecked(*line.UseReportHour);
+    if (line.ReportPeriod)
+        pages_.AOPPeriodChoice->Select(*line.PeriodChoice, *line.ReportPeriod);
+}
+
+void TMainForm::ApplyColorSchemes()
+{
+    setStyleSheet(WindowStyleSheet(pages_.Options->cmbColorOfTabs->currentText(),
+                                   pages_.Options->cmbColorOfPanels->currentText()));
+}
+
+void TMainForm::OpenImageDialogsIn(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        pages_.Connect->txNewBinFile->InitialDir = pages_.Service->txBinFile->InitialDir = folder;
+}
+
+void TMainForm::AOPLeftTabClick(LeftPage page)
+{
+    pages_.ArrangeFor(page);
+    if (page == LeftPage::Help)
+        ShowManuals();
+}
+
+void TMainForm::ShowManuals()
+{
+    if (frmManual.ShowManualsOf(QDir::currentPath()))
+        return;
+
+    WorkArea& area = *pages_.AOPAll;
+    QFile guide(environment_.ProgramFile(".rtf"));
+    if (!guide.open(QIODevice::ReadOnly) || !ReadRtf(guide.readAll(), *area.RichEdit1->document())) {
+        area.ShowTab(WorkPage::Manual, false);
+        return;
+    }
+    area.RichEdit1->moveCursor(QTextCursor::Start);
+    if (area.isHidden())
+        area.ShowOnly(WorkPage::Manual);
+    area.ShowPage(WorkPage::Manual);
+    pages_.ShowWorkArea();
+}
+
+} // namespace tamiq

@@ -1,0 +1,103 @@
+#include "app/operations.h"
+
+#include "app/link_test.h"
+#include "service/modem_setup.h"
+#include "service/search.h"
+
+namespace tamiq {
+namespace {
+
+/// A worker that needs nothing but its context.
+template <bool (*Worker)(RunContext&)>
+bool Plain(Job& job)
+{
+    return Worker(job.Run);
+}
+
+/// Stands for a worker that is not written yet.
+bool NotImplemented(Job& job)
+{
+    return ReportFailure(job.Run, "Операция не выполнена", ErrorCode::NotImplemented);
+}
+
+bool SearchAddress(Job& job)
+{
+    const MainPages& ui = job.Window.Ui;
+    return SearchDeviceAddress(job.Run,
+                               {.AlsoDetectCOMPortNumber = ui.Additional->chbAlsoDetectCOMPortNumber->isChecked(),
+                                .Found = [&ui](int address) { ui.Connect->txReqCode->setValue(address); }});
+}
+
+bool SendModemScript(Job& job)
+{
+    return TuneModem(job.Run, job.Window.Ui.Additional->ModemCommands());
+}
+
+using enum RunFrame;
+using Op = Operation;
+using Page = WorkPage;
+
+// clang-format off
+constexpr OperationPlan kPlans[] = {
+    // operation             frame        log                   result                  worker
+    {Op::DaysReport,         ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
+    {Op::HoursReport,        ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
+
+    {Op::DaysArchive,        ResultOrLog, Page::ArchiveLog,     Page::DaysArchive,      NotImplemented},
+    {Op::HoursArchive,       ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     NotImplemented},
+    {Op::EventsArchive,      ResultOrLog, Page::ArchiveLog,     Page::EventsArchive,    NotImplemented},
+    {Op::ConstantsArchive,   ResultOrLog, Page::ArchiveLog,     Page::ConstantsArchive, NotImplemented},
+    {Op::GasChangeArchive,   ResultOrLog, Page::ArchiveLog,     Page::GasArchive,       NotImplemented},
+    {Op::AllArchives,        ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     NotImplemented},
+
+    {Op::CurrentValues,      Result,      Page::CurrentDataLog, Page::CurrentData,      NotImplemented},
+
+    {Op::SaveImage,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
+    {Op::ExportImage,        Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
+    {Op::CardRead,           Result,      Page::ArchiveLog,     Page::ArchiveLog,       NotImplemented},
+    {Op::CardWrite,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
+    {Op::CardErase,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
+    {Op::SearchAdapter,      Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+
+    {Op::LinkTest,           KeepsLink,   Page::ArchiveLog,     Page::ArchiveLog,       TestLink},
+    {Op::SearchAddress,      Result,      Page::AddActionLog,   Page::AddActionLog,     SearchAddress},
+    {Op::ModemTuning,        Result,      Page::AddActionLog,   Page::AddActionLog,     SendModemScript},
+
+    {Op::ChangeGasConsist,   Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::SetReportHour,      Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::SetDateTime,        Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::ConnectPP,          Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::DisconnectPP,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::SetPlantName,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+
+    {Op::MiniArchive,        Result,      Page::AddActionLog,   Page::MiniArchive,      NotImplemented},
+    {Op::DiagnosticsArchive, Result,      Page::AddActionLog,   Page::DiagnosticsDays,  NotImplemented},
+
+    {Op::DeviceData,         Result,      Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+    {Op::FramDump,           InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+
+    {Op::GraduationReport,   InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+    {Op::SettingsReport,     InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+
+    {Op::FtpTest,            InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::UpdateCheck,        InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::StartUpUpdateCheck, InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+};
+// clang-format on
+
+} // namespace
+
+const OperationPlan& PlanOf(Operation operation)
+{
+    const auto plan = std::ranges::find(kPlans, operation, &OperationPlan::Id);
+    if (plan == std::end(kPlans))
+        throw std::logic_error("an operation has no plan");
+    return *plan;
+}
+
+AdapterList ListCardAdapters()
+{
+    return {}; // not written yet
+}
+
+} // namespace tamiq

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/workbench.h"
+
+// The settings file is read and written anew each time, so a change made by hand meanwhile is not lost.
+namespace tamiq {
+
+/// Fills the controls from the main sections, and the list of meters from the names of the link sections.
+void LoadSettingsFromIni(Workbench& window);
+/// A file that cannot be written stays as it is.
+void SaveSettingsToIni(Workbench& window);
+
+// The link settings of one meter over the chosen connection. Loading changes nothing when there are none.
+void LoadDeviceConnectParams(Workbench& window, int priborNumber);
+void SaveDeviceConnectParams(Workbench& window, int priborNumber);
+
+/// The keys "COMn" of the section "Ports".
+PortMap LoadPortMap(const QString& settingsFile);
+
+} // namespace tamiq

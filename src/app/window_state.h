@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/choices.h"
+#include "run/run_context.h"
+
+#include <map>
+
+namespace tamiq {
+
+/// The settings that no control shows.
+struct HiddenSettings {
+    int MaxBytesOneReq = 128;
+    int FT4222H_SPI_Clock_Polarity = 0;
+    int FT4222H_SPI_Clock_Phase = 0;
+    int FT4222H_ClockMHz = -1; ///< an index of the adapter's system clocks; -1 leaves the choice to the driver
+    QString UpdateInfoURL;
+    QString FtpLogin; ///< the user of the last successful FTP test
+};
+
+/// What the main window remembers, apart from its controls.
+struct WindowState {
+    WindowState()
+    {
+        using enum WorkPage;
+        for (const WorkPage page : {ReportLog, ArchiveLog, FileLog, CurrentDataLog, AddActionLog})
+            SetupActionLog(ActionLogs[page]);
+    }
+
+    Grid& Log(WorkPage page) { return ActionLogs.at(page); }
+
+    RunGrids Grids;
+    std::map<WorkPage, Grid> ActionLogs;
+    Grid ExchangeLog;
+    Grid DigitsGrid;
+
+    sRequest Request;
+    sAnswer Answer;
+
+    UserChoices Choices;
+    HiddenSettings Settings;
+    QString SettingsFile;
+    QString MainCaption = "Велзо-КХ. Коммерческий отчет (Тамик. Версия ";
+
+    bool CancelRequested = false;
+    bool CommonBlockMockUpApproved = false;
+};
+
+} // namespace tamiq

@@ -1,0 +1,152 @@
+#include "app/window_view.h"
+
+#include "app/settings/settings.h"
+#include "platform/message_pump.h"
+#include "report/render/report_preview.h"
+
+namespace tamiq {
+
+void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text)
+{
+    window_.Env.Dialogs.ShowMessage(icon, caption, text);
+}
+
+bool WindowView::Ask(const QString& caption, const QString& text)
+{
+    return window_.Env.Dialogs.Ask(QuestionKind::YesNo, caption, text);
+}
+
+std::optional<QString> WindowView::ChooseFile(const FileQuestion& question)
+{
+    const auto file = window_.Env.Dialogs.ChooseFile(question);
+    return file ? std::optional(file->Path) : std::nullopt;
+}
+
+void WindowView::SetProgress(int percent)
+{
+    window_.Ui.AOPAll->apbAnyProgress->setValue(std::clamp(percent, kStepBegun, kStepDone));
+}
+
+void WindowView::ShowMeterCaption(const QString& text)
+{
+    window_.Ui.window()->setWindowTitle(window_.State.MainCaption + text);
+}
+
+void WindowView::ShowPriborNumber(const QString& number)
+{
+    window_.Ui.Connect->cmbPriborNumber->setEditText(number);
+}
+
+void WindowView::SaveDeviceConnectParams(int priborNumber)
+{
+    tamiq::SaveDeviceConnectParams(window_, priborNumber);
+}
+
+void WindowView::ShowPlantNames(const QString& plant, const QString& supplier, const QString& customer)
+{
+    window_.Ui.Additional->ShowPlantNames(plant, supplier, customer);
+}
+
+bool WindowView::AwaitMockUpApproval()
+{
+    constexpr std::chrono::milliseconds kPoll(50);
+    WindowState& state = window_.State;
+    state.CommonBlockMockUpApproved = false;
+    ShowPage(WorkPage::DeviceData);
+    window_.Ui.AOPPeriodChoice->Open(PeriodPage::Service);
+    while (!state.CommonBlockMockUpApproved && !state.CancelRequested) {
+        window_.Env.Clock.Pause(kPoll);
+        PumpMessages();
+    }
+    window_.Ui.AOPPeriodChoice->hide();
+    return !state.CancelRequested;
+}
+
+void WindowView::ShowReport(std::shared_ptr<const Report> report)
+{
+    MainPages& ui = window_.Ui;
+    if (!ui.Options->chbReportPreviewExtern->isChecked()) {
+        if (!embeddedPreview_) {
+            embeddedPreview_ = MakePreview(ui.AOPAll->aopReport);
+            ui.AOPAll->aopReport->layout()->addWidget(embeddedPreview_);
+        }
+        ShowPage(WorkPage::Report);
+        embeddedPreview_->ShowReport(std::move(report));
+        embeddedPreview_->setFocus();
+        return;
+    }
+
+    if (!externalPreview_) {
+        externalPreview_ = Named("frmReportPreview", MakePreview(&ui));
+        externalPreview_->setWindowFlag(Qt::Window);
+        externalPreview_->setWindowTitle("Отчет");
+        externalPreview_->resize(ui.window()->size());
+    }
+    externalPreview_->show();
+    externalPreview_->ShowReport(std::move(report));
+    externalPreview_->raise();
+    externalPreview_->activateWindow();
+}
+
+ReportPreview* WindowView::MakePreview(QWidget* parent)
+{
+    return new ReportPreview(*this, [this] { return window_.Ui.Options->txAutoSaveReportFilesDir->text(); }, parent);
+}
+
+RunOptions ReadRunOptions(const Workbench& window)
+{
+    const MainPages& ui = window.Ui;
+    const UserChoices& choices = window.State.Choices;
+    const OptionsPage& options = *ui.Options;
+    const ServicePage& service = *ui.Service;
+
+    RunOptions run;
+    run.ChosenConnectionCode = choices.ChosenConnectionCode;
+    run.TypeArchChoice = choices.TypeArchChoice;
+    run.PeriodChoice = choices.PeriodChoice;
+    run.PeriodFrom = choices.PeriodFrom;
+    run.PeriodTo = choices.PeriodTo;
+    run.PriborNumber = ui.Connect->cmbPriborNumber->currentText();
+    run.Digits = service.Digits();
+    run.ShowEmptyAnyProcess = options.chbShowEmptyAnyProcess->isChecked();
+    run.SaveConnectParamForPribor = options.chbSaveConnectParamForPribor->isChecked();
+
+    run.ShowRawEvents = options.chbShowRawEvents->isChecked();
+    run.FollowReading = options.chbFollowReading->isChecked();
+    run.AutoSaveArchFiles = options.chbAutoSaveArchFiles->isChecked();
+    run.AutoSaveArchFilesDir = options.txAutoSaveArchFilesDir->text();
+    run.ReadDiagnosArchAllRay = ui.Additional->chbReadDiagnosArchAllRay->isChecked();
+    run.DiagRayCount = ui.Additional->txDiagRayCount->value();
+
+    run.BuildReportHead = options.chbBuildReportHead->isChecked();
+    run.Build3PagesReport = options.chbBuild3PagesReport->isChecked();
+    run.BuildReducedReport = options.chbBuildReducedReport->isChecked();
+    run.UseUserReportHourInReport = options.chbUseUserReportHourInReport->isChecked();
+    run.ReportHour = ui.Action->txReportHour->value();
+
+    run.CurrentDataPeriod = ui.Action->txCurrentDataPeriod->value();
+    run.ReadRAMoverRS = options.chbReadRAMoverRS->isChecked();
+    run.VektaQFenRAM = options.chbVektaQFenRAM->isChecked();
+    run.TJ12_EnhancedRAM = options.chbTJ12_EnhancedRAM->isChecked();
+    run.TJ12_AllActiveRays = options.chbTJ12_AllActiveRays->isChecked();
+    run.CurrentTJ12Options = ui.AOPPeriodChoice->ChosenRamGroups();
+
+    run.ReadAllFlashToFile = options.chbReadAllFlashToFile->isChecked();
+    run.FL2andReportAutoSaveToDir = options.chbFL2andReportAutoSaveToDir->isChecked();
+    run.FL2FilesAutoSaveDir = options.txFL2FilesAutoSaveDir->text();
+    run.NewBinFile = ui.Connect->txNewBinFile->text();
+
+    run.ServiceMode = ui.InServiceMode();
+    run.IgnoreFlashCorrect = service.chbIgnoreFlashCorrect->isChecked();
+    run.DontReadCommonBlock = service.chbDontReadCommonBlock->isChecked();
+    run.IgnoreCRCCommonBlock = service.chbIgnoreCRCCommonBlock->isChecked();
+    run.IgnoreCorrectEEP = service.chbIgnoreCorrectEEP->isChecked();
+    // Outside service mode the run would wait for a button that nobody can see.
+    run.MockUpCommonBlock = run.ServiceMode && service.chbMockUpCommonBlock->isChecked();
+    run.ShowEmptyRawEvents = service.chbShowEmptyRawEvents->isChecked();
+    run.ShowEvents = service.chbShowEvents->isChecked();
+    run.ShowErrorOnlyInProcess = service.chbShowErrorOnlyInProcess->isChecked();
+    return run;
+}
+
+} // namespace tamiq

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/workbench.h"
+#include "report/data/report.h"
+
+namespace tamiq {
+
+class ReportPreview;
+
+/// The main window as runs see it.
+class WindowView : public RunView {
+public:
+    explicit WindowView(Workbench& window) : window_(window) {}
+
+    void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override;
+    bool Ask(const QString& caption, const QString& text) override;
+    std::optional<QString> ChooseFile(const FileQuestion& question) override;
+
+    void SetProgress(int percent) override;
+    void ShowTab(WorkPage page) override { window_.Ui.AOPAll->ShowTab(page); }
+    void ShowPage(WorkPage page) override { window_.Ui.AOPAll->ShowPage(page); }
+    void ShowRayTabs(RaySet rays) override { window_.Ui.AOPAll->ShowRayTabs(rays); }
+    bool CancelRequested() const override { return window_.State.CancelRequested; }
+
+    void ShowMeterCaption(const QString& text) override;
+    void ShowPriborNumber(const QString& number) override;
+    void SaveDeviceConnectParams(int priborNumber) override;
+    void ShowPlantNames(const QString& plant, const QString& supplier, const QString& customer) override;
+    bool AwaitMockUpApproval() override;
+
+    /// On the report page, or in a window of its own when the options say so.
+    void ShowReport(std::shared_ptr<const Report> report);
+
+private:
+    ReportPreview* MakePreview(QWidget* parent);
+
+    Workbench& window_;
+    ReportPreview* embeddedPreview_ = nullptr;
+    ReportPreview* externalPreview_ = nullptr;
+};
+
+/// The controls' values at this moment.
+RunOptions ReadRunOptions(const Workbench& window);
+
+} // namespace tamiq

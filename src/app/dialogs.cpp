@@ -48,7 +48,7 @@ public:
         dialog.selectNameFilter(filters.value(filterIndex));
         if (question.For == FileQuestion::Purpose::Save) {
             // The suffix is added before the dialog asks about overwriting.
-            const auto follow = [&](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); };
+            const auto follow = [&](const QString& filter) { dialog.setDefaultSuffix(question.DefaultSuffix.isEmpty() ? SuffixOf(filter) : question.DefaultSuffix); };
             follow(filters.value(filterIndex));
             QObject::connect(&dialog, &QFileDialog::filterSelected, follow);
             dialog.setAcceptMode(QFileDialog::AcceptSave);

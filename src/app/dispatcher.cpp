@@ -83,7 +83,7 @@ bool CallWorker(const OperationPlan& plan, Job& job)
     try {
         return plan.Worker(job);
     } catch (const std::exception&) {
-        return ReportFailure(job.Run, "Операция не выполнена", ErrorCode::Exception);
+        return ReportFailure(job.Run, "Операция не выполнена", ErrorCode::Unexpected);
     }
 }
 

@@ -39,7 +39,7 @@ bool WatchNotifier(Workbench& window)
 
     // An answer of its own: the window's still holds the meter that is on show.
     sAnswer answer;
-    if (!Guarded(answer, ErrorCode::Exception, [&] { return HubReadStatus(request, answer); }))
+    if (!Guarded(answer, ErrorCode::Unexpected, [&] { return HubReadStatus(request, answer); }))
         return true;
 
     window.Env.Dialogs.ShowMessage(MessageIcon::Information, "Внимание!", "Извещатель подключился к серверу.");

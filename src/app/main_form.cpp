@@ -7,6 +7,9 @@
 #include "app/windows/about_form.h"
 #include "base/version.h"
 #include "device/raw_events_grid.h"
+#include "devicedata/common_block_grid.h"
+#include "devicedata/full_block_grid.h"
+#include "devicedata/pp_block_grid.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +56,9 @@ TMainForm::TMainForm(Environment environment) : environment_(std::move(environme
 
 bool TMainForm::FormCreate()
 {
+    constexpr Firmware kFirstLayout = 301;
+    for (const auto prepare : {PrepareCommonBlockGrid, PrepareFullCBGrid, PrepareEEPBlockGrid})
+        prepare(state_.Grids, kFirstLayout);
     SetupRawEventsGrid(state_.Grids.asRawEvents, RawEventsDate::Moment);
     LoadSettingsFromIni(bench_);
     ApplyColorSchemes();
@@ -96,6 +102,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     SaveSettingsToIni(bench_);
     frmManual.close();
+    // Here rather than in a destructor, because a modem takes seconds to hang up and events go on meanwhile.
+    closeWhenIdle_ = false;
+    dispatcher_.btCancelDialClick();
 }
 
 void TMainForm::resizeEvent(QResizeEvent*)

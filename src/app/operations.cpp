@@ -1,6 +1,10 @@
 #include "app/operations.h"
 
 #include "app/link_test.h"
+#include "archive/runs/read_runs.h"
+#include "devicedata/fram_dump.h"
+#include "devicedata/read_device_data.h"
+#include "report/data/device_reports.h"
 #include "service/modem_setup.h"
 #include "service/search.h"
 
@@ -12,6 +16,14 @@ template <bool (*Worker)(RunContext&)>
 bool Plain(Job& job)
 {
     return Worker(job.Run);
+}
+
+/// A report on what the last run has read.
+template <Report (*Build)(const RunContext&)>
+bool OfLastRun(Job& job)
+{
+    job.NewReport() = Build(job.Run);
+    return true;
 }
 
 /// Stands for a worker that is not written yet.
@@ -30,7 +42,8 @@ bool SearchAddress(Job& job)
 
 bool SendModemScript(Job& job)
 {
-    return TuneModem(job.Run, job.Window.Ui.Additional->ModemCommands());
+    AdditionalPage& page = *job.Window.Ui.Additional;
+    return TuneModem(job.Run, page.ModemCommands());
 }
 
 using enum RunFrame;
@@ -43,12 +56,12 @@ constexpr OperationPlan kPlans[] = {
     {Op::DaysReport,         ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
     {Op::HoursReport,        ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
 
-    {Op::DaysArchive,        ResultOrLog, Page::ArchiveLog,     Page::DaysArchive,      NotImplemented},
-    {Op::HoursArchive,       ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     NotImplemented},
-    {Op::EventsArchive,      ResultOrLog, Page::ArchiveLog,     Page::EventsArchive,    NotImplemented},
-    {Op::ConstantsArchive,   ResultOrLog, Page::ArchiveLog,     Page::ConstantsArchive, NotImplemented},
-    {Op::GasChangeArchive,   ResultOrLog, Page::ArchiveLog,     Page::GasArchive,       NotImplemented},
-    {Op::AllArchives,        ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     NotImplemented},
+    {Op::DaysArchive,        ResultOrLog, Page::ArchiveLog,     Page::DaysArchive,      Plain<ReadDaysArchive>},
+    {Op::HoursArchive,       ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     Plain<ReadHoursArchive>},
+    {Op::EventsArchive,      ResultOrLog, Page::ArchiveLog,     Page::EventsArchive,    Plain<ReadEventsArchive>},
+    {Op::ConstantsArchive,   ResultOrLog, Page::ArchiveLog,     Page::ConstantsArchive, Plain<ReadConstantsArchive>},
+    {Op::GasChangeArchive,   ResultOrLog, Page::ArchiveLog,     Page::GasArchive,       Plain<ReadGasChangeArchive>},
+    {Op::AllArchives,        ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     Plain<ReadAllArchives>},
 
     {Op::CurrentValues,      Result,      Page::CurrentDataLog, Page::CurrentData,      NotImplemented},
 
@@ -70,14 +83,14 @@ constexpr OperationPlan kPlans[] = {
     {Op::DisconnectPP,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
     {Op::SetPlantName,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
 
-    {Op::MiniArchive,        Result,      Page::AddActionLog,   Page::MiniArchive,      NotImplemented},
-    {Op::DiagnosticsArchive, Result,      Page::AddActionLog,   Page::DiagnosticsDays,  NotImplemented},
+    {Op::MiniArchive,        Result,      Page::AddActionLog,   Page::MiniArchive,      Plain<ReadMiniArchive>},
+    {Op::DiagnosticsArchive, Result,      Page::AddActionLog,   Page::DiagnosticsDays,  Plain<ReadDiagnosticArchive>},
 
-    {Op::DeviceData,         Result,      Page::AddActionLog,   Page::DeviceData,       NotImplemented},
-    {Op::FramDump,           InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+    {Op::DeviceData,         Result,      Page::AddActionLog,   Page::DeviceData,       Plain<ReadDeviceData>},
+    {Op::FramDump,           InPlace,     Page::AddActionLog,   Page::DeviceData,       Plain<SaveFramDump>},
 
-    {Op::GraduationReport,   InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
-    {Op::SettingsReport,     InPlace,     Page::AddActionLog,   Page::DeviceData,       NotImplemented},
+    {Op::GraduationReport,   InPlace,     Page::AddActionLog,   Page::DeviceData,       OfLastRun<BuildGraduationReport>},
+    {Op::SettingsReport,     InPlace,     Page::AddActionLog,   Page::DeviceData,       OfLastRun<BuildSettingsReport>},
 
     {Op::FtpTest,            InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
     {Op::UpdateCheck,        InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},

@@ -108,6 +108,7 @@ RunOptions ReadRunOptions(const Workbench& window)
     run.PeriodTo = choices.PeriodTo;
     run.PriborNumber = ui.Connect->cmbPriborNumber->currentText();
     run.Digits = service.Digits();
+    run.FramDumpAddend = window.State.Settings.FramDumpAddend;
     run.ShowEmptyAnyProcess = options.chbShowEmptyAnyProcess->isChecked();
     run.SaveConnectParamForPribor = options.chbSaveConnectParamForPribor->isChecked();
 

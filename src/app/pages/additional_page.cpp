@@ -3,6 +3,8 @@
 #include "app/qt_dates.h"
 #include "service/modem_setup.h"
 
+#include <QTextBlock>
+
 namespace tamiq {
 namespace {
 
@@ -100,6 +102,11 @@ QStringList AdditionalPage::ModemCommands() const
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void AdditionalPage::ShowModemCommand(int line)
+{
+    memSendCommands->setTextCursor(QTextCursor(memSendCommands->document()->findBlockByNumber(line)));
 }
 
 void AdditionalPage::ShowPlantNames(const QString& plant, const QString& supplier, const QString& customer)

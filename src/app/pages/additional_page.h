@@ -22,6 +22,7 @@ public:
     bool IsOffered(AdditionalActionKind kind) const { return operations_.IsEnabled(kind); }
 
     QStringList ModemCommands() const;
+    void ShowModemCommand(int line);
     void ShowPlantNames(const QString& plant, const QString& supplier, const QString& customer);
 
     QCheckBox* const chbAlsoDetectCOMPortNumber =

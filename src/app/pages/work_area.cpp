@@ -2,6 +2,8 @@
 
 #include "base/action_log.h"
 
+#include <QSplitter>
+
 namespace tamiq {
 namespace {
 
@@ -77,11 +79,12 @@ void WorkArea::AddArchivePages(RunGrids& grids)
 
 void WorkArea::AddDiagnosticsPages(RunGrids& grids)
 {
+    using enum DiagnosticsPage::Values;
     diagnostics_ = {
-        new DiagnosticsPage("aopDiagnosticsDaysArchAllPage", "asDiagnosDaysArch", grids.asDiagnosDaysArch),
-        new DiagnosticsPage("aopDiagnosSourceDaysArchAllPage", "asDiagnosSourceDaysArch", grids.asDiagnosSourceDaysArch),
-        new DiagnosticsPage("aopDiagnosHoursArchAllPage", "asDiagnosHoursArch", grids.asDiagnosHoursArch),
-        new DiagnosticsPage("aopDiagnosSourceHoursArchAllPage", "asDiagnosSourceHoursArch", grids.asDiagnosSourceHoursArch),
+        new DiagnosticsPage("aopDiagnosticsDaysArchAllPage", "asDiagnosDaysArch", grids.asDiagnosDaysArch, Decoded),
+        new DiagnosticsPage("aopDiagnosSourceDaysArchAllPage", "asDiagnosSourceDaysArch", grids.asDiagnosSourceDaysArch, Source),
+        new DiagnosticsPage("aopDiagnosHoursArchAllPage", "asDiagnosHoursArch", grids.asDiagnosHoursArch, Decoded),
+        new DiagnosticsPage("aopDiagnosSourceHoursArchAllPage", "asDiagnosSourceHoursArch", grids.asDiagnosSourceHoursArch, Source),
     };
     AddPage("aopDiagnosticisDaysArchView", "Архив диагностики посуточный", PageWith(diagnostics_[0]));
     AddPage("aopDiagnosSourceDaysArchView", "Архив диагн. посуточный (исх)", PageWith(diagnostics_[1]));

@@ -101,6 +101,7 @@ Keys PriborKeys(MainPages& ui, HiddenSettings& hidden)
         {"RetryCount", Bind(ui.Connect->txRetryCount, 3)},
         {"PPNumber", Bind(ui.Connect->txPPNumber, 1)},
         {"MaxBytesOneReq", NeverStored(Bind({}, setMaxBytes, 128))},
+        {"FramDumpAddend", BindWithin(hidden.FramDumpAddend, 0, 255, RunOptions{}.FramDumpAddend)},
         {"DontLogCOMPort", NeverStored(Bind(ui.Service->chbDontLogCOMPort, 0))},
     };
     for (const PrecisionSetting& setting : PrecisionSettings()) {

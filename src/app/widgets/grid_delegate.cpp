@@ -66,7 +66,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.text.clear();
-    if (index.column() < grid_.FixedColumns())
+    if (traits.Warning)
+        cell.backgroundBrush = QColor(Qt::yellow);
+    else if (index.column() < grid_.FixedColumns())
         cell.backgroundBrush = QColor(kFixedColumnShade);
     style.drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
 

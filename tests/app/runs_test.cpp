@@ -1,0 +1,192 @@
+#include "app/test_window.h"
+#include "sim/hub.h"
+#include "sim/image_files.h"
+#include "sim/recorder.h"
+#include "support/test_run.h"
+
+namespace tamiq::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class WindowRuns : public testing::Test {
+protected:
+    void ExpectIdleOn(WorkPage page)
+    {
+        EXPECT_FALSE(window.Form().IsBusy());
+        EXPECT_TRUE(window.Ui().AOPLeft->isVisible());
+        EXPECT_FALSE(window.Ui().btCancelArchieveAction->isVisible());
+        EXPECT_EQ(window.FrontPage(), page);
+    }
+
+    /// The recorder at address 1 keeps silent, so that a run waits.
+    void StartOverASilentLine()
+    {
+        wire.EveryAnswer = sim::Drop();
+        window.Wiring->Ports[1] = &wire;
+        window.Start();
+        window.Click("rbtReadArchieve");
+    }
+
+    QStringList Stages(WorkPage log) { return ColumnOf(window.State().Log(log), kLogStage); }
+
+    sim::Recorder recorder;
+    sim::Wire wire{recorder, sim::Protocol::Rtu};
+    sim::Hub hub{recorder};
+    sim::Wire hubWire{hub, sim::Protocol::Rtu};
+    TestWindow window;
+};
+
+TEST_F(WindowRuns, AFailingRunTakesTheWindowRefusesAnotherAndGivesItBack)
+{
+    StartOverASilentLine();
+    int waits = 0;
+    window.Clock.OnPause = [&] {
+        ++waits;
+        EXPECT_FALSE(window.Ui().AOPLeft->isVisible());
+        EXPECT_TRUE(window.Ui().btCancelArchieveAction->isVisible());
+        EXPECT_EQ(window.FrontPage(), WorkPage::Progress);
+        window.Find<QAction>("Start2Action").trigger();
+        window.Click("btCancelDial");
+    };
+    window.Click("btStartAction1");
+
+    EXPECT_GT(waits, 0);
+    EXPECT_THAT(window.Wiring->Openings, ElementsAre("COM1"));
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Ошибка № -3: " + ErrorText(ErrorCode::NoAnswer)));
+    ExpectIdleOn(WorkPage::ArchiveLog);
+    EXPECT_FALSE(window.Ui().AOPAll->IsTabShown(WorkPage::Progress));
+    EXPECT_FALSE(window.State().Request.Port.IsOpen());
+    EXPECT_GT(window.State().ExchangeLog.RowCount(), 0);
+}
+
+TEST_F(WindowRuns, ClosingTheWindowCancelsTheRunFirst)
+{
+    StartOverASilentLine();
+    window.Clock.OnPause = [&] {
+        EXPECT_FALSE(window.Form().close());
+        EXPECT_TRUE(window.State().CancelRequested);
+    };
+    window.Click("btStartAction1");
+
+    EXPECT_FALSE(window.Form().isVisible());
+    EXPECT_EQ(window.Settings().Read("MainOptions", "TypeActionChoice"), "1");
+}
+
+TEST_F(WindowRuns, AStartThatComesToNothingLeavesTheWindowAndReleasesTheFile)
+{
+    const QString image = sim::SaveFile(window.Path("m.FL2"), sim::Fl2Image(sim::MemoryOf(sim::Meter())));
+    window.Start();
+    window.ChooseImage(image);
+    window.Dialogs.Agrees = false;
+    window.Click("btStartAction1"); // the report on this month, which has not ended
+
+    EXPECT_THAT(window.Dialogs.Questions, ElementsAre("Окончание заданного месяца находится в будущем"));
+    EXPECT_EQ(window.State().Request.ImageFile, nullptr);
+    EXPECT_TRUE(window.Ui().AOPLeft->isVisible());
+
+    window.Click("rbtReadArchieve");
+    window.Click("rbtEventsArch");
+    window.Ui().Connect->txPPNumber->setValue(5);
+    window.Click("btStartAction1");
+    EXPECT_THAT(window.Dialogs.Messages,
+                ElementsAre("Неверные исходные данные: У виртуальных каналов нет архива событий/констант/изенения состава."));
+    EXPECT_EQ(window.State().Request.ImageFile, nullptr);
+    ExpectIdleOn(WorkPage::ArchiveLog);
+}
+
+TEST_F(WindowRuns, TheFirstStartOnlyLeadsToTheConnectionPageWhenAskedTo)
+{
+    window.WriteSettings("[MainOptions]\nShowConnectTabBeforeAction=1\n");
+    window.Wiring->Ports[1] = &wire;
+    window.Start();
+    window.Click("btReadCommonBlockEEP");
+    window.Click("btStartAction3");
+    EXPECT_EQ(window.Ui().AOPLeft->ActivePage(), LeftPage::Connect);
+    EXPECT_THAT(window.Wiring->Openings, IsEmpty());
+
+    window.State().CancelRequested = true; // left over from before
+    window.Click("btStartAction2");
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+    ExpectIdleOn(WorkPage::DeviceData);
+    const QString number = window.Ui().Connect->cmbPriborNumber->currentText();
+    EXPECT_TRUE(window.Settings().SectionExists("PPNum-" + number + "-0"));
+    EXPECT_THAT(window.Form().windowTitle().toStdString(),
+                testing::StartsWith("Велзо-КХ. Коммерческий отчет (Тамик. Версия 0.5.3.15) "));
+}
+
+TEST_F(WindowRuns, AnEditedCommonBlockIsAwaitedBesideTheServicePage)
+{
+    window.Wiring->Ports[1] = &wire;
+    window.Start();
+    window.PressServiceChord();
+    window.Click("chbMockUpCommonBlock");
+    window.Click("btReadCommonBlockEEP");
+    int approvals = 0;
+    window.Clock.OnPause = [&] {
+        if (window.Find("btMockUpCommonBlock").isVisible() && window.Find("asFullCB").isVisible() && ++approvals == 3)
+            window.Click("btMockUpCommonBlock");
+    };
+    window.Click("btStartAction3");
+    EXPECT_EQ(approvals, 3);
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+}
+
+TEST_F(WindowRuns, OpeningAnImageReadsAllItsArchivesAndStaysOpen)
+{
+    window.Start({sim::SaveFile(window.Path("m.FL2"), sim::Fl2Image(sim::MemoryOf(sim::Meter())))});
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+    ExpectIdleOn(WorkPage::HoursArchive);
+    EXPECT_GT(window.State().Grids.asHoursArch.RowCount(), 0);
+    EXPECT_EQ(window.Ui().Connect->rgConnectType->ItemIndex(), ConnectPage::kFileProtocol);
+    EXPECT_FALSE(window.Terminated);
+}
+
+TEST_F(WindowRuns, AnAutomaticReportKeepsItsPeriodWhateverWasSavedAndStaysOpenAfterAFailure)
+{
+    window.Clock.Start = *MakeDateTime({2024, 3, 14, 9, 0, 0});
+    window.WriteSettings("[MainOptions]\nTypeActionChoice=3\n[Connect]\nConnectType=4\n");
+    window.Start({"-rsrepday", "-pdfautosave", "-autoexit"}); // there is no such port
+
+    const RunOptions options = ReadRunOptions(window.Form().Bench());
+    EXPECT_EQ(options.PeriodChoice, PeriodKind::Month);
+    EXPECT_EQ(FormatDate(options.PeriodFrom), "01.02.2024");
+    EXPECT_EQ(FormatDate(options.PeriodTo), "29.02.2024");
+    EXPECT_EQ(options.ChosenConnectionCode, ConnectionCode::Rtu);
+    EXPECT_FALSE(window.Terminated);
+    ExpectIdleOn(WorkPage::ReportLog);
+}
+
+TEST_F(WindowRuns, TheLinkTestWatchesAnOfflineNotifierUntilItComes)
+{
+    hub.NotifierOnline = false;
+    window.Wiring->Hosts["192.0.2.1"] = &hubWire;
+    window.Start();
+    window.Choose(Protocol::TcpDirect);
+    const ConnectPage& page = *window.Ui().Connect;
+    page.txNotifierIMEI->setText("123456789012345:54321");
+    window.Click("btDialing");
+
+    EXPECT_THAT(Stages(WorkPage::ArchiveLog), Contains("Извещатель не подключен к серверу"));
+    EXPECT_EQ(Stages(WorkPage::ArchiveLog).last(), "Соединение установлено");
+    EXPECT_TRUE(page.txNotifierIMEI->styleSheet().contains("olive"));
+    QTimer& timer = *page.TimerCheckNotifierConnect;
+    const auto tick = [&] { QMetaObject::invokeMethod(&timer, "timeout"); };
+    tick();
+    EXPECT_TRUE(timer.isActive());
+
+    hub.NotifierOnline = true;
+    tick();
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Внимание!: Извещатель подключился к серверу."));
+    EXPECT_TRUE(page.txNotifierIMEI->styleSheet().contains("lime"));
+    EXPECT_FALSE(timer.isActive());
+
+    window.Click("btCancelDial");
+    EXPECT_FALSE(window.State().Request.TcpClient.Connected());
+    EXPECT_EQ(page.txNotifierIMEI->styleSheet(), "");
+}
+
+} // namespace
+} // namespace tamiq::test

@@ -1,0 +1,246 @@
+#include "app/service_mode.h"
+#include "app/test_window.h"
+#include "base/version.h"
+
+#include <QCryptographicHash>
+#include <QPdfWriter>
+
+namespace tamiq::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// The captions of a panel's enabled buttons; the pressed one is in brackets.
+QString Offered(TestWindow& window, const QString& panel)
+{
+    QStringList captions;
+    for (const QPushButton* const button : window.Find(panel).findChildren<QPushButton*>()) {
+        if (button->isEnabled())
+            captions << (button->isChecked() ? '[' + button->text() + ']' : button->text());
+    }
+    return captions.join(", ");
+}
+
+TEST(StartUp, RefusesAMissingOrAlteredLibrary)
+{
+    TestWindow window;
+    window.WriteFile("Morkan.dll", "something else");
+    EXPECT_FALSE(window.Start());
+    QFile::remove(window.Path("Morkan.dll"));
+    EXPECT_FALSE(window.Start());
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("MD5 Error: Не совпадает контрольная сумма MD5 Morkan.dll",
+                                                     "Нет нужной библиотеки!: Не найден файл Morkan.dll"));
+}
+
+TEST(Help, ShowsTheGuideTheManualsAndTheLibrarysDigest)
+{
+    TestWindow window;
+    {
+        QPdfWriter manual(window.Path("M4420-108.pdf"));
+        QPainter(&manual).drawLine(0, 0, 100, 100);
+    }
+    window.Start();
+    window.Ui().AOPLeft->ShowPage(LeftPage::Help);
+    EXPECT_EQ(window.FrontPage(), WorkPage::Manual);
+    EXPECT_TRUE(window.Ui().AOPAll->RichEdit1->toPlainText().startsWith("Тамик. Руководство оператора\n"));
+    QStringList manuals;
+    for (const QWidget* const other : QApplication::topLevelWidgets()) {
+        if (const auto* const form = dynamic_cast<const TfrmManual*>(other); form && form->isVisible())
+            manuals << form->tabText(form->count() - 1);
+    }
+    EXPECT_THAT(manuals, ElementsAre("Анализ архива событий"));
+
+    QStringList shown;
+    window.Dialogs.OnModal = [&](QDialog& about) {
+        for (const char* const name : {"lblVersion", "lblMorkanVer", "lblMD5Morkan"})
+            shown << about.findChild<QLabel*>(name)->text();
+        return true;
+    };
+    window.Click("btAboutProgram");
+    QFile library(window.Path("Morkan.dll"));
+    library.open(QIODevice::ReadOnly);
+    const QString md5 = QCryptographicHash::hash(library.readAll(), QCryptographicHash::Md5).toHex();
+    EXPECT_THAT(shown, ElementsAre(ProgramVersion(), "(1.0.0.0)", md5));
+}
+
+TEST(Choices, FollowTheLinkTheActionAndTheKind)
+{
+    const QString allKinds = "Посуточный, Почасовой, Событий, Констант, Изменения состава, [Все архивы]";
+    const QString byDates = "[За месяц], За период, За сутки";
+    const struct {
+        Protocol Link;
+        QStringList Clicks;
+        QString Kinds;
+        QString Periods;
+    } steps[] = {
+        {Protocol::Rtu, {}, "[Посуточный], Почасовой", byDates},
+        {Protocol::File, {"rbtReadArchieve", "rbtAllArch"}, allKinds, "[Полный]"},
+        {Protocol::Ascii, {}, "Посуточный, Почасовой, Событий, [Все архивы]", "[Полный]"},
+        {Protocol::MbTcp, {}, "Посуточный, Почасовой, Событий, [Все архивы]", byDates},
+        {Protocol::RtuRegisters, {"rbtConstantsArch"},
+         "Посуточный, Почасовой, Событий, [Констант], Изменения состава, Все архивы", "[Полный]"},
+        {Protocol::Rtu, {}, "[Посуточный], Почасовой, Событий, Все архивы", "[Полный], За месяц, За период, За сутки"},
+        {Protocol::Rtu, {"rbtEventsArch", "rbtOneDayArch", "rbtBuildReport"}, "[Посуточный], Почасовой",
+         "За месяц, За период, [За сутки]"},
+        {Protocol::Rtu, {"rbtReadCurrentData"}, "", ""},
+        {Protocol::Printout, {}, "[Посуточный], Почасовой", byDates},
+    };
+    TestWindow window;
+    window.Start();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        window.Choose(step.Link);
+        for (const QString& button : step.Clicks)
+            window.Click(button);
+        EXPECT_EQ(Offered(window, "apKindArchive"), step.Kinds);
+        EXPECT_EQ(Offered(window, "apPeriodArchive"), step.Periods);
+    }
+    EXPECT_EQ(Offered(window, "apActionChoice"), "[Сформировать отчет]");
+
+    window.Choose(Protocol::Flash);
+    EXPECT_EQ(Offered(window, "apAddActionChoice"), "[Поиск прибора/флэшки], Миниархив, Архив диагностики, Данные прибора");
+    window.Choose(Protocol::TcpDirect);
+    EXPECT_TRUE(Offered(window, "apAddActionChoice").startsWith("[Изменить состав газа]"));
+    EXPECT_EQ(window.Find<QLabel>("lblPhoneNumber").text(), "Серийный № извещателя");
+    window.Choose(Protocol::File);
+    EXPECT_EQ(Offered(window, "apAddActionChoice"), "Миниархив, [Архив диагностики], Данные прибора");
+    EXPECT_EQ(window.State().Choices.TypeArchChoice, ArchiveKind::Days);
+}
+
+TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
+{
+    TestWindow window;
+    window.Start();
+    const ServicePage& page = *window.Ui().Service;
+    const auto doubleClick = [&] { QTest::mouseDClick(&window.Find("apConnectLink"), Qt::LeftButton, {}, {9, 9}); };
+    window.Ui().AOPLeft->ShowPage(LeftPage::Connect);
+    QApplication::processEvents();
+    doubleClick();
+    EXPECT_FALSE(page.InServiceMode());
+
+    window.PressServiceChord();
+    EXPECT_TRUE(page.apSecretOptions->isVisible());
+    page.rgSecretConnectType->Item(1)->click();
+    EXPECT_EQ(window.State().Choices.ChosenConnectionCode, ConnectionCode::ServiceFE);
+    window.Click("chbIgnoreCorrectEEP");
+    window.Click("chbMockUpCommonBlock");
+    window.PressServiceChord();
+    const RunOptions options = ReadRunOptions(window.Form().Bench());
+    EXPECT_FALSE(options.ServiceMode || options.IgnoreCorrectEEP || options.MockUpCommonBlock);
+    EXPECT_TRUE(options.ShowEmptyRawEvents);
+
+    window.WriteFile(kServiceMarker, "");
+    doubleClick();
+    EXPECT_TRUE(page.InServiceMode());
+    doubleClick();
+    EXPECT_FALSE(page.chbShowEmptyRawEvents->isChecked());
+}
+
+TEST(Settings, ComeBackAndLeaveTheOtherKeysAlone)
+{
+    TestWindow window;
+    window.WriteSettings("; by hand\n[Own]\nKey=1\n[connect]\nspeed=1200\nTimeOut=x\nConnectType=5\nPhoneNumber=123\n"
+                         "[Pribor]\nMaxBytesOneReq=16\nQDotDigits=4\n[MainOptions]\nAutoSaveArchFilesDir=/gone\n"
+                         "TypeActionChoice=77\nTypeArchChoice=-3\nPeriodChoice=9\nTypeAddActionChoice=12\n"
+                         "[PPNum-1200-40]\n[PPNum-x-0]\n[PPNum-300-0]\n[PPNum-300-60]\n");
+    window.Start();
+    const ConnectPage& page = *window.Ui().Connect;
+    EXPECT_EQ(page.cmbCOMPortSpeed->currentText(), "4800");
+    EXPECT_EQ(page.txCOMPortTimeout->value(), 3);
+    EXPECT_EQ(window.State().Settings.MaxBytesOneReq, 32);
+    EXPECT_EQ(window.Ui().Service->Digits().QDotDigits, 4);
+    EXPECT_EQ(page.cmbPriborNumber->count(), 2);
+    EXPECT_EQ(page.cmbPriborNumber->itemText(0) + ' ' + page.cmbPriborNumber->itemText(1), "300 1200");
+    window.Click("btStartAction1"); // no action is chosen
+    EXPECT_TRUE(window.Ui().AOPLeft->isVisible());
+
+    page.txReqCode->setValue(17);
+    page.txPassword->setText("BEEF");
+    window.Choose(Protocol::File);
+    window.Click("rbtReadArchieve");
+    window.Click("rbtGasesArch");
+    window.Form().close();
+    const TIniFile file = window.Settings();
+    EXPECT_EQ(file.Read("Own", "Key"), "1");
+    EXPECT_EQ(file.Read("Connect", "PhoneNumber"), "123");
+    EXPECT_EQ(file.Read("MainOptions", "AutoSaveArchFilesDir"), "/gone");
+    EXPECT_EQ(file.Read("Pribor", "MaxBytesOneReq"), "16");
+
+    window.Start();
+    EXPECT_EQ(window.Ui().Connect->txReqCode->value(), 17);
+    EXPECT_EQ(window.Ui().Connect->txPassword->text(), "1234");
+    EXPECT_TRUE(window.Find<QPushButton>("rbtGasesArch").isChecked());
+}
+
+TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
+{
+    TestWindow window;
+    window.WriteFile("other.ini", "[Pribor]\nReqCode=9\n[PPNum-7-60]\nSpeed=1200\nPhoneNumber=555\nDialType=1\n"
+                                  "TCP_Port=4001\nTCP_Gate=hub\nReqCode=5\n");
+    window.Start({"-i", window.Path("other.ini")});
+    const ConnectPage& page = *window.Ui().Connect;
+    EXPECT_EQ(page.txReqCode->value(), 1);
+
+    QTest::keyClicks(page.cmbPriborNumber->lineEdit(), "7");
+    EXPECT_EQ(page.txReqCode->value(), 1);
+    window.Choose(Protocol::TcpDirect);
+    const ConnectionInputs inputs = page.Inputs();
+    EXPECT_EQ(std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber),
+              std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555")));
+
+    page.txPhoneNumber->clear();
+    page.txCOMPortNumber->setValue(1);
+    WindowView(window.Form().Bench()).SaveDeviceConnectParams(7);
+    const TIniFile file(window.Path("other.ini"));
+    for (const char* const removed : {"PhoneNumber", "DialType", "TCP_Port"})
+        EXPECT_EQ(file.Read("PPNum-7-60", removed), std::nullopt) << removed;
+    EXPECT_EQ(file.Read("PPNum-7-60", "TCP_Use"), "1");
+}
+
+TEST(Settings, ATypoAmongTheDecimalsResetsThemAll)
+{
+    TestWindow window;
+    window.Start();
+    const ServicePage& page = *window.Ui().Service;
+    page.asSecretOptions->CatchUp();
+    QAbstractItemModel& cells = *page.asSecretOptions->model();
+    cells.setData(cells.index(2, 1), "-1");
+    EXPECT_EQ(page.Digits().PressureDotDigits, -1);
+    cells.setData(cells.index(8, 1), "a");
+    EXPECT_EQ(std::pair(page.Digits().PressureDotDigits, page.Digits().QDotDigits), std::pair(1, 3));
+}
+
+TEST(TableTools, CopyAndSaveATable)
+{
+    TestWindow window;
+    window.Start();
+    Grid& grid = window.State().Grids.asDaysArch;
+    grid.Reset({{"V<sub>ст</sub>,<br>м<sup>3</sup>"}, {"Код"}});
+    grid.AppendRow({"1,50", "a\tb"});
+    grid.AppendRow({"2,50", "1234"});
+    grid.SetTraits(1, 1, {.Secret = true});
+    GridView& table = window.Find<GridView>("asDaysArch");
+    table.CatchUp();
+    emit table.customContextMenuRequested({});
+
+    window.Find<QAction>("CopyToClipboard").trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Vст, м3\tКод\n1,50\t\"a\tb\"\n2,50\t******\n");
+    table.selectColumn(0);
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1,50\n2,50\n");
+
+    window.Ui().Connect->cmbPriborNumber->setEditText("../5");
+    window.Dialogs.File = {window.Path("TABLE.CSV"), 0};
+    window.Find<QAction>("SaveTableToFile").trigger();
+    EXPECT_EQ(window.Dialogs.FileQuestions.at(0).ProposedPath, ".._5");
+    QFile saved(window.Path("TABLE.CSV.csv"));
+    saved.open(QIODevice::ReadOnly);
+    EXPECT_EQ(saved.readLine(), "V\xF1\xF2, \xEC" "3\t\xCA\xEE\xE4\r\n");
+
+    window.Dialogs.File = {window.Path("missing/table.xls"), 1};
+    window.Find<QAction>("SaveTableToFile").trigger();
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Ошибка № -104: Не выходит сохранить файл"));
+}
+
+} // namespace
+} // namespace tamiq::test

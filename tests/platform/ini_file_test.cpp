@@ -1,0 +1,44 @@
+#include "platform/ini_file.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace tamiq {
+namespace {
+
+TEST(IniFile, ChangesItsKeysAndKeepsEveryOtherByte)
+{
+    const QTemporaryDir folder;
+    QFile file(folder.filePath("a.ini"));
+    file.open(QIODevice::WriteOnly);
+    file.write("\xEF\xBB\xBF[One]\n; Key=0\n key = \xC4\xE0 \ngarbage \x98\nOld=1\n\n[Two\nKey=2");
+    file.close();
+
+    TIniFile ini(file.fileName());
+    EXPECT_EQ(ini.Read("ONE", "Key"), "Да");
+    EXPECT_EQ(ini.Read("Two", "Old"), std::nullopt);
+    ini.Write("one", "Key", "Нет");
+    ini.Write("One", "New", "a\n[Evil]");
+    ini.DeleteKey("One", "old");
+    ini.Write("Three", "Key", "");
+    ASSERT_TRUE(ini.Save());
+
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), "\xEF\xBB\xBF[One]\r\n; Key=0\r\nKey=\xCD\xE5\xF2\r\ngarbage \x98\r\nNew=a [Evil]\r\n\r\n"
+                              "[Two\r\nKey=2\r\n[Three]\r\nKey=\r\n");
+    EXPECT_FALSE(file.permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST(IniFile, DoesNotReplaceWhatItCouldNotRead)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("a.ini");
+    QDir().mkdir(path);
+    const TIniFile unreadable(path);
+    QDir().rmdir(path);
+    EXPECT_FALSE(unreadable.Save());
+    EXPECT_FALSE(TIniFile(folder.filePath("missing/a.ini")).Save());
+}
+
+} // namespace
+} // namespace tamiq

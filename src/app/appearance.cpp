@@ -17,18 +17,12 @@ struct ColorScheme {
 
 // The settings file stores positions in these lists.
 constexpr ColorScheme kSchemes[] = {
-    {"Classic", "#4a4a4a", "#e2e2e2", false},
-    {"Custom", "#1f7a78", "#d9eceb"},
-    {"Flat", "#6b7480", "#f0f1f3", false},
-    {"Office2003Blue", "#2b5f9e", "#dce7f5"},
-    {"Office2003Classic", "#33406b", "#dedbd2"},
-    {"Office2003Olive", "#5f7238", "#e4ead2"},
-    {"Office2003Silver", "#62648a", "#e2e2ec"},
-    {"Office2007Luna", "#1e6fbf", "#d6e8ff"},
-    {"Office2007Obsidian", "#33373d", "#d5d8dc"},
-    {"Office2007Silver", "#5c6673", "#e4e7eb"},
-    {"TMS", "#a85a12", "#f8e7d2", false},
-    {"Whidbey", "#6f6c52", "#ebe9dc"},
+    {"Classic", "#4a4a4a", "#e2e2e2", false},     {"Custom", "#1f7a78", "#d9eceb"},
+    {"Flat", "#6b7480", "#f0f1f3", false},        {"Office2003Blue", "#2b5f9e", "#dce7f5"},
+    {"Office2003Classic", "#33406b", "#dedbd2"},  {"Office2003Olive", "#5f7238", "#e4ead2"},
+    {"Office2003Silver", "#62648a", "#e2e2ec"},   {"Office2007Luna", "#1e6fbf", "#d6e8ff"},
+    {"Office2007Obsidian", "#33373d", "#d5d8dc"}, {"Office2007Silver", "#5c6673", "#e4e7eb"},
+    {"TMS", "#a85a12", "#f8e7d2", false},         {"Whidbey", "#6f6c52", "#ebe9dc"},
     {"WindowsXP", "#245edb", "#ece9d8"},
 };
 
@@ -40,6 +34,7 @@ QTabBar::tab:left { padding: 12px 6px; border-right: none; margin-bottom: 1px; }
 QTabBar::tab:selected { background: @tabStrong; border-color: @tabStrong; color: white; }
 QFrame[role=panel] { background: white; border: 1px solid #c3cad4; }
 QLabel[role=caption] { background: @panelLight; color: @panelStrong; font-weight: bold; padding: 3px 4px; }
+QLabel[role=hint] { color: #5d6673; }
 QLabel[role=title] { color: @panelStrong; font-size: 22px; }
 QPushButton[role=choice] { background: #f7f8fa; border: 1px solid #d3d8e0; border-radius: 3px; padding: 6px 2px; }
 QPushButton[role=choice]:hover, QPushButton[role=choice]:focus { border-color: @panelStrong; outline: none; }
@@ -55,7 +50,8 @@ QPushButton[role=cancel]:hover, QPushButton[role=cancel]:focus { background: #96
 
 const ColorScheme& SchemeNamed(const QString& name)
 {
-    const auto found = std::ranges::find_if(kSchemes, [&](const ColorScheme& scheme) { return name == scheme.Name; });
+    const auto found =
+        std::ranges::find_if(kSchemes, [&](const ColorScheme& scheme) { return name == scheme.Name; });
     return found == std::end(kSchemes) ? kSchemes[0] : *found;
 }
 

@@ -116,7 +116,9 @@ constexpr struct {
 /// Opening an image with the program reads its archives.
 bool TakeLonePath(Parsed& line, const QString& argument)
 {
-    const auto names = [&](const char* extension) { return argument.contains(extension, Qt::CaseInsensitive); };
+    const auto names = [&](const char* extension) {
+        return argument.contains(extension, Qt::CaseInsensitive);
+    };
     if (argument.startsWith("-i", Qt::CaseInsensitive) || !(names(".fl2") || names(".fl1")))
         return false;
     line.ImageFile = argument;
@@ -127,8 +129,9 @@ bool TakeLonePath(Parsed& line, const QString& argument)
 void TakeOptions(Parsed& line, const QStringList& arguments)
 {
     for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const auto option = std::ranges::find_if(
-            kOptions, [&](const auto& each) { return arguments[at].startsWith(each.Prefix, Qt::CaseInsensitive); });
+        const auto option = std::ranges::find_if(kOptions, [&](const auto& each) {
+            return arguments[at].startsWith(each.Prefix, Qt::CaseInsensitive);
+        });
         if (option != std::end(kOptions))
             option->Take(line, at + 1 < arguments.size() ? Value(arguments[at + 1]) : std::nullopt);
     }
@@ -138,15 +141,16 @@ Period ReportPeriodOf(const Parsed& line, DateTime now)
 {
     const DateTime yesterday = now - days(1);
     if (line.Kind == PeriodKind::OneDay)
-        return line.Start ? Period{*line.Start, line.End.value_or(*line.Start)} : Period{yesterday, yesterday};
+        return line.Start ? Period{*line.Start, line.End.value_or(*line.Start)}
+                          : Period{yesterday, yesterday};
     if (line.Start && line.End)
         return {*line.Start, *line.End};
 
     // Until the middle of a month the report is about the month before.
     constexpr int kMiddleOfMonth = 15;
     const Date thisMonth = FirstOfMonth(DateOf(now));
-    const Date start =
-        line.Start.value_or(ToCivil(now).Day < kMiddleOfMonth ? FirstOfMonth(thisMonth - days(1)) : thisMonth);
+    const Date start = line.Start.value_or(
+        ToCivil(now).Day < kMiddleOfMonth ? FirstOfMonth(thisMonth - days(1)) : thisMonth);
     const DateTime end = LastOfMonth(start);
     return {start, end > now ? yesterday : end};
 }

@@ -43,12 +43,16 @@ public:
 
     std::optional<ChosenFile> ChooseFile(const FileQuestion& question, int filterIndex) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath, question.Filter);
+        QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath,
+                           question.Filter);
         const QStringList filters = dialog.nameFilters();
         dialog.selectNameFilter(filters.value(filterIndex));
         if (question.For == FileQuestion::Purpose::Save) {
             // The suffix is added before the dialog asks about overwriting.
-            const auto follow = [&](const QString& filter) { dialog.setDefaultSuffix(question.DefaultSuffix.isEmpty() ? SuffixOf(filter) : question.DefaultSuffix); };
+            const auto follow = [&](const QString& filter) {
+                dialog.setDefaultSuffix(question.DefaultSuffix.isEmpty() ? SuffixOf(filter)
+                                                                         : question.DefaultSuffix);
+            };
             follow(filters.value(filterIndex));
             QObject::connect(&dialog, &QFileDialog::filterSelected, follow);
             dialog.setAcceptMode(QFileDialog::AcceptSave);

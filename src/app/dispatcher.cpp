@@ -39,7 +39,8 @@ std::optional<Operation> AdditionalOperation(AdditionalActionKind kind, Connecti
 {
     using Kind = AdditionalActionKind;
     switch (kind) {
-    case Kind::Search: return code == ConnectionCode::ComAdapter ? Operation::SearchAdapter : Operation::SearchAddress;
+    case Kind::Search:
+        return code == ConnectionCode::ComAdapter ? Operation::SearchAdapter : Operation::SearchAddress;
     case Kind::ModemTuning: return Operation::ModemTuning;
     case Kind::ChangeGasConsist: return Operation::ChangeGasConsist;
     case Kind::SetReportHour: return Operation::SetReportHour;
@@ -178,7 +179,8 @@ void Dispatcher::Dispatch()
     case ActionKind::CurrentValues: Run(Operation::CurrentValues); break;
     case ActionKind::SaveImage: {
         using enum ConnectionCode;
-        const bool fromImage = IsOneOf(window_.State.Request.ConnectionCode, {ImageFile, Fl2Recorder, Fl2Card});
+        const bool fromImage =
+            IsOneOf(window_.State.Request.ConnectionCode, {ImageFile, Fl2Recorder, Fl2Card});
         Run(fromImage ? Operation::ExportImage : Operation::SaveImage);
         break;
     }
@@ -203,14 +205,16 @@ void Dispatcher::DispatchArchiveOrReport()
     const bool views = choices.TypeActionChoice == ActionKind::ViewArchives;
     const bool reports = choices.TypeActionChoice == ActionKind::BuildReport;
 
-    if (views && IsVirtualChannel(window_.State.Request.PPNumber) && choices.TypeArchChoice > ArchiveKind::Hours) {
+    if (views && IsVirtualChannel(window_.State.Request.PPNumber) &&
+        choices.TypeArchChoice > ArchiveKind::Hours) {
         view_.ShowMessage(MessageIcon::Information, "Неверные исходные данные",
                           "У виртуальных каналов нет архива событий/констант/изенения состава.");
         Finish(PlanOf(Operation::AllArchives), false);
         return;
     }
 
-    const auto operation = views ? ArchiveOperation(choices.TypeArchChoice) : ReportOperation(choices.TypeArchChoice);
+    const auto operation =
+        views ? ArchiveOperation(choices.TypeArchChoice) : ReportOperation(choices.TypeArchChoice);
     if ((views || reports) && operation && ConfirmPeriod())
         Run(*operation);
     else
@@ -225,10 +229,10 @@ bool Dispatcher::ConfirmPeriod()
         return true;
     choices.PeriodFrom = period->From;
     choices.PeriodTo = period->To;
-    return std::ranges::all_of(PeriodWarnings(choices.PeriodChoice, *period, window_.Env.Clock.Now()),
-                               [this](ErrorCode warning) {
-                                   return window_.Env.Dialogs.Ask(QuestionKind::OkCancel, "Внимание!", ErrorText(warning));
-                               });
+    return std::ranges::all_of(
+        PeriodWarnings(choices.PeriodChoice, *period, window_.Env.Clock.Now()), [this](ErrorCode warning) {
+            return window_.Env.Dialogs.Ask(QuestionKind::OkCancel, "Внимание!", ErrorText(warning));
+        });
 }
 
 void Dispatcher::RunAutomatically(const CommandLine& line)
@@ -269,7 +273,8 @@ std::shared_ptr<const Report> Dispatcher::Run(Operation operation)
     const OperationPlan& plan = PlanOf(operation);
     WindowState& state = window_.State;
     state.Request.ActionLogGrid = &state.Log(plan.LogPage);
-    state.Request.ExchangeLogMemo = window_.Ui.Service->chbDontLogCOMPort->isChecked() ? nullptr : &state.ExchangeLog;
+    state.Request.ExchangeLogMemo =
+        window_.Ui.Service->chbDontLogCOMPort->isChecked() ? nullptr : &state.ExchangeLog;
     RunContext context{state.Request, state.Answer, ReadRunOptions(window_), state.Grids, view_};
     Job job{context, window_};
 

@@ -33,8 +33,9 @@ void LoadLinkOfShownMeter(Workbench& window)
 ConnectionCode ConnectionCodeFromChoice(Workbench& window)
 {
     MainPages& ui = window.Ui;
-    const auto service = ui.InServiceMode() ? static_cast<ServiceProtocol>(ui.Service->rgSecretConnectType->ItemIndex())
-                                            : ServiceProtocol::Main;
+    const auto service = ui.InServiceMode()
+                             ? static_cast<ServiceProtocol>(ui.Service->rgSecretConnectType->ItemIndex())
+                             : ServiceProtocol::Main;
     return window.State.Choices.ChosenConnectionCode = ConnectionCodeFromChoice(
                ui.Connect->rgConnectType->ItemIndex(), service, [&ui] { return RefreshAdapterLists(ui); });
 }

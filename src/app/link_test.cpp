@@ -42,7 +42,8 @@ bool WatchNotifier(Workbench& window)
     if (!Guarded(answer, ErrorCode::Unexpected, [&] { return HubReadStatus(request, answer); }))
         return true;
 
-    window.Env.Dialogs.ShowMessage(MessageIcon::Information, "Внимание!", "Извещатель подключился к серверу.");
+    window.Env.Dialogs.ShowMessage(MessageIcon::Information, "Внимание!",
+                                   "Извещатель подключился к серверу.");
     LogAction(request, "Извещатель подключен к серверу", {}, kStepDone);
     window.Ui.Connect->MarkConnected(request.ConnectionCode, true);
     return false;

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScreen>
-#include <QTabBar>
 
 namespace tamiq {
 namespace {
@@ -118,10 +117,14 @@ void TMainForm::resizeEvent(QResizeEvent*)
 
 void TMainForm::ConnectStarts()
 {
-    connect(pages_.Action->btStartAction1, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction1Click);
-    connect(pages_.Connect->btStartAction2, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction2Click);
-    connect(pages_.Additional->btStartAction3, &QPushButton::clicked, &dispatcher_, &Dispatcher::btStartAction3Click);
-    Named("Start2Action", addAction("Пуск", Qt::CTRL | Qt::Key_R, &dispatcher_, &Dispatcher::btStartAction2Click));
+    connect(pages_.Action->btStartAction1, &QPushButton::clicked, &dispatcher_,
+            &Dispatcher::btStartAction1Click);
+    connect(pages_.Connect->btStartAction2, &QPushButton::clicked, &dispatcher_,
+            &Dispatcher::btStartAction2Click);
+    connect(pages_.Additional->btStartAction3, &QPushButton::clicked, &dispatcher_,
+            &Dispatcher::btStartAction3Click);
+    Named("Start2Action",
+          addAction("Пуск", Qt::CTRL | Qt::Key_R, &dispatcher_, &Dispatcher::btStartAction2Click));
 
     const std::pair<QPushButton*, Operation> buttons[] = {
         {pages_.Service->btReadOpt, Operation::CardRead},
@@ -133,9 +136,11 @@ void TMainForm::ConnectStarts()
     for (const auto& [button, operation] : buttons)
         connect(button, &QPushButton::clicked, this, [this, id = operation] { dispatcher_.Start(id); });
     for (const GridView* const table : pages_.AOPAll->findChildren<GridView*>())
-        connect(table, &GridView::ButtonClicked, this, [this](CellButton id) { dispatcher_.Start(OperationOf(id)); });
+        connect(table, &GridView::ButtonClicked, this,
+                [this](CellButton id) { dispatcher_.Start(OperationOf(id)); });
 
-    connect(pages_.btCancelArchieveAction, &QPushButton::clicked, this, [this] { state_.CancelRequested = true; });
+    connect(pages_.btCancelArchieveAction, &QPushButton::clicked, this,
+            [this] { state_.CancelRequested = true; });
     connect(pages_.Service->btMockUpCommonBlock, &QPushButton::clicked, this,
             [this] { state_.CommonBlockMockUpApproved = true; });
     connect(&dispatcher_, &Dispatcher::BecameIdle, this, [this] {
@@ -163,7 +168,8 @@ void TMainForm::ConnectLinkControls()
 
     connect(page->btDialing, &QPushButton::clicked, &dispatcher_, &Dispatcher::btDialingClick);
     connect(page->btCancelDial, &QPushButton::clicked, &dispatcher_, &Dispatcher::btCancelDialClick);
-    connect(page->TimerCheckNotifierConnect, &QTimer::timeout, &dispatcher_, &Dispatcher::TimerCheckNotifierConnectTimer);
+    connect(page->TimerCheckNotifierConnect, &QTimer::timeout, &dispatcher_,
+            &Dispatcher::TimerCheckNotifierConnectTimer);
 }
 
 void TMainForm::ConnectSidePages()
@@ -192,9 +198,12 @@ void TMainForm::ConnectSidePages()
 void TMainForm::ApplyCommandLine()
 {
     constexpr int kUnlistedSpeed = 4800;
-    const CommandLine& line = commandLine_ = ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
+    const CommandLine& line = commandLine_ =
+        ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
     ConnectPage& link = *pages_.Connect;
-    const auto put = [](QSpinBox* field, std::optional<int> value) { field->setValue(value.value_or(field->value())); };
+    const auto put = [](QSpinBox* field, std::optional<int> value) {
+        field->setValue(value.value_or(field->value()));
+    };
 
     state_.SettingsFile = line.SettingsFile.value_or(state_.SettingsFile);
     state_.Choices.PeriodChoice = line.PeriodChoice.value_or(state_.Choices.PeriodChoice);

@@ -5,6 +5,7 @@
 #include "devicedata/fram_dump.h"
 #include "devicedata/read_device_data.h"
 #include "report/data/device_reports.h"
+#include "report/data/report_runs.h"
 #include "service/modem_setup.h"
 #include "service/search.h"
 
@@ -16,6 +17,12 @@ template <bool (*Worker)(RunContext&)>
 bool Plain(Job& job)
 {
     return Worker(job.Run);
+}
+
+template <bool (*Build)(RunContext&, Report&)>
+bool Reporting(Job& job)
+{
+    return Build(job.Run, job.NewReport());
 }
 
 /// A report on what the last run has read.
@@ -35,15 +42,15 @@ bool NotImplemented(Job& job)
 bool SearchAddress(Job& job)
 {
     const MainPages& ui = job.Window.Ui;
-    return SearchDeviceAddress(job.Run,
-                               {.AlsoDetectCOMPortNumber = ui.Additional->chbAlsoDetectCOMPortNumber->isChecked(),
-                                .Found = [&ui](int address) { ui.Connect->txReqCode->setValue(address); }});
+    return SearchDeviceAddress(
+        job.Run, {.AlsoDetectCOMPortNumber = ui.Additional->chbAlsoDetectCOMPortNumber->isChecked(),
+                  .Found = [&ui](int address) { ui.Connect->txReqCode->setValue(address); }});
 }
 
 bool SendModemScript(Job& job)
 {
     AdditionalPage& page = *job.Window.Ui.Additional;
-    return TuneModem(job.Run, page.ModemCommands());
+    return TuneModem(job.Run, page.ModemCommands(), [&page](int line) { page.ShowModemCommand(line); });
 }
 
 using enum RunFrame;
@@ -53,8 +60,8 @@ using Page = WorkPage;
 // clang-format off
 constexpr OperationPlan kPlans[] = {
     // operation             frame        log                   result                  worker
-    {Op::DaysReport,         ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
-    {Op::HoursReport,        ResultOrLog, Page::ReportLog,      Page::ReportLog,        NotImplemented},
+    {Op::DaysReport,         ResultOrLog, Page::ReportLog,      Page::ReportLog,        Reporting<BuildDaysReport>},
+    {Op::HoursReport,        ResultOrLog, Page::ReportLog,      Page::ReportLog,        Reporting<BuildHoursReport>},
 
     {Op::DaysArchive,        ResultOrLog, Page::ArchiveLog,     Page::DaysArchive,      Plain<ReadDaysArchive>},
     {Op::HoursArchive,       ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     Plain<ReadHoursArchive>},

@@ -42,12 +42,14 @@ TableTools::TableTools(Workbench& window)
 {
     for (GridView* const table : window.Ui.AOPAll->findChildren<GridView*>()) {
         table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &GridView::customContextMenuRequested, this, [this, table](QPoint at) { Popup(*table, at); });
+        connect(table, &GridView::customContextMenuRequested, this,
+                [this, table](QPoint at) { Popup(*table, at); });
         connect(table, &GridView::CopyRequested, this, [this, table] { CopyToClipboard(*table); });
     }
     connect(copy_, &QAction::triggered, this, [this] { CopyToClipboard(*popupTable_); });
     connect(save_, &QAction::triggered, this, [this] { SaveTableToFile(*popupTable_); });
-    connect(window.Ui.AOPAll->aopCOMPortLog->btSaveComLog, &QPushButton::clicked, this, &TableTools::btSaveComLogClick);
+    connect(window.Ui.AOPAll->aopCOMPortLog->btSaveComLog, &QPushButton::clicked, this,
+            &TableTools::btSaveComLogClick);
 }
 
 void TableTools::Popup(GridView& table, QPoint position)
@@ -81,13 +83,15 @@ void TableTools::SaveTableToFile(const GridView& table) const
     }
 
     const auto file = dialogs.ChooseFile(
-        {.For = FileQuestion::Purpose::Save, .Filter = kTableFilters, .ProposedPath = ProposedName()}, kExcelFilter);
+        {.For = FileQuestion::Purpose::Save, .Filter = kTableFilters, .ProposedPath = ProposedName()},
+        kExcelFilter);
     if (!file)
         return;
     const TextTable texts = ExportedTexts(table.Source());
-    const bool saved = file->FilterIndex == kExcelFilter
-                           ? SaveWorkbook(file->Path, texts)
-                           : SaveText(file->Path + (file->Path.endsWith("csv") ? "" : ".csv"), ToTabSeparated(texts));
+    const bool saved =
+        file->FilterIndex == kExcelFilter
+            ? SaveWorkbook(file->Path, texts)
+            : SaveText(file->Path + (file->Path.endsWith("csv") ? "" : ".csv"), ToTabSeparated(texts));
     if (!saved)
         dialogs.ShowError(ErrorCode::FileSaveFailed);
 }
@@ -95,9 +99,10 @@ void TableTools::SaveTableToFile(const GridView& table) const
 void TableTools::btSaveComLogClick() const
 {
     const QString factoryNumber = window_.State.Grids.asEEPBlock.Cell(0, 1);
-    const auto file = window_.Env.Dialogs.ChooseFile({.For = FileQuestion::Purpose::Save,
-                                                      .Filter = "Текстовые файлы (*.txt);;bin-файлы (*.bin);;Все файлы (*)",
-                                                      .ProposedPath = SafeFileName(factoryNumber + " - COMLog.txt")});
+    const auto file =
+        window_.Env.Dialogs.ChooseFile({.For = FileQuestion::Purpose::Save,
+                                        .Filter = "Текстовые файлы (*.txt);;bin-файлы (*.bin);;Все файлы (*)",
+                                        .ProposedPath = SafeFileName(factoryNumber + " - COMLog.txt")});
     if (!file)
         return;
     const Grid& log = window_.State.ExchangeLog;

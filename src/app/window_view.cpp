@@ -90,7 +90,8 @@ void WindowView::ShowReport(std::shared_ptr<const Report> report)
 
 ReportPreview* WindowView::MakePreview(QWidget* parent)
 {
-    return new ReportPreview(*this, [this] { return window_.Ui.Options->txAutoSaveReportFilesDir->text(); }, parent);
+    return new ReportPreview(
+        *this, [this] { return window_.Ui.Options->txAutoSaveReportFilesDir->text(); }, parent);
 }
 
 RunOptions ReadRunOptions(const Workbench& window)

@@ -28,13 +28,15 @@ TEST(CommandLine, GivesAReportItsPeriod)
         {"-fl2repday day -dt1 5.3.24", At(2024, 3, 20), PeriodKind::OneDay, "05.03.2024 05.03.2024"},
         {"-fl2repday period -dt2 10.01.2024", At(2024, 3, 20), PeriodKind::Period, "01.03.2024 19.03.2024"},
         {"-fl2repday period -dt1 10.01.2024", At(2024, 3, 20), PeriodKind::Period, "10.01.2024 31.01.2024"},
-        {"-fl2repday -dt1 10.02.2024 -dt2 01.02.2024", At(2024, 3, 20), PeriodKind::Month, "10.02.2024 01.02.2024"},
+        {"-fl2repday -dt1 10.02.2024 -dt2 01.02.2024", At(2024, 3, 20), PeriodKind::Month,
+         "10.02.2024 01.02.2024"},
         {"-fl2repday day -dt1 30.02.2024 -dt2", At(2024, 3, 20), PeriodKind::OneDay, "19.03.2024 19.03.2024"},
     };
     for (const auto& each : cases) {
         const CommandLine line = Parse(each.Line, each.Now);
         EXPECT_EQ(line.PeriodChoice, each.Kind) << each.Line;
-        EXPECT_EQ(FormatDate(line.ReportPeriod->From) + ' ' + FormatDate(line.ReportPeriod->To), each.Period) << each.Line;
+        EXPECT_EQ(FormatDate(line.ReportPeriod->From) + ' ' + FormatDate(line.ReportPeriod->To), each.Period)
+            << each.Line;
     }
 }
 
@@ -68,7 +70,8 @@ TEST(Periods, OfferTheMonthThatIsDueAndEndItByToday)
 
     EXPECT_THAT(PeriodWarnings(PeriodKind::Month, {At(2024, 7, 1), At(2024, 7, 31)}, now),
                 testing::ElementsAre(ErrorCode::MonthEndInFuture, ErrorCode::MonthStartInFuture));
-    EXPECT_THAT(PeriodWarnings(PeriodKind::Period, {At(2024, 5, 9), At(2024, 5, 1)}, now), testing::IsEmpty());
+    EXPECT_THAT(PeriodWarnings(PeriodKind::Period, {At(2024, 5, 9), At(2024, 5, 1)}, now),
+                testing::IsEmpty());
 }
 
 } // namespace

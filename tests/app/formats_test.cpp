@@ -23,9 +23,10 @@ QStringList ReadWithXlrd(const TextTable& table)
 
 TEST(XlsFile, KeepsCyrillicAndTurnsOnlyFiguresIntoNumbers)
 {
-    EXPECT_THAT(ReadWithXlrd({{"Объем, м3", "№", "Дата"}, {"-12,50", "007", "05.03.2024"}, {"3", "", "=1+1"}}),
-                ElementsAre("Лист1 3 3", "'Объем, м3'; '№'; 'Дата'", "-12.5 as 0.00; '007'; '05.03.2024'",
-                            "3.0 as 0; ''; '=1+1'"));
+    EXPECT_THAT(
+        ReadWithXlrd({{"Объем, м3", "№", "Дата"}, {"-12,50", "007", "05.03.2024"}, {"3", "", "=1+1"}}),
+        ElementsAre("Лист1 3 3", "'Объем, м3'; '№'; 'Дата'", "-12.5 as 0.00; '007'; '05.03.2024'",
+                    "3.0 as 0; ''; '=1+1'"));
     EXPECT_EQ(MakeXlsFile({QStringList(257, "x")}), std::nullopt);
 }
 
@@ -37,14 +38,16 @@ TEST(XlsFile, GoesOnInASecondSheet)
     for (int row = 0; row <= 65'536; ++row)
         table.push_back({filler + QString::number(row)});
     const auto cell = [&](const char* number) { return '\'' + filler + number + '\''; };
-    EXPECT_THAT(ReadWithXlrd(table),
-                ElementsAre("Лист1 65536 1", cell("0"), cell("1"), cell("65535"), "Лист2 1 1", cell("65536")));
+    EXPECT_THAT(ReadWithXlrd(table), ElementsAre("Лист1 65536 1", cell("0"), cell("1"), cell("65535"),
+                                                 "Лист2 1 1", cell("65536")));
 }
 
 TEST(RtfReader, KeepsTextAndEmphasisAndSurvivesDamage)
 {
     QTextDocument document;
-    ASSERT_TRUE(ReadRtf(R"({\rtf1{\fonttbl{\f0 Arial;}}{\*\generator x}\qc{\b \'cf\u1091?}\{a\}\par\pard <b>}}}\'f)", document));
+    ASSERT_TRUE(
+        ReadRtf(R"({\rtf1{\fonttbl{\f0 Arial;}}{\*\generator x}\qc{\b \'cf\u1091?}\{a\}\par\pard <b>}}}\'f)",
+                document));
     EXPECT_TRUE(document.toPlainText().startsWith("Пу{a}\n<b>"));
     EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(document.begin().begin().fragment().text(), "Пу");

@@ -26,7 +26,8 @@ TEST_F(GridViewTest, TakesManyChangesInOneStepAndKeepsTheFollowedRowInSight)
     Show(6);
     const QSignalSpy insertions(view.model(), &QAbstractItemModel::rowsInserted);
     for (int row = 0; row < 1000; ++row)
-        grid.Follow(grid.AppendRow({QString::number(row), "a text wider than its column\nand a second line"}));
+        grid.Follow(
+            grid.AppendRow({QString::number(row), "a text wider than its column\nand a second line"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.model()->rowCount() == 1000; }));
 
     EXPECT_EQ(insertions.size(), 1);

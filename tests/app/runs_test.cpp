@@ -91,8 +91,10 @@ TEST_F(WindowRuns, AStartThatComesToNothingLeavesTheWindowAndReleasesTheFile)
     window.Click("rbtEventsArch");
     window.Ui().Connect->txPPNumber->setValue(5);
     window.Click("btStartAction1");
-    EXPECT_THAT(window.Dialogs.Messages,
-                ElementsAre("Неверные исходные данные: У виртуальных каналов нет архива событий/констант/изенения состава."));
+    EXPECT_THAT(
+        window.Dialogs.Messages,
+        ElementsAre(
+            "Неверные исходные данные: У виртуальных каналов нет архива событий/констант/изенения состава."));
     EXPECT_EQ(window.State().Request.ImageFile, nullptr);
     ExpectIdleOn(WorkPage::ArchiveLog);
 }
@@ -126,7 +128,8 @@ TEST_F(WindowRuns, AnEditedCommonBlockIsAwaitedBesideTheServicePage)
     window.Click("btReadCommonBlockEEP");
     int approvals = 0;
     window.Clock.OnPause = [&] {
-        if (window.Find("btMockUpCommonBlock").isVisible() && window.Find("asFullCB").isVisible() && ++approvals == 3)
+        if (window.Find("btMockUpCommonBlock").isVisible() && window.Find("asFullCB").isVisible() &&
+            ++approvals == 3)
             window.Click("btMockUpCommonBlock");
     };
     window.Click("btStartAction3");

@@ -67,7 +67,19 @@ public:
 };
 
 /// The positions in "Протокол обмена".
-enum class Protocol { Rtu, RtuRegisters, Flash, Printout, File, MbTcp, MbTcpRegisters, TcpDirect, TcpDirectRegisters, Ascii, AsciiRegisters };
+enum class Protocol {
+    Rtu,
+    RtuRegisters,
+    Flash,
+    Printout,
+    File,
+    MbTcp,
+    MbTcpRegisters,
+    TcpDirect,
+    TcpDirectRegisters,
+    Ascii,
+    AsciiRegisters
+};
 
 /// Its temporary folder is the program's, the user's configuration folder and the current one.
 /// Declare simulated peers before it: the window may talk to them until it is gone.

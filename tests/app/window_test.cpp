@@ -28,8 +28,9 @@ TEST(StartUp, RefusesAMissingOrAlteredLibrary)
     EXPECT_FALSE(window.Start());
     QFile::remove(window.Path("Morkan.dll"));
     EXPECT_FALSE(window.Start());
-    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("MD5 Error: Не совпадает контрольная сумма MD5 Morkan.dll",
-                                                     "Нет нужной библиотеки!: Не найден файл Morkan.dll"));
+    EXPECT_THAT(window.Dialogs.Messages,
+                ElementsAre("MD5 Error: Не совпадает контрольная сумма MD5 Morkan.dll",
+                            "Нет нужной библиотеки!: Не найден файл Morkan.dll"));
 }
 
 TEST(Help, ShowsTheGuideTheManualsAndTheLibrarysDigest)
@@ -77,10 +78,17 @@ TEST(Choices, FollowTheLinkTheActionAndTheKind)
         {Protocol::File, {"rbtReadArchieve", "rbtAllArch"}, allKinds, "[Полный]"},
         {Protocol::Ascii, {}, "Посуточный, Почасовой, Событий, [Все архивы]", "[Полный]"},
         {Protocol::MbTcp, {}, "Посуточный, Почасовой, Событий, [Все архивы]", byDates},
-        {Protocol::RtuRegisters, {"rbtConstantsArch"},
-         "Посуточный, Почасовой, Событий, [Констант], Изменения состава, Все архивы", "[Полный]"},
-        {Protocol::Rtu, {}, "[Посуточный], Почасовой, Событий, Все архивы", "[Полный], За месяц, За период, За сутки"},
-        {Protocol::Rtu, {"rbtEventsArch", "rbtOneDayArch", "rbtBuildReport"}, "[Посуточный], Почасовой",
+        {Protocol::RtuRegisters,
+         {"rbtConstantsArch"},
+         "Посуточный, Почасовой, Событий, [Констант], Изменения состава, Все архивы",
+         "[Полный]"},
+        {Protocol::Rtu,
+         {},
+         "[Посуточный], Почасовой, Событий, Все архивы",
+         "[Полный], За месяц, За период, За сутки"},
+        {Protocol::Rtu,
+         {"rbtEventsArch", "rbtOneDayArch", "rbtBuildReport"},
+         "[Посуточный], Почасовой",
          "За месяц, За период, [За сутки]"},
         {Protocol::Rtu, {"rbtReadCurrentData"}, "", ""},
         {Protocol::Printout, {}, "[Посуточный], Почасовой", byDates},
@@ -98,7 +106,8 @@ TEST(Choices, FollowTheLinkTheActionAndTheKind)
     EXPECT_EQ(Offered(window, "apActionChoice"), "[Сформировать отчет]");
 
     window.Choose(Protocol::Flash);
-    EXPECT_EQ(Offered(window, "apAddActionChoice"), "[Поиск прибора/флэшки], Миниархив, Архив диагностики, Данные прибора");
+    EXPECT_EQ(Offered(window, "apAddActionChoice"),
+              "[Поиск прибора/флэшки], Миниархив, Архив диагностики, Данные прибора");
     window.Choose(Protocol::TcpDirect);
     EXPECT_TRUE(Offered(window, "apAddActionChoice").startsWith("[Изменить состав газа]"));
     EXPECT_EQ(window.Find<QLabel>("lblPhoneNumber").text(), "Серийный № извещателя");
@@ -112,7 +121,9 @@ TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
     TestWindow window;
     window.Start();
     const ServicePage& page = *window.Ui().Service;
-    const auto doubleClick = [&] { QTest::mouseDClick(&window.Find("apConnectLink"), Qt::LeftButton, {}, {9, 9}); };
+    const auto doubleClick = [&] {
+        QTest::mouseDClick(&window.Find("apConnectLink"), Qt::LeftButton, {}, {9, 9});
+    };
     window.Ui().AOPLeft->ShowPage(LeftPage::Connect);
     QApplication::processEvents();
     doubleClick();
@@ -139,10 +150,11 @@ TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
 TEST(Settings, ComeBackAndLeaveTheOtherKeysAlone)
 {
     TestWindow window;
-    window.WriteSettings("; by hand\n[Own]\nKey=1\n[connect]\nspeed=1200\nTimeOut=x\nConnectType=5\nPhoneNumber=123\n"
-                         "[Pribor]\nMaxBytesOneReq=16\nQDotDigits=4\n[MainOptions]\nAutoSaveArchFilesDir=/gone\n"
-                         "TypeActionChoice=77\nTypeArchChoice=-3\nPeriodChoice=9\nTypeAddActionChoice=12\n"
-                         "[PPNum-1200-40]\n[PPNum-x-0]\n[PPNum-300-0]\n[PPNum-300-60]\n");
+    window.WriteSettings(
+        "; by hand\n[Own]\nKey=1\n[connect]\nspeed=1200\nTimeOut=x\nConnectType=5\nPhoneNumber=123\n"
+        "[Pribor]\nMaxBytesOneReq=16\nQDotDigits=4\n[MainOptions]\nAutoSaveArchFilesDir=/gone\n"
+        "TypeActionChoice=77\nTypeArchChoice=-3\nPeriodChoice=9\nTypeAddActionChoice=12\n"
+        "[PPNum-1200-40]\n[PPNum-x-0]\n[PPNum-300-0]\n[PPNum-300-60]\n");
     window.Start();
     const ConnectPage& page = *window.Ui().Connect;
     EXPECT_EQ(page.cmbCOMPortSpeed->currentText(), "4800");
@@ -175,8 +187,9 @@ TEST(Settings, ComeBackAndLeaveTheOtherKeysAlone)
 TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
 {
     TestWindow window;
-    window.WriteFile("other.ini", "[Pribor]\nReqCode=9\n[PPNum-7-60]\nSpeed=1200\nPhoneNumber=555\nDialType=1\n"
-                                  "TCP_Port=4001\nTCP_Gate=hub\nReqCode=5\n");
+    window.WriteFile("other.ini",
+                     "[Pribor]\nReqCode=9\n[PPNum-7-60]\nSpeed=1200\nPhoneNumber=555\nDialType=1\n"
+                     "TCP_Port=4001\nTCP_Gate=hub\nReqCode=5\n");
     window.Start({"-i", window.Path("other.ini")});
     const ConnectPage& page = *window.Ui().Connect;
     EXPECT_EQ(page.txReqCode->value(), 1);
@@ -185,8 +198,9 @@ TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
     EXPECT_EQ(page.txReqCode->value(), 1);
     window.Choose(Protocol::TcpDirect);
     const ConnectionInputs inputs = page.Inputs();
-    EXPECT_EQ(std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber),
-              std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555")));
+    EXPECT_EQ(
+        std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber),
+        std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555")));
 
     page.txPhoneNumber->clear();
     page.txCOMPortNumber->setValue(1);
@@ -235,7 +249,8 @@ TEST(TableTools, CopyAndSaveATable)
     EXPECT_EQ(window.Dialogs.FileQuestions.at(0).ProposedPath, ".._5");
     QFile saved(window.Path("TABLE.CSV.csv"));
     saved.open(QIODevice::ReadOnly);
-    EXPECT_EQ(saved.readLine(), "V\xF1\xF2, \xEC" "3\t\xCA\xEE\xE4\r\n");
+    EXPECT_EQ(saved.readLine(), "V\xF1\xF2, \xEC"
+                                "3\t\xCA\xEE\xE4\r\n");
 
     window.Dialogs.File = {window.Path("missing/table.xls"), 1};
     window.Find<QAction>("SaveTableToFile").trigger();

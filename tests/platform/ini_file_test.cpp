@@ -24,8 +24,9 @@ TEST(IniFile, ChangesItsKeysAndKeepsEveryOtherByte)
     ASSERT_TRUE(ini.Save());
 
     file.open(QIODevice::ReadOnly);
-    EXPECT_EQ(file.readAll(), "\xEF\xBB\xBF[One]\r\n; Key=0\r\nKey=\xCD\xE5\xF2\r\ngarbage \x98\r\nNew=a [Evil]\r\n\r\n"
-                              "[Two\r\nKey=2\r\n[Three]\r\nKey=\r\n");
+    EXPECT_EQ(file.readAll(),
+              "\xEF\xBB\xBF[One]\r\n; Key=0\r\nKey=\xCD\xE5\xF2\r\ngarbage \x98\r\nNew=a [Evil]\r\n\r\n"
+              "[Two\r\nKey=2\r\n[Three]\r\nKey=\r\n");
     EXPECT_FALSE(file.permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
 }
 

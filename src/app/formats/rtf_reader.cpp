@@ -16,8 +16,8 @@ constexpr double kTwipsPerPixel = 15;
 const QByteArrayList kSkippedGroups{"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer"};
 
 const std::map<QByteArray, char16_t> kNamedCharacters{
-    {"line", u'\u2028'}, {"tab", u'\t'}, {"cell", u'\t'}, {"bullet", u'•'}, {"emdash", u'—'}, {"endash", u'–'},
-    {"lquote", u'‘'},    {"rquote", u'’'}, {"ldblquote", u'“'}, {"rdblquote", u'”'},
+    {"line", u'\u2028'}, {"tab", u'\t'},   {"cell", u'\t'},  {"bullet", u'•'},    {"emdash", u'—'},
+    {"endash", u'–'},    {"lquote", u'‘'}, {"rquote", u'’'}, {"ldblquote", u'“'}, {"rdblquote", u'”'},
 };
 
 const std::map<QByteArray, Qt::Alignment> kAlignments{

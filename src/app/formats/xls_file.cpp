@@ -52,7 +52,8 @@ ByteWriter& WriteCharacters(ByteWriter& out, const QString& text)
 
 void WriteBof(ByteWriter& out, bool sheet)
 {
-    WriteRecord(out, kBof, ByteWriter().U16(0x0600).U16(sheet ? 0x10 : 0x05).U16(0x0DBB).U16(1996).U32(0).U32(6));
+    WriteRecord(out, kBof,
+                ByteWriter().U16(0x0600).U16(sheet ? 0x10 : 0x05).U16(0x0DBB).U16(1996).U32(0).U32(6));
 }
 
 class SharedStrings {
@@ -112,8 +113,9 @@ void WriteColumnWidths(ByteWriter& out, std::span<const QStringList> rows, int c
         qsizetype width = kNarrowest;
         for (const QStringList& row : rows)
             width = std::clamp(row.value(column).size() + 1, width, kWidest);
-        WriteRecord(out, kColumnInfo,
-                    ByteWriter().U16(column).U16(column).U16(width * kUnitsPerCharacter).U16(kTextFormat).U32(0));
+        WriteRecord(
+            out, kColumnInfo,
+            ByteWriter().U16(column).U16(column).U16(width * kUnitsPerCharacter).U16(kTextFormat).U32(0));
     }
 }
 
@@ -151,8 +153,9 @@ void WriteFormats(ByteWriter& out)
     }
     for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
         const QString pattern = decimals == 0 ? "0" : "0." + QString(decimals, u'0');
-        WriteRecord(out, kNumberFormat,
-                    WriteCharacters(ByteWriter().U16(kFirstOwnNumberFormat + decimals).U16(pattern.size()), pattern));
+        WriteRecord(
+            out, kNumberFormat,
+            WriteCharacters(ByteWriter().U16(kFirstOwnNumberFormat + decimals).U16(pattern.size()), pattern));
     }
     for (int format = 0; format <= kTextFormat; ++format)
         WriteCellFormat(out, 0, format < kTextFormat);

@@ -43,7 +43,8 @@ ActionPage::ActionPage(UserChoices& choices, const OptionsPage& options, PeriodP
     apKindArchive->Fill({Row({rbtDaysArch, rbtHoursArch}), Row({rbtEventsArch, rbtConstantsArch}),
                          Row({rbtGasesArch, rbtAllArch})});
     apPeriodArchive->Fill({Row({rbtFullArch, rbtMonthArch}), Row({rbtPeriodArch, rbtOneDayArch})});
-    apAddDataForAction->Fill({Field("Интервал опроса, сек", txCurrentDataPeriod), Field("Отчетный час", txReportHour)});
+    apAddDataForAction->Fill(
+        {Field("Интервал опроса, сек", txCurrentDataPeriod), Field("Отчетный час", txReportHour)});
     FillPage(*this, {apActionChoice, apKindArchive, apPeriodArchive, apAddDataForAction}, btStartAction1);
     ShowActionData();
 
@@ -113,7 +114,8 @@ void ActionPage::ChooseAction(ActionKind action)
 
 void ActionPage::OfferArchives(ActionKind action)
 {
-    archives_.EnableIf([&](ArchiveKind kind) { return OffersArchive(kind, action, choices_.ChosenConnectionCode); });
+    archives_.EnableIf(
+        [&](ArchiveKind kind) { return OffersArchive(kind, action, choices_.ChosenConnectionCode); });
     archives_.ReplaceDisabled(ArchiveKind::Days);
     if (action == ActionKind::BuildReport && !archives_.Pressed())
         archives_.Press(ArchiveKind::Days);

@@ -40,7 +40,8 @@ private:
 
     QPushButton* const rbtBuildReport = MakeChoiceButton("rbtBuildReport", "Сформировать отчет");
     QPushButton* const rbtReadArchieve = MakeChoiceButton("rbtReadArchieve", "Посмотреть архивы");
-    QPushButton* const rbtReadCurrentData = MakeChoiceButton("rbtReadCurrentData", "Посмотреть текущие значения");
+    QPushButton* const rbtReadCurrentData =
+        MakeChoiceButton("rbtReadCurrentData", "Посмотреть текущие значения");
     QPushButton* const rbtReadBinFile = MakeChoiceButton("rbtReadBinFile", "Сохранить в fl2-файл");
     QPushButton* const rbtDaysArch = MakeChoiceButton("rbtDaysArch", "Посуточный");
     QPushButton* const rbtHoursArch = MakeChoiceButton("rbtHoursArch", "Почасовой");
@@ -62,9 +63,10 @@ private:
                                      {ActionKind::ViewArchives, rbtReadArchieve},
                                      {ActionKind::CurrentValues, rbtReadCurrentData},
                                      {ActionKind::SaveImage, rbtReadBinFile}};
-    ChoiceGroup<ArchiveKind> archives_{{ArchiveKind::Days, rbtDaysArch},        {ArchiveKind::Hours, rbtHoursArch},
-                                       {ArchiveKind::Events, rbtEventsArch},    {ArchiveKind::Constants, rbtConstantsArch},
-                                       {ArchiveKind::GasChanges, rbtGasesArch}, {ArchiveKind::All, rbtAllArch}};
+    ChoiceGroup<ArchiveKind> archives_{
+        {ArchiveKind::Days, rbtDaysArch},        {ArchiveKind::Hours, rbtHoursArch},
+        {ArchiveKind::Events, rbtEventsArch},    {ArchiveKind::Constants, rbtConstantsArch},
+        {ArchiveKind::GasChanges, rbtGasesArch}, {ArchiveKind::All, rbtAllArch}};
     ChoiceGroup<PeriodKind> periods_{{PeriodKind::Whole, rbtFullArch},
                                      {PeriodKind::Month, rbtMonthArch},
                                      {PeriodKind::Period, rbtPeriodArch},

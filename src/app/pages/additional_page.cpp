@@ -28,16 +28,18 @@ AdditionalPage::AdditionalPage(UserChoices& choices, const Environment& environm
     : choices_(choices), environment_(environment)
 {
     MakeSheets();
-    apAddActionChoice->Fill({btSearchAddressAndComPort, Row({btModemTuning, btChangeGasConsist}), btSetReportHour,
-                             btSetDateTime, Row({btConnectPP, btDisconnectPP}), btSetPlantName,
-                             Row({btReadMiniArch, btReadDiagnosticsArch}), btReadCommonBlockEEP});
+    apAddActionChoice->Fill({btSearchAddressAndComPort, Row({btModemTuning, btChangeGasConsist}),
+                             btSetReportHour, btSetDateTime, Row({btConnectPP, btDisconnectPP}),
+                             btSetPlantName, Row({btReadMiniArch, btReadDiagnosticsArch}),
+                             btReadCommonBlockEEP});
     FillPage(*this, {apAddActionChoice, apAddActionOptions->Fill({aopAddActionOptions})}, btStartAction3);
 
     operations_.OnClick([this](AdditionalActionKind kind) { Choose(kind); });
     connect(cmbModemType, &QComboBox::currentIndexChanged, this, &AdditionalPage::cmbModemTypeChange);
     connect(cmbModemPortSpeed, &QComboBox::currentIndexChanged, this, &AdditionalPage::cmbModemTypeChange);
     // Queued: a warning box must not open while the spin box still holds the mouse.
-    connect(txAutoAnswer, &QSpinBox::valueChanged, this, &AdditionalPage::cmbModemTypeChange, Qt::QueuedConnection);
+    connect(txAutoAnswer, &QSpinBox::valueChanged, this, &AdditionalPage::cmbModemTypeChange,
+            Qt::QueuedConnection);
     connect(chbSetDateTimeSyncPC, &QCheckBox::toggled, this, &AdditionalPage::chbSetDateTimeSyncPCClick);
     chbSetDateTimeSyncPCClick();
 }

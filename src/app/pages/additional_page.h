@@ -18,7 +18,10 @@ public:
     void RestoreChoice();
     /// Offers what the chosen link can do.
     void FollowConnection();
-    void ReadPressed() { choices_.TypeAddActionChoice = operations_.Pressed().value_or(AdditionalActionKind::None); }
+    void ReadPressed()
+    {
+        choices_.TypeAddActionChoice = operations_.Pressed().value_or(AdditionalActionKind::None);
+    }
     bool IsOffered(AdditionalActionKind kind) const { return operations_.IsEnabled(kind); }
 
     QStringList ModemCommands() const;
@@ -39,14 +42,15 @@ public:
     QLineEdit* const txPlant2 = MakeEdit("txPlant2", 73);
     QLineEdit* const txSupplier = MakeEdit("txSupplier", 24);
     QLineEdit* const txCustomer = MakeEdit("txCustomer", 24);
-    QCheckBox* const chbReadDiagnosArchAllRay = MakeCheckBox("chbReadDiagnosArchAllRay", "По всем лучам", true);
+    QCheckBox* const chbReadDiagnosArchAllRay =
+        MakeCheckBox("chbReadDiagnosArchAllRay", "По всем лучам", true);
     QSpinBox* const txDiagRayCount = MakeSpin("txDiagRayCount", 1, 8, 1);
     QPushButton* const btStartAction3 = MakeStartButton("btStartAction3");
 
 private:
     void MakeSheets();
     void AddSheet(const QString& name, std::initializer_list<AdditionalActionKind> kinds,
-                      std::initializer_list<LayoutItem> items);
+                  std::initializer_list<LayoutItem> items);
     void Choose(AdditionalActionKind kind);
     void cmbModemTypeChange();
     void chbSetDateTimeSyncPCClick();
@@ -54,15 +58,17 @@ private:
     UserChoices& choices_;
     const Environment& environment_;
 
-    QComboBox* const cmbModemType = MakeCombo(
-        "cmbModemType",
-        {"Siemens TC35/MC35", "Cinterion MC52it (треб. SIM)", "IRZ MC52it (треб. SIM)", "Sony-Ericsson GR-47"});
+    QComboBox* const cmbModemType =
+        MakeCombo("cmbModemType", {"Siemens TC35/MC35", "Cinterion MC52it (треб. SIM)",
+                                   "IRZ MC52it (треб. SIM)", "Sony-Ericsson GR-47"});
     QSpinBox* const txAutoAnswer = MakeSpin("txAutoAnswer", 0, 99, 1);
-    QComboBox* const cmbModemPortSpeed = MakeCombo(
-        "cmbModemPortSpeed", {"2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600", "115200"}, 4);
+    QComboBox* const cmbModemPortSpeed =
+        MakeCombo("cmbModemPortSpeed",
+                  {"2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600", "115200"}, 4);
     QPlainTextEdit* const memSendCommands = Named("memSendCommands", new QPlainTextEdit);
 
-    QPushButton* const btSearchAddressAndComPort = MakeChoiceButton("btSearchAddressAndComPort", "Поиск прибора/флэшки");
+    QPushButton* const btSearchAddressAndComPort =
+        MakeChoiceButton("btSearchAddressAndComPort", "Поиск прибора/флэшки");
     QPushButton* const btModemTuning = MakeChoiceButton("btModemTuning", "Настроить модем");
     QPushButton* const btChangeGasConsist = MakeChoiceButton("btChangeGasConsist", "Изменить состав газа");
     QPushButton* const btSetReportHour = MakeChoiceButton("btSetReportHour", "Установить отчетный час");
@@ -79,17 +85,18 @@ private:
     QWidget* const aopAddActionOptions = Named("aopAddActionOptions", new QWidget);
     std::map<AdditionalActionKind, QWidget*> sheets_;
 
-    ChoiceGroup<AdditionalActionKind> operations_{{AdditionalActionKind::Search, btSearchAddressAndComPort},
-                                                  {AdditionalActionKind::ModemTuning, btModemTuning},
-                                                  {AdditionalActionKind::ChangeGasConsist, btChangeGasConsist},
-                                                  {AdditionalActionKind::SetReportHour, btSetReportHour},
-                                                  {AdditionalActionKind::SetDateTime, btSetDateTime},
-                                                  {AdditionalActionKind::ConnectPP, btConnectPP},
-                                                  {AdditionalActionKind::DisconnectPP, btDisconnectPP},
-                                                  {AdditionalActionKind::SetPlantName, btSetPlantName},
-                                                  {AdditionalActionKind::MiniArchive, btReadMiniArch},
-                                                  {AdditionalActionKind::DiagnosticsArchive, btReadDiagnosticsArch},
-                                                  {AdditionalActionKind::DeviceData, btReadCommonBlockEEP}};
+    ChoiceGroup<AdditionalActionKind> operations_{
+        {AdditionalActionKind::Search, btSearchAddressAndComPort},
+        {AdditionalActionKind::ModemTuning, btModemTuning},
+        {AdditionalActionKind::ChangeGasConsist, btChangeGasConsist},
+        {AdditionalActionKind::SetReportHour, btSetReportHour},
+        {AdditionalActionKind::SetDateTime, btSetDateTime},
+        {AdditionalActionKind::ConnectPP, btConnectPP},
+        {AdditionalActionKind::DisconnectPP, btDisconnectPP},
+        {AdditionalActionKind::SetPlantName, btSetPlantName},
+        {AdditionalActionKind::MiniArchive, btReadMiniArch},
+        {AdditionalActionKind::DiagnosticsArchive, btReadDiagnosticsArch},
+        {AdditionalActionKind::DeviceData, btReadCommonBlockEEP}};
 };
 
 } // namespace tamiq

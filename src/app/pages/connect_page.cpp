@@ -1,5 +1,7 @@
 #include "app/pages/connect_page.h"
 
+#include "device/baud_rates.h"
+
 #include <QKeyEvent>
 
 namespace tamiq {
@@ -25,7 +27,9 @@ ConnectPage::ConnectPage(const Environment& environment)
     : txNewBinFile(new PathEdit("txNewBinFile", environment.Dialogs,
                                 "Файлы fl2 и fl1 (*.fl2 *.fl1 *.FL2 *.FL1);;Все файлы (*)"))
 {
-    constexpr int kNumberWidth = 150;
+    constexpr int kNumberWidth = 160;
+    for (const int rate : kBaudRates)
+        cmbCOMPortSpeed->addItem(QString::number(rate));
     cmbPriborNumber->setEditable(true);
     cmbPriborNumber->setInsertPolicy(QComboBox::NoInsert);
     cmbPriborNumber->setCompleter(nullptr);
@@ -34,18 +38,19 @@ ConnectPage::ConnectPage(const Environment& environment)
     txMBTCP_Gate->setPlaceholderText("адрес:порт");
     txNotifierIMEI->setPlaceholderText("IMEI:серийный №");
     cmbUSBList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (QWidget* const field : std::initializer_list<QWidget*>{cmbPriborNumber, txPhoneNumber, txNotifierIMEI, txMBTCP_Gate})
+    for (QWidget* const field :
+         std::initializer_list<QWidget*>{cmbPriborNumber, txPhoneNumber, txNotifierIMEI, txMBTCP_Gate})
         field->setFixedWidth(kNumberWidth);
     TimerCheckNotifierConnect->setInterval(std::chrono::seconds(10));
     txPPNumber->installEventFilter(this);
     txCOMPortNumber->installEventFilter(this);
 
-    Panel* const device = MakePanel(
-        "Прибор", {Field("№ прибора", cmbPriborNumber), WideField("Протокол обмена", rgConnectType),
-                   Row({WideField("Адрес прибора", txReqCode), WideField("Пароль", txPassword),
-                        WideField("№ ПП", txPPNumber)})});
+    Panel* const device =
+        MakePanel("Прибор", {Field("№ прибора", cmbPriborNumber), WideField("Протокол обмена", rgConnectType),
+                             Row({WideField("Адрес прибора", txReqCode), WideField("Пароль", txPassword),
+                                  WideField("№ ПП", txPPNumber)})});
     apConnectLink->Fill({
-        Row({Column({lblPortNumber, txCOMPortNumber}), Column({MakeLabel("Скорость"), cmbCOMPortSpeed})}),
+        Row({Field(lblPortNumber, txCOMPortNumber), Field("Скорость", cmbCOMPortSpeed)}),
         Row({WideField("Таймаут", txCOMPortTimeout), WideField("Кол-во повторов", txRetryCount),
              WideField("Задержка", txDelayBeforeReq)}),
         chbCOMPortNoClose,
@@ -54,9 +59,8 @@ ConnectPage::ConnectPage(const Environment& environment)
         Field(chbMBTCP_Use, txMBTCP_Gate),
         Field("IMEI извещателя", txNotifierIMEI),
         Field(lblPhoneNumber, txPhoneNumber),
-        Row({WideField("Ждать", txConnectPhoneWait), WideField("Бездействие, сек:", txTimeNothing)}),
-        rgDialType,
-        btDialing,
+        Field(Field("Ждать", txConnectPhoneWait), Field("Бездействие, сек:", txTimeNothing)),
+        Field(rgDialType, btDialing),
         btCancelDial,
         WideField("Серийный № USB-адаптера", cmbUSBList),
     });

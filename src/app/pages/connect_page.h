@@ -39,8 +39,8 @@ public:
     QComboBox* const cmbPriborNumber = MakeCombo("cmbPriborNumber");
     RadioGroup* const rgConnectType = new RadioGroup(
         "rgConnectType",
-        {"ModBus (RS-232/485)", "03/16 (RS-232/485)", "Флэш", "Печать", "Файл", "ModBus/TCP", "ModBus/TCP (03/16)",
-         "TCP-Direct", "TCP-Direct (03/16)", "ModBus/ASCII", "ModBus/ASCII (03/16)"},
+        {"ModBus (RS-232/485)", "03/16 (RS-232/485)", "Флэш", "Печать", "Файл", "ModBus/TCP",
+         "ModBus/TCP (03/16)", "TCP-Direct", "TCP-Direct (03/16)", "ModBus/ASCII", "ModBus/ASCII (03/16)"},
         2);
     QSpinBox* const txReqCode = MakeSpin("txReqCode", 1, 255, 1);
     QLineEdit* const txPassword = MakeEdit("txPassword", 4);
@@ -48,9 +48,7 @@ public:
 
     Panel* const apConnectLink = new Panel("apConnectLink", "Связь");
     QSpinBox* const txCOMPortNumber = MakeSpin("txCOMPortNumber", 1, kLastTcpPort, 1);
-    QComboBox* const cmbCOMPortSpeed =
-        MakeCombo("cmbCOMPortSpeed", {"2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600", "115200",
-                                      "230400", "460800", "921600"});
+    QComboBox* const cmbCOMPortSpeed = MakeCombo("cmbCOMPortSpeed");
     QSpinBox* const txCOMPortTimeout = MakeSpin("txCOMPortTimeout", 1, 30, 3);
     QSpinBox* const txRetryCount = MakeSpin("txRetryCount", 1, 50, 3);
     QSpinBox* const txDelayBeforeReq = MakeSpin("txDelayBeforeReq", 0, 120, 0);

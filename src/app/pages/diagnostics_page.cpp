@@ -4,7 +4,8 @@
 
 namespace tamiq {
 
-DiagnosticsPage::DiagnosticsPage(const QString& name, const QString& gridName, DiagnosticsGrids& grids, Values values)
+DiagnosticsPage::DiagnosticsPage(const QString& name, const QString& gridName, DiagnosticsGrids& grids,
+                                 Values values)
 {
     setObjectName(name);
     auto* const table = new GridView(gridName + "PP", grids.PP);

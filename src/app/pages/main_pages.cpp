@@ -10,9 +10,10 @@ constexpr int kWindowMargin = 6;
 QWidget* MakeGreeting()
 {
     QLabel* const title = MakeLabel("Велзо-КХ.\nКоммерческий отчет");
-    QLabel* const hint = MakeLabel("Выберите действие, проверьте параметры на вкладке «Связь» и нажмите «Пуск».");
+    QLabel* const hint =
+        MakeLabel("Выберите действие, проверьте параметры на вкладке «Связь» и нажмите «Пуск».");
     title->setProperty("role", "title");
-    hint->setEnabled(false);
+    hint->setProperty("role", "hint");
     for (QLabel* const label : {title, hint}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

@@ -9,20 +9,23 @@ OptionsPage::OptionsPage(Dialogs& dialogs)
       txAutoSaveArchFilesDir(new PathEdit("txAutoSaveArchFilesDir", dialogs)),
       txFL2FilesAutoSaveDir(new PathEdit("txFL2FilesAutoSaveDir", dialogs))
 {
-    FillPage(*this,
-             {
-                 MakePanel("Общие", {chbShowConnectTabBeforeAction, chbShowEmptyAnyProcess, chbSaveConnectParamForPribor}),
-                 MakePanel("Отчеты", {chbBuildReportHead, chbBuild3PagesReport, chbBuildReducedReport,
-                                      chbUseUserReportHourInReport, chbReportPreviewExtern,
-                                      WideField("Каталог с файлами отчетов", txAutoSaveReportFilesDir)}),
-                 MakePanel("Архивы", {chbShowRawEvents, chbFollowReading, chbAutoSaveArchFiles,
-                                      WideField("Каталог с файлами архивов", txAutoSaveArchFilesDir)}),
-                 MakePanel("Текущие значения",
-                           {Row({chbReadRAMoverRS, chbVektaQFenRAM}), chbTJ12_EnhancedRAM, chbTJ12_AllActiveRays}),
-                 MakePanel("fl2-файлы", {chbReadAllFlashToFile, chbFL2andReportAutoSaveToDir, txFL2FilesAutoSaveDir}),
-                 MakePanel("Оформление", {Field("Вкладки", cmbColorOfTabs), Field("Панели", cmbColorOfPanels)}),
-                 MakePanel("Обновления", {chbCheckUpdate, btCheckUpdate}),
-             });
+    FillPage(
+        *this,
+        {
+            MakePanel("Общие",
+                      {chbShowConnectTabBeforeAction, chbShowEmptyAnyProcess, chbSaveConnectParamForPribor}),
+            MakePanel("Отчеты", {chbBuildReportHead, chbBuild3PagesReport, chbBuildReducedReport,
+                                 chbUseUserReportHourInReport, chbReportPreviewExtern,
+                                 WideField("Каталог с файлами отчетов", txAutoSaveReportFilesDir)}),
+            MakePanel("Архивы", {chbShowRawEvents, chbFollowReading, chbAutoSaveArchFiles,
+                                 WideField("Каталог с файлами архивов", txAutoSaveArchFilesDir)}),
+            MakePanel("Текущие значения",
+                      {Row({chbReadRAMoverRS, chbVektaQFenRAM}), chbTJ12_EnhancedRAM, chbTJ12_AllActiveRays}),
+            MakePanel("fl2-файлы",
+                      {chbReadAllFlashToFile, chbFL2andReportAutoSaveToDir, txFL2FilesAutoSaveDir}),
+            MakePanel("Оформление", {Field("Вкладки", cmbColorOfTabs), Field("Панели", cmbColorOfPanels)}),
+            MakePanel("Обновления", {chbCheckUpdate, btCheckUpdate}),
+        });
     connect(chbVektaQFenRAM, &QCheckBox::toggled, this, &OptionsPage::chbVektaQFenRAMClick);
     chbVektaQFenRAMClick();
 }

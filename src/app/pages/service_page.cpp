@@ -37,11 +37,11 @@ ServicePage::ServicePage(Dialogs& dialogs, Grid& digitsGrid)
     asSecretOptions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cmbUSBList1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    apSecretOptions->Fill({chbIgnoreFlashCorrect, chbDontReadCommonBlock, chbIgnoreCRCCommonBlock,
-                           chbIgnoreCorrectEEP, chbMockUpCommonBlock, btMockUpCommonBlock, chbShowEmptyRawEvents,
-                           chbShowEvents, chbDontLogCOMPort, chbShowErrorOnlyInProcess,
-                           WideField("Протокол обмена", rgSecretConnectType), txBinFile, WideField("HID", cmbUSBList1),
-                           Row({btReadOpt, btWriteFl2toFlash, btEraseFlash}), asSecretOptions});
+    apSecretOptions->Fill(
+        {chbIgnoreFlashCorrect, chbDontReadCommonBlock, chbIgnoreCRCCommonBlock, chbIgnoreCorrectEEP,
+         chbMockUpCommonBlock, btMockUpCommonBlock, chbShowEmptyRawEvents, chbShowEvents, chbDontLogCOMPort,
+         chbShowErrorOnlyInProcess, WideField("Протокол обмена", rgSecretConnectType), txBinFile,
+         WideField("HID", cmbUSBList1), Row({btReadOpt, btWriteFl2toFlash, btEraseFlash}), asSecretOptions});
     FillPage(*this, {apSecretOptions});
     apSecretOptions->hide();
     connect(asSecretOptions, &GridView::CellEdited, this, &ServicePage::asSecretOptionsEditingDone);

@@ -25,18 +25,22 @@ public:
     Panel* const apSecretOptions = new Panel("apSecretOptions", "Сервисный режим");
     QCheckBox* const chbIgnoreFlashCorrect =
         MakeCheckBox("chbIgnoreFlashCorrect", "Игнорировать корректность записи флэш-носителя");
-    QCheckBox* const chbDontReadCommonBlock = MakeCheckBox("chbDontReadCommonBlock", "Не читать блок общих данных");
+    QCheckBox* const chbDontReadCommonBlock =
+        MakeCheckBox("chbDontReadCommonBlock", "Не читать блок общих данных");
     QCheckBox* const chbIgnoreCRCCommonBlock =
         MakeCheckBox("chbIgnoreCRCCommonBlock", "Игнорировать корректность записи блока общих данных");
     QCheckBox* const chbIgnoreCorrectEEP =
         MakeCheckBox("chbIgnoreCorrectEEP", "Игнорировать корректность записи блока EEP");
     QCheckBox* const chbMockUpCommonBlock =
         MakeCheckBox("chbMockUpCommonBlock", "Использовать свой вариант блока общих данных");
-    QPushButton* const btMockUpCommonBlock = MakeButton("btMockUpCommonBlock", "Утвердить свой Блок общих данных");
-    QCheckBox* const chbShowEmptyRawEvents = MakeCheckBox("chbShowEmptyRawEvents", "Выводить \"пустые\" события", true);
+    QPushButton* const btMockUpCommonBlock =
+        MakeButton("btMockUpCommonBlock", "Утвердить свой Блок общих данных");
+    QCheckBox* const chbShowEmptyRawEvents =
+        MakeCheckBox("chbShowEmptyRawEvents", "Выводить \"пустые\" события", true);
     QCheckBox* const chbShowEvents = MakeCheckBox("chbShowEvents", "Выводить события посуточно");
     QCheckBox* const chbDontLogCOMPort = MakeCheckBox("chbDontLogCOMPort", "Не вести лог COM-порта");
-    QCheckBox* const chbShowErrorOnlyInProcess = MakeCheckBox("chbShowErrorOnlyInProcess", "Выводить только ошибки");
+    QCheckBox* const chbShowErrorOnlyInProcess =
+        MakeCheckBox("chbShowErrorOnlyInProcess", "Выводить только ошибки");
     RadioGroup* const rgSecretConnectType = new RadioGroup(
         "rgSecretConnectType",
         {"Основной", "FE/FF", "Рег-Файл ", "Флэш-файл", "USB-Flash (3)", "ModBus/ASCII (03/16)"}, 2);

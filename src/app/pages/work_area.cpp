@@ -29,13 +29,16 @@ WorkArea::WorkArea(WindowState& state)
     AddArchivePages(state.Grids);
     AddDiagnosticsPages(state.Grids);
     AddPage("aopCommonBlock", "Данные прибора", MakeDeviceDataPage(state.Grids));
-    AddTable("aopReportActionLog", "Процесс получения отчета", "asReportActionLog", state.Log(WorkPage::ReportLog));
-    AddTable("aopArchieveLog", "Процесс получения архива", "asArchieveActionLog", state.Log(WorkPage::ArchiveLog));
+    AddTable("aopReportActionLog", "Процесс получения отчета", "asReportActionLog",
+             state.Log(WorkPage::ReportLog));
+    AddTable("aopArchieveLog", "Процесс получения архива", "asArchieveActionLog",
+             state.Log(WorkPage::ArchiveLog));
     AddTable("aopReadBinFileActionLog", "Процесс получения файла", "asReadBinFileActionLog",
              state.Log(WorkPage::FileLog));
-    AddTable("aopReadCurrentDataActionLog", "Процесс получения текущих значений", "asReadCurrentDataActionLog",
-             state.Log(WorkPage::CurrentDataLog));
-    AddTable("aopAddActionLog", "Процесс выполнения операции", "asAddActionLog", state.Log(WorkPage::AddActionLog));
+    AddTable("aopReadCurrentDataActionLog", "Процесс получения текущих значений",
+             "asReadCurrentDataActionLog", state.Log(WorkPage::CurrentDataLog));
+    AddTable("aopAddActionLog", "Процесс выполнения операции", "asAddActionLog",
+             state.Log(WorkPage::AddActionLog));
     AddPage("aopCOMPortLog", "Лог обмена", aopCOMPortLog);
     AddPage("aopEmptyLog", "Ход процесса", MakeProgressPage());
     AddPage("aopManual", "Инструкция", PageWith(RichEdit1));
@@ -53,8 +56,9 @@ void WorkArea::ShowStagesOf(const Grid& log)
     lblRTFAnyProgress->clear();
     for (const GridModel* const model : findChildren<GridModel*>()) {
         if (&model->Source() == &log) {
-            stages_ = connect(model, &GridModel::CaughtUp, this,
-                              [this, &log] { lblRTFAnyProgress->setText(log.Cell(log.RowCount() - 1, kLogStage)); });
+            stages_ = connect(model, &GridModel::CaughtUp, this, [this, &log] {
+                lblRTFAnyProgress->setText(log.Cell(log.RowCount() - 1, kLogStage));
+            });
         }
     }
 }
@@ -81,10 +85,14 @@ void WorkArea::AddDiagnosticsPages(RunGrids& grids)
 {
     using enum DiagnosticsPage::Values;
     diagnostics_ = {
-        new DiagnosticsPage("aopDiagnosticsDaysArchAllPage", "asDiagnosDaysArch", grids.asDiagnosDaysArch, Decoded),
-        new DiagnosticsPage("aopDiagnosSourceDaysArchAllPage", "asDiagnosSourceDaysArch", grids.asDiagnosSourceDaysArch, Source),
-        new DiagnosticsPage("aopDiagnosHoursArchAllPage", "asDiagnosHoursArch", grids.asDiagnosHoursArch, Decoded),
-        new DiagnosticsPage("aopDiagnosSourceHoursArchAllPage", "asDiagnosSourceHoursArch", grids.asDiagnosSourceHoursArch, Source),
+        new DiagnosticsPage("aopDiagnosticsDaysArchAllPage", "asDiagnosDaysArch", grids.asDiagnosDaysArch,
+                            Decoded),
+        new DiagnosticsPage("aopDiagnosSourceDaysArchAllPage", "asDiagnosSourceDaysArch",
+                            grids.asDiagnosSourceDaysArch, Source),
+        new DiagnosticsPage("aopDiagnosHoursArchAllPage", "asDiagnosHoursArch", grids.asDiagnosHoursArch,
+                            Decoded),
+        new DiagnosticsPage("aopDiagnosSourceHoursArchAllPage", "asDiagnosSourceHoursArch",
+                            grids.asDiagnosSourceHoursArch, Source),
     };
     AddPage("aopDiagnosticisDaysArchView", "Архив диагностики посуточный", PageWith(diagnostics_[0]));
     AddPage("aopDiagnosSourceDaysArchView", "Архив диагн. посуточный (исх)", PageWith(diagnostics_[1]));

@@ -19,18 +19,22 @@ Binding Bind(QSpinBox* spin, int fallback)
 
 Binding Bind(QCheckBox* box, int fallback)
 {
-    return Bind([box] { return box->isChecked() ? 1 : 0; }, [box](int value) { box->setChecked(value != 0); }, fallback);
+    return Bind([box] { return box->isChecked() ? 1 : 0; }, [box](int value) { box->setChecked(value != 0); },
+                fallback);
 }
 
 Binding Bind(QComboBox* combo, int fallback)
 {
-    const auto set = [=](int index) { combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : fallback); };
+    const auto set = [=](int index) {
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : fallback);
+    };
     return Bind([combo] { return combo->currentIndex(); }, set, fallback);
 }
 
 Binding Bind(RadioGroup* group, int fallback)
 {
-    return Bind([group] { return group->ItemIndex(); }, [group](int index) { group->SetItemIndex(index); }, fallback);
+    return Bind([group] { return group->ItemIndex(); }, [group](int index) { group->SetItemIndex(index); },
+                fallback);
 }
 
 Binding Bind(QLineEdit* edit, const QString& fallback)
@@ -41,7 +45,8 @@ Binding Bind(QLineEdit* edit, const QString& fallback)
 
 Binding Bind(QString& text)
 {
-    return {[&text](const std::optional<QString>& stored) { text = stored.value_or(""); }, [&text] { return text; }};
+    return {[&text](const std::optional<QString>& stored) { text = stored.value_or(""); },
+            [&text] { return text; }};
 }
 
 Binding NeverStored(Binding binding)

@@ -29,11 +29,10 @@ Binding Bind(QLineEdit* edit, const QString& fallback = {});
 Binding Bind(QString& text);
 
 template <typename Number>
-    requires std::integral<Number> || std::is_enum_v<Number>
-Binding Bind(Number& value, Number fallback)
+requires std::integral<Number> || std::is_enum_v<Number> Binding Bind(Number& value, Number fallback)
 {
-    return Bind([&value] { return static_cast<int>(value); }, [&value](int number) { value = static_cast<Number>(number); },
-                static_cast<int>(fallback));
+    return Bind([&value] { return static_cast<int>(value); },
+                [&value](int number) { value = static_cast<Number>(number); }, static_cast<int>(fallback));
 }
 
 Binding NeverStored(Binding binding);

@@ -46,8 +46,9 @@ Binding BindSpeed(ConnectPage& page, int unlisted)
 /// A number outside `first` to `last` counts as missing.
 Binding BindWithin(int& value, int first, int last, int fallback)
 {
-    return NeverStored(Bind({}, [=, &value](int number) { value = number >= first && number <= last ? number : fallback; },
-                            fallback));
+    return NeverStored(Bind(
+        {}, [=, &value](int number) { value = number >= first && number <= last ? number : fallback; },
+        fallback));
 }
 
 Binding BindFolder(QLineEdit* edit, const QString& fallback)
@@ -65,10 +66,10 @@ Keys PositionKeys(QWidget& form)
     return {
         {"MainFormLeft", Bind([&] { return form.x(); }, [&](int x) { form.move(x, form.y()); }, form.x())},
         {"MainFormTop", Bind([&] { return form.y(); }, [&](int y) { form.move(form.x(), y); }, form.y())},
-        {"MainFormWidth",
-         Bind([&] { return form.width(); }, [&](int width) { form.resize(width, form.height()); }, form.width())},
-        {"MainFormHeight",
-         Bind([&] { return form.height(); }, [&](int height) { form.resize(form.width(), height); }, form.height())},
+        {"MainFormWidth", Bind([&] { return form.width(); },
+                               [&](int width) { form.resize(width, form.height()); }, form.width())},
+        {"MainFormHeight", Bind([&] { return form.height(); },
+                                [&](int height) { form.resize(form.width(), height); }, form.height())},
     };
 }
 

@@ -20,7 +20,8 @@ public:
     template <typename Handler>
     void OnClick(Handler handler)
     {
-        QObject::connect(&group_, &QButtonGroup::idClicked, [handler](int id) { handler(static_cast<Kind>(id)); });
+        QObject::connect(&group_, &QButtonGroup::idClicked,
+                         [handler](int id) { handler(static_cast<Kind>(id)); });
     }
 
     bool Has(Kind kind) const { return Button(kind) != nullptr; }

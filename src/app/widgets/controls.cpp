@@ -120,10 +120,12 @@ QBoxLayout* Column(std::initializer_list<LayoutItem> items)
 
 QBoxLayout* Row(std::initializer_list<LayoutItem> items)
 {
-    return Box(QBoxLayout::LeftToRight, items, 1);
+    QBoxLayout* const box = Box(QBoxLayout::LeftToRight, items, 1);
+    box->setSpacing(kPageMargin);
+    return box;
 }
 
-QBoxLayout* Field(QWidget* label, QWidget* field)
+QBoxLayout* Field(LayoutItem label, LayoutItem field)
 {
     QBoxLayout* const box = Box(QBoxLayout::LeftToRight, {label, field}, 0);
     box->setStretch(0, 1);

@@ -11,8 +11,6 @@
 
 #include <variant>
 
-
-
 // A control is named after the member that holds it, so that tests can find it.
 // It gets its parent from the layout that takes it.
 namespace tamiq {
@@ -46,7 +44,7 @@ QBoxLayout* Column(std::initializer_list<LayoutItem> items);
 /// Its items share the width equally.
 QBoxLayout* Row(std::initializer_list<LayoutItem> items);
 /// A field with its label on the left.
-QBoxLayout* Field(QWidget* label, QWidget* field);
+QBoxLayout* Field(LayoutItem label, LayoutItem field);
 QBoxLayout* Field(const QString& label, QWidget* field);
 /// A wide field with its label above.
 QBoxLayout* WideField(const QString& label, QWidget* field);

@@ -20,8 +20,9 @@ constexpr QRgb kFixedColumnShade = 0xFFEEF1F5;
 QMargins TextMargins(const CellTraits& traits, const QFontMetrics& metrics)
 {
     const bool hasButton = traits.Button != CellButton::None;
-    return kPadding + QMargins(traits.Checked ? kCheckBoxRoom : 0, 0,
-                               hasButton ? metrics.horizontalAdvance(traits.ButtonCaption) + kButtonPadding : 0, 0);
+    return kPadding +
+           QMargins(traits.Checked ? kCheckBoxRoom : 0, 0,
+                    hasButton ? metrics.horizontalAdvance(traits.ButtonCaption) + kButtonPadding : 0, 0);
 }
 
 QRect ButtonRect(const QStyleOptionViewItem& option, const CellTraits& traits)
@@ -33,7 +34,8 @@ QRect ButtonRect(const QStyleOptionViewItem& option, const CellTraits& traits)
 
 bool LooksLikeNumber(const QString& text)
 {
-    return std::ranges::all_of(text, [](QChar c) { return c.isDigit() || QStringView(u",-+E*").contains(c); });
+    return std::ranges::all_of(text,
+                               [](QChar c) { return c.isDigit() || QStringView(u",-+E*").contains(c); });
 }
 
 bool HasTags(const Grid& grid, int row, int column)
@@ -58,7 +60,8 @@ QSize GridDelegate::Measure(int row, int column, const QFont& font, int width) c
     return metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, text).size().grownBy(margins);
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
 {
     const CellTraits& traits = grid_.Traits(index.row(), index.column());
     const QStyle& style = *(option.widget ? option.widget->style() : QApplication::style());
@@ -74,8 +77,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
     painter->save();
     painter->setFont(option.font);
-    painter->setPen(option.palette.color(option.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                       : QPalette::Text));
+    painter->setPen(option.palette.color(
+        option.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     PaintText(*painter, option.rect.marginsRemoved(TextMargins(traits, option.fontMetrics)), index.row(),
               index.column());
     painter->restore();

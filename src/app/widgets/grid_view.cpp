@@ -177,7 +177,8 @@ void GridView::FitHeader()
     for (int column = std::max(0, columnAt(0)); column < std::ssize(widest_); ++column) {
         if (columnViewportPosition(column) > viewport()->width())
             break;
-        height = std::max(height, TitleSize(Source().Columns()[column].Title, font(), columnWidth(column)).height());
+        height = std::max(height,
+                          TitleSize(Source().Columns()[column].Title, font(), columnWidth(column)).height());
     }
     if (height > horizontalHeader()->minimumHeight()) {
         horizontalHeader()->setFixedHeight(height);
@@ -210,7 +211,8 @@ void GridView::FitRows(int firstRow, int endRow)
     for (int row = firstRow; row < endRow; ++row) {
         int height = kRowHeight;
         for (int column = firstColumn; column < endColumn; ++column)
-            height = std::max(height, delegate_->Measure(row, column, font(), columnWidth(column) - 1).height() + 1);
+            height = std::max(height,
+                              delegate_->Measure(row, column, font(), columnWidth(column) - 1).height() + 1);
         if (height != rowHeight(row))
             setRowHeight(row, height);
     }

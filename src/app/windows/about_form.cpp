@@ -40,7 +40,8 @@ TAboutForm::TAboutForm(const ViscosityLibrary& library, QWidget* parent) : QDial
     }
     form->addRow("Версия", Selectable(ProgramVersion(), "lblVersion"));
     form->addRow(Selectable(kMakerInfo, "memVelzoInfo"));
-    form->addRow(Field("Контрольные суммы файла Morkan.dll", Selectable('(' + library.Version + ')', "lblMorkanVer")));
+    form->addRow(
+        Field("Контрольные суммы файла Morkan.dll", Selectable('(' + library.Version + ')', "lblMorkanVer")));
     form->addRow("MD5", Selectable(library.MD5, "lblMD5Morkan"));
     form->addRow("CRC32", Selectable(library.Crc32, "lblCRC32Morkan"));
 

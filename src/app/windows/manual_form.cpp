@@ -19,6 +19,13 @@ constexpr struct {
     {"aopFlash", "Перенос данных на флэш-носителях", "M4420-109.pdf"},
 };
 
+/// The document is a member rather than a child: closing, it calls its viewer, which must still be whole.
+struct ManualViewer : QPdfView {
+    ManualViewer() : QPdfView(nullptr) {}
+
+    QPdfDocument Document{nullptr};
+};
+
 } // namespace
 
 TfrmManual::TfrmManual()
@@ -38,11 +45,10 @@ bool TfrmManual::ShowManualsOf(const QString& folder)
             const QString path = folder + '/' + manual.File;
             if (!QFileInfo::exists(path))
                 continue;
-            auto viewer = std::make_unique<QPdfView>(nullptr);
-            auto* const document = new QPdfDocument(viewer.get());
-            if (document->load(path) != QPdfDocument::Error::None)
+            auto viewer = std::make_unique<ManualViewer>();
+            if (viewer->Document.load(path) != QPdfDocument::Error::None)
                 continue;
-            viewer->setDocument(document);
+            viewer->setDocument(&viewer->Document);
             viewer->setPageMode(QPdfView::PageMode::MultiPage);
             viewer->setZoomMode(QPdfView::ZoomMode::FitToWidth);
             addTab(Named(manual.Name, viewer.release()), manual.Caption);

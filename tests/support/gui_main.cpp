@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <gmock/gmock.h>
 
-// Fontconfig keeps its configuration until the process ends.
+// Fontconfig keeps its configuration until the process ends, and Qt's PDF viewer its thread and its gesture.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:QPdfPageRenderer\nleak:QScroller::grabGesture\n";
 }
 
 int main(int argc, char** argv)

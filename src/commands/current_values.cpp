@@ -9,7 +9,6 @@ constexpr std::uint8_t kCurrentValues = 3;
 constexpr std::size_t kNativeDataAt = 4;
 constexpr std::size_t kNativeLength = kNativeDataAt + 31;
 
-constexpr int kTransducerSelectRegister = 0x85;
 constexpr int kFirstValueRegister = 0x86;
 constexpr int kValueRegisterCount = 17;
 constexpr std::chrono::milliseconds kSelectPauseOverTcp{100};
@@ -17,17 +16,6 @@ constexpr std::chrono::milliseconds kSelectPauseOverTcp{100};
 ErrorCode WrongUnless(bool right)
 {
     return right ? ErrorCode::Ok : ErrorCode::WrongAnswer;
-}
-
-bool SelectTransducer(sRequest& request, sAnswer& answer)
-{
-    Command select = SelectCommand(request, kTransducerSelectRegister, (request.PPNumber - 1) & 0xFF);
-    if (!IsTcpLink(request.ConnectionCode)) {
-        select.Check = [&](ByteReader reply) {
-            return WrongUnless(RepeatsStartOf(select.Message.Content, reply, reply.Size()));
-        };
-    }
-    return Transact(request, answer, select).has_value();
 }
 
 } // namespace
@@ -53,7 +41,8 @@ bool RequestCurrentValues(sRequest& request, sAnswer& answer)
 
 bool ReadCurrentValuesStd(sRequest& request, sAnswer& answer)
 {
-    if (answer.Firmware.In({{609, 629}, {850, 899}, {970, 999}}) && !SelectTransducer(request, answer))
+    if (SelectsTransducer(answer.Firmware) &&
+        !Transact(request, answer, SelectTransducerCommand(request, request.PPNumber)))
         return false;
     request.Clock->Pause(IsTcpLink(request.ConnectionCode) ? kSelectPauseOverTcp : kSelectPause);
 

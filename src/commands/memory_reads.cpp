@@ -7,7 +7,6 @@
 namespace tamiq {
 namespace {
 
-constexpr int kBlockSelectRegister = 0x84;
 constexpr std::uint8_t kServiceMemoryRead = 0xFE;
 
 /// Where the secrets of a page lie in an answer that carries `count` of its bytes from `offset` on.

@@ -1,38 +1,14 @@
-#include "base/code_page.h"
 #include "commands/block_readers.h"
 #include "commands/pages.h"
 #include "device/flash_service_block.h"
 #include "device/meter_rules.h"
+#include "device/plant_names_block.h"
 #include "flash/media/fl_file.h"
-
-#include <algorithm>
 
 namespace tamiq {
 namespace {
 
 constexpr std::chrono::milliseconds kGatewayPause{500};
-
-/// Only the letters are in code page 866. Other signs, such as "№", are stored as in Windows-1251.
-std::uint8_t ToWindowsByte(std::uint8_t byte)
-{
-    if (byte == kErasedByte || byte == '_')
-        return ' ';
-    if (byte == 0xF0)
-        return 0xA8;
-    if (byte == 0xF1)
-        return 0xB8;
-    if (byte >= 0xE0 && byte <= 0xEF)
-        return static_cast<std::uint8_t>(byte + 0x10);
-    if (byte >= 0x80 && byte <= 0xAF)
-        return static_cast<std::uint8_t>(byte + 0x40);
-    return byte;
-}
-
-QString TextAt(ByteReader bytes, std::size_t at, std::size_t size)
-{
-    const ByteView field = bytes.View(at, size);
-    return FromCp1251({field.begin(), std::ranges::find(field, 0)});
-}
 
 int NamesPage(const sRequest& request, const sAnswer& answer)
 {
@@ -47,7 +23,7 @@ bool ReadNamesOfOneHourImage(sRequest& request, sAnswer& answer)
     const ErrorCode code = _fl1_ReadAllSignificantDataForm0x01Fl1File(context, result);
     if (code != ErrorCode::Ok)
         return Fail(answer, code, result.SystemError);
-    answer.PlantName = TextAt(result.Data, 264, 120);
+    answer.PlantName = Cp1251Field(ByteReader(result.Data).View(264, 120));
     return Succeed(answer);
 }
 
@@ -60,11 +36,10 @@ bool ReadNamesOfPage(sRequest& request, sAnswer& answer)
                                                   : ReadPage(request, answer, page)))
         return false;
 
-    Bytes names(answer.Payload.size());
-    std::ranges::transform(answer.Payload, names.begin(), ToWindowsByte);
-    answer.PlantName = TextAt(names, 0, 136);
-    answer.SupplierName = TextAt(names, 136, 24);
-    answer.ConsumerName = TextAt(names, 160, 24);
+    const PlantNames names = DecodePlantNames(answer.Payload);
+    answer.PlantName = names.Plant;
+    answer.SupplierName = names.Supplier;
+    answer.ConsumerName = names.Customer;
     return true;
 }
 

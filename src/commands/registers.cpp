@@ -4,16 +4,34 @@
 
 namespace tamiq {
 
-Command SelectCommand(const sRequest& request, int selectRegister, int value)
+Command WriteRegistersCommand(const sRequest& request, int firstRegister, ByteView values)
 {
     constexpr std::size_t kEchoLength = 6;
     ByteWriter message;
-    message.U8(request.DeviceAddress).U8(kWriteRegisters).U16Be(selectRegister).U16Be(1).U8(2).U16Be(value);
+    message.U8(request.DeviceAddress).U8(kWriteRegisters).U16Be(firstRegister).U16Be(values.size() / 2);
+    message.U8(values.size()).Append(SwapRegisterBytes(values));
     return {.Message = {message.Take()},
             .Length = {kEchoLength},
             .Serial = {.Echo = 0},
             .MbTcp = {.Echo = kEchoLength, .LengthBeforeEcho = kEchoLength},
             .TcpDirect = {.Gathered = false}};
+}
+
+Command SelectCommand(const sRequest& request, int selectRegister, int value)
+{
+    return WriteRegistersCommand(request, selectRegister, ByteWriter().U16(value).View());
+}
+
+Command SelectTransducerCommand(const sRequest& request, int transducer)
+{
+    constexpr int kTransducerSelectRegister = 0x85;
+    Command select = SelectCommand(request, kTransducerSelectRegister, (transducer - 1) & 0xFF);
+    if (!IsTcpLink(request.ConnectionCode)) {
+        select.Check = [sent = select.Message.Content](ByteReader reply) {
+            return RepeatsStartOf(sent, reply, reply.Size()) ? ErrorCode::Ok : ErrorCode::WrongAnswer;
+        };
+    }
+    return select;
 }
 
 Bytes SwapRegisterBytes(ByteView registers)

@@ -145,8 +145,9 @@ private:
 
     Outcome ReadTail()
     {
-        const bool unreadableHead = !rules_.Heads.empty() && head_.size() < rules_.Heads.back();
-        if (unreadableHead)
+        const bool unreadableCount =
+            command_.Length.CountAt != 0 && !rules_.Heads.empty() && head_.size() < rules_.Heads.back();
+        if (unreadableCount)
             return {ErrorCode::BadCrc};
         if (CountTooLarge(command_.Length, head_))
             return {ErrorCode::ShortAnswer};

@@ -129,7 +129,7 @@ Outcome AttemptMbTcp(sRequest& request, const Command& command, const RequestMes
     });
 
     if (answer.Frame().empty())
-        return {ErrorCode::GatewayNoAnswer};
+        return {command.MbTcp.Silence};
     if (!hasHeader()) {
         answer.Log(kMbTcpHeaderSize);
         return {ErrorCode::TcpNoHeader};
@@ -166,7 +166,7 @@ Outcome AttemptTcpDirect(sRequest& request, const Command& command, const Reques
     // The recorder's own exception is believed without its CRC.
     if (answer.RefusingLevel() != 0 && !DecodeRtu(answer.Frame().first(answer.FrameSize())))
         return {ErrorCode::BadCrc};
-    return answer.Result(!rules.Gathered);
+    return answer.Result(!rules.Gathered && !rules.RetriesException);
 }
 
 } // namespace tamiq

@@ -40,7 +40,14 @@ RequestMessage ReadRegistersRequest(std::uint8_t address, int firstRegister, int
 
 std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command)
 {
+    int requestsSent = 0;
+    return Transact(request, answer, command, requestsSent);
+}
+
+std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command, int& requestsSent)
+{
     for (int attempt = 1;; ++attempt) {
+        ++requestsSent;
         Outcome outcome =
             Attempt(request, command, attempt > 1 && command.Repeat ? *command.Repeat : command.Message);
         if (outcome.Code == ErrorCode::Ok && command.Check)
@@ -50,7 +57,7 @@ std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command&
             Succeed(answer);
             return std::move(outcome.Message);
         }
-        if (outcome.Final || attempt >= request.RetryCount) {
+        if (outcome.Final || requestsSent >= request.RetryCount) {
             Fail(answer, outcome.Code, outcome.SubCode);
             return std::nullopt;
         }

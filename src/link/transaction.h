@@ -67,6 +67,8 @@ struct MbTcpRules {
     std::size_t Echo = 2;
     /// A shorter answer is `ShortAnswer` before its echo is compared.
     std::size_t LengthBeforeEcho = 0;
+    /// Nothing came.
+    ErrorCode Silence = ErrorCode::GatewayNoAnswer;
 };
 
 struct TcpDirectRules {
@@ -77,6 +79,8 @@ struct TcpDirectRules {
     bool Gathered = true;
     /// Fewer bytes came than an exception has.
     ErrorCode Fragment = ErrorCode::TcpNoHeader;
+    /// An exception is tried again although the answer is not gathered.
+    bool RetriesException = false;
 };
 
 /// A request, and what makes its answer good in each framing.
@@ -104,6 +108,10 @@ struct Command {
 /// Makes up to `RetryCount` attempts over the request's link, and leaves the outcome's code in `answer`.
 /// The message returned has exactly the length that `command.Length` gives it.
 std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command);
+
+/// For transactions that share one budget of `RetryCount` requests, and count them in `requestsSent`. Once
+/// the budget is spent, each has a single attempt.
+std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command, int& requestsSent);
 
 /// True when the last transaction ended with this ModBus exception from the recorder itself.
 bool RefusedWith(const sRequest& request, const sAnswer& answer, int exception);

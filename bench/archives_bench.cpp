@@ -1,0 +1,38 @@
+#include "app/test_window.h"
+#include "sim/image_files.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tamiq {
+namespace {
+
+/// From "Пуск" to all tables and text files of an image with full rings. The settings are the default ones,
+/// so every page also goes to the exchange log.
+void ReadAllArchivesOfAnImage(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    const QString image =
+        sim::SaveFile(folder.filePath("full.fl2"), sim::Fl2Image(sim::MemoryOf(sim::Meter().FillRings())));
+    test::TestWindow window;
+    window.Start();
+    window.ChooseImage(image);
+    for (const char* const choice : {"rbtReadArchieve", "rbtAllArch", "rbtFullArch"})
+        window.Click(choice);
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        window.Click("btStartAction1");
+        QApplication::processEvents();
+    }
+
+    const sAnswer& answer = window.State().Answer;
+    state.counters["days"] = static_cast<double>(answer.pDay800Arch.size());
+    state.counters["hours"] = static_cast<double>(answer.pHour800Arch.size());
+    state.counters["events"] = static_cast<double>(answer.RawEventList.size());
+    state.counters["files"] = static_cast<double>(QDir(window.Path()).entryList({"*_Save_*.txt"}).size());
+}
+// One reading for each window: a second one would find the files of the first.
+BENCHMARK(ReadAllArchivesOfAnImage)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tamiq

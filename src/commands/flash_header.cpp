@@ -114,6 +114,7 @@ bool ReadRecorderDumpHeader(sRequest& request, sAnswer& answer)
     answer.PPBlock.FactoryNumber = block->FactoryNumber(request.PPNumber);
     answer.Firmware = block->Firmware();
     answer.Build = 0;
+    TakeTransducerKind(request, answer, *block);
     SetModel(answer,
              IsNamedModel(block->RecorderModel()) && block->RecorderModel() != 6 ? block->RecorderModel() : 3,
              block->ModelVariant());

@@ -3,10 +3,8 @@
 #include "archive/readers/page_readers.h"
 #include "archive/readers/page_stage.h"
 #include "archive/readers/record_table.h"
-#include "device/event_flags.h"
+#include "device/billing_400.h"
 #include "device/meter_rules.h"
-
-#include <algorithm>
 
 namespace tamiq {
 namespace {
@@ -18,33 +16,12 @@ constexpr int kQns1Column = kTns1Column;
 constexpr int kHeatFlowDecimals = 3;
 constexpr int kHeatDecimals = 1;
 
-/// The later firmware keeps the volume of the second abnormal situation instead of its time.
-bool KeepsTns2(Firmware firmware)
-{
-    return firmware.In(300, 399);
-}
-
 /// Fourteen bits of a number under two bits of its decimal exponent.
 float UnpackVolume(std::uint16_t packed)
 {
     constexpr int kMantissaBits = 14;
     constexpr int kPowersOfTen[] = {1, 10, 100, 1000};
     return static_cast<float>(packed % (1 << kMantissaBits) * kPowersOfTen[packed >> kMantissaBits]);
-}
-
-std::uint32_t LargerContractFlow(const CommonBlock400& block)
-{
-    return std::max(block.ContractFlowLow, block.ContractFlowHigh);
-}
-
-/// The contract has one flow for the cold and one for the warmth. Without a temperature the larger counts.
-std::uint32_t ContractFlowOf(const sHour400Rec& hour, const sAnswer& answer)
-{
-    const CommonBlock400& block = answer.Common400;
-    const auto has = [&](Event event) { return HasEvent(event, hour.FlagA, hour.FlagB, answer.Firmware); };
-    if (has(Event::TemperatureOutOfRange) || has(Event::NoData))
-        return LargerContractFlow(block);
-    return block.BoundaryTemperature >= hour.T ? block.ContractFlowLow : block.ContractFlowHigh;
 }
 
 float VolumeDuring(int seconds, std::uint32_t flow)
@@ -58,7 +35,7 @@ sHour400Arch DecodeHour(const sHour400Rec& stored, const sAnswer& answer)
     hour.TnarHours = TimeToHours(hour.Tnar);
     if (answer.Firmware.CountsHeat())
         hour.Heat = std::bit_cast<float>(hour.Vru);
-    const std::uint32_t flow = ContractFlowOf(hour, answer);
+    const std::uint32_t flow = ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T);
     hour.Qns1 = VolumeDuring(hour.Tns, flow);
     hour.Qns2 = KeepsTns2(answer.Firmware) ? VolumeDuring(hour.Tns2, flow) : UnpackVolume(hour.Tns2);
     return hour;

@@ -5,9 +5,6 @@
 namespace tamiq {
 namespace {
 
-constexpr std::uint16_t kTemperatureOutOfRange = 0x0040;
-constexpr std::uint16_t kNoData = 0x0100;
-
 template <typename Hour>
 std::span<const Hour> HoursOf(const std::vector<Hour>& hours, HourRun run)
 {
@@ -119,14 +116,6 @@ sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run)
     for (const sHour800Arch& hour : HoursOf(answer.pHour800Arch, run))
         sum.VnormDelta += hour.Vru;
     return sum;
-}
-
-std::uint32_t ContractFlowOfRecord(const CommonBlock400& block, std::uint16_t flagB, float celsius)
-{
-    if (flagB & (kTemperatureOutOfRange | kNoData))
-        return LargerContractFlow(block);
-    return block.BoundaryTemperature >= celsius + kZeroCelsius ? block.ContractFlowLow
-                                                               : block.ContractFlowHigh;
 }
 
 } // namespace tamiq

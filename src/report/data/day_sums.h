@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/answer.h"
+#include "device/billing_400.h"
 #include "report/data/report_days.h"
 
 // The figures of a reporting day, summed from one run of hourly records.
@@ -41,20 +42,5 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
 sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run);
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
 sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run);
-
-/// Firmware 300 to 399 records the time of НС2, and leaves its volume out of the bill.
-constexpr bool KeepsTns2(Firmware firmware)
-{
-    return firmware.In(300, 399);
-}
-
-/// The 400 family bills downtime at the larger of its two contract flows.
-inline std::uint32_t LargerContractFlow(const CommonBlock400& block)
-{
-    return std::max(block.ContractFlowLow, block.ContractFlowHigh);
-}
-
-/// The flow at which it bills the НС1 of one record. Without a sound temperature that is the larger one too.
-std::uint32_t ContractFlowOfRecord(const CommonBlock400& block, std::uint16_t flagB, float celsius);
 
 } // namespace tamiq

@@ -42,7 +42,7 @@ void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const C
 sDay800ReportCD RequestedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const DayFigures& day,
                                 const CommonBlock400& block)
 {
-    const long double flow = ContractFlowOfRecord(block, day.FlagB, day.Celsius);
+    const long double flow = ContractFlowOfRecord(block, day.FlagB, day.Celsius + kZeroCelsius);
     const long double downHours = std::max(kHoursPerDay - day.TimeOn, 0.0);
     const long double ns0 = flow * downHours;
     const long double ns1 = flow * day.Tns1 / kMinutesPerHour;

@@ -100,7 +100,8 @@ sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
     row.Tns0 = kSecondsPerHour - secondsOn;
     row.Tns2 = hour.Tns2;
     row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
-    row.Vns1 = ContractFlow(ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T)).OverSeconds(row.Tns1);
+    row.Vns1 = ContractFlow(ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T + kZeroCelsius))
+                   .OverSeconds(row.Tns1);
     return row;
 }
 

@@ -1,0 +1,65 @@
+#include "report/data/builders.h"
+#include "sim/calendar.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tamiq {
+namespace {
+
+constexpr DateTime kStart = sim::At(2023, 1, 1, 10);
+
+RecordStamp StampOf(DateTime time)
+{
+    const sim::Stamp stamp(time);
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+    return {0, byte(stamp.Hour), byte(stamp.Day), byte(stamp.Month), byte(stamp.Year)};
+}
+
+/// A recorder's ring holds only 100 days of hours, so the records of a longer period are made up here.
+sAnswer SteadyArchives(int days)
+{
+    sAnswer answer;
+    answer.Firmware = 860;
+    for (int hour = 1; hour <= days * 24; ++hour) {
+        const DateTime end = kStart + std::chrono::hours(hour);
+        const RunTime tnar{.Hours = static_cast<std::uint16_t>(hour)};
+        const std::uint32_t counter = 100 * hour;
+        answer.pHour800Arch.push_back({{StampOf(end), tnar}, {.V = counter, .P = 200, .T = 293}});
+        answer.HourlyRecords52.push_back({{.Stamp = StampOf(end), .Tnar = tnar, .V = counter, .Q = 100}});
+        if (hour % 24 == 0) {
+            answer.DailyAvgRecords61.push_back({{.Stamp = StampOf(end - std::chrono::days(1)),
+                                                 .Tnar = tnar,
+                                                 .Ton = 24,
+                                                 .V = counter,
+                                                 .Q = 2400},
+                                                10});
+        }
+    }
+    return answer;
+}
+
+/// Rows, check codes, heads and notes of so many days. A year should take at most 200 ms.
+void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&))
+{
+    const int days = static_cast<int>(state.range(0));
+    const sRequest request;
+    const sAnswer answer = SteadyArchives(days);
+    const RunOptions options{
+        .PeriodFrom = kStart, .PeriodTo = kStart + std::chrono::days(days - 1), .ReportHour = 10};
+    for (auto _ : state) {
+        const BuiltReport report = build({request, answer, options});
+        if (std::ssize(report.Sets) != days || report.Sets.back().Rows.size() != 24)
+            state.SkipWithError("the report lacks hours");
+    }
+}
+BENCHMARK_CAPTURE(HourlyReportData, requests, PrepareHours800ExtReport)
+    ->Arg(365)
+    ->Arg(1095)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HourlyReportData, user_hour, PrepareHours800ReportUserHour)
+    ->Arg(365)
+    ->Arg(1095)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tamiq

@@ -1,0 +1,236 @@
+#include "report/data/check_codes.h"
+#include "report/data/pin.h"
+#include "report/data/report_run.h"
+
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using enum ConnectionCode;
+using testing::ElementsAre;
+
+struct Variant {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+    std::optional<int> UserHour;
+    Numbers TroubledDay;
+    const char* Codes;
+    Numbers MissingDay;
+    Numbers Totals;
+};
+
+// 22 minutes at 150 m³/h are 55 and 7 are 17.5. From its pages the 400 family bills НС1 at its warm flow,
+// 120.
+// clang-format off
+const Variant kVariants[] = {
+    {"pages",        850, RecorderDump, {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 0},    {7101, 0, 0, 50, 3723, 40, 10854}},
+    {"small_flash",  750, Fl2Card,      {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 0},    {7101, 0, 0, 50, 3723, 40, 10854}},
+    {"user_hour",    860, Rtu,          10, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 0},    {7101, 0, 0, 50, 3723, 40, 10864}},
+    {"requests",     860, MbTcpRegisters, {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ", {0, 3600, 0, 0, 3600, 10, 3600}, {7101, 0, 0, 50, 3723, 40, 10824}},
+    {"pages_400",    450, RecorderDump, {}, {2301, 55, 14, 50, 119, -1, 2420}, "012  ", {0, 3600, 0, 0, 3600, 0, 0},     {7101, 3655, 14, 50, 3719, -1, 10820}},
+    {"requests_400", 470, Ascii,        {}, {2301, 55, 18, 50, 123, 0, 2424},  "12  ",  {0, 3600, 0, 0, 3600, 0, 0},     {7101, 3655, 18, 50, 3723, 0, 10824}},
+};
+// clang-format on
+
+class DailyReport : public testing::TestWithParam<Variant> {};
+
+TEST_P(DailyReport, BillsByItsOwnRules)
+{
+    const Variant& variant = GetParam();
+    ReportRun run(TroubledMeter(variant.Firmware), variant.Link);
+    const ReportSet set = run.AtUserHour(variant.UserHour).Daily();
+    ASSERT_THAT(Each(set, &Row::RowNumber), ElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(Each(set, &Row::NoData), ElementsAre(false, false, true, false));
+    EXPECT_THAT(Each(set, &Row::NsMark), ElementsAre(false, true, true, false));
+    EXPECT_THAT(Each(set, &Row::ReportDate),
+                ElementsAre(March(2, 10), March(3, 10), March(4, 10), March(5, 10)));
+
+    const Row& troubled = set.Rows[1];
+    EXPECT_EQ(VolumesOf(troubled), variant.TroubledDay);
+    EXPECT_EQ(troubled.HC, variant.Codes);
+    EXPECT_EQ((Numbers{troubled.Qrab, troubled.Vnorm, troubled.Vrab}), (Numbers{1150, 7101, 3550}));
+    EXPECT_EQ((Numbers{troubled.Tns0, troubled.Tns1, troubled.Tns}), (Numbers{22, 7, 29}));
+    EXPECT_EQ((Numbers{troubled.StampDay, troubled.StampMonth, troubled.StampYear, troubled.StampHour}),
+              (Numbers{3, 3, 24, 10}));
+    EXPECT_EQ(troubled.CRC, ComputeRowCheckCode(troubled));
+    EXPECT_EQ(VolumesOf(set.Rows[2]), variant.MissingDay);
+    EXPECT_EQ(set.Rows[2].CRC, "");
+
+    const s800ReportItog& totals = set.Totals;
+    EXPECT_EQ(VolumesOf(totals), variant.Totals);
+    EXPECT_EQ(
+        (Numbers{totals.Tns0Itog, totals.Tns1Itog, totals.TnsItog, totals.VrabItog, totals.PeriodLength}),
+        (Numbers{1462, 7, 1469, 3550, 4}));
+    EXPECT_NEAR(totals.Taverage, 20, 1e-3);
+    EXPECT_NEAR(totals.Paverage, 200, 1e-3);
+    EXPECT_NEAR(totals.TimeOnItog, (72 - 22 / 60.0) / 24, 1e-6);
+    EXPECT_NEAR(totals.RuntimeStart, 24, 1e-5);
+    EXPECT_EQ(totals.ItogCRC, ComputeTotalsCheckCode(totals));
+    EXPECT_EQ(set.TitleLines[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
+
+    const bool old = variant.Firmware < 500;
+    EXPECT_EQ(
+        totals.PinDigits,
+        PinDigitsOf(
+            old ? ComputePinNumberExt400(2400, 9501, 4750, 95, 24, 0, run.Answer.Common400.ConstantsPassword)
+                : ComputePinNumber(run.Answer.Common800.ConstantsPassword, 1200, 2400, 95, 9501)));
+    EXPECT_EQ(totals.PinLetters.size(), old ? 0 : 2);
+    EXPECT_EQ(set.NoteLines[0].trimmed(),
+              old ? "Нештатные ситуации ПП № 1001" : "Нештатные ситуации ПП 1 № 1001");
+    EXPECT_THAT(run.Report.FileName.toStdString(), testing::StartsWith("1001_(Days_Report)_(2024.04.10_12-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, DailyReport, testing::ValuesIn(kVariants),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNotes)
+{
+    sim::Meter meter = TroubledMeter(850);
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 100}}, {March(4, 12), {.Flow = 900}}};
+    ReportRun run(meter);
+    run.Options.BuildReportHead = run.Options.Build3PagesReport = false;
+    const Row missing = run.Daily().Rows.at(2);
+    EXPECT_EQ(missing.Vns, 2400);
+    EXPECT_EQ(missing.HC, "0");
+    EXPECT_EQ(missing.CRC, "");
+    EXPECT_FALSE(run.Report.PrintsHead || run.Report.PrintsNotes);
+
+    // Once the ring has gone over the older contract, its flow is lost.
+    run.Answer.Common800.ConstantsRings[0].Lap = 1;
+    run.Answer.pConstArch32.erase(run.Answer.pConstArch32.begin());
+    const ReportSet set = PrepareDays800Report(run.Source()).Sets.at(0);
+    EXPECT_THAT(Each(set, &Row::Vns0), ElementsAre(0, -1, -1, 0));
+    EXPECT_EQ(set.Totals.VnsItog, -1);
+    EXPECT_EQ(set.Totals.VitogItog, 7101 + 48 + 50);
+}
+
+TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
+{
+    ReportRun run(TroubledMeter(850));
+    run.Daily();
+    std::vector<sDay800Arch>& days = run.Answer.pDay800Arch;
+    days[0].ContractHour = days[1].ContractHour = 24;
+    days.push_back(days[2]);
+    days.back().FlagB |= 0x2000;
+
+    const ReportSet set = PrepareDays800Report(run.Source()).Sets.at(0);
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(0, 2301, 2301, 0, 2400));
+    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(3600, 123, 123, 3600, 0));
+    EXPECT_EQ(set.Totals.StartDateTime, March(1, 10));
+    EXPECT_EQ(set.Totals.PinLetters, "WW");
+}
+
+TEST(DailyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
+{
+    sim::Meter meter(987);
+    meter.PP(1).Contract.Losses = 36'000; // 360 m³/h
+    meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
+
+    ReportRun pages(meter);
+    ReportSet set = pages.Over(March(1), March(3)).Daily();
+    EXPECT_THAT(Each(set, &Row::Vptp), ElementsAre(-1, 540, 0)); // the oldest day has no counter before it
+    EXPECT_THAT(Each(set, &Row::NoFlowTime), ElementsAre(-1, 5400, 0));
+    EXPECT_THAT(Each(set, &Row::Vitog), ElementsAre(2400, 2250 + 540, 2400));
+    EXPECT_EQ(set.Totals.VptpItog, 540);
+    EXPECT_TRUE(pages.Report.CountsNoFlowTime);
+
+    // A counter that gains more than the day lasted was reset.
+    pages.Answer.pDiagDayRec.at(2)[11] += 30'000;
+    EXPECT_EQ(PrepareDays800Report(pages.Source()).Sets.at(0).Rows[2].Vptp, 0);
+
+    set = ReportRun(meter, Rtu).Over(March(1), March(3)).Daily();
+    EXPECT_THAT(Each(set, &Row::Vptp), ElementsAre(0, 540, 0));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{7050, 0, 0, 0, 0, 540, 7050}));
+
+    set = ReportRun(meter, Rtu).Over(March(2), March(2)).AtUserHour(10).Daily();
+    EXPECT_EQ(set.Rows.at(0).Vptp, -1);
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{2250, 0, 0, 0, 0, 0, 2250}));
+}
+
+TEST(DailyReport800, CutsTheReducedReportAtTheUsersHourAcrossBothWraps)
+{
+    sim::Meter meter(850);
+    meter.PP(1).StartVolume = 9'998'000;
+    meter.StartRunTime = 65'500h;
+    ReportRun run(meter);
+    run.Options.BuildReducedReport = true;
+    const ReportSet set = run.Over(March(1), March(3)).AtUserHour(0).Daily();
+
+    // The archive starts at 11:00, and its oldest record only gives the first readings.
+    EXPECT_EQ(run.Report.Form, ReportForm::frxKX800ReducedReport);
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(1300, 2400, 2400));
+    EXPECT_THAT(Each(set, &Row::TimeOn), ElementsAre(13, 24, 24));
+    EXPECT_THAT(Each(set, &Row::Vns0), ElementsAre(11 * 150, 0, 0));
+    EXPECT_EQ(set.Totals.EndDateTime, March(4));
+}
+
+TEST(DailyReport400, SplitsADayThatRecordsOfOtherTimesInterrupt)
+{
+    ReportRun run(sim::Meter(450));
+    run.Over(March(2), March(2)).Daily();
+    std::vector<sHour400Arch>& hours = run.Answer.pHour400Arch;
+    hours[26].Stamp.Month = 13; // no time at all: it is summed with its neighbours
+    hours[30].Stamp.Month = 7;
+
+    const ReportSet set = PrepareDays400Report(run.Source()).Sets.at(0);
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(600, 1700));
+    EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(18 * 60, 7 * 60));
+}
+
+TEST(DailyReport400, WeighsAnHoursConditionsByItsRunTime)
+{
+    sim::Meter meter(450);
+    meter.PP(1).Varying = [](sim::Time hour) {
+        return sim::Conditions{.Pressure = hour == March(2, 12) ? 670.F : 200};
+    };
+    meter.Outage(March(2, 12), March(2, 12, 30));
+    // (23 × 200 + 0.5 × 670) / 23.5
+    EXPECT_NEAR(ReportRun(meter).Over(March(2), March(2)).Daily().Rows.at(0).Pressure, 210, 1e-3);
+}
+
+TEST(DailyReport400, KeepsTheTimeOfNs2InOldFirmwareAndHeatInAHeatMeter)
+{
+    // Its requests have no builder, so even a native link reads the pages.
+    ReportRun old(TroubledMeter(350), Rtu);
+    const ReportSet set = old.Daily();
+    EXPECT_TRUE(old.Report.KeepsTns2);
+    EXPECT_EQ(VolumesOf(set.Rows.at(1)), (Numbers{2301, 55, 14, 75, 69, -1, 2370}));
+    EXPECT_EQ(set.Rows[1].Tns, 22 + 7 + 30);
+    EXPECT_EQ(set.Totals.VitogItog, 7101 + 69 + 3600);
+
+    ReportRun heat(TroubledMeter(605));
+    EXPECT_NEAR(heat.Daily().Totals.HeatItog, 3550.833, 0.01);
+    EXPECT_EQ(heat.Report.Units, ReportUnits::HeatMeter);
+}
+
+TEST(DailyReport400, BillsNoDowntimeForARunTimeThatWrapped)
+{
+    ReportRun run(sim::Meter(470), Rtu);
+    run.Over(March(1), March(2)).Daily();
+    run.Answer.DailyAvgRecords61[0].Ton = 23.5 - 65'536;
+    run.Answer.DailyAvgRecords61[1].Ton = 25;
+    run.Answer.DailyAvgRecords61[1].ReportHour = 11;
+
+    const ReportSet set = PrepareDays400ExtReport(run.Source()).Sets.at(0);
+    EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(30, 0));
+    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(60, 0)); // at the warm flow
+    EXPECT_THAT(Each(set, &Row::StampHour), ElementsAre(10, 10));
+    EXPECT_EQ(set.Totals.EndDateTime, March(3, 11));
+}
+
+TEST(DailyReport400, SumsItsBillInSinglePrecision)
+{
+    ReportRun run(sim::Meter(470), Rtu);
+    run.Over(March(1), March(2)).Daily();
+    run.Answer.DailyAvgRecords61[0].Q = 1 << 24;
+    run.Answer.DailyAvgRecords61[1].Q = 1;
+
+    const s800ReportItog totals = PrepareDays400ExtReport(run.Source()).Sets.at(0).Totals;
+    EXPECT_EQ(totals.VnuItog, 16'777'217);
+    EXPECT_EQ(totals.VitogItog, 16'777'216);
+}
+
+} // namespace
+} // namespace tamiq

@@ -1,0 +1,175 @@
+#include "report/data/check_codes.h"
+#include "report/data/pin.h"
+#include "report/data/report_run.h"
+
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using enum ConnectionCode;
+using testing::ElementsAre;
+
+struct Variant {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+    std::optional<int> UserHour;
+    int FailedSensorVolume; ///< of 7 minutes: 17.5 cut or rounded, or 14 at the 400 family's warm flow
+    Numbers TroubledDay;
+};
+
+const Variant kVariants[] = {
+    {"pages", 850, RecorderDump, {}, 17, {2301, 55, 18, 50, 123, 10, 2434}},
+    {"user_hour", 850, RecorderDump, 10, 18, {2301, 55, 18, 50, 123, -1, 2424}},
+    {"requests", 860, TcpDirect, {}, 17, {2301, 55, 18, 50, 123, 10, 2434}},
+    {"pages_400", 450, RecorderDump, {}, 14, {2301, 55, 14, 50, 119, -1, 2420}},
+    {"requests_400", 470, Rtu, {}, 14, {2301, 55, 18, 50, 123, -1, 2424}},
+};
+
+class HourlyReport : public testing::TestWithParam<Variant> {};
+
+TEST_P(HourlyReport, BillsByItsOwnRules)
+{
+    const Variant& variant = GetParam();
+    const bool old = variant.Firmware < 500;
+    ReportRun run(TroubledMeter(variant.Firmware), variant.Link);
+    const std::vector<ReportSet> sets = run.AtUserHour(variant.UserHour).Hourly();
+    ASSERT_EQ(sets.size(), 4U);
+    EXPECT_THAT(Each(sets[0], &Row::Vitog), testing::AllOf(testing::SizeIs(24), testing::Each(100)));
+    EXPECT_THAT(Each(sets[3], &Row::TimeOn), testing::AllOf(testing::SizeIs(24), testing::Each(1)));
+
+    const std::vector<Row>& rows = sets[1].Rows;
+    ASSERT_EQ(rows.size(), 24U);
+    const int failed = variant.FailedSensorVolume;
+    EXPECT_EQ(VolumesOf(rows[2]), (Numbers{63, 55, 0, 0, 55, -1, 118}));
+    EXPECT_EQ(VolumesOf(rows[4]), (Numbers{88, 0, failed, 0, failed, -1, 88 + failed}));
+    EXPECT_EQ(VolumesOf(rows[6]), (Numbers{50, 0, 0, 50, 50, -1, 100}));
+    EXPECT_EQ((Numbers{rows[2].RowNumber, rows[2].Tns0, rows[2].Tns, rows[4].Tns1}),
+              (Numbers{3, 1320, 1320, 420}));
+    EXPECT_EQ(rows[2].ReportDateText, "02.03.24 13:00");
+    EXPECT_EQ(rows[2].HC, old ? "0    " : "0   ");
+    EXPECT_EQ(rows[2].CRC, ComputeRowCheckCode(rows[2]));
+
+    const s800ReportItog& totals = sets[1].Totals;
+    EXPECT_EQ(VolumesOf(totals), variant.TroubledDay);
+    EXPECT_EQ((Numbers{totals.Tns0Itog, totals.Tns1Itog, totals.TnsItog}), (Numbers{22, 7, 29}));
+    EXPECT_NEAR(totals.TimeOnItog, 24 - 22 / 60.0, 1e-5);
+    EXPECT_EQ(
+        totals.PinDigits,
+        PinDigitsOf(
+            old ? ComputePinNumberExt400(2301, 7101, 3550, 71, 23, 7, run.Answer.Common400.ConstantsPassword)
+                : ComputePinNumberHours(run.Answer, 1150, 2301, variant.TroubledDay.back(), 71)));
+    EXPECT_EQ(sets[1].NoteLines.at(0).trimmed(), "Нештатные ситуации ПП № 1001");
+
+    const ReportSet& missing = sets[2];
+    EXPECT_EQ(missing.TitleLines[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
+    EXPECT_TRUE(missing.Totals.NoData && missing.Rows.empty());
+    EXPECT_EQ(VolumesOf(missing.Totals), old ? (Numbers{-1, 3600, -1, -1, 3600, -1, 3600}) : Numbers(7, -1));
+    EXPECT_EQ(missing.Totals.ItogCRC + missing.Totals.PinDigits, "");
+    EXPECT_EQ(missing.NoteLines.size(), old ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HourlyReport, testing::ValuesIn(kVariants),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(HourlyReports, KeepAllHoursOfTheDayInWhichTheRunTimeWraps)
+{
+    for (const int firmware : {850, 860, 450, 470}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter meter(firmware);
+        meter.StartRunTime = 65'500h + 17min;
+        const ReportSet set = ReportRun(meter, Rtu).Over(March(2), March(2)).Hourly().at(0);
+        EXPECT_THAT(Each(set, &Row::TimeOn), testing::AllOf(testing::SizeIs(24), testing::Each(1)));
+        EXPECT_EQ(set.Totals.VitogItog, 2400);
+    }
+}
+
+TEST(HourlyReport800, FollowsADayOverTheRingsEndAndSkipsTheHoursThatItLost)
+{
+    // 101 days are 2424 hours, so that the ring has lost 24 of them; 5 more are those of an unfinished day.
+    sim::Meter meter(750);
+    meter.Lasting(std::chrono::days(101) + 5h);
+    meter.HourRing = sim::RingPosition{.Lap = 3, .Position = 2370};
+    const std::vector<ReportSet> sets = ReportRun(meter).Over(March(1), March(3)).Hourly();
+
+    EXPECT_TRUE(sets.at(0).Rows.empty());
+    EXPECT_EQ(sets[0].Totals.VitogItog, 2400);
+    const Row& oldest = sets.at(1).Rows.at(0);
+    EXPECT_EQ((Numbers{oldest.RowNumber, oldest.Qnorm, oldest.Tns0}), (Numbers{6, 0, 0}));
+    EXPECT_EQ(oldest.TimeOn, -1);
+    EXPECT_THAT(Each(sets.at(2), &Row::Qnorm), testing::AllOf(testing::SizeIs(24), testing::Each(100)));
+    EXPECT_EQ(sets[2].Rows.back().ReportDateText, "04.03.24 10:00");
+}
+
+TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
+{
+    ReportRun run(TroubledMeter(850));
+    run.Over(March(2), March(2)).Hourly();
+    run.Answer.Common800.ConstantsRings[0] = {.Lap = 1, .Position = 0};
+    run.Answer.pHour800Arch[49].Stamp.Month = 13;
+
+    const ReportSet set = PrepareHours800Report(run.Source()).Sets.at(0);
+    EXPECT_EQ(VolumesOf(set.Rows.at(2)), (Numbers{63, -1, 0, 0, -1, -1, 63}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{2301, -1, -1, 50, 123, 10, 2434}));
+    EXPECT_EQ(set.Rows[1].ReportDateText, "  2. 13. 24  12:  0");
+
+    run.Over(sim::At(2024, 2, 29), March(1)).AtUserHour(10);
+    const Row oldest = PrepareHours800ReportUserHour(run.Source()).Sets.at(0).Rows.at(0);
+    EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, 0, 0, 0, 0, -1, -1}));
+}
+
+TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
+{
+    sim::Meter meter(987);
+    meter.PP(1).Contract.Losses = 36'000;
+    meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
+    for (const ConnectionCode link : {Fl2Recorder, Rtu}) {
+        const s800ReportItog totals = ReportRun(meter, link).Over(March(2), March(2)).Hourly().at(0).Totals;
+        EXPECT_EQ(VolumesOf(totals), (Numbers{2250, 0, 0, 0, 0, 540, 2790}));
+        EXPECT_EQ(totals.NoFlowTime, 5400);
+    }
+}
+
+TEST(HourlyReport400, CutsDowntimeFromWholeSecondsNotFromTheStoredFloat)
+{
+    ReportRun run(sim::Meter(470), Rtu);
+    run.Over(March(2), March(2)).Hourly();
+    for (int minutes = 2; minutes < 60; minutes += 2) {
+        run.Answer.DailyAvgRecords61[0].Ton = static_cast<float>(24 - minutes / 60.0);
+        EXPECT_EQ(PrepareHours400ExtReport(run.Source()).Sets.at(0).Totals.Vns0Itog, minutes / 2 * 5)
+            << minutes;
+    }
+}
+
+TEST(HourlyReport400, TakesTheCommonBlocksHourWhenNoDayAnswers)
+{
+    sim::Meter meter(470);
+    meter.ReportHour = 7;
+    const std::vector<ReportSet> sets = ReportRun(meter, Rtu).Over(March(20), March(20)).Hourly();
+    EXPECT_EQ(sets.at(0).Totals.StartDateTime, March(20, 7));
+}
+
+TEST(HourlyReport400, TurnsToThePagesWhenTheRequestsMixUpMinutesAndSeconds)
+{
+    /// Counts a day's НС1 in seconds.
+    struct Confused : sim::Recorder {
+        using Recorder::Recorder;
+
+        std::optional<Bytes> Answer(const Bytes& request) override
+        {
+            std::optional<Bytes> answer = Recorder::Answer(request);
+            const Bytes minutes = {22, 0, 7, 0};
+            if (const auto found = std::ranges::search(*answer, minutes); request[1] == 70 && !found.empty())
+                std::ranges::copy(Bytes{22, 0, 420 % 256, 420 / 256}, found.begin());
+            return answer;
+        }
+    } recorder(TroubledMeter(480));
+
+    ReportRun run(recorder.State(), Rtu);
+    Attach(run, recorder, Rtu);
+    EXPECT_EQ(VolumesOf(run.Hourly().at(1).Totals), (Numbers{2301, 55, 14, 50, 119, -1, 2420}));
+}
+
+} // namespace
+} // namespace tamiq

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "report/data/builders.h"
+#include "report/data/report_runs.h"
+#include "support/meter_run.h"
+
+namespace tamiq::test {
+
+constexpr sim::Time March(int day, int hour = 0, int minute = 0)
+{
+    return sim::At(2024, 3, day, hour, minute);
+}
+
+/// From 29 February to 5 March at 100 m³/h, with a contract flow of 150 and daily losses of 10.
+/// - 2 March has 22 minutes without power, 7 of a failed sensor and 30 out of the temperature range. That
+///   leaves 1381 minutes or 2301 m³ measured, and 50 m³ of НС2.
+/// - 3 March is without power altogether, and has no record.
+inline sim::Meter TroubledMeter(int firmware, int transducers = 1)
+{
+    sim::Meter meter(firmware, transducers);
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(5, 10);
+    meter.PP(1).Contract.Losses = 10;
+    meter.Outage(March(2, 12), March(2, 12, 22));
+    meter.Event(March(2, 14), March(2, 14, 7), sim::kSensorFailure);
+    meter.Event(March(2, 16), March(2, 16, 30), sim::kTemperatureOutOfRange);
+    meter.Outage(March(3, 10), March(4, 10));
+    return meter;
+}
+
+/// A report run over 1 to 4 March.
+struct ReportRun : MeterRun {
+    tamiq::Report Report;
+
+    explicit ReportRun(const sim::Meter& meter, ConnectionCode code = ConnectionCode::RecorderDump,
+                       int channel = 1)
+        : MeterRun(meter, code, channel)
+    {
+        Options.AutoSaveArchFiles = false;
+        Over(March(1), March(4));
+    }
+
+    ReportRun& Over(DateTime from, DateTime to)
+    {
+        Options.PeriodChoice = PeriodKind::Period;
+        Options.PeriodFrom = from;
+        Options.PeriodTo = to;
+        return *this;
+    }
+
+    ReportRun& AtUserHour(std::optional<int> hour)
+    {
+        Options.UseUserReportHourInReport = hour.has_value();
+        Options.ReportHour = hour.value_or(0);
+        return *this;
+    }
+
+    ReportSet Daily()
+    {
+        EXPECT_TRUE(BuildDaysReport(Context, Report)) << Log().toStdString();
+        return Report.Sets.at(0);
+    }
+
+    std::vector<ReportSet> Hourly()
+    {
+        EXPECT_TRUE(BuildHoursReport(Context, Report)) << Log().toStdString();
+        return Report.Sets;
+    }
+
+    /// For building again, once a test has damaged the records in `Answer`.
+    ReportSource Source() const { return {Request, Answer, Options}; }
+};
+
+using Row = sDay800ReportCD;
+using Numbers = std::vector<std::int64_t>;
+
+template <typename Field>
+std::vector<Field> Each(const ReportSet& set, Field Row::*field)
+{
+    std::vector<Field> values;
+    for (const Row& row : set.Rows)
+        values.push_back(row.*field);
+    return values;
+}
+
+/// Measured; НС0, НС1, НС2 and all of them; losses; the bill.
+inline Numbers VolumesOf(const Row& row)
+{
+    return {row.Qnorm, row.Vns0, row.Vns1, row.Vns2, row.Vns, row.Vptp, row.Vitog};
+}
+
+inline Numbers VolumesOf(const VolumeTotals& totals)
+{
+    return {totals.VnuItog, totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog,
+            totals.VnsItog, totals.VptpItog, totals.VitogItog};
+}
+
+} // namespace tamiq::test

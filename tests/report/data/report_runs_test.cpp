@@ -1,0 +1,148 @@
+#include "base/code_page.h"
+#include "report/data/report_run.h"
+
+namespace tamiq {
+namespace {
+
+using namespace test;
+using enum ConnectionCode;
+using testing::Contains;
+using testing::ElementsAre;
+
+using Runner = bool (*)(RunContext&, Report&);
+
+TEST(ReportRuns, GiveTheSameRowsAndCodesOverALinkAndFromAnImageAfterAnotherMeter)
+{
+    const sim::Meter meter = TroubledMeter(850);
+    sim::Meter other(850);
+    other.PP(1).Steady.Flow = 7;
+    other.PP(1).ContractChanges = {{March(1, 12), {.Flow = 999}}};
+
+    for (const Runner build : {BuildDaysReport, BuildHoursReport}) {
+        ReportRun image(meter, Fl2Recorder);
+        ASSERT_TRUE(build(image.Context, image.Report));
+
+        sim::Recorder recorder(meter);
+        ReportRun live(other, Rtu);
+        ASSERT_TRUE(build(live.Context, live.Report));
+        Attach(live, recorder, Rtu);
+        ASSERT_TRUE(build(live.Context, live.Report));
+
+        ASSERT_EQ(live.Report.Sets.size(), image.Report.Sets.size());
+        for (std::size_t i = 0; i < image.Report.Sets.size(); ++i) {
+            const ReportSet& expected = image.Report.Sets[i];
+            const ReportSet& set = live.Report.Sets[i];
+            EXPECT_EQ(set.Rows, expected.Rows);
+            EXPECT_EQ(set.Totals.ItogCRC + set.Totals.PinDigits,
+                      expected.Totals.ItogCRC + expected.Totals.PinDigits);
+            EXPECT_EQ(set.HeadLines + set.NoteLines, expected.HeadLines + expected.NoteLines);
+        }
+    }
+}
+
+TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
+{
+    const struct {
+        Runner Build;
+        int Firmware;
+        int FirstDay;
+        int LastDay;
+        std::optional<int> UserHour;
+        ErrorCode Code;
+    } cases[] = {
+        {BuildDaysReport, 850, 20, 21, {}, ErrorCode::NoDailyData},
+        {BuildDaysReport, 860, 20, 21, {}, ErrorCode::NoDailyData},
+        {BuildDaysReport, 860, 20, 21, 10, ErrorCode::NoDailyData},
+        {BuildDaysReport, 450, 20, 21, {}, ErrorCode::NoDailyData},
+        {BuildDaysReport, 850, 2, 1, {}, ErrorCode::NoDailyData},
+        {BuildHoursReport, 850, 2, 1, {}, ErrorCode::NoDailyData},
+        {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoDailyData},
+        {BuildDaysReport, 550, 1, 2, {}, ErrorCode::NotSupported},
+        {BuildHoursReport, 850, 1, 2, 24, ErrorCode::NotSupported},
+    };
+    for (const auto& each : cases) {
+        ReportRun run(sim::Meter(each.Firmware), Rtu);
+        run.Over(March(each.FirstDay), March(each.LastDay)).AtUserHour(each.UserHour).Report.FileName =
+            "last";
+        EXPECT_FALSE(each.Build(run.Context, run.Report));
+        SCOPED_TRACE(run.Log().toStdString());
+        EXPECT_EQ(run.Answer.ErrorCode, each.Code);
+        EXPECT_TRUE(run.Stages().back().startsWith("Ошибка при формировании"));
+        EXPECT_EQ(run.Stages().contains("Отчетный час должен быть от 0 до 23, а задан 24"),
+                  each.UserHour == 24);
+        EXPECT_EQ(run.Report.FileName, "last");
+    }
+}
+
+TEST(ReportRuns, StopWhenTheUserCancelsAReading)
+{
+    ReportRun run(TroubledMeter(850), Rtu);
+    run.CancelAt("Архив констант получен");
+    EXPECT_FALSE(BuildHoursReport(run.Context, run.Report));
+    EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::Cancelled);
+    EXPECT_TRUE(run.Report.Sets.empty());
+}
+
+TEST(ReportRuns, WarnOfFirmwareWithoutTheQuickRequestAndOfTooManyDays)
+{
+    ReportRun slow(TroubledMeter(466), Rtu);
+    EXPECT_EQ(slow.Daily().Totals.VitogItog, 10820);
+    EXPECT_EQ(slow.View.Messages.filter("Команда 9").size(), 1);
+
+    ReportRun endless(sim::Meter(750));
+    endless.Over(March(1), March(1) + std::chrono::days(1200));
+    EXPECT_EQ(endless.Hourly().size(), 1200U);
+    EXPECT_THAT(
+        endless.View.Messages,
+        ElementsAre(
+            "Внимание!: Период слишком велик: в отчет вошли только первые 1200 суток, по 13.06.2027"));
+}
+
+struct PrintRun : ReportRun {
+    explicit PrintRun(const QString& printout) : ReportRun(sim::Meter(850), Printout)
+    {
+        Recorder.Printout = ToCp866(printout);
+    }
+};
+
+TEST(PrintoutCapture, GathersTheLinesOfEachSheet)
+{
+    PrintRun run("Отчет\r\nBreakPage\r\na\rb\nc" + QString(QChar(0)) + "cut\r\n\fЛист 2\r\n" +
+                 QString(1100, 'x') + "\r\nunfinished\x1A");
+    run.Options.PeriodChoice = PeriodKind::Month;
+    run.Options.PeriodFrom = sim::At(2024, 4, 1);
+    ASSERT_TRUE(BuildDaysReport(run.Context, run.Report)) << run.Log().toStdString();
+
+    EXPECT_THAT(run.Report.PrintoutPages,
+                ElementsAre(ElementsAre("Отчет", "BreakPage", "a\rb\nc"),
+                            ElementsAre("\fЛист 2", QString(1056, 'x'), QString(44, 'x'))));
+    EXPECT_EQ(run.Report.Form, ReportForm::frxPrintReport);
+    EXPECT_TRUE(run.Report.FileName.startsWith("Printout_(Days_Report)_(2024.04.10_"));
+    EXPECT_THAT(run.Stages(),
+                ElementsAre("Устанавливаем соединение", "Соединение установлено", "Инициализируем печать",
+                            "Печать посуточного отчета за  месяц с 01.04.2024 по 10.04.2024"));
+    EXPECT_THAT(ColumnOf(run.ExchangeLog, 0), Contains(QString(80, '-')));
+}
+
+TEST(PrintoutCapture, WaitsForTheEndUntilCancelledOrCutOff)
+{
+    using namespace std::chrono_literals;
+
+    PrintRun silent("Отчет\r\n");
+    silent.View.Cancels = [&] { return silent.Clock.Elapsed() > 1min; };
+    EXPECT_FALSE(BuildHoursReport(silent.Context, silent.Report));
+    EXPECT_EQ(silent.Answer.ErrorCode, ErrorCode::Cancelled);
+    EXPECT_THAT(silent.Stages(), Contains("Процесс формирования почасового отчета прерван!"));
+
+    PrintRun unplugged("");
+    unplugged.Wire->EveryAnswer = [](Bytes frame) {
+        return sim::Reply{{std::move(frame)}, {.Data = {'a'}, .Delay = 1s, .ThenCloses = true}};
+    };
+    unplugged.Recorder.Printout = {'b'};
+    EXPECT_FALSE(BuildHoursReport(unplugged.Context, unplugged.Report));
+    EXPECT_EQ(unplugged.Answer.ErrorCode, ErrorCode::NoAnswer);
+    EXPECT_EQ(unplugged.View.FrontPage, WorkPage::ExchangeLog);
+}
+
+} // namespace
+} // namespace tamiq

@@ -1,0 +1,107 @@
+#include "report/data/report_run.h"
+
+namespace tamiq {
+namespace {
+
+using namespace test;
+using enum ConnectionCode;
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr int kSum = 5;
+constexpr int kDifference = 6;
+
+/// On 2 March the second transducer measures 1418 minutes of 200 m³/h, and the third of 300.
+sim::Meter ThreeLines(int firmware = 860)
+{
+    sim::Meter meter = TroubledMeter(firmware, 3);
+    meter.Formulas = {0x0A, 0x32};
+    return meter;
+}
+
+TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
+{
+    sim::Meter meter = ThreeLines();
+    meter.PP(2).ContractChanges = {{March(1, 12), {.Flow = 60}}, {March(4, 12), {.Flow = 900}}};
+    ReportRun run(meter, Rtu, kSum);
+    run.Options.BuildReportHead = run.Options.Build3PagesReport = false;
+    const ReportSet set = run.AtUserHour(3).Daily();
+
+    EXPECT_EQ(run.Report.Form, ReportForm::frx1P800ReportVCh);
+    EXPECT_TRUE(run.Report.FileName.startsWith("1001_ПП5_(Days_Report)_("));
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(7200, 7027, -1, 7200));
+    EXPECT_THAT(set.Rows.at(1).PPQnu, ElementsAre(2301, 4726, -1, -1));
+    EXPECT_EQ(set.Rows[1].CRC, "");
+    EXPECT_EQ(set.Totals.StartDateTime, March(1, 10));
+
+    const std::vector<MemberTotals>& members = set.Totals.Members;
+    ASSERT_EQ(members.size(), 2U);
+    EXPECT_EQ(VolumesOf(members[0]), (Numbers{7101, 3655, 18, 50, 3723, 40, 10864}));
+    EXPECT_EQ(VolumesOf(members[1]), (Numbers{14326, 1462, 0, 0, 1462, 0, 15788}));
+    EXPECT_EQ((Numbers{members[1].MemberPP, members[1].Tns0Itog}), (Numbers{1002, 1462}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{21427, 0, 0, 50, 5185, 40, 26652}));
+    EXPECT_EQ(set.Totals.PinDigits + set.Totals.PinLetters, "7886"); // of 0, 21427, 26652 and 95 hours
+
+    run.Answer.Common800.ConstantsRings[0].Lap = 1;
+    const s800ReportItog lost = PrepareDays800VChReport(run.Source()).Sets.at(0).Totals;
+    EXPECT_EQ(VolumesOf(lost.Members[0]), (Numbers{7101, -1, -1, 50, -1, 40, -1}));
+    EXPECT_EQ(VolumesOf(lost), (Numbers{21427, 0, 0, -1, -1, -1, -1}));
+}
+
+TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)
+{
+    ReportRun run(ThreeLines(), RecorderDump, kDifference);
+    const ReportSet set = run.Daily();
+    EXPECT_THAT(set.HeadLines, Contains("Формула канала: V6=+Q1-Q3"));
+    EXPECT_THAT(set.Rows.at(1).PPQnu, ElementsAre(2301, -1, 7090, -1));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{7101 - 21490, 0, 0, -1, -1, -1, -1}));
+    EXPECT_EQ(set.Totals.Members.at(1).MemberPP, 1003U);
+
+    const ReportSet day = run.Hourly().at(1);
+    EXPECT_EQ(day.Rows.at(0).Qnorm, -200);
+    EXPECT_EQ(VolumesOf(day.Totals), (Numbers{2301 - 7090, 0, 0, -1, -1, -1, -1}));
+}
+
+TEST(VirtualChannel, ListsTheHoursOfTheRecordersDayOrOfTheUsers)
+{
+    for (const bool userHour : {false, true}) {
+        SCOPED_TRACE(userHour);
+        ReportRun run(ThreeLines(), RecorderDump, kSum);
+        const std::vector<ReportSet> sets =
+            run.AtUserHour(userHour ? std::optional(10) : std::nullopt).Hourly();
+        const ReportSet& set = sets.at(1);
+        ASSERT_EQ(set.Rows.size(), 24U);
+        EXPECT_THAT(set.Rows[2].PPQnu, ElementsAre(63, 126, -1, -1));
+        EXPECT_EQ(set.Rows[2].Qnorm, 189);
+        EXPECT_THAT(set.HeadLines, Contains("Формула канала: V5=+Q1+Q2"));
+
+        // At the user's hour 17.5 m³ of НС1 are cut, and a member's total leaves its losses out.
+        EXPECT_EQ(VolumesOf(set.Totals.Members.at(0)), userHour ? (Numbers{2301, 55, 17, 50, 122, 10, 2423})
+                                                                : (Numbers{2301, 55, 18, 50, 123, 10, 2434}));
+        EXPECT_EQ(VolumesOf(set.Totals), userHour ? (Numbers{7027, 0, 0, 50, 177, 10, 7214})
+                                                  : (Numbers{7027, 0, 0, 50, 178, 10, 7215}));
+        EXPECT_EQ((Numbers{set.Totals.Members[0].Tns0Itog, set.Totals.Members[0].Tns1Itog}),
+                  (Numbers{22, 7}));
+        EXPECT_TRUE(sets.at(2).Totals.NoData);
+        EXPECT_EQ(sets[2].Totals.Members.size(), 2U);
+    }
+}
+
+TEST(VirtualChannel, MarksItsBillWhenAMembersLossesAreLost)
+{
+    ReportRun run(ThreeLines(), RecorderDump, kSum);
+    run.Over(March(1), March(1)).AtUserHour(10).Hourly();
+    run.Answer.Common800.ConstantsRings[1] = {.Lap = 1, .Position = 5};
+    EXPECT_EQ(VolumesOf(PrepareHours800VChReportUserHour(run.Source()).Sets.at(0).Totals),
+              (Numbers{7200, 0, 0, 0, 0, -1, -1}));
+}
+
+TEST(VirtualChannel, ReadsNoDiagnostics)
+{
+    ReportRun run(ThreeLines(987), Rtu, kSum);
+    EXPECT_EQ(run.Hourly().size(), 4U);
+    EXPECT_TRUE(run.Answer.pDiagDayRec.empty());
+}
+
+} // namespace
+} // namespace tamiq

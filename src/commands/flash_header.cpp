@@ -25,6 +25,12 @@ void TakeTransducerKind(const sRequest& request, sAnswer& answer, const FlashSer
     answer.DeviceSoftware = block.DeviceSoftware(request.PPNumber);
 }
 
+/// The build tells whether a recorder's losses are daily or hourly, so its copy is billed wrongly without it.
+int BuildOf(const FlashServiceBlock& block)
+{
+    return IsNamedModel(block.RecorderModel()) ? block.Build() : 0;
+}
+
 Firmware KnownOr300(Firmware firmware, std::initializer_list<FirmwareRange> known)
 {
     return firmware.In(known) ? firmware : kFirmwareUnknown;
@@ -113,8 +119,9 @@ bool ReadRecorderDumpHeader(sRequest& request, sAnswer& answer)
     answer.DataType = 0;
     answer.PPBlock.FactoryNumber = block->FactoryNumber(request.PPNumber);
     answer.Firmware = block->Firmware();
-    answer.Build = 0;
-    TakeTransducerKind(request, answer, *block);
+    answer.Build = BuildOf(*block);
+    if (answer.Firmware.IsVekta())
+        TakeTransducerKind(request, answer, *block);
     SetModel(answer,
              IsNamedModel(block->RecorderModel()) && block->RecorderModel() != 6 ? block->RecorderModel() : 3,
              block->ModelVariant());
@@ -150,6 +157,7 @@ bool ReadRecorderImageHeader(sRequest& request, sAnswer& answer)
 
     SetModel(answer, IsNamedModel(image.RecorderModel) ? image.RecorderModel : 3);
     if (request.ConnectionCode == ConnectionCode::Fl2Recorder) {
+        answer.Build = BuildOf(block);
         const bool unnamedSix =
             answer.RecorderModel == 3 && answer.Firmware.In(985, 999) && image.FlashType == FlashType::Type7;
         if (unnamedSix || answer.RecorderModel == 6)

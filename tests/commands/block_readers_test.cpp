@@ -117,7 +117,7 @@ TEST(FlashHeader, TellsFirmwareModelAndTransducer)
         {Layout::Card, 605, {{32, "03"}}, 3, {605, 0, 3, 3, 0, 0, 11}},
         {Layout::Card, 450, {{32, "02"}}, 1, {300, 0, 3, 3, 0, 0, 11}},
         {Layout::Recorder, 605, {{53, "06"}}, 2, {605, 0, 3, 3, 0, 0, 12}},
-        {Layout::Recorder, 987, {{53, "07 00 06"}}, 5, {987, 0, 6, 7, 0, 0, 11}},
+        {Layout::Recorder, 987, {{51, "33 37 07 00 06"}}, 5, {987, 37, 6, 7, 22, 3, 11}},
     };
     for (const auto& [layout, firmware, bytes, channel, expected] : cases) {
         FileRun run(WithServiceBlock(layout, firmware, bytes));

@@ -34,6 +34,11 @@ const Variant kVariants[] = {
 };
 // clang-format on
 
+void PrintTo(const Variant& variant, std::ostream* out)
+{
+    *out << variant.Name;
+}
+
 class DailyReport : public testing::TestWithParam<Variant> {};
 
 TEST_P(DailyReport, BillsByItsOwnRules)
@@ -82,8 +87,7 @@ TEST_P(DailyReport, BillsByItsOwnRules)
     EXPECT_THAT(run.Report.FileName.toStdString(), testing::StartsWith("1001_(Days_Report)_(2024.04.10_12-"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, DailyReport, testing::ValuesIn(kVariants),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(, DailyReport, testing::ValuesIn(kVariants));
 
 TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNotes)
 {
@@ -124,7 +128,7 @@ TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
 
 TEST(DailyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
 {
-    sim::Meter meter(987);
+    sim::Meter meter(985);
     meter.PP(1).Contract.Losses = 36'000; // 360 m³/h
     meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
 

@@ -27,6 +27,11 @@ const Variant kVariants[] = {
     {"requests_400", 470, Rtu, {}, 14, {2301, 55, 18, 50, 123, -1, 2424}},
 };
 
+void PrintTo(const Variant& variant, std::ostream* out)
+{
+    *out << variant.Name;
+}
+
 class HourlyReport : public testing::TestWithParam<Variant> {};
 
 TEST_P(HourlyReport, BillsByItsOwnRules)
@@ -70,8 +75,7 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
     EXPECT_EQ(missing.NoteLines.size(), old ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, HourlyReport, testing::ValuesIn(kVariants),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(, HourlyReport, testing::ValuesIn(kVariants));
 
 TEST(HourlyReports, KeepAllHoursOfTheDayInWhichTheRunTimeWraps)
 {
@@ -121,7 +125,7 @@ TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
 
 TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
 {
-    sim::Meter meter(987);
+    sim::Meter meter(985); // only its later builds do
     meter.PP(1).Contract.Losses = 36'000;
     meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
     for (const ConnectionCode link : {Fl2Recorder, Rtu}) {

@@ -184,7 +184,7 @@ void TMainForm::ConnectSidePages()
 
     const OptionsPage& options = *pages_.Options;
     for (const QComboBox* const scheme : {options.cmbColorOfTabs, options.cmbColorOfPanels})
-        connect(scheme, &QComboBox::activated, this, &TMainForm::ApplyColorSchemes);
+        connect(scheme, &QComboBox::currentIndexChanged, this, &TMainForm::ApplyColorSchemes);
     for (const PathEdit* const folder :
          {options.txAutoSaveArchFilesDir, options.txAutoSaveReportFilesDir, options.txFL2FilesAutoSaveDir})
         connect(folder, &PathEdit::Picked, this, [this] { OpenImageDialogsIn(QDir::currentPath()); });

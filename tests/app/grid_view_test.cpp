@@ -40,6 +40,21 @@ TEST_F(GridViewTest, TakesManyChangesInOneStepAndKeepsTheFollowedRowInSight)
     view.grab();
 }
 
+TEST_F(GridViewTest, WrapsAListToTheWidthOfTheView)
+{
+    Show(2);
+    const QString longText = QString("word ").repeated(30);
+    for (int row = 0; row < 9; ++row) // they need a scroll bar only once they are wrapped
+        grid.AppendRow({longText, longText});
+    for (const int width : {500, 300}) {
+        view.resize(width, 300);
+        view.CatchUp();
+        QApplication::processEvents();
+        EXPECT_LE(view.columnWidth(0), width / 2);
+        EXPECT_GE(view.rowHeight(0), 4 * view.fontMetrics().height());
+    }
+}
+
 TEST_F(GridViewTest, LetsTheUserChangeOnlyWhatTheTraitsAllow)
 {
     Show(2);

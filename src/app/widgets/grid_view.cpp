@@ -13,6 +13,7 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kNarrowestColumn = 24;
 constexpr int kWidestColumn = 480;
+constexpr int kNarrowestTitle = 60; ///< no title is wrapped to less
 constexpr int kTitleWrapWidth = 130;
 constexpr int kListColumns = 4;
 constexpr QMargins kTitlePadding(5, 3, 5, 3);
@@ -104,8 +105,6 @@ void GridView::ScheduleFit()
 void GridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (IsList() && event->size().width() != event->oldSize().width())
-        widest_.clear();
     ScheduleFit();
 }
 
@@ -162,7 +161,9 @@ void GridView::LayOutColumns()
     horizontalHeader()->setStretchLastSection(false);
     for (const GridColumn& column : Source().Columns()) {
         const int given = IsList() ? 0 : column.Width;
-        const int title = TitleSize(column.Title, font(), given > 0 ? given : kTitleWrapWidth).width();
+        const int title =
+            TitleSize(column.Title, font(), given > 0 ? std::max(given, kNarrowestTitle) : kTitleWrapWidth)
+                .width();
         setColumnWidth(static_cast<int>(widest_.size()), std::max(given, title));
         widest_.push_back(std::max(given, title));
         hasTitles |= !column.Title.isEmpty();
@@ -189,13 +190,18 @@ void GridView::FitHeader()
 void GridView::FitColumns(int firstRow, int endRow)
 {
     const int columns = model_->columnCount() - (IsList() ? 1 : 0);
-    const int limit = IsList() ? viewport()->width() / 2 : kWidestColumn;
+    const int limit = IsList() ? std::max(width() / 2, kNarrowestTitle) : kWidestColumn;
     for (int column = std::max(0, columnAt(0)); column < columns; ++column) {
         if (columnViewportPosition(column) > viewport()->width())
             break;
+        if (IsList() && widest_[column] > limit) { // the view has become narrower
+            widest_[column] = limit;
+            setColumnWidth(column, limit);
+        }
         int width = widest_[column];
         for (int row = firstRow; row < endRow; ++row)
             width = std::max(width, delegate_->Measure(row, column, font(), limit - 1).width() + 1);
+        width = std::min(width, limit);
         if (width > widest_[column]) {
             widest_[column] = width;
             setColumnWidth(column, std::max(width, columnWidth(column)));

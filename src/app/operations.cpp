@@ -1,6 +1,7 @@
 #include "app/operations.h"
 
 #include "app/link_test.h"
+#include "app/service_jobs.h"
 #include "archive/runs/read_runs.h"
 #include "devicedata/fram_dump.h"
 #include "devicedata/read_device_data.h"
@@ -83,12 +84,12 @@ constexpr OperationPlan kPlans[] = {
     {Op::SearchAddress,      Result,      Page::AddActionLog,   Page::AddActionLog,     SearchAddress},
     {Op::ModemTuning,        Result,      Page::AddActionLog,   Page::AddActionLog,     SendModemScript},
 
-    {Op::ChangeGasConsist,   Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::SetReportHour,      Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::SetDateTime,        Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::ConnectPP,          Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::DisconnectPP,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::SetPlantName,       Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::ChangeGasConsist,   Result,      Page::AddActionLog,   Page::AddActionLog,     ChangeMediumJob},
+    {Op::SetReportHour,      Result,      Page::AddActionLog,   Page::AddActionLog,     SetReportHourJob},
+    {Op::SetDateTime,        Result,      Page::AddActionLog,   Page::AddActionLog,     SetDateTimeJob},
+    {Op::ConnectPP,          Result,      Page::AddActionLog,   Page::AddActionLog,     ConnectPPJob},
+    {Op::DisconnectPP,       Result,      Page::AddActionLog,   Page::AddActionLog,     DisconnectPPJob},
+    {Op::SetPlantName,       Result,      Page::AddActionLog,   Page::AddActionLog,     WritePlantNamesJob},
 
     {Op::MiniArchive,        Result,      Page::AddActionLog,   Page::MiniArchive,      Plain<ReadMiniArchive>},
     {Op::DiagnosticsArchive, Result,      Page::AddActionLog,   Page::DiagnosticsDays,  Plain<ReadDiagnosticArchive>},

@@ -22,6 +22,14 @@ bool Offers(AdditionalActionKind kind, ConnectionCode code)
     }
 }
 
+/// The blanks that pad a name would fill its field, and leave no room to type.
+QString WithoutPadding(QString name)
+{
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 AdditionalPage::AdditionalPage(UserChoices& choices, const Environment& environment)
@@ -113,10 +121,10 @@ void AdditionalPage::ShowModemCommand(int line)
 
 void AdditionalPage::ShowPlantNames(const QString& plant, const QString& supplier, const QString& customer)
 {
-    txPlant1->setText(plant.left(txPlant1->maxLength()));
-    txPlant2->setText(plant.mid(txPlant1->maxLength()));
-    txSupplier->setText(supplier);
-    txCustomer->setText(customer);
+    txPlant1->setText(WithoutPadding(plant.left(txPlant1->maxLength())));
+    txPlant2->setText(WithoutPadding(plant.mid(txPlant1->maxLength())));
+    txSupplier->setText(WithoutPadding(supplier));
+    txCustomer->setText(WithoutPadding(customer));
 }
 
 void AdditionalPage::Choose(AdditionalActionKind kind)

@@ -122,7 +122,8 @@ Document PrintoutDocument(const std::vector<QStringList>& sheets)
     Document document;
     for (const QStringList& lines : sheets) {
         Blocks blocks;
-        AddLines(blocks, lines, TextStyle::Typewriter);
+        // A sheet's first line still holds the page feed, which a font would draw as a box.
+        AddLines(blocks, QStringList(lines).replaceInStrings("\f", ""), TextStyle::Typewriter);
         if (&lines != &sheets.back())
             blocks.push_back(Paragraph{QString(kSheetSeparatorLength, '-'), TextStyle::Typewriter});
         if (!blocks.empty())

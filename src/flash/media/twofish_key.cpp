@@ -56,8 +56,8 @@ constexpr int kLastQ[4] = {1, 0, 1, 0};
 
 /// A matrix column times a byte, in GF(256).
 template <std::size_t kColumns>
-std::uint32_t MultiplyColumn(const std::uint8_t (&matrix)[4][kColumns], std::size_t column, unsigned byte,
-                             unsigned polynomial)
+constexpr std::uint32_t MultiplyColumn(const std::uint8_t (&matrix)[4][kColumns], std::size_t column,
+                                       unsigned byte, unsigned polynomial)
 {
     std::uint32_t product = 0;
     for (int bit = 0; bit < 8; ++bit) {
@@ -67,6 +67,18 @@ std::uint32_t MultiplyColumn(const std::uint8_t (&matrix)[4][kColumns], std::siz
     }
     return product;
 }
+
+/// The last permutation of each byte position, times its MDS column. Every row of a report is marked under a
+/// key of its own, so a key schedule must be quick.
+constexpr auto kMdsOfLastQ = [] {
+    std::array<std::array<std::uint32_t, 256>, 4> table{};
+    for (std::size_t position = 0; position < table.size(); ++position) {
+        for (std::size_t byte = 0; byte < table[position].size(); ++byte)
+            table[position][byte] =
+                MultiplyColumn(kMds, position, kQ[kLastQ[position]][byte], kMdsPolynomial);
+    }
+    return table;
+}();
 
 std::uint32_t TwofishRsMdsEncode(ByteView eightKeyBytes)
 {
@@ -81,7 +93,7 @@ std::uint32_t KeyedSBox(std::size_t position, std::size_t byte, const Words& key
 {
     for (std::size_t word = keyWords.size(); word-- > 0;)
         byte = kQ[kQBeforeKeyWord[word][position]][byte] ^ (keyWords[word] >> 8 * position & 0xFF);
-    return MultiplyColumn(kMds, position, kQ[kLastQ[position]][byte], kMdsPolynomial);
+    return kMdsOfLastQ[position][byte];
 }
 
 /// The function h of a word whose four bytes are equal.

@@ -22,6 +22,8 @@ struct Environment {
     std::shared_ptr<tamiq::Wiring> Wiring;
     /// Ends the program without closing the window, so the settings are not written.
     std::function<void()> Terminate;
+    /// A PEM file of the certificates that vouch for an update server, in place of the system's.
+    QString TrustedCertificates;
 
     QString BesideProgram(const QString& name) const { return QFileInfo(ProgramPath).path() + '/' + name; }
 

@@ -1,6 +1,7 @@
 #include "app/operations.h"
 
 #include "app/link_test.h"
+#include "app/network_operations.h"
 #include "app/service_jobs.h"
 #include "archive/runs/read_runs.h"
 #include "devicedata/fram_dump.h"
@@ -100,9 +101,9 @@ constexpr OperationPlan kPlans[] = {
     {Op::GraduationReport,   InPlace,     Page::AddActionLog,   Page::DeviceData,       OfLastRun<BuildGraduationReport>},
     {Op::SettingsReport,     InPlace,     Page::AddActionLog,   Page::DeviceData,       OfLastRun<BuildSettingsReport>},
 
-    {Op::FtpTest,            InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::UpdateCheck,        InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
-    {Op::StartUpUpdateCheck, InPlace,     Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::FtpTest,            KeepsLink,   Page::AddActionLog,   Page::AddActionLog,     btAccessToFTPClick},
+    {Op::UpdateCheck,        InPlace,     Page::AddActionLog,   Page::AddActionLog,     btCheckUpdateClick},
+    {Op::StartUpUpdateCheck, InPlace,     Page::AddActionLog,   Page::AddActionLog,     CheckUpdateAtStartUp},
 };
 // clang-format on
 

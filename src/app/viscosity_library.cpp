@@ -29,7 +29,7 @@ std::optional<ViscosityLibrary> ViscosityLibraryCheck(const Environment& environ
         return std::nullopt;
     };
 
-    QFile file(environment.BesideProgram("Morkan.dll"));
+    QFile file(environment.BesideProgram(kViscosityLibraryName));
     if (!file.exists())
         return refuse(MessageIcon::Error, "Нет нужной библиотеки!", "Не найден файл Morkan.dll");
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -4,6 +4,8 @@
 
 namespace tamiq {
 
+constexpr char kViscosityLibraryName[] = "Morkan.dll";
+
 /// What the about box tells of "Morkan.dll".
 struct ViscosityLibrary {
     QString MD5;

@@ -69,7 +69,8 @@ std::optional<FtpLogin> TestFtpAccess(RunContext& run, const QString& optionsFil
     }
 
     const FtpLogin login{account.Host, Readable(account.User)};
-    const QString whom = QString("%1:%2, пользователь %3").arg(login.Server, QString::number(account.Port), login.User);
+    const QString whom =
+        QString("%1:%2, пользователь %3").arg(login.Server, QString::number(account.Port), login.User);
     LogStep(run, "Подключаемся к FTP-серверу", kNoProgress, whom);
     const TransferResult result =
         LogInToFtp(account, [&](int) { return !Cancelled(run, "Подключение прервано пользователем"); });

@@ -23,7 +23,8 @@ QString OldPath(const Replacement& file)
 std::error_code Rename(const QString& from, const QString& to)
 {
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            error);
     return error;
 }
 
@@ -69,7 +70,8 @@ std::optional<QString> ReplaceFiles(const std::vector<Replacement>& files)
             error = Rename(NewPath(file), file.Path);
         }
         if (error) {
-            return QString("Не удалось заменить файл %1 (%2)").arg(file.Path, qt_error_string(error.value())) +
+            return QString("Не удалось заменить файл %1 (%2)")
+                       .arg(file.Path, qt_error_string(error.value())) +
                    PutBack(movedAside);
         }
     }

@@ -76,10 +76,11 @@ private:
         const auto library = program ? FetchNamed("Загрузка библиотеки", info.LibraryAddress) : std::nullopt;
         if (!library)
             return false;
-        if (const auto failure = ReplaceFiles({{check_.ProgramPath, *program}, {check_.LibraryPath, *library}}))
+        if (const auto failure =
+                ReplaceFiles({{check_.ProgramPath, *program}, {check_.LibraryPath, *library}}))
             return Warn(kUpdateFailed, *failure);
-        view_.ShowOutcome(MessageIcon::Information,
-                          "Установлена версия " + info.Version + ".\nПрограмма закроется: запустите ее снова.");
+        view_.ShowOutcome(MessageIcon::Information, "Установлена версия " + info.Version +
+                                                        ".\nПрограмма закроется: запустите ее снова.");
         return true;
     }
 

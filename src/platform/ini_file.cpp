@@ -20,6 +20,14 @@ QByteArray EncodeLine(QString text)
     return {reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)};
 }
 
+QByteArrayList LinesOf(QByteArray content)
+{
+    QByteArrayList lines = content.replace("\r\n", "\n").split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 bool SameName(const std::optional<QString>& found, const QString& name)
 {
     return found && found->compare(name, Qt::CaseInsensitive) == 0;
@@ -51,10 +59,15 @@ TIniFile::TIniFile(QString path) : path_(std::move(path))
         unreadable_ = file.exists();
         return;
     }
-    lines_ = file.readAll().replace("\r\n", "\n").split('\n');
+    lines_ = LinesOf(file.readAll());
     unreadable_ = file.error() != QFile::NoError;
-    if (lines_.last().isEmpty())
-        lines_.removeLast();
+}
+
+TIniFile TIniFile::FromContent(const QByteArray& content)
+{
+    TIniFile file;
+    file.lines_ = LinesOf(content);
+    return file;
 }
 
 QStringList TIniFile::Sections() const

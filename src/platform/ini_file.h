@@ -14,6 +14,8 @@ class TIniFile {
 public:
     /// Reads the file. One that is missing is empty.
     explicit TIniFile(QString path);
+    /// One that is only read, and lies in no file.
+    static TIniFile FromContent(const QByteArray& content);
 
     QStringList Sections() const;
     bool SectionExists(const QString& section) const { return FindSection(section).has_value(); }
@@ -28,6 +30,8 @@ public:
     bool Save() const;
 
 private:
+    TIniFile() = default;
+
     struct LineRange {
         qsizetype First = 0;
         qsizetype End = 0;

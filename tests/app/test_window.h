@@ -99,6 +99,7 @@ public:
     WatchedClock Clock;
     ScriptedDialogs Dialogs;
     std::shared_ptr<SimWiring> Wiring = std::make_shared<SimWiring>(Clock);
+    QString TrustedCertificates;
     /// The program has ended itself.
     bool Terminated = false;
 
@@ -126,7 +127,8 @@ public:
                                                         .Clock = Clock,
                                                         .Dialogs = Dialogs,
                                                         .Wiring = Wiring,
-                                                        .Terminate = [this] { Terminated = true; }});
+                                                        .Terminate = [this] { Terminated = true; },
+                                                        .TrustedCertificates = TrustedCertificates});
         if (!form_->FormCreate())
             return false;
         form_->show();

@@ -68,7 +68,8 @@ TEST(FtpAccess, NamesWhatTheOptionsFileLacks)
     for (const auto& [text, code] : texts) {
         FtpRun run;
         EXPECT_FALSE(run.With(text));
-        EXPECT_TRUE(run.View.Messages.value(0).startsWith(QString("Ошибка № %1:").arg(code))) << text.toStdString();
+        EXPECT_TRUE(run.View.Messages.value(0).startsWith(QString("Ошибка № %1:").arg(code)))
+            << text.toStdString();
     }
 
     FtpRun run;

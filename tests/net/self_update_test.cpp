@@ -46,7 +46,8 @@ struct Installation : UpdateView {
         EXPECT_TRUE(ContentOf(Check.LibraryPath) == library);
         EXPECT_TRUE(QFile::permissions(Check.ProgramPath) & QFile::ExeOwner);
         EXPECT_FALSE(QFile::permissions(Check.LibraryPath) & QFile::ExeOwner);
-        EXPECT_THAT(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), ElementsAre("Morkan.dll", "Tamiq"));
+        EXPECT_THAT(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
+                    ElementsAre("Morkan.dll", "Tamiq"));
     }
 
     void ExpectUntouched() const { ExpectFiles("old program", "old library"); }
@@ -83,8 +84,9 @@ TEST(SelfUpdate, InstallsBothFilesUnderTheirOwnNames)
 TEST(SelfUpdate, OffersOnlyANumericallyNewerVersionAndTakesNoForAnAnswer)
 {
     const UpdateServer server;
-    const std::pair<QString, bool> versions[] = {{"0.5.3.100", true}, {"0.10", true},      {"0.5.3.15.1", true},
-                                                 {"0.5.3.15", false}, {"0.5.3.9", false}, {"0.05.3.15.0", false}};
+    const std::pair<QString, bool> versions[] = {{"0.5.3.100", true},  {"0.10", true},
+                                                 {"0.5.3.15.1", true}, {"0.5.3.15", false},
+                                                 {"0.5.3.9", false},   {"0.05.3.15.0", false}};
     for (const auto& [version, newer] : versions) {
         for (const bool asked : {false, true}) {
             SCOPED_TRACE(version.toStdString());
@@ -94,7 +96,8 @@ TEST(SelfUpdate, OffersOnlyANumericallyNewerVersionAndTakesNoForAnAnswer)
 
             EXPECT_FALSE(here.UpdateFrom(server.Publish(version)));
             EXPECT_EQ(!here.Offers.empty(), newer);
-            EXPECT_EQ(here.News.join(""), asked && !newer ? "У Вас на данный момент самая последняя версия!" : "");
+            EXPECT_EQ(here.News.join(""),
+                      asked && !newer ? "У Вас на данный момент самая последняя версия!" : "");
             EXPECT_THAT(here.Warnings, IsEmpty());
             here.ExpectUntouched();
         }

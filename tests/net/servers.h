@@ -12,7 +12,7 @@ namespace tamiq::test {
 
 inline void PutFile(const QString& path, const QByteArray& content)
 {
-    sim::SaveFile(path, Bytes(content.begin(), content.end()));
+    sim::SaveFile(path, sim::Bytes(content.begin(), content.end()));
 }
 
 inline QByteArray ContentOf(const QString& path)
@@ -75,7 +75,8 @@ public:
                     const QString& library = "library") const
     {
         const QByteArray changes = "<b>\xCD\xEE\xE2\xEE\xE5</b>"; // "Новое"
-        const QString keys = "[Info]\r\nUpdate Version=%1\r\nUpdate File=%2\r\nUpdate DLL=%3\r\nUpdate Changes=";
+        const QString keys =
+            "[Info]\r\nUpdate Version=%1\r\nUpdate File=%2\r\nUpdate DLL=%3\r\nUpdate Changes=";
         PutFile(Path("TamiqUpd.inf"), keys.arg(version, program, library).toUtf8() + changes);
         return Address("whole/TamiqUpd.inf");
     }

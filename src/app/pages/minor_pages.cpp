@@ -30,9 +30,12 @@ void TemplatesPage::TemplateChange(Template& changed)
 }
 
 FtpPage::FtpPage(Dialogs& dialogs)
-    : txFTPConnectOptionsFile(
-          new PathEdit("txFTPConnectOptionsFile", dialogs, "Настройки FTP (*.vzt);;Все файлы (*)"))
+    : txFTPConnectOptionsFile(new PathEdit("txFTPConnectOptionsFile", dialogs,
+                                           "Файл с настройками подключения к FTP-серверу (*.vzt)"))
 {
+    // The password of an options file goes to no server but the one that the file names.
+    txFTPServer->setReadOnly(true);
+    SetPlainHint(*txFTPServer, "Берется из файла настроек при удачном подключении");
     FillPage(*this, {MakePanel("FTP", {WideField("FTP-сервер", txFTPServer),
                                        WideField("Настройки подключения к FTP", txFTPConnectOptionsFile),
                                        btAccessToFTP})});

@@ -1,7 +1,9 @@
 #include "commands/pages.h"
 
 #include "commands/common_block_place.h"
+#include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
+#include "flash/media/usb_adapter.h"
 #include "flash/media/fl_file.h"
 #include "link/transaction.h"
 
@@ -92,6 +94,13 @@ bool ReadFlFilePage(sRequest& request, sAnswer& answer, int page)
     return Fail(answer, code);
 }
 
+bool ReadCardPage(sRequest& request, sAnswer& answer, int page)
+{
+    const Secrets secrets = SecretsOfPage(answer.Firmware, request.MemoryLayoutMode, page);
+    return IsUsbAdapter(request.ConnectionCode) ? UsbAdapterReadPage(request, answer, page, secrets)
+                                                : ComAdapterReadPage(request, answer, page, secrets);
+}
+
 bool ReadLivePage(sRequest& request, sAnswer& answer, int page)
 {
     return Guarded(answer, ErrorCode::Unexpected, [&] {
@@ -112,7 +121,7 @@ bool ReadPage(sRequest& request, sAnswer& answer, int page)
         return Fail(answer, ErrorCode::FlashTypeUnsupported);
 
     if (IsCardAdapter(code))
-        return Fail(answer, ErrorCode::NotImplemented);
+        return ReadCardPage(request, answer, page);
     if (IsDumpFile(code))
         return ReadBinFilePage(request, answer, page);
     if (IsImageFile(code))

@@ -94,6 +94,13 @@ inline bool Fail(sAnswer& answer, ErrorCode code, int subCode = 0)
     return false;
 }
 
+inline bool Fail(sAnswer& answer, ErrorCode code, const QString& systemReason)
+{
+    Fail(answer, code);
+    answer.SystemReason = systemReason;
+    return false;
+}
+
 inline bool Succeed(sAnswer& answer)
 {
     return !Fail(answer, ErrorCode::Ok);

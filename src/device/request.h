@@ -15,6 +15,14 @@ namespace tamiq {
 
 class DumpFile;
 struct FlFile;
+struct UsbAdapter;
+
+/// What the settings file says about the FT4222 adapter's SPI bus.
+struct Ft4222Settings {
+    int ClockMHz = -1; ///< an index of the bridge's system clocks; -1 leaves the choice to the program
+    int ClockPolarity = 0;
+    int ClockPhase = 0;
+};
 
 /// The link to one recorder, card or file, and how to talk over it. `PrepareConnection` fills it.
 /// What a single command asks for (a page, a date, a value to write) is that command's argument.
@@ -58,10 +66,12 @@ struct sRequest {
     QString SourceFileName;
     std::shared_ptr<FlFile> ImageFile;         ///< the open FL1 or FL2 image; `reset` closes it
     std::shared_ptr<tamiq::DumpFile> DumpFile; ///< the open raw dump, likewise
+    std::shared_ptr<tamiq::UsbAdapter> UsbAdapter; ///< the open USB adapter, likewise
     bool FastAdapter = true; ///< the COM adapter needs no pause between a request and its answer
     int AdapterIndex = 0;
     QString AdapterName;
     std::chrono::milliseconds UsbTimeout{};
+    Ft4222Settings Ft4222;
 
     // The surroundings of a run
     tamiq::Clock* Clock = &SystemClock();

@@ -72,6 +72,13 @@ std::vector<int> VirtualChannelMembers(const RunContext& run)
                                : std::vector<int>();
 }
 
+QString MemoryText(const sAnswer& answer)
+{
+    return QString("Тип флэш-памяти: %1; Число каналов: %2")
+        .arg(static_cast<int>(answer.FlashType))
+        .arg(answer.ChannelCount);
+}
+
 bool RefuseMissingArchive(RunContext& run, const QString& text)
 {
     LogStep(run, text);
@@ -161,9 +168,7 @@ void OpeningSteps::LogIdentity()
     QString detail;
     if (!plan_.NamesOnlyMemory(run_.Request.ConnectionCode))
         detail = RecorderText(answer) + (plan_.NamesBuild ? BuildText(answer, '/') : QString()) + "; ";
-    detail += QString("Тип флэш-памяти: %1; Число каналов: %2")
-                  .arg(static_cast<int>(answer.FlashType))
-                  .arg(answer.ChannelCount);
+    detail += MemoryText(answer);
     MoveGauge(kGaugeIdentified);
     Log("Определен тип установленной в регистраторе флэш-памяти", kStepDone, detail);
 }

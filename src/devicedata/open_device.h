@@ -19,6 +19,9 @@ bool IsMultiChannelWithLargeFlash(const RunContext& run);
 /// The transducers of the run's virtual channel; none for any other channel.
 std::vector<int> VirtualChannelMembers(const RunContext& run);
 
+/// "Тип флэш-памяти: 7; Число каналов: 4"
+QString MemoryText(const sAnswer& answer);
+
 /// Ends a run whose archive the recorder does not keep: -24, the row `text`, the log in front. Returns false.
 bool RefuseMissingArchive(RunContext& run, const QString& text);
 

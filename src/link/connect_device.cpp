@@ -1,16 +1,11 @@
 #include "link/connect_device.h"
 
 #include "base/action_log.h"
+#include "flash/media/com_adapter.h"
+#include "flash/media/usb_adapter.h"
 
 namespace tamiq {
 namespace {
-
-bool FailToOpen(sAnswer& answer, const OpenStatus& status)
-{
-    Fail(answer, status.Code);
-    answer.SystemReason = status.SystemReason;
-    return false;
-}
 
 /// A line that was kept open serves only the meter for which it was opened.
 bool ReachesSameMeter(const ComPortSettings& open, const ComPortSettings& wanted)
@@ -35,7 +30,7 @@ bool ConnectSerial(sRequest& request, sAnswer& answer)
         const QString reason = status.SystemReason.isEmpty() ? QString() : " (" + status.SystemReason + ")";
         LogAction(request, "Ошибка при открытии COM-порта № " + port, ErrorText(status.Code) + reason,
                   kNoProgress);
-        return FailToOpen(answer, status);
+        return Fail(answer, status.Code, status.SystemReason);
     }
     LogExchange(request, "Открыт COM-порт № " + port);
     if (!request.PhoneNumber.isEmpty())
@@ -56,7 +51,7 @@ bool ConnectTcp(sRequest& request, sAnswer& answer)
         if (const OpenStatus status =
                 client.Connect(request.Gateway, *request.Wiring, request.ConnectionTimeWait);
             !status)
-            return FailToOpen(answer, status);
+            return Fail(answer, status.Code, status.SystemReason);
         if (!client.Connected())
             return Fail(answer, ErrorCode::GatewayNotConnected);
         request.ConnectedNotifier = notifier;
@@ -92,7 +87,7 @@ bool ConnectDevice(sRequest& request, sAnswer& answer)
         return Succeed(answer);
     }
     if (IsCardAdapter(code))
-        return Fail(answer, ErrorCode::NotImplemented);
+        return IsUsbAdapter(code) ? UsbAdapterConnect(request, answer) : ComAdapterConnect(request, answer);
     return IsTcpLink(code) ? ConnectTcp(request, answer) : ConnectSerial(request, answer);
 }
 

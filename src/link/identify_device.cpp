@@ -1,7 +1,9 @@
 #include "link/identify_device.h"
 
 #include "base/action_log.h"
+#include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
+#include "flash/media/usb_adapter.h"
 #include "flash/media/fl_file.h"
 #include "link/transaction.h"
 
@@ -152,6 +154,16 @@ bool IdentifyDump(sRequest& request, sAnswer& answer)
     return IdentifyBinFile(request, answer);
 }
 
+bool IdentifyCard(sRequest& request, sAnswer& answer)
+{
+    request.MemoryLayoutMode = MemoryLayoutMode::Card;
+    if (IsUsbAdapter(request.ConnectionCode))
+        return UsbAdapterIdentify(request, answer);
+    // The port stays at its working rate. This is the rate at which a lost port is opened again.
+    request.BaudRate = kComAdapterBaudRate;
+    return ComAdapterIdentify(request, answer);
+}
+
 } // namespace
 
 bool ReadIdent(sRequest& request, sAnswer& answer)
@@ -189,7 +201,7 @@ bool IdentifyDevice(sRequest& request, sAnswer& answer)
         return IdentifyImage(request, answer);
     if (IsDumpFile(code))
         return IdentifyDump(request, answer);
-    return Fail(answer, IsCardAdapter(code) ? ErrorCode::NotImplemented : ErrorCode::ConnectionUnsupported);
+    return IsCardAdapter(code) ? IdentifyCard(request, answer) : Fail(answer, ErrorCode::ConnectionUnsupported);
 }
 
 } // namespace tamiq

@@ -1,5 +1,6 @@
 #include "link/prepare_connection.h"
 
+#include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
 #include "flash/media/fl_file.h"
 #include "link/connect_device.h"
@@ -12,8 +13,6 @@ namespace {
 
 using Refusal = std::optional<InputError>;
 using std::chrono::seconds;
-
-constexpr int kComAdapterBaudRate = 9600;
 
 InputError Refuse(ErrorCode code, QString text, InputField field = InputField::None, const char* mark = "")
 {
@@ -189,6 +188,7 @@ Refusal PrepareUsbAdapter(sRequest& request, const ConnectionInputs& inputs)
     request.AdapterIndex = inputs.AdapterIndex;
     request.AdapterName = inputs.AdapterName;
     request.UsbTimeout = inputs.Timeout * kTimeoutUnit;
+    request.Ft4222 = inputs.Ft4222;
     return std::nullopt;
 }
 
@@ -239,6 +239,7 @@ void CloseConnection(sRequest& request)
         request.TcpClient.Disconnect();
     request.ImageFile.reset();
     request.DumpFile.reset();
+    request.UsbAdapter.reset();
 }
 
 void HangUp(sRequest& request)

@@ -28,8 +28,9 @@ struct ConnectionInputs {
     QString DumpFileName;
     QString Gateway;       ///< "host" or "host:port"
     QString Notifier;      ///< "IMEI:serial"
-    int AdapterIndex = -1; ///< in the list of USB adapters; -1 when none is selected
+    int AdapterIndex = -1; ///< the device index of the selected USB adapter; -1 when none is selected
     QString AdapterName;
+    Ft4222Settings Ft4222;
 };
 
 /// The field that gets the focus before an error is shown.

@@ -2,7 +2,7 @@
 
 #include "device/answer.h"
 #include "device/request.h"
-#include "link/exchange_log.h"
+#include "device/exchange_log.h"
 
 #include <optional>
 

@@ -65,7 +65,8 @@ struct RunOptions {
     bool ReadAllFlashToFile = true;
     bool FL2andReportAutoSaveToDir = false;
     QString FL2FilesAutoSaveDir;
-    QString NewBinFile;
+    QString NewBinFile; ///< the chosen FL2 image
+    QString BinFile; ///< the chosen raw image
 
     // Service mode
     bool ServiceMode = false;

@@ -1,7 +1,7 @@
 #include "service/modem_setup.h"
 
 #include "base/code_page.h"
-#include "link/exchange_log.h"
+#include "device/exchange_log.h"
 #include "platform/deadline.h"
 #include "service/port_operation.h"
 

@@ -1,5 +1,7 @@
 #include "service/search.h"
 
+#include "devicedata/open_device.h"
+#include "flash/media/com_adapter.h"
 #include "link/identify_device.h"
 #include "link/transaction.h"
 #include "platform/message_pump.h"
@@ -22,17 +24,22 @@ bool SearchCancelled(RunContext& run)
     return Cancelled(run, "Процесс определения адреса прерван!");
 }
 
+void LogError(RunContext& run)
+{
+    const sAnswer& answer = run.Answer;
+    LogStep(run, ErrorCaption(answer.ErrorCode), kStepDone, ErrorText(answer.ErrorCode, answer.SubCode));
+}
+
 void LogRecorder(RunContext& run, int address)
 {
     const sAnswer& answer = run.Answer;
     LogStep(run, "Определен адрес прибора", kStepDone,
             QString("Адрес прибора: %1; COM-порт № %2").arg(address).arg(run.Request.ComPortNumber));
     LogStep(run, "Определен тип установленной в регистраторе флэш-памяти", kStepDone,
-            QString("Тип регистратора: ВД-%1; Прошивка: %2; Тип флэш-памяти: %3; Число каналов: %4")
+            QString("Тип регистратора: ВД-%1; Прошивка: %2; %3")
                 .arg(answer.RecorderModel)
                 .arg(answer.Firmware.Number())
-                .arg(static_cast<int>(answer.FlashType))
-                .arg(answer.ChannelCount));
+                .arg(MemoryText(answer)));
 }
 
 void LogNoRecorder(RunContext& run, int address)
@@ -44,7 +51,7 @@ void LogNoRecorder(RunContext& run, int address)
         LogStep(run, "Возможно определен адрес прибора", kHalfFound,
                 QString("Возможно, адрес прибора = %1, но неверно указан пароль").arg(address));
     } else {
-        LogStep(run, ErrorCaption(answer.ErrorCode), kStepDone, ErrorText(answer.ErrorCode, answer.SubCode));
+        LogError(run);
     }
 }
 
@@ -97,6 +104,38 @@ bool SearchPortsOnward(RunContext& run, const AddressSearch& search, int& found)
     return true;
 }
 
+/// False when the whole search is to end.
+bool ConnectToAdapterPort(RunContext& run)
+{
+    if (!ConnectToPort(run)) {
+        ClosePort(run);
+        return ReportNoConnection(run);
+    }
+    LogStep(run, "Соединение по порту установлено", kStepDone);
+    return !SearchCancelled(run);
+}
+
+/// Only the adapters that need no pauses count.
+bool AskAdapter(RunContext& run, int port)
+{
+    LogStep(run, QString("Попытка опроса COM-порта %1").arg(port),
+            static_cast<int>(std::lround(100.0 * port / kLastPort)));
+    const ProbeResult result = ComAdapterProbe(run.Request, run.Answer);
+    if (result == ProbeResult::NotSent)
+        LogError(run);
+    return result == ProbeResult::Answered && run.Request.FastAdapter;
+}
+
+void LogAdapter(RunContext& run, int port)
+{
+    const QString connected = QString("Адапетр USB-флэш подключен к COM-порту № %1").arg(port);
+    LogStep(run, connected, kStepDone);
+    if (ComAdapterIdentify(run.Request, run.Answer))
+        LogStep(run, connected, kStepDone, MemoryText(run.Answer));
+    else
+        LogStep(run, "К адаптеру USB флэш-носитель не подключен", kStepDone);
+}
+
 } // namespace
 
 bool SearchDeviceAddress(RunContext& run, const AddressSearch& search)
@@ -110,6 +149,32 @@ bool SearchDeviceAddress(RunContext& run, const AddressSearch& search)
     ClosePort(run);
     LogStep(run, "Процесс определения адреса прибора завершен", kStepDone,
             found > 0 ? QString("Найдено приборов: %1").arg(found) : "Приборов не обнаружено.");
+    return Succeed(run.Answer);
+}
+
+bool SearchUsbFlashAdapter(RunContext& run, const std::function<void(int port)>& found)
+{
+    BeginPortOperation(run);
+    run.Request.RetryCount = 1;
+    int count = 0;
+    bool goesOn = true;
+    for (int port = 1; port <= kLastPort && goesOn; ++port) {
+        PumpMessages();
+        if (!ProbePort(run.Request, port))
+            continue;
+        if (!ConnectToAdapterPort(run))
+            return false;
+        if (AskAdapter(run, port)) {
+            ++count;
+            found(port);
+            LogAdapter(run, port);
+            goesOn = run.View.Ask("Продолжаем?", "Продолжить поиск на других портах?");
+        }
+        ClosePort(run);
+    }
+    LogStep(run, "Процесс определения COM-порта завершен", kStepDone,
+            count > 0 ? QString("Найдено адаптеров USB-флэш: %1").arg(count)
+                      : "Подключенных адаптеров USB-флэш не обнаружено.");
     return Succeed(run.Answer);
 }
 

@@ -1,7 +1,6 @@
 #include "flash/media/dump_file.h"
 
-#include "device/answer.h"
-#include "device/request.h"
+#include "flash/media/card_geometry.h"
 
 namespace tamiq {
 
@@ -34,10 +33,7 @@ bool IdentifyBinFile(sRequest& request, sAnswer& answer)
         const FlashGeometry geometry = GeometryOf(type);
         if (request.DumpFile->Size() != std::int64_t{geometry.PageCount} * geometry.PageSize)
             continue;
-        request.FlashType = answer.FlashType = type;
-        request.PageCount = geometry.PageCount;
-        request.PageSize = geometry.PageSize;
-        answer.ChannelCount = ChannelCountOf(type);
+        TakeFlashType(request, answer, type);
         return Succeed(answer);
     }
     return Fail(answer, ErrorCode::FileUnknownFlash);

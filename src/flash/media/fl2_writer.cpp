@@ -6,6 +6,14 @@
 #include <QRandomGenerator>
 
 namespace tamiq {
+namespace {
+
+ConnectionCode OriginOf(ConnectionCode source)
+{
+    return IsUsbAdapter(source) ? ConnectionCode::ComAdapter : source;
+}
+
+} // namespace
 
 Fl2KeyText RandomFl2KeyText()
 {
@@ -16,11 +24,14 @@ Fl2KeyText RandomFl2KeyText()
     return text;
 }
 
+bool Fl2Writer::Accepts(ConnectionCode source)
+{
+    return fl2::FileTypeOf(OriginOf(source)) != ConnectionCode::None;
+}
+
 ErrorCode Fl2Writer::Create(const QString& path, ConnectionCode source, Fl2KeyText keyText)
 {
-    using enum ConnectionCode;
-    const ConnectionCode origin = IsOneOf(source, {Cp2130, Ft4222}) ? ComAdapter : source;
-    if (fl2::FileTypeOf(origin) == None)
+    if (!Accepts(source))
         return ErrorCode::ConnectionUnsupported;
     if (TwofishMakeKey(key_, fl2::kKeyBits, keyText) != TwofishStatus::Ok)
         return ErrorCode::EncryptKeyRefused;
@@ -30,7 +41,7 @@ ErrorCode Fl2Writer::Create(const QString& path, ConnectionCode source, Fl2KeyTe
     blockCount_ = 0;
     if (const ErrorCode code = output_.Create(path); code != ErrorCode::Ok)
         return code;
-    return output_.Write(ByteWriter().U32(static_cast<std::uint32_t>(origin)).View());
+    return output_.Write(ByteWriter().U32(static_cast<std::uint32_t>(OriginOf(source))).View());
 }
 
 ErrorCode Fl2Writer::WritePage(ByteView page)

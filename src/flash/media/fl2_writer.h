@@ -17,7 +17,10 @@ Fl2KeyText RandomFl2KeyText();
 /// comes from `MakeServicePage`. A file left early ends after its last complete block.
 class Fl2Writer {
 public:
-    /// `source` is the medium being read; one that no image can name is `ConnectionUnsupported`.
+    /// Whether an image can name this medium as its origin.
+    static bool Accepts(ConnectionCode source);
+
+    /// `source` is the medium being read; one that is not accepted is `ConnectionUnsupported`.
     ErrorCode Create(const QString& path, ConnectionCode source, Fl2KeyText keyText = RandomFl2KeyText());
     ErrorCode WritePage(ByteView page);
     ErrorCode Close() { return output_.Close(); }

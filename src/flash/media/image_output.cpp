@@ -3,18 +3,31 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace tamiq {
+namespace {
+
+std::error_code KeepAsBackup(const QFileInfo& old)
+{
+    const QString stem = old.suffix() == "bak" ? old.fileName() : old.completeBaseName();
+    std::error_code error;
+    // Unlike QFile's, this rename replaces the older backup, and in one step.
+    std::filesystem::rename(old.filesystemFilePath(), QFileInfo(old.dir(), stem + ".bak").filesystemFilePath(), error);
+    return error;
+}
+
+} // namespace
 
 ErrorCode ImageOutput::Create(const QString& path)
 {
     file_.close();
-    if (const QFileInfo old(path); old.isFile())
-        QFile::rename(path, old.dir().filePath(old.completeBaseName() + ".bak"));
-
-    intact_ = true;
-    systemReason_.clear();
+    const QFileInfo old(path);
+    const std::error_code error = old.isFile() ? KeepAsBackup(old) : std::error_code();
+    intact_ = !error;
+    systemReason_ = error ? QString::fromStdString(error.message()) : QString();
     file_.setFileName(path);
-    return Outcome(file_.open(QIODevice::WriteOnly));
+    return Outcome(intact_ && file_.open(QIODevice::WriteOnly));
 }
 
 ErrorCode ImageOutput::Write(ByteView bytes)

@@ -11,7 +11,7 @@ namespace tamiq {
 /// Every failure is `FileSaveFailed`; what was written before it stays on disk.
 class ImageOutput {
 public:
-    /// A file of that name is kept with the extension ".bak", unless such a backup exists.
+    /// A file of that name first takes the place of its backup, ".bak"; if it cannot, it stays untouched.
     ErrorCode Create(const QString& path);
     ErrorCode Write(ByteView bytes);
     /// Fails when anything written since `Create` was lost.

@@ -5,6 +5,8 @@
 #include "media_fixture.h"
 #include "support/hex.h"
 
+#include <QDir>
+
 #include <nettle/twofish.h>
 
 namespace tamiq::test {
@@ -77,7 +79,7 @@ TEST_F(Writers, NoImageIsStartedThatCouldNotBeRead)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(Writers, TheFirstReplacedFileIsKeptAsABackup)
+TEST_F(Writers, AReplacedFileIsNeverLost)
 {
     for (const char* contents : {"01", "02", "03"}) {
         ImageOutput output;
@@ -85,7 +87,12 @@ TEST_F(Writers, TheFirstReplacedFileIsKeptAsABackup)
         output.Write(Hex(contents));
         ASSERT_EQ(output.Close(), ErrorCode::Ok);
     }
-    EXPECT_EQ(ContentsOf("v.1.bak"), Hex("01"));
+    EXPECT_EQ(ContentsOf("v.1.bak"), Hex("02"));
+    EXPECT_EQ(ContentsOf("v.1.bin"), Hex("03"));
+
+    QFile::remove(folder.filePath("v.1.bak"));
+    QDir(folder.path()).mkdir("v.1.bak");
+    EXPECT_EQ(ImageOutput().Create(folder.filePath("v.1.bin")), ErrorCode::FileSaveFailed);
     EXPECT_EQ(ContentsOf("v.1.bin"), Hex("03"));
 }
 

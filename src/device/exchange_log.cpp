@@ -1,6 +1,7 @@
-#include "link/exchange_log.h"
+#include "device/exchange_log.h"
 
 #include "base/code_page.h"
+#include "base/number_format.h"
 #include "platform/message_pump.h"
 
 #include <algorithm>
@@ -68,6 +69,13 @@ void LogAsciiFrame(const sRequest& request, Direction direction, ByteView text, 
         LogExchange(request, FormatAsciiFrameLog(request.Clock->Now(), direction, text, expected, secrets));
     else
         PumpMessages();
+}
+
+void LogTimeSince(const sRequest& request, std::chrono::microseconds began)
+{
+    const std::chrono::duration<double, std::milli> taken = request.Clock->Elapsed() - began;
+    if (request.ExchangeLogMemo)
+        LogExchange(request, FormatFixed(taken.count(), 2) + " мс");
 }
 
 } // namespace tamiq

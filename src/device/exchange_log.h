@@ -27,4 +27,7 @@ void LogFrame(const sRequest& request, Direction direction, ByteView bytes, std:
 void LogAsciiFrame(const sRequest& request, Direction direction, ByteView text, std::size_t expected,
                    const Secrets& secrets = {});
 
+/// "12,50 мс": how long a transfer took, from a reading of the request's clock.
+void LogTimeSince(const sRequest& request, std::chrono::microseconds began);
+
 } // namespace tamiq

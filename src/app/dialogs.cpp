@@ -41,19 +41,19 @@ public:
         return ShowBox(QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
     }
 
-    std::optional<ChosenFile> ChooseFile(const FileQuestion& question, int filterIndex) override
+    std::optional<ChosenFile> ChooseFile(const FileQuestion& question) override
     {
         QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath,
                            question.Filter);
         const QStringList filters = dialog.nameFilters();
-        dialog.selectNameFilter(filters.value(filterIndex));
+        dialog.selectNameFilter(filters.value(question.FilterIndex));
         if (question.For == FileQuestion::Purpose::Save) {
             // The suffix is added before the dialog asks about overwriting.
             const auto follow = [&](const QString& filter) {
                 dialog.setDefaultSuffix(question.DefaultSuffix.isEmpty() ? SuffixOf(filter)
                                                                          : question.DefaultSuffix);
             };
-            follow(filters.value(filterIndex));
+            follow(filters.value(question.FilterIndex));
             QObject::connect(&dialog, &QFileDialog::filterSelected, follow);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
         } else {

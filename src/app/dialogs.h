@@ -24,8 +24,8 @@ public:
 
     virtual void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) = 0;
     virtual bool Ask(QuestionKind kind, const QString& caption, const QString& text) = 0;
-    /// Nothing when the user cancels. `filterIndex` is the filter chosen at first.
-    virtual std::optional<ChosenFile> ChooseFile(const FileQuestion& question, int filterIndex = 0) = 0;
+    /// Nothing when the user cancels.
+    virtual std::optional<ChosenFile> ChooseFile(const FileQuestion& question) = 0;
     virtual std::optional<QString> ChooseFolder(const QString& start) = 0;
     /// True when the user accepts the dialog.
     virtual bool ShowModal(QDialog& dialog) = 0;

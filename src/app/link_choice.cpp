@@ -1,25 +1,10 @@
 #include "app/link_choice.h"
 
-#include "app/operations.h"
 #include "app/settings/settings.h"
+#include "flash/media/usb_adapter.h"
 
 namespace tamiq {
 namespace {
-
-ConnectionCode RefreshAdapterLists(MainPages& ui)
-{
-    const AdapterList adapters = ListCardAdapters();
-    const int chosen = static_cast<int>(adapters.Names.indexOf(ui.Connect->cmbUSBList->currentText()));
-    const auto show = [chosen](QComboBox& list, const QStringList& items) {
-        list.clear();
-        list.addItems(items);
-        if (chosen >= 0)
-            list.setCurrentIndex(chosen);
-    };
-    show(*ui.Connect->cmbUSBList, adapters.Names);
-    show(*ui.Service->cmbUSBList1, adapters.Details);
-    return adapters.Code;
-}
 
 void LoadLinkOfShownMeter(Workbench& window)
 {
@@ -29,6 +14,27 @@ void LoadLinkOfShownMeter(Workbench& window)
 }
 
 } // namespace
+
+ConnectionCode RefreshAdapterLists(MainPages& ui)
+{
+    QComboBox& names = *ui.Connect->cmbUSBList;
+    QComboBox& details = *ui.Service->cmbUSBList1;
+    const QString chosen = names.currentText();
+    names.clear();
+    details.clear();
+
+    const AdapterList adapters = ListCardAdapters();
+    for (const AdapterEntry& entry : adapters.Entries) {
+        names.addItem(entry.Name, entry.DeviceIndex);
+        details.addItem(entry.Detail);
+    }
+    // Every start refreshes the lists, which must not undo the user's choice.
+    if (const int place = names.findText(chosen); place >= 0) {
+        names.setCurrentIndex(place);
+        details.setCurrentIndex(place);
+    }
+    return adapters.Code;
+}
 
 ConnectionCode ConnectionCodeFromChoice(Workbench& window)
 {
@@ -69,6 +75,7 @@ ConnectionInputs ReadConnectionInputs(const Workbench& window)
     ConnectionInputs inputs = window.Ui.Connect->Inputs();
     inputs.Ports = LoadPortMap(window.State.SettingsFile);
     inputs.MaxBytesOneReq = window.State.Settings.MaxBytesOneReq;
+    inputs.Ft4222 = window.State.Settings.Ft4222;
     inputs.DumpFileName = window.Ui.Service->txBinFile->text();
     return inputs;
 }

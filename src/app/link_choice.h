@@ -4,6 +4,9 @@
 
 namespace tamiq {
 
+/// Lists the USB card adapters that are plugged in, and gives the code by which a card is reached.
+ConnectionCode RefreshAdapterLists(MainPages& ui);
+
 /// Sets `ChosenConnectionCode` from the two protocol choices. For "Флэш" it looks for USB adapters first.
 ConnectionCode ConnectionCodeFromChoice(Workbench& window);
 

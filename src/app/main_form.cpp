@@ -10,6 +10,7 @@
 #include "devicedata/common_block_grid.h"
 #include "devicedata/full_block_grid.h"
 #include "devicedata/pp_block_grid.h"
+#include "platform/ftdi_libraries.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,6 +56,9 @@ TMainForm::TMainForm(Environment environment) : environment_(std::move(environme
 
 bool TMainForm::FormCreate()
 {
+    // Without its libraries the FT4222 adapter is simply not offered.
+    LoadFtdiLibraries(QFileInfo(environment_.ProgramPath).path());
+
     constexpr Firmware kFirstLayout = 301;
     for (const auto prepare : {PrepareCommonBlockGrid, PrepareFullCBGrid, PrepareEEPBlockGrid})
         prepare(state_.Grids, kFirstLayout);

@@ -1,11 +1,14 @@
 #include "app/operations.h"
 
+#include "app/link_choice.h"
 #include "app/link_test.h"
 #include "app/network_operations.h"
 #include "app/service_jobs.h"
 #include "archive/runs/read_runs.h"
 #include "devicedata/fram_dump.h"
 #include "devicedata/read_device_data.h"
+#include "flash/runs/card_runs.h"
+#include "flash/runs/image_runs.h"
 #include "report/data/device_reports.h"
 #include "report/data/report_runs.h"
 #include "service/modem_setup.h"
@@ -49,6 +52,20 @@ bool SearchAddress(Job& job)
                   .Found = [&ui](int address) { ui.Connect->txReqCode->setValue(address); }});
 }
 
+bool SearchAdapter(Job& job)
+{
+    QSpinBox& field = *job.Window.Ui.Connect->txCOMPortNumber;
+    return SearchUsbFlashAdapter(job.Run, [&field](int port) { field.setValue(port); });
+}
+
+template <bool (*Worker)(RunContext&, const CardLinks&)>
+bool OnCard(Job& job)
+{
+    Workbench& window = job.Window;
+    return Worker(job.Run, {.FindAdapter = [&window] { return RefreshAdapterLists(window.Ui); },
+                            .Prepare = [&window](ConnectionCode code) { return PrepareLink(window, code); }});
+}
+
 bool SendModemScript(Job& job)
 {
     AdditionalPage& page = *job.Window.Ui.Additional;
@@ -74,12 +91,12 @@ constexpr OperationPlan kPlans[] = {
 
     {Op::CurrentValues,      Result,      Page::CurrentDataLog, Page::CurrentData,      NotImplemented},
 
-    {Op::SaveImage,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
-    {Op::ExportImage,        Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
-    {Op::CardRead,           Result,      Page::ArchiveLog,     Page::ArchiveLog,       NotImplemented},
-    {Op::CardWrite,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
-    {Op::CardErase,          Result,      Page::FileLog,        Page::FileLog,          NotImplemented},
-    {Op::SearchAdapter,      Result,      Page::AddActionLog,   Page::AddActionLog,     NotImplemented},
+    {Op::SaveImage,          Result,      Page::FileLog,        Page::FileLog,          Plain<ReadMemoryToFl2File>},
+    {Op::ExportImage,        Result,      Page::FileLog,        Page::FileLog,          Plain<ExportImageToRawFile>},
+    {Op::CardRead,           Result,      Page::ArchiveLog,     Page::ArchiveLog,       OnCard<TestCardReading>},
+    {Op::CardWrite,          Result,      Page::FileLog,        Page::FileLog,          OnCard<WriteImageToCard>},
+    {Op::CardErase,          Result,      Page::FileLog,        Page::FileLog,          OnCard<EraseCard>},
+    {Op::SearchAdapter,      Result,      Page::AddActionLog,   Page::AddActionLog,     SearchAdapter},
 
     {Op::LinkTest,           KeepsLink,   Page::ArchiveLog,     Page::ArchiveLog,       TestLink},
     {Op::SearchAddress,      Result,      Page::AddActionLog,   Page::AddActionLog,     SearchAddress},
@@ -115,11 +132,6 @@ const OperationPlan& PlanOf(Operation operation)
     if (plan == std::end(kPlans))
         throw std::logic_error("an operation has no plan");
     return *plan;
-}
-
-AdapterList ListCardAdapters()
-{
-    return {}; // not written yet
 }
 
 } // namespace tamiq

@@ -72,13 +72,4 @@ struct OperationPlan {
 
 const OperationPlan& PlanOf(Operation operation);
 
-/// The USB card adapters that are plugged in: the CP2130 ones or, when there are none, the FT4222 ones.
-struct AdapterList {
-    ConnectionCode Code = ConnectionCode::ComAdapter; ///< without any, a card is read through a COM port
-    QStringList Names;
-    QStringList Details;
-};
-
-AdapterList ListCardAdapters();
-
 } // namespace tamiq

@@ -82,9 +82,10 @@ void TableTools::SaveTableToFile(const GridView& table) const
         return;
     }
 
-    const auto file = dialogs.ChooseFile(
-        {.For = FileQuestion::Purpose::Save, .Filter = kTableFilters, .ProposedPath = ProposedName()},
-        kExcelFilter);
+    const auto file = dialogs.ChooseFile({.For = FileQuestion::Purpose::Save,
+                                          .Filter = kTableFilters,
+                                          .ProposedPath = ProposedName(),
+                                          .FilterIndex = kExcelFilter});
     if (!file)
         return;
     const TextTable texts = ExportedTexts(table.Source());

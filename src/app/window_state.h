@@ -10,10 +10,7 @@ namespace tamiq {
 /// The settings that no control shows.
 struct HiddenSettings {
     int MaxBytesOneReq = 128;
-    int FT4222H_SPI_Clock_Polarity = 0;
-    int FT4222H_SPI_Clock_Phase = 0;
-    int FT4222H_ClockMHz =
-        -1; ///< an index of the adapter's system clocks; -1 leaves the choice to the driver
+    Ft4222Settings Ft4222;
     int FramDumpAddend = RunOptions{}.FramDumpAddend;
     QString UpdateInfoURL;
     QString FtpLogin; ///< the user of the last successful FTP test

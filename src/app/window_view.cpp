@@ -137,6 +137,7 @@ RunOptions ReadRunOptions(const Workbench& window)
     run.FL2andReportAutoSaveToDir = options.chbFL2andReportAutoSaveToDir->isChecked();
     run.FL2FilesAutoSaveDir = options.txFL2FilesAutoSaveDir->text();
     run.NewBinFile = ui.Connect->txNewBinFile->text();
+    run.BinFile = ui.Service->txBinFile->text();
 
     run.ServiceMode = ui.InServiceMode();
     run.IgnoreFlashCorrect = service.chbIgnoreFlashCorrect->isChecked();

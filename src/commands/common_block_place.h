@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/firmware.h"
 #include "device/exchange_log.h"
+#include "device/firmware.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "commands/common_block_place.h"
 #include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
-#include "flash/media/usb_adapter.h"
 #include "flash/media/fl_file.h"
+#include "flash/media/usb_adapter.h"
 #include "link/transaction.h"
 
 namespace tamiq {

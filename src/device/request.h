@@ -64,8 +64,8 @@ struct sRequest {
 
     // Files and card adapters
     QString SourceFileName;
-    std::shared_ptr<FlFile> ImageFile;         ///< the open FL1 or FL2 image; `reset` closes it
-    std::shared_ptr<tamiq::DumpFile> DumpFile; ///< the open raw dump, likewise
+    std::shared_ptr<FlFile> ImageFile;             ///< the open FL1 or FL2 image; `reset` closes it
+    std::shared_ptr<tamiq::DumpFile> DumpFile;     ///< the open raw dump, likewise
     std::shared_ptr<tamiq::UsbAdapter> UsbAdapter; ///< the open USB adapter, likewise
     bool FastAdapter = true; ///< the COM adapter needs no pause between a request and its answer
     int AdapterIndex = 0;

@@ -3,8 +3,8 @@
 #include "base/action_log.h"
 #include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
-#include "flash/media/usb_adapter.h"
 #include "flash/media/fl_file.h"
+#include "flash/media/usb_adapter.h"
 #include "link/transaction.h"
 
 namespace tamiq {
@@ -201,7 +201,8 @@ bool IdentifyDevice(sRequest& request, sAnswer& answer)
         return IdentifyImage(request, answer);
     if (IsDumpFile(code))
         return IdentifyDump(request, answer);
-    return IsCardAdapter(code) ? IdentifyCard(request, answer) : Fail(answer, ErrorCode::ConnectionUnsupported);
+    return IsCardAdapter(code) ? IdentifyCard(request, answer)
+                               : Fail(answer, ErrorCode::ConnectionUnsupported);
 }
 
 } // namespace tamiq

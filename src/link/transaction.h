@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/answer.h"
-#include "device/request.h"
 #include "device/exchange_log.h"
+#include "device/request.h"
 
 #include <optional>
 

@@ -31,14 +31,14 @@ ErrorCode LoadFtdiLibraries(const QString& folder)
         return ErrorCode::Ft4222LibraryMissing;
 
     FtdiFunctions f{};
-    const bool complete = Bind(d2xx, "FT_CreateDeviceInfoList", f.FT_CreateDeviceInfoList) &&
-                          Bind(d2xx, "FT_GetDeviceInfoList", f.FT_GetDeviceInfoList) &&
-                          Bind(d2xx, "FT_Open", f.FT_Open) && Bind(d2xx, "FT_Close", f.FT_Close) &&
-                          Bind(ft4222, "FT4222_SetClock", f.FT4222_SetClock) &&
-                          Bind(ft4222, "FT4222_SPIMaster_Init", f.FT4222_SPIMaster_Init) &&
-                          Bind(ft4222, "FT4222_GetMaxTransferSize", f.FT4222_GetMaxTransferSize) &&
-                          Bind(ft4222, "FT4222_SPIMaster_SetCS", f.FT4222_SPIMaster_SetCS) &&
-                          Bind(ft4222, "FT4222_SPIMaster_SingleReadWrite", f.FT4222_SPIMaster_SingleReadWrite);
+    const bool complete =
+        Bind(d2xx, "FT_CreateDeviceInfoList", f.FT_CreateDeviceInfoList) &&
+        Bind(d2xx, "FT_GetDeviceInfoList", f.FT_GetDeviceInfoList) && Bind(d2xx, "FT_Open", f.FT_Open) &&
+        Bind(d2xx, "FT_Close", f.FT_Close) && Bind(ft4222, "FT4222_SetClock", f.FT4222_SetClock) &&
+        Bind(ft4222, "FT4222_SPIMaster_Init", f.FT4222_SPIMaster_Init) &&
+        Bind(ft4222, "FT4222_GetMaxTransferSize", f.FT4222_GetMaxTransferSize) &&
+        Bind(ft4222, "FT4222_SPIMaster_SetCS", f.FT4222_SPIMaster_SetCS) &&
+        Bind(ft4222, "FT4222_SPIMaster_SingleReadWrite", f.FT4222_SPIMaster_SingleReadWrite);
     if (!complete)
         return ErrorCode::Ft4222FunctionMissing;
     bound = f;

@@ -35,7 +35,8 @@ struct FtdiFunctions {
     FtdiStatus (*FT4222_GetMaxTransferSize)(FtdiHandle, std::uint16_t* size);
     FtdiStatus (*FT4222_SPIMaster_SetCS)(FtdiHandle, int activeLevel);
     FtdiStatus (*FT4222_SPIMaster_SingleReadWrite)(FtdiHandle, std::uint8_t* received, std::uint8_t* sent,
-                                                   std::uint16_t size, std::uint16_t* moved, int endsTransaction);
+                                                   std::uint16_t size, std::uint16_t* moved,
+                                                   int endsTransaction);
 };
 
 /// Binds the functions of libftd2xx.so and libft4222.so in the program's folder: all of them, or none.

@@ -95,8 +95,9 @@ public:
     {
         if (!transfer_)
             throw std::bad_alloc();
-        libusb_fill_bulk_transfer(transfer_.get(), handle, endpoint, bytes.data(), static_cast<int>(bytes.size()),
-                                  OnEnd, this, static_cast<unsigned>(limit.count()));
+        libusb_fill_bulk_transfer(transfer_.get(), handle, endpoint, bytes.data(),
+                                  static_cast<int>(bytes.size()), OnEnd, this,
+                                  static_cast<unsigned>(limit.count()));
         if (!bytes.empty())
             status_ = StatusOf(libusb_submit_transfer(transfer_.get()));
         ended_ = bytes.empty() || status_ != 0;
@@ -198,8 +199,8 @@ UsbStatus UsbDevice::Get(std::uint8_t request, std::span<std::uint8_t> data)
 UsbStatus UsbDevice::Control(std::uint8_t direction, std::uint8_t request, std::span<std::uint8_t> data)
 {
     const auto size = static_cast<std::uint16_t>(data.size());
-    const int moved = libusb_control_transfer(handle_.get(), direction | LIBUSB_REQUEST_TYPE_VENDOR, request, 0, 0,
-                                              data.data(), size, kControlTimeoutMs);
+    const int moved = libusb_control_transfer(handle_.get(), direction | LIBUSB_REQUEST_TYPE_VENDOR, request,
+                                              0, 0, data.data(), size, kControlTimeoutMs);
     return StatusOf(moved < 0 || moved == size ? moved : LIBUSB_ERROR_IO);
 }
 

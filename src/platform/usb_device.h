@@ -42,7 +42,8 @@ public:
     UsbStatus Get(std::uint8_t request, std::span<std::uint8_t> data);
 
     /// Sends and receives at once: a device with a small buffer stops taking bytes until its answer is read.
-    Exchanged Exchange(std::span<std::uint8_t> out, std::span<std::uint8_t> in, std::chrono::milliseconds limit);
+    Exchanged Exchange(std::span<std::uint8_t> out, std::span<std::uint8_t> in,
+                       std::chrono::milliseconds limit);
 
 private:
     UsbStatus Control(std::uint8_t direction, std::uint8_t request, std::span<std::uint8_t> data);

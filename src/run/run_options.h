@@ -66,7 +66,7 @@ struct RunOptions {
     bool FL2andReportAutoSaveToDir = false;
     QString FL2FilesAutoSaveDir;
     QString NewBinFile; ///< the chosen FL2 image
-    QString BinFile; ///< the chosen raw image
+    QString BinFile;    ///< the chosen raw image
 
     // Service mode
     bool ServiceMode = false;

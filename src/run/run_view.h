@@ -44,7 +44,7 @@ struct FileQuestion {
     QString Filter; ///< "Файлы fl2 (*.fl2);;Все файлы (*)"
     QString ProposedPath;
     QString DefaultSuffix; ///< without the point; for a name that is typed without one
-    int FilterIndex = 0; ///< the filter that is chosen at first
+    int FilterIndex = 0;   ///< the filter that is chosen at first
 };
 
 constexpr int kRayCount = 8;

@@ -44,7 +44,7 @@ public:
         return Agrees;
     }
 
-    std::optional<ChosenFile> ChooseFile(const FileQuestion& question, int) override
+    std::optional<ChosenFile> ChooseFile(const FileQuestion& question) override
     {
         FileQuestions.push_back(question);
         return File;

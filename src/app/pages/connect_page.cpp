@@ -106,7 +106,7 @@ ConnectionInputs ConnectPage::Inputs() const
             .ImageFileName = txNewBinFile->text(),
             .Gateway = txMBTCP_Gate->text(),
             .Notifier = txNotifierIMEI->text(),
-            .AdapterIndex = cmbUSBList->currentIndex(),
+            .AdapterIndex = cmbUSBList->currentIndex() < 0 ? -1 : cmbUSBList->currentData().toInt(),
             .AdapterName = cmbUSBList->currentText()};
 }
 

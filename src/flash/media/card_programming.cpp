@@ -111,7 +111,8 @@ bool FlashWritePage(sRequest& request, sAnswer& answer, int page, ByteView bytes
 
     const int start = nor::AddressOf(page);
     // The other pages end where the last one's place begins.
-    const int end = std::min(start + request.PageSize, page == nor::kLastPage ? nor::kChipSize : nor::kLastPageAddress);
+    const int end =
+        std::min(start + request.PageSize, page == nor::kLastPage ? nor::kChipSize : nor::kLastPageAddress);
     if (start >= end)
         LogFrame(request, Direction::Received, bytes, request.PageSize);
 

@@ -191,7 +191,8 @@ bool ComAdapterSetBaud(sRequest& request, sAnswer& answer)
     if (!request.Port.Write(Frame(kSetRate, ByteWriter().U8(rate - kRates.begin() + 1).View())))
         return Fail(answer, ErrorCode::PortWriteFailed);
     request.Clock->Pause(kSwitching);
-    return request.Port.SetBaudRate(request.BaudRate) ? Succeed(answer) : Fail(answer, ErrorCode::BaudRateRefused);
+    return request.Port.SetBaudRate(request.BaudRate) ? Succeed(answer)
+                                                      : Fail(answer, ErrorCode::BaudRateRefused);
 }
 
 bool ComAdapterReadPage(sRequest& request, sAnswer& answer, int page, const Secrets& secrets)

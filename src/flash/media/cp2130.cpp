@@ -66,7 +66,8 @@ public:
         return Fail(answer, ErrorCode::PortWriteFailed);
     }
 
-    /// The low bits of a channel's word slow its clock: the small DataFlash needs that, the large one does not.
+    /// The low bits of a channel's word slow its clock: the small DataFlash needs that, the large one does
+    /// not.
     bool TuneFor(FlashType type, sAnswer& answer) override
     {
         constexpr std::uint8_t kClockBits = 0x07;
@@ -76,7 +77,8 @@ public:
         bool tuned = Select(ChipSelect::Exclusive) && device_.Get(kGetSpiWords, words) == 0;
         if (tuned && type != FlashType::Nor) {
             const int old = words[kCardChannel];
-            const auto word = static_cast<std::uint8_t>(type == FlashType::Type3 ? old | kSlowClock : old & ~kClockBits);
+            const auto word =
+                static_cast<std::uint8_t>(type == FlashType::Type3 ? old | kSlowClock : old & ~kClockBits);
             tuned = device_.Set(kSetSpiWord, {kCardChannel, word}) == 0;
         }
         return (tuned && Select(ChipSelect::Off)) || Fail(answer, ErrorCode::PortOpenFailed);

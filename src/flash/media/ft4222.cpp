@@ -24,7 +24,8 @@ public:
         Bytes in(sent.size());
         std::uint16_t moved = 0;
         if (const FtdiStatus status = library_.FT4222_SPIMaster_SingleReadWrite(
-                handle_, in.data(), out.data(), static_cast<std::uint16_t>(out.size()), &moved, kEndsTransaction))
+                handle_, in.data(), out.data(), static_cast<std::uint16_t>(out.size()), &moved,
+                kEndsTransaction))
             return {SpiTransfer::Outcome::Failed, static_cast<int>(status)};
         in.resize(std::min<std::size_t>(moved, in.size()));
         return {.Received = std::move(in)};
@@ -75,8 +76,9 @@ private:
         constexpr int kSingleLine = 1;
         constexpr std::uint8_t kFirstSlave = 1;
         for (int divider = 0; divider <= kLastDivider; ++divider) {
-            const FtdiStatus status = library_.FT4222_SPIMaster_Init(
-                handle_, kSingleLine, divider, request.Ft4222.ClockPolarity, request.Ft4222.ClockPhase, kFirstSlave);
+            const FtdiStatus status =
+                library_.FT4222_SPIMaster_Init(handle_, kSingleLine, divider, request.Ft4222.ClockPolarity,
+                                               request.Ft4222.ClockPhase, kFirstSlave);
             if (Check(request, answer, status, QString("SPI Master Init on Clock Divider %1").arg(divider),
                       ErrorCode::AdapterInit74))
                 return true;
@@ -127,8 +129,8 @@ std::unique_ptr<SpiBridge> OpenFt4222(const sRequest& request, sAnswer& answer)
 {
     const FtdiFunctions* const library = Ftdi();
     FtdiHandle handle = nullptr;
-    const ErrorCode code =
-        library ? static_cast<ErrorCode>(library->FT_Open(request.AdapterIndex, &handle)) : ErrorCode::D2xxMissing;
+    const ErrorCode code = library ? static_cast<ErrorCode>(library->FT_Open(request.AdapterIndex, &handle))
+                                   : ErrorCode::D2xxMissing;
     if (!NoteAdapterOpening(request, answer, {code}))
         return nullptr;
     return std::make_unique<Ft4222>(*library, handle);

@@ -13,7 +13,8 @@ std::error_code KeepAsBackup(const QFileInfo& old)
     const QString stem = old.suffix() == "bak" ? old.fileName() : old.completeBaseName();
     std::error_code error;
     // Unlike QFile's, this rename replaces the older backup, and in one step.
-    std::filesystem::rename(old.filesystemFilePath(), QFileInfo(old.dir(), stem + ".bak").filesystemFilePath(), error);
+    std::filesystem::rename(old.filesystemFilePath(),
+                            QFileInfo(old.dir(), stem + ".bak").filesystemFilePath(), error);
     return error;
 }
 

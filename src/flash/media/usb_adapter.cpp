@@ -73,7 +73,8 @@ bool IdentifyChip(sRequest& request, sAnswer& answer)
     if (id->front() == kDataFlashMaker)
         return IdentifyDataFlash(request, answer);
     if (*id != kNorCard)
-        return Fail(answer, id->front() == kNorMaker ? ErrorCode::CardTypeUnsupported : ErrorCode::FlashUnknownMaker);
+        return Fail(answer,
+                    id->front() == kNorMaker ? ErrorCode::CardTypeUnsupported : ErrorCode::FlashUnknownMaker);
     answer.FlashType = FlashType::Nor;
     return true;
 }
@@ -101,7 +102,8 @@ PageRun RunOf(const sRequest& request, int page)
                 AddressedCommand(kRead, address)};
     }
     // A DataFlash address is the page number above the bits that an offset in the page needs.
-    Bytes command = AddressedCommand(kFastRead, first << std::bit_width(static_cast<unsigned>(request.PageSize)));
+    Bytes command =
+        AddressedCommand(kFastRead, first << std::bit_width(static_cast<unsigned>(request.PageSize)));
     command.push_back(0); // the chip answers one byte later
     return {first, count, count * request.PageSize, std::move(command)};
 }
@@ -212,7 +214,8 @@ bool CheckTransfer(const sRequest& request, sAnswer& answer, const SpiTransfer& 
 {
     switch (transfer.Result) {
     case SpiTransfer::Outcome::ChipSelectFailed: return Fail(answer, ErrorCode::PortOpenFailed);
-    case SpiTransfer::Outcome::Failed: return request.UsbAdapter->Bridge->FailTransfer(request, answer, transfer.Status);
+    case SpiTransfer::Outcome::Failed:
+        return request.UsbAdapter->Bridge->FailTransfer(request, answer, transfer.Status);
     default: return transfer.Received.size() == size || Fail(answer, ErrorCode::ShortAnswer);
     }
 }

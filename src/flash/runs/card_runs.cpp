@@ -85,7 +85,8 @@ bool OpenNorCard(RunContext& run)
             QString("Производитель: 0x%1; Интерфейс: 0x%2; Емкость: 0x%3")
                 .arg(FormatHex(answer.JedecId[0], 2), FormatHex(answer.JedecId[1], 2),
                      FormatHex(static_cast<int>(answer.FlashType), 2)));
-    return answer.FlashType == FlashType::Nor || ReportFailure(run, kUnfitFlash, ErrorCode::CardTypeUnsupported);
+    return answer.FlashType == FlashType::Nor ||
+           ReportFailure(run, kUnfitFlash, ErrorCode::CardTypeUnsupported);
 }
 
 bool EraseAndWait(RunContext& run)
@@ -172,8 +173,9 @@ bool TestCardReading(RunContext& run, const CardLinks& links)
     if (!links.Prepare(IsUsbAdapter(found) ? found : ConnectionCode::Ft4222))
         return false;
 
-    OpeningSteps steps(run, {.CancelText = "Процесс получения всех архивов прерван!",
-                             .NamesOnlyMemory = [](ConnectionCode code) { return code == ConnectionCode::Cp2130; }});
+    OpeningSteps steps(
+        run, {.CancelText = "Процесс получения всех архивов прерван!",
+              .NamesOnlyMemory = [](ConnectionCode code) { return code == ConnectionCode::Cp2130; }});
     if (!steps.BeginAndConnect() || !steps.Identify())
         return false;
     steps.LogIdentity();

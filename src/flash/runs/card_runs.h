@@ -15,8 +15,8 @@ struct CardLinks {
     std::function<bool(ConnectionCode)> Prepare;
 };
 
-/// "Write": puts the chosen FL2 image, or else the raw one, onto a NOR card. The card is not touched until the
-/// whole image has been read.
+/// "Write": puts the chosen FL2 image, or else the raw one, onto a NOR card. The card is not touched until
+/// the whole image has been read.
 bool WriteImageToCard(RunContext& run, const CardLinks& links);
 
 /// "Erase".

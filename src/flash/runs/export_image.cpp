@@ -34,7 +34,8 @@ bool ExportImageToRawFile(RunContext& run)
                         .FailureText = kPageNotRead,
                         .Move = PageReader(run),
                         .Store = [&](ByteView page) { return CheckOutput(run, output, output.Write(page)); }};
-    return CheckOutput(run, output, output.Create(*path)) && RunPageLoop(run, loop) && FinishFile(run, output);
+    return CheckOutput(run, output, output.Create(*path)) && RunPageLoop(run, loop) &&
+           FinishFile(run, output);
 }
 
 } // namespace tamiq

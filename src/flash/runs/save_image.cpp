@@ -21,7 +21,8 @@ const QString kFirmwareNotRefined = "Не вышло уточнить верси
 class Fl2Saving {
 public:
     explicit Fl2Saving(RunContext& run)
-        : run_(run), request_(run.Request), answer_(run.Answer), steps_(run, SavingPlan(run, kSavingCancelled))
+        : run_(run), request_(run.Request), answer_(run.Answer),
+          steps_(run, SavingPlan(run, kSavingCancelled))
     {
     }
 
@@ -73,8 +74,6 @@ private:
         const FlashServiceBlock block(servicePage_);
         answer_.RecorderModel = block.RecorderModel();
         answer_.DeviceType = block.DeviceType(request_.PPNumber);
-        if (request_.ConnectionCode == ConnectionCode::RecorderDump)
-            answer_.Build = block.Build(); // it decides how far the archives reach
 
         LogQuietly(run_, kFindingNumber, kStepBegun);
         if (block.DataType() >= kCurrentValueRecords && block.DataType() <= kTelemetryLog) {
@@ -158,7 +157,8 @@ private:
         const QString path = hasFolder ? QDir(folder).filePath(FileName()) : FileName();
         if (automatic && hasFolder)
             return path;
-        return AskWhereToSave(run_, {.Filter = "Файлы fl2 (*.fl2)", .ProposedPath = path, .DefaultSuffix = "fl2"});
+        return AskWhereToSave(run_,
+                              {.Filter = "Файлы fl2 (*.fl2)", .ProposedPath = path, .DefaultSuffix = "fl2"});
     }
 
     bool WriteImage(const QString& path)

@@ -36,7 +36,8 @@ std::optional<int> EndOnCard(const sRequest& request, const sAnswer& answer)
     if (!IsLargeFlash(request.FlashType))
         return std::nullopt;
     const bool recorderLayout = answer.DataType == kArchivesInRecorderLayout;
-    if (answer.Firmware.In(985, 999) || (Is970WithDiagnostics(answer) && IsModel6Or7(answer) && recorderLayout))
+    if (answer.Firmware.In(985, 999) ||
+        (Is970WithDiagnostics(answer) && IsModel6Or7(answer) && recorderLayout))
         return kDiagnosticsEnd;
     if (recorderLayout)
         return kRecorderArchivesEnd;
@@ -48,7 +49,8 @@ std::optional<int> EndOnCard(const sRequest& request, const sAnswer& answer)
 int LastUsedPage(const sRequest& request, const sAnswer& answer)
 {
     // A recorder's dump keeps its archives where the recorder does.
-    const auto end = IsCardSource(request.ConnectionCode) ? EndOnCard(request, answer) : EndInRecorder(answer);
+    const auto end =
+        IsCardSource(request.ConnectionCode) ? EndOnCard(request, answer) : EndInRecorder(answer);
     const int beforeServicePage = request.PageCount - 2;
     return std::min(end.value_or(beforeServicePage), beforeServicePage);
 }

@@ -72,7 +72,8 @@ TEST_F(ComAdapter, RefusesWhatItDoesNotKnow)
     ASSERT_TRUE(Open());
     adapter.FlashType = 23;
     ASSERT_TRUE(ComAdapterIdentify(request, answer));
-    EXPECT_THAT((std::array{request.PageCount, request.PageSize, answer.ChannelCount}), ElementsAre(512, 264, 0));
+    EXPECT_THAT((std::array{request.PageCount, request.PageSize, answer.ChannelCount}),
+                ElementsAre(512, 264, 0));
 
     adapter.Frames.clear();
     EXPECT_FALSE(ComAdapterReadPage(request, answer, 512));
@@ -86,8 +87,11 @@ TEST_F(ComAdapter, ABadPageIsAskedForAgainAndLeavesTheLastOne)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(ComAdapterReadPage(request, answer, 0x0102));
-    const std::pair<sim::Fault, int> cases[] = {
-        {sim::Drop(), -3}, {sim::Corrupt(1), -12}, {sim::Truncate(1059), -5}, {sim::Corrupt(), -6}, {sim::CloseAfter(9), -3}};
+    const std::pair<sim::Fault, int> cases[] = {{sim::Drop(), -3},
+                                                {sim::Corrupt(1), -12},
+                                                {sim::Truncate(1059), -5},
+                                                {sim::Corrupt(), -6},
+                                                {sim::CloseAfter(9), -3}};
     for (const auto& [fault, code] : cases) {
         adapter.EveryAnswer = fault;
         adapter.Frames.clear();

@@ -70,7 +70,9 @@ protected:
     void Spoil(int command, Fault fault, int count)
     {
         spoilt = 0;
-        cp2130->Faults = [=, this](int sent) { return sent == command && spoilt++ < count ? fault : Fault::None; };
+        cp2130->Faults = [=, this](int sent) {
+            return sent == command && spoilt++ < count ? fault : Fault::None;
+        };
     }
 
     std::vector<std::string> Lines() const
@@ -102,10 +104,14 @@ TEST_F(UsbAdapters, TellChipsApart)
         int Code, Type, Pages, PageSize, Channels, SpiWord;
     };
     const Case cases[] = {
-        {{0x1F, 0x24, 0}, 0x9C, 0, 3, 2048, 264, 1, 0x0F},      {{0x1F, 0x28, 0}, 0xBC, 0, 7, 8192, 1056, 4, 0x08},
-        {{0x5E, 0x40, 0x17}, 0, 0, 23, 8192, 1056, 4, 0x0C},    {{0x1F, 0x24, 0}, 0x9D, -72, 0, 0, 0, 0, 0x0C},
-        {{0x1F, 0x24, 0}, 0x1C, -71, 0, 0, 0, 0, 0x0C},         {{0x1F, 0x26, 0}, 0xAC, -302, 0, 0, 0, 0, 0x0C},
-        {{0x5E, 0x40, 0x16}, 0, -302, 0, 0, 0, 0, 0x0C},        {{0xC2, 0x20, 0x17}, 0, -78, 0, 0, 0, 0, 0x0C},
+        {{0x1F, 0x24, 0}, 0x9C, 0, 3, 2048, 264, 1, 0x0F},
+        {{0x1F, 0x28, 0}, 0xBC, 0, 7, 8192, 1056, 4, 0x08},
+        {{0x5E, 0x40, 0x17}, 0, 0, 23, 8192, 1056, 4, 0x0C},
+        {{0x1F, 0x24, 0}, 0x9D, -72, 0, 0, 0, 0, 0x0C},
+        {{0x1F, 0x24, 0}, 0x1C, -71, 0, 0, 0, 0, 0x0C},
+        {{0x1F, 0x26, 0}, 0xAC, -302, 0, 0, 0, 0, 0x0C},
+        {{0x5E, 0x40, 0x16}, 0, -302, 0, 0, 0, 0, 0x0C},
+        {{0xC2, 0x20, 0x17}, 0, -78, 0, 0, 0, 0, 0x0C},
     };
     for (const Case& c : cases) {
         for (const ConnectionCode code : kBothBridges) {
@@ -117,8 +123,8 @@ TEST_F(UsbAdapters, TellChipsApart)
             request.PageCount = request.PageSize = 0;
 
             EXPECT_EQ(Open(code), c.Code == 0);
-            EXPECT_THAT((std::array{Code(), static_cast<int>(answer.FlashType), request.PageCount, request.PageSize,
-                                    answer.ChannelCount, answer.JedecId[1]}),
+            EXPECT_THAT((std::array{Code(), static_cast<int>(answer.FlashType), request.PageCount,
+                                    request.PageSize, answer.ChannelCount, answer.JedecId[1]}),
                         ElementsAre(c.Code, c.Type, c.Pages, c.PageSize, c.Channels, c.Id[1]));
             if (code == ConnectionCode::Cp2130) {
                 EXPECT_EQ(cp2130->SpiWords[0], c.SpiWord);
@@ -141,7 +147,10 @@ TEST_F(UsbAdapters, ReadADataFlashInRuns)
     };
     using enum ConnectionCode;
     const Case cases[] = {
-        {Cp2130, large, {0, 1, 99, 150, 8191}, {{11, 0, 105'605}, {11, 100 << 11, 105'605}, {11, 8100 << 11, 97'157}}},
+        {Cp2130,
+         large,
+         {0, 1, 99, 150, 8191},
+         {{11, 0, 105'605}, {11, 100 << 11, 105'605}, {11, 8100 << 11, 97'157}}},
         {Ft4222, large, {59, 60, 0}, {{11, 0, 63'365}, {11, 60 << 11, 63'365}}},
         {Cp2130, small, {2047, 2000}, {{11, 2000 << 9, 12'677}}},
         {Ft4222, small, {2047, 1920}, {{11, 1920 << 9, 33'797}}},
@@ -175,13 +184,15 @@ TEST_F(UsbAdapters, ReadWhatANorCardStoresAndZerosForTheRest)
         EXPECT_EQ(Page(7944), Bytes(1056));
         EXPECT_EQ(Page(7950), Bytes(1056));
         EXPECT_EQ(Page(51), Cut(dump, 51 * 1056, 1056));
-        EXPECT_EQ(chip->Heard(3), (Transactions{{3, 0x7FFF00, 260}, {3, 7900 * 1056, 46'212}, {3, 52'800, 52'804}}));
+        EXPECT_EQ(chip->Heard(3),
+                  (Transactions{{3, 0x7FFF00, 260}, {3, 7900 * 1056, 46'212}, {3, 52'800, 52'804}}));
     }
 }
 
 TEST_F(UsbAdapters, Cp2130RepeatsABadRunAndNeverTakesStaleBytes)
 {
-    for (const auto& [fault, code] : {std::pair{Fault::Refused, -2}, {Fault::Stalled, -2}, {Fault::Short, -5}}) {
+    for (const auto& [fault, code] :
+         {std::pair{Fault::Refused, -2}, {Fault::Stalled, -2}, {Fault::Short, -5}}) {
         Insert(sim::DataFlash(small));
         ASSERT_TRUE(Open());
         EXPECT_EQ(cp2130->Gpio1, 0);
@@ -203,19 +214,26 @@ TEST_F(UsbAdapters, Ft4222SettlesItsClocksAndNamesTheCallThatFails)
 {
     Insert(sim::DataFlash(small));
     request.Ft4222.ClockPhase = 1;
-    ft4222->Status = [](const std::string& call) { return call == "SetClock 2" || call == "Init 1 0 0 1 1" ? 6 : 0; };
+    ft4222->Status = [](const std::string& call) {
+        return call == "SetClock 2" || call == "Init 1 0 0 1 1" ? 6 : 0;
+    };
     ASSERT_TRUE(Open(ConnectionCode::Ft4222));
     request.UsbAdapter.reset();
-    EXPECT_THAT(ft4222->Calls, ElementsAre("Open 0", "SetClock 2", "SetClock 1", "Init 1 0 0 1 1", "Init 1 1 0 1 1",
-                                           "MaxSize", "SetCS 0", "Transfer 4", "Transfer 2", "Close"));
+    EXPECT_THAT(ft4222->Calls,
+                ElementsAre("Open 0", "SetClock 2", "SetClock 1", "Init 1 0 0 1 1", "Init 1 1 0 1 1",
+                            "MaxSize", "SetCS 0", "Transfer 4", "Transfer 2", "Close"));
 
     request.Ft4222.ClockMHz = 3;
     const std::tuple<std::string, int, std::string> failures[] = {
-        {"SetClock 3", -73, "SetClock on 3"},      {"Init", -74, "SPI Master Init on Clock Divider 9"},
-        {"MaxSize", -75, "Get Max Transfer Size"}, {"SetCS", -76, "Set ChipSelect"},
+        {"SetClock 3", -73, "SetClock on 3"},
+        {"Init", -74, "SPI Master Init on Clock Divider 9"},
+        {"MaxSize", -75, "Get Max Transfer Size"},
+        {"SetCS", -76, "Set ChipSelect"},
         {"Transfer 63365", -77, "SPI Master Single ReadWrite"}};
     for (const auto& [failing, code, line] : failures) {
-        ft4222->Status = [start = failing](const std::string& call) { return call.starts_with(start) ? 1004 : 0; };
+        ft4222->Status = [start = failing](const std::string& call) {
+            return call.starts_with(start) ? 1004 : 0;
+        };
         EXPECT_FALSE(Open(ConnectionCode::Ft4222) && UsbAdapterReadPage(request, answer, 0));
         EXPECT_EQ(std::pair(Code(), answer.SubCode), std::pair(code, 1004));
         EXPECT_EQ(Lines().back(), "Error 1004 " + line);
@@ -232,7 +250,8 @@ TEST_F(UsbAdapters, AreListedWithTheirDeviceIndexes)
         forbidden.MayBeOpened = false;
         const AdapterList list = ListCardAdapters();
         EXPECT_EQ(list.Code, ConnectionCode::Cp2130);
-        EXPECT_THAT(list.Entries, ElementsAre(Field(&AdapterEntry::Name, "00A1B2C3"), Field(&AdapterEntry::Name, "USB 1-3")));
+        EXPECT_THAT(list.Entries, ElementsAre(Field(&AdapterEntry::Name, "00A1B2C3"),
+                                              Field(&AdapterEntry::Name, "USB 1-3")));
         EXPECT_EQ(list.Entries[0].Detail, "vid:10c4 - pid:87a0 - serial:00A1B2C3");
         request.AdapterIndex = list.Entries[1].DeviceIndex;
         EXPECT_FALSE(Open());
@@ -280,7 +299,8 @@ TEST_F(UsbAdapters, ProgramPagesWithinTheChipsOwn)
         EXPECT_EQ(chip->Heard(2), pieces);
         EXPECT_EQ(chip->BusyPolls, 0);
         if (!pieces.empty()) {
-            const std::size_t stored = pieces.back().Address + pieces.back().Size - 4 - pieces.front().Address;
+            const std::size_t stored =
+                pieces.back().Address + pieces.back().Size - 4 - pieces.front().Address;
             EXPECT_EQ(Cut(chip->Cells, pieces.front().Address, stored), Cut(bytes, 0, stored));
         }
     }
@@ -295,7 +315,8 @@ TEST_F(UsbAdapters, ProgrammingGivesUpInTime)
     const Bytes bytes = RandomBytes(1056);
     Insert(sim::NorFlash());
     ASSERT_TRUE(Open());
-    for (const auto& [fault, code] : {std::pair{Fault::Refused, -80}, {Fault::Stalled, -80}, {Fault::Short, -5}}) {
+    for (const auto& [fault, code] :
+         {std::pair{Fault::Refused, -80}, {Fault::Stalled, -80}, {Fault::Short, -5}}) {
         Spoil(0x02, fault, 4);
         EXPECT_FALSE(FlashWritePage(request, answer, 2, bytes));
         EXPECT_EQ(std::pair(Code(), spoilt), std::pair(code, 3));

@@ -26,7 +26,8 @@ protected:
     {
         const auto prepare = [this](ConnectionCode code) {
             return !PrepareConnection(
-                Request, code, {.ImageFileName = Options.NewBinFile, .DumpFileName = Options.BinFile, .AdapterIndex = 0});
+                Request, code,
+                {.ImageFileName = Options.NewBinFile, .DumpFileName = Options.BinFile, .AdapterIndex = 0});
         };
         const bool succeeded = run(Context, {[] { return ListCardAdapters().Code; }, prepare});
         CloseConnection(Request);
@@ -55,7 +56,8 @@ TEST_F(CardRuns, AWrittenCardHoldsTheImage)
 
     EXPECT_TRUE(nor.Cells == sim::NorFlash(sim::RawDump(memory)).Cells);
     EXPECT_EQ(nor.Heard(0x02).front().Address, 0x7FFF00);
-    EXPECT_THAT(ColumnOf(ActionLog, kLogDetail), Contains("Производитель: 0x5E; Интерфейс: 0x40; Емкость: 0x17"));
+    EXPECT_THAT(ColumnOf(ActionLog, kLogDetail),
+                Contains("Производитель: 0x5E; Интерфейс: 0x40; Емкость: 0x17"));
     const auto first = static_cast<int>(Stages().indexOf("Записываем страницу 0 из 8192"));
     EXPECT_EQ(ActionLog.Cell(first, kLogProgress), "50");
     EXPECT_THAT(Stages().last(2), ElementsAre("Записали страницу № 8191 из 8192", "Флэш записана"));
@@ -71,7 +73,8 @@ TEST_F(CardRuns, AnUnfitImageLeavesTheCardAlone)
 
     Options.BinFile = sim::SaveFile(Path("small.bin"), sim::RawDump(sim::MemoryOf(sim::Meter(450))));
     ExpectStop(WriteImageToCard, -302, "Неподходящий тип флэш памяти");
-    Options.BinFile = sim::SaveFile(Path("card.bin"), sim::RawDump(sim::MemoryOf(sim::Meter(850), sim::Layout::Card)));
+    Options.BinFile =
+        sim::SaveFile(Path("card.bin"), sim::RawDump(sim::MemoryOf(sim::Meter(850), sim::Layout::Card)));
     ExpectStop(WriteImageToCard, -302, "Неподходящий тип записи архивов");
     Options.NewBinFile = sim::SaveFile(Path("damaged.fl2"), DamagedImage(memory));
     ExpectStop(WriteImageToCard, -130, "Ошибка при чтении данных из файла");

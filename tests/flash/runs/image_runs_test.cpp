@@ -27,7 +27,8 @@ protected:
     void Prepare(ConnectionCode code, const QString& file = {})
     {
         CloseConnection(Request);
-        ASSERT_FALSE(PrepareConnection(Request, code, {.ImageFileName = file, .DumpFileName = file, .AdapterIndex = 0}));
+        ASSERT_FALSE(PrepareConnection(Request, code,
+                                       {.ImageFileName = file, .DumpFileName = file, .AdapterIndex = 0}));
     }
 
     void Reach(sim::Recorder& recorder, ConnectionCode code)
@@ -73,12 +74,14 @@ TEST_F(ImageRuns, ARecorderIsSavedAsFarAsItsArchivesReachAndExportedWhole)
     EXPECT_EQ(ByteReader(servicePage).U16(34), 1002);
     EXPECT_EQ(ByteReader(servicePage).U16(42), 850);
     EXPECT_THAT(Stages().first(10),
-                ElementsAre("Устанавливаем соединение", "Соединение установлено", "Определяем тип флэш-памяти",
+                ElementsAre("Устанавливаем соединение", "Соединение установлено",
+                            "Определяем тип флэш-памяти",
                             "Определен тип установленной в регистраторе флэш-памяти", "Определяем № прибора",
-                            "Определен № прибора", "Уточняем версию прошивки", "Уточнена версия прошивки регистратора",
-                            "Читаем страницу 1 из 8192", "Прочитали страницу № 1 из 8192"));
-    EXPECT_THAT(Stages().last(3),
-                ElementsAre("Читаем страницу 8192 из 8192", "Прочитали страницу 8192 из 8192", "Файл записан"));
+                            "Определен № прибора", "Уточняем версию прошивки",
+                            "Уточнена версия прошивки регистратора", "Читаем страницу 1 из 8192",
+                            "Прочитали страницу № 1 из 8192"));
+    EXPECT_THAT(Stages().last(3), ElementsAre("Читаем страницу 8192 из 8192",
+                                              "Прочитали страницу 8192 из 8192", "Файл записан"));
     EXPECT_EQ(View.Progress.at(41), 1); // 0.5005 %
 
     QFile::rename(Path("out"), Path("meter.v2.fl2"));
@@ -110,7 +113,8 @@ TEST_P(SavingOverALink, ReadsBackPageForPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SavingOverALink,
-                         testing::Values(RtuRegisters, ServiceFE, MbTcpRegisters, TcpDirectRegisters, AsciiRegisters),
+                         testing::Values(RtuRegisters, ServiceFE, MbTcpRegisters, TcpDirectRegisters,
+                                         AsciiRegisters),
                          [](const auto& link) { return std::to_string(static_cast<int>(link.param)); });
 
 TEST_F(ImageRuns, ACardIsSavedThroughEachAdapterWithItsOwnLastPageAndDate)
@@ -170,8 +174,10 @@ TEST(UsedPages, EndWhereTheLastArchiveDoes)
         {ComAdapter, 970, 20, 7, 0, 1110},   {ComAdapter, 850, 0, 5, 0, 2046, FlashType::Type3},
     };
     for (const Case& c : cases) {
-        const sRequest request{.ConnectionCode = c.Code, .FlashType = c.Type, .PageCount = GeometryOf(c.Type).PageCount};
-        const sAnswer answer{.RecorderModel = c.Model, .Firmware = c.Firmware, .Build = c.Build, .DataType = c.DataType};
+        const sRequest request{
+            .ConnectionCode = c.Code, .FlashType = c.Type, .PageCount = GeometryOf(c.Type).PageCount};
+        const sAnswer answer{
+            .RecorderModel = c.Model, .Firmware = c.Firmware, .Build = c.Build, .DataType = c.DataType};
         EXPECT_EQ(LastUsedPage(request, answer), c.Last) << "case " << &c - cases;
     }
 }

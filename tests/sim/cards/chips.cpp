@@ -20,7 +20,8 @@ std::vector<SpiChip::Transaction> SpiChip::Heard(int command) const
 }
 
 DataFlash::DataFlash(Bytes dump)
-    : Status(dump.size() == kSmallDataFlash ? 0x9C : 0xBC), pageSize_(dump.size() == kSmallDataFlash ? 264 : 1056)
+    : Status(dump.size() == kSmallDataFlash ? 0x9C : 0xBC),
+      pageSize_(dump.size() == kSmallDataFlash ? 264 : 1056)
 {
     Id = {0x1F, pageSize_ == 264 ? std::uint8_t{0x24} : std::uint8_t{0x28}, 0x00};
     Cells = std::move(dump);

@@ -75,8 +75,8 @@ private:
     std::size_t pageSize_;
 };
 
-/// 8 MiB. Programming only clears bits and wraps within 256 bytes; addresses wrap at the end. It changes nothing
-/// without a write enable, and while busy hears nothing but the status command.
+/// 8 MiB. Programming only clears bits and wraps within 256 bytes; addresses wrap at the end. It changes
+/// nothing without a write enable, and while busy hears nothing but the status command.
 class NorFlash : public SpiChip {
 public:
     /// The card as a recorder leaves it after copying the memory in `dump`; erased for an empty one.

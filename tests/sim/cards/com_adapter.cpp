@@ -18,7 +18,9 @@ Bytes Sealed(std::uint8_t command, Bytes data)
 
 } // namespace
 
-ComAdapter::ComAdapter(const Memory* card) : FlashType(card && card->PageSize() == 264 ? 3 : 7), card_(card) {}
+ComAdapter::ComAdapter(const Memory* card) : FlashType(card && card->PageSize() == 264 ? 3 : 7), card_(card)
+{
+}
 
 Reply ComAdapter::Hear(const Bytes& bytes)
 {
@@ -44,7 +46,8 @@ std::optional<Bytes> ComAdapter::Answer(const Bytes& frame) const
     if (frame[1] == '`' && !ProbeWord)
         return Bytes{'f', 'e'};
     if (frame[1] == '`')
-        return Sealed('`', {static_cast<std::uint8_t>(*ProbeWord), static_cast<std::uint8_t>(*ProbeWord >> 8)});
+        return Sealed('`',
+                      {static_cast<std::uint8_t>(*ProbeWord), static_cast<std::uint8_t>(*ProbeWord >> 8)});
     if (frame[1] == 'f' && card_)
         return Sealed('f', {FlashType});
     if (frame[1] == 'r' && card_)

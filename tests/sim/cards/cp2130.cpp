@@ -53,7 +53,8 @@ Cp2130::Packet Cp2130::Take(const std::uint8_t* data, int size)
 
     int at = 0;
     if (awaited_ == 0) {
-        Require(size > 8 && data[0] == 0 && data[1] == 0 && data[2] == 2 && data[3] == 0, "a write-read command");
+        Require(size > 8 && data[0] == 0 && data[1] == 0 && data[2] == 2 && data[3] == 0,
+                "a write-read command");
         fault_ = Faults(data[8]);
         if (fault_ == Fault::Refused)
             return Packet::Failed;

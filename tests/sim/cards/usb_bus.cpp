@@ -81,7 +81,8 @@ void libusb_exit(libusb_context*) {}
 ssize_t libusb_get_device_list(libusb_context*, libusb_device*** list)
 {
     *list = new libusb_device*[UsbBus().size() + 1]();
-    std::ranges::transform(UsbBus(), *list, [](Cp2130* device) { return reinterpret_cast<libusb_device*>(device); });
+    std::ranges::transform(UsbBus(), *list,
+                           [](Cp2130* device) { return reinterpret_cast<libusb_device*>(device); });
     return std::ssize(UsbBus());
 }
 
@@ -130,7 +131,8 @@ int libusb_open(libusb_device* device, libusb_device_handle** handle)
 
 void libusb_close(libusb_device_handle*) {}
 
-int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, std::uint8_t, unsigned char* text, int size)
+int libusb_get_string_descriptor_ascii(libusb_device_handle* handle, std::uint8_t, unsigned char* text,
+                                       int size)
 {
     return static_cast<int>(DeviceOf(handle).Serial.copy(reinterpret_cast<char*>(text), size));
 }

@@ -48,7 +48,8 @@ unsigned FT_GetDeviceInfoList(std::uint8_t* node, std::uint32_t* count)
 
 unsigned FT_Open(int index, void** handle)
 {
-    if (!pluggedFt4222 || index >= std::ssize(pluggedFt4222->Devices) || pluggedFt4222->Devices[index] != "FT4222 A")
+    if (!pluggedFt4222 || index >= std::ssize(pluggedFt4222->Devices) ||
+        pluggedFt4222->Devices[index] != "FT4222 A")
         return kNotFound;
     return Call(*handle = pluggedFt4222, "Open", {index});
 }
@@ -63,7 +64,8 @@ unsigned FT4222_SetClock(void* handle, int clock)
     return Call(handle, "SetClock", {clock});
 }
 
-unsigned FT4222_SPIMaster_Init(void* handle, int lines, int divider, int polarity, int phase, std::uint8_t slaves)
+unsigned FT4222_SPIMaster_Init(void* handle, int lines, int divider, int polarity, int phase,
+                               std::uint8_t slaves)
 {
     return Call(handle, "Init", {lines, divider, polarity, phase, slaves});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/answer.h"
+#include "device/flash_service_block.h"
 #include "device/request.h"
 
 #include <optional>
@@ -14,6 +15,10 @@ bool ReadFlashHeader(sRequest& request, sAnswer& answer);
 /// The common block of the firmware's family, which may settle the firmware itself. A block with a bad CRC
 /// is kept and fails with -9; the 900 family passes all the same.
 bool ReadCommonBlock(sRequest& request, sAnswer& answer);
+
+/// Asks a Векта's transducer itself, over a live link and after the common block. Nothing when it cannot be
+/// asked or does not answer.
+std::optional<TransducerKind> AskTransducerKind(sRequest& request, sAnswer& answer);
 
 bool ReadPlantNames(sRequest& request, sAnswer& answer);
 

@@ -87,17 +87,12 @@ bool StartOver(sRequest& request, sAnswer& answer)
 }
 
 /// A transducer that cannot be asked, or does not answer, counts as the first of its line.
-void AskTransducerKind(sRequest& request, sAnswer& answer)
+void SettleTransducerKind(sRequest& request, sAnswer& answer)
 {
-    answer.DeviceType = kFirstVektaType;
-    answer.DeviceSoftware = kFirstVektaSoftware;
-    if (answer.Firmware.In({950, 951, 971}))
-        return;
-    const int wordCount = request.ConnectionCode == ConnectionCode::ServiceFE ? 2 : 4;
-    if (Guarded(answer, ErrorCode::Unexpected, [&] { return ReadPPWords(request, answer, 0, wordCount); })) {
-        answer.DeviceType = answer.Payload[0];
-        answer.DeviceSoftware = answer.Payload[2];
-    }
+    const TransducerKind kind =
+        AskTransducerKind(request, answer).value_or(TransducerKind{kFirstVektaType, kFirstVektaSoftware});
+    answer.DeviceType = kind.Type;
+    answer.DeviceSoftware = kind.Software;
 }
 
 bool ReadAndStore(sRequest& request, sAnswer& answer)
@@ -112,7 +107,7 @@ bool ReadAndStore(sRequest& request, sAnswer& answer)
     const bool intact = IsIntact(answer);
     StoreBlock(request, answer);
     if (answer.Firmware.Is900Family() && IsLiveLink(request.ConnectionCode))
-        AskTransducerKind(request, answer);
+        SettleTransducerKind(request, answer);
     if (intact)
         return Succeed(answer);
 
@@ -132,6 +127,16 @@ ErrorCode UnexpectedErrorOf(ConnectionCode code)
 }
 
 } // namespace
+
+std::optional<TransducerKind> AskTransducerKind(sRequest& request, sAnswer& answer)
+{
+    if (!answer.Firmware.Is900Family() || answer.Firmware.In({950, 951, 971}))
+        return std::nullopt;
+    const int wordCount = request.ConnectionCode == ConnectionCode::ServiceFE ? 2 : 4;
+    if (!Guarded(answer, ErrorCode::Unexpected, [&] { return ReadPPWords(request, answer, 0, wordCount); }))
+        return std::nullopt;
+    return TransducerKind{answer.Payload[0], answer.Payload[2]};
+}
 
 bool ReadCommonBlock(sRequest& request, sAnswer& answer)
 {

@@ -125,6 +125,9 @@ bool ReadRecorderDumpHeader(sRequest& request, sAnswer& answer)
     SetModel(answer,
              IsNamedModel(block->RecorderModel()) && block->RecorderModel() != 6 ? block->RecorderModel() : 3,
              block->ModelVariant());
+    // An exported image names model 6 outright, and a Векта's losses depend on its model.
+    if (answer.Firmware.IsVekta() && block->RecorderModel() == 6)
+        SetModel(answer, 7, 6);
     return true;
 }
 

@@ -112,7 +112,8 @@ int FlashServiceBlock::DeviceSoftware(int channel) const
     return bytes_.U8(kDeviceSoftwareAt + kDeviceEntrySize * TransducerIndex(channel));
 }
 
-Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now)
+Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now,
+                      const std::vector<TransducerKind>& others)
 {
     Bytes page(GeometryOf(recorder.FlashType).PageSize);
     const auto putByte = [&](std::size_t at, int value) {
@@ -136,6 +137,11 @@ Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateT
             recorder.RecorderModel >= 3 && recorder.RecorderModel <= 7 ? recorder.RecorderModel : 0);
     putByte(kDeviceTypeAt, recorder.DeviceType);
     putByte(kDeviceSoftwareAt, recorder.DeviceSoftware);
+    for (std::size_t entry = 0; const TransducerKind& kind : others) {
+        entry += kDeviceEntrySize;
+        putByte(kDeviceTypeAt + entry, kind.Type);
+        putByte(kDeviceSoftwareAt + entry, kind.Software);
+    }
     return page;
 }
 

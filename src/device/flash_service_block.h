@@ -13,6 +13,11 @@ constexpr int kCurrentValueRecords = 1; ///< 2 when they come with diagnostics
 constexpr int kTelemetryLog = 3;
 constexpr int kArchivesInRecorderLayout = 16;
 
+struct TransducerKind {
+    int Type = 0;
+    int Software = 0;
+};
+
 /// The start of a flash memory's last page, which tells whose copy the memory is and when it was made.
 /// A view: the bytes must outlive it.
 class FlashServiceBlock {
@@ -44,7 +49,9 @@ private:
     ByteReader bytes_;
 };
 
-/// The last page of an image of a recorder's memory, which has no service block of its own.
-Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now);
+/// The last page of an image of a recorder's memory, which has no service block of its own. The first
+/// transducer's place names the selected one, and `others` follow it.
+Bytes MakeServicePage(const sAnswer& recorder, std::uint16_t deviceNumber, DateTime now,
+                      const std::vector<TransducerKind>& others = {});
 
 } // namespace tamiq

@@ -75,6 +75,13 @@ inline bool CountsNoFlowTime(const sAnswer& answer)
     return capable && !answer.Common800.KeepsWholeDailyLosses();
 }
 
+/// The recorder is one whose build tells whether it counts the time without flow, and that is not known.
+inline bool LacksDecisiveBuild(const sAnswer& answer)
+{
+    return answer.Build == 0 && (answer.Firmware == 970 || answer.Firmware == 985) &&
+           (answer.RecorderModel == 6 || answer.RecorderModel == 7);
+}
+
 /// The technological losses are kept in hundredths of m³ an hour instead of whole m³ a day.
 inline bool LossesAreHourly(const sAnswer& answer)
 {

@@ -1,6 +1,7 @@
 #include "link/identify_device.h"
 
 #include "base/action_log.h"
+#include "device/meter_rules.h"
 #include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
 #include "flash/media/fl_file.h"
@@ -122,8 +123,13 @@ bool IdentifyRecorder(sRequest& request, sAnswer& answer)
         if (!ReadIdent(request, answer))
             return false;
     }
-    if (!HasModelRegisters(answer.Firmware, FramingOf(request.ConnectionCode)) ||
-        ReadModelRegs(request, answer))
+    if (!HasModelRegisters(answer.Firmware, FramingOf(request.ConnectionCode))) {
+        // Without its build such a recorder is billed wrongly, so it is worth a try in any framing.
+        if (LacksDecisiveBuild(answer))
+            ReadModelRegs(request, answer);
+        return Succeed(answer);
+    }
+    if (ReadModelRegs(request, answer))
         return true;
     // Not every recorder of these families has the registers.
     return RefusedWith(request, answer, kIllegalDataAddress) && Succeed(answer);

@@ -18,11 +18,6 @@ constexpr int kFirstSoftwareWithMiniArchive = 7;
 
 const QString kFactoryNumberStage = "Заводской № ПП";
 
-struct TransducerKind {
-    int Type = 0;
-    int Software = 0;
-};
-
 ArchiveFile CreateFile(RunContext& run, TransducerKind kind)
 {
     const QString header = QString("№ прибора: %1\nТип прибора: %2\nВерсия ПО: %3\nВерсия регистратора: %4\n"

@@ -58,8 +58,22 @@ private:
             if (!ToleratesCommonBlockFailure(run_))
                 return ShowFailure(run_);
         }
+        AskOtherTransducers();
         LogFirmware();
         return true;
+    }
+
+    /// A transducer's type tells how its block is laid out and whether its losses are hourly.
+    void AskOtherTransducers()
+    {
+        if (!answer_.Firmware.Is800Family())
+            return;
+        for (int transducer = 2; transducer <= kTransducerCount; ++transducer) {
+            const BorrowedChannel channel(request_, transducer);
+            const auto kind = answer_.Common800.IsConnected(transducer) ? AskTransducerKind(request_, answer_)
+                                                                        : std::nullopt;
+            otherKinds_.push_back(kind.value_or(TransducerKind{}));
+        }
     }
 
     bool ExamineCopy()
@@ -189,7 +203,8 @@ private:
 
     Bytes ServicePage() const
     {
-        return IsCopy() ? servicePage_ : MakeServicePage(answer_, deviceNumber_, request_.Clock->Now());
+        return IsCopy() ? servicePage_
+                        : MakeServicePage(answer_, deviceNumber_, request_.Clock->Now(), otherKinds_);
     }
 
     RunContext& run_;
@@ -197,7 +212,8 @@ private:
     sAnswer& answer_;
     OpeningSteps steps_;
     std::uint16_t deviceNumber_ = 0;
-    Bytes servicePage_; ///< of a copy
+    std::vector<TransducerKind> otherKinds_; ///< of a recorder
+    Bytes servicePage_;                      ///< of a copy
 };
 
 } // namespace

@@ -38,6 +38,8 @@ public:
         const ContractFlow flow(ContractAt(source_, runtime_).Flow);
         row.Vns0 = flow.OverMinutes(row.Tns0);
         row.Vns1 = flow.OverMinutes(row.Tns1);
+        if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
+            row.Vns0 = row.Vns1 = kNotAvailable;
         FillLosses(row, noFlowSeconds);
 
         const std::int64_t volume = std::int64_t{row.Qnorm} + row.Vns;

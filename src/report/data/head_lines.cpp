@@ -24,7 +24,7 @@ QString ReadingsText(const std::optional<Readings>& readings, ReportUnits units)
 QString RecorderText(const sAnswer& answer, const CommonSettings& block)
 {
     return QString("; регистратор ВД-%1-%2; адр. %3, %4 бит/с")
-        .arg(answer.RecorderModel)
+        .arg(answer.RecorderModel2)
         .arg(block.Version)
         .arg(block.Address)
         .arg(BaudRateOf(answer));

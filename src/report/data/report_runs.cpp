@@ -68,6 +68,14 @@ ReportUnits UnitsOf(const sAnswer& answer, int channel)
     return CountsMassOnly(answer.Firmware, channel) ? ReportUnits::Mass : ReportUnits::Volume;
 }
 
+/// True also where a link or an image does not tell the build or the transducer's type.
+bool MayHaveHourlyLosses(const sAnswer& answer)
+{
+    const bool mayCount =
+        CountsNoFlowTime(answer) || (LacksDecisiveBuild(answer) && !answer.Common800.KeepsWholeDailyLosses());
+    return mayCount && (answer.DeviceType == 0 || HasMultiRayTransducer(answer));
+}
+
 class ReportRun {
 public:
     ReportRun(RunContext& run, const RunKind& kind)
@@ -224,6 +232,19 @@ private:
                (answer_.DataType == kArchivesInCardLayout || answer_.DataType == kArchivesInRecorderLayout);
     }
 
+    /// Hourly losses are kept in hundredths, so that billed as daily ones they are many times too large.
+    bool MayMistakeLosses() const
+    {
+        const int channel = source_.Channel();
+        if (!MayHaveHourlyLosses(answer_))
+            return false;
+        if (!IsVirtualChannel(channel))
+            return !LossesAreHourly(answer_) && PresentLosses(source_) != 0;
+        return std::ranges::any_of(VirtualChannelMembers(run_), [this](int member) {
+            return answer_.Common800.DailyLosses[TransducerIndex(member)] != 0;
+        });
+    }
+
     bool Deliver(const ReportRecipe& recipe, BuiltReport built, Report& report)
     {
         if (built.Sets.empty())
@@ -233,6 +254,11 @@ private:
                  QString("Период слишком велик: в отчет вошли только первые %1 суток, по %2")
                      .arg(kMaxReportSets)
                      .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
+        }
+        if (MayMistakeLosses()) {
+            Warn(MessageIcon::Warning,
+                 "Потери в регистраторе могут быть заданы как часовые, а отчет этого не "
+                 "учитывает: проверьте Vптп!");
         }
         const bool knowsNoFlowTime = recipe.RequestsDays || !answer_.pDiagDayRec.empty();
         const bool usesNoFlowTime =

@@ -1,5 +1,7 @@
 #include "report/data/values_at_time.h"
 
+#include "archive/readers/increments.h"
+#include "archive/readers/memory_map.h"
 #include "archive/tables/composition.h"
 #include "archive/tables/constants_texts.h"
 #include "archive/tables/gas_change_texts.h"
@@ -11,9 +13,6 @@
 
 namespace tamiq {
 namespace {
-
-constexpr int kGasRingSize = 200;
-constexpr int kConstantsRingSize = 50;
 
 /// Of records with equal times the newest applies.
 template <typename Records>
@@ -71,7 +70,7 @@ ContractValues Contract(std::uint32_t flow, std::uint32_t losses)
 
 std::int64_t WholeSeconds(double hours)
 {
-    return Truncate(std::round(hours * 3600));
+    return Truncate(std::round(hours * kSecondsPerHour));
 }
 
 float ListedShare(const PPDataBlock& block, int code)
@@ -94,7 +93,7 @@ std::optional<GasInForce> GetGasCompositionAtTimeRing(const sAnswer& answer, int
     if (!IsTransducer(transducer))
         return std::nullopt;
     const RingPointer now = answer.Common800.GasChangeRings[transducer - 1];
-    return GasOf(answer, LastBefore(day, now, kGasRingSize, answer.pGasChangeArch.size()));
+    return GasOf(answer, LastBefore(day, now, kGasChangeRingSize, answer.pGasChangeArch.size()));
 }
 
 std::optional<sConstRec32> GetConstantsAtTime(std::span<const sConstRec32> records, double hours)

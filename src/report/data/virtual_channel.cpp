@@ -36,7 +36,7 @@ public:
 
     s800ReportItog& Totals() { return set_.Totals(); }
 
-    /// Counts a day of `pDay800Arch` for the channel and for every member.
+    /// Counts a day of `pDay800Arch` for the channel and for every member, but for its losses.
     void CountDay(int index)
     {
         const sDay800Arch& channel = answer_.pDay800Arch[index];
@@ -52,8 +52,7 @@ public:
             GrowIfKnown(member.VnsItog, day.Vns);
             GrowIfKnown(member.Vns0Itog, flow.OverMinutes(day.Tns0));
             GrowIfKnown(member.Vns1Itog, flow.OverMinutes(day.Tns1));
-            GrowIfKnown(member.VitogItog, LossesOf(member) + day.Qnorm + day.Vns);
-            member.VptpItog += LossesOf(member);
+            GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
         }
     }
 
@@ -65,9 +64,25 @@ public:
             Grow(member.Tns0Itog, kMinutesPerDay);
             GrowIfKnown(member.Vns0Itog, volume);
             GrowIfKnown(member.VnsItog, member.Vns0Itog == kNotAvailable ? kNotAvailable : volume);
-            GrowIfKnown(member.VitogItog,
-                        member.VnsItog == kNotAvailable ? kNotAvailable : volume + LossesOf(member));
+            GrowIfKnown(member.VitogItog, member.VnsItog == kNotAvailable ? kNotAvailable : volume);
+        }
+    }
+
+    /// For every row of a daily report, with data or without.
+    void CountLosses()
+    {
+        for (MemberTotals& member : Totals().Members) {
+            GrowIfKnown(member.VitogItog, LossesOf(member));
             member.VptpItog += LossesOf(member);
+        }
+    }
+
+    /// For the one day of an hourly set, where losses of all ones are not available.
+    void TakeLosses()
+    {
+        for (MemberTotals& member : Totals().Members) {
+            member.VptpItog = Low32(LossesOf(member));
+            GrowIfKnown(member.VitogItog, Known(member.VptpItog));
         }
     }
 
@@ -225,10 +240,12 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
             runtime = TimeToHours(records[index].Tnar);
             set.AddDayRow(DayBounds::Recorded(day, hour), index);
             set.CountDay(index);
+            set.CountLosses();
         }
         if (found.empty()) {
             set.AddMissingDayRow(DayBounds::Recorded(day, hour));
             set.CountMissingDay(runtime);
+            set.CountLosses();
         }
     }
     return {{set.Close(records[period->Last].Tnar)}};
@@ -247,6 +264,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             for (const std::optional<int> hour : HoursOfDay(answer, answer.pDay800Arch[index]))
                 set.AddHourRow(hour, false);
             set.CountDay(index);
+            set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
         },
         [&](SetBuilder opened) { return ChannelSet(source, std::move(opened)).CloseWithoutData(); });

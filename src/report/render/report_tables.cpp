@@ -1,6 +1,7 @@
 #include "report/render/report_tables.h"
 
 #include "base/number_format.h"
+#include "report/data/billing.h"
 
 #include <functional>
 
@@ -13,8 +14,6 @@ using Totals = s800ReportItog;
 constexpr char kNoValue[] = "*";
 constexpr int kHeatDecimals = 3;
 constexpr int kRunTimeDigits = 10;
-constexpr double kSecondsPerHour = 3600;
-constexpr double kHoursPerDay = 24;
 
 /// A column's heading, and its cell in each kind of row. A function that is missing leaves the cell empty.
 struct Column {
@@ -52,12 +51,6 @@ QString Count(std::int64_t value)
     return value == kNotAvailable ? kNoValue : QString::number(value);
 }
 
-/// Losses that do not apply leave their cell empty.
-QString Losses(std::int64_t value)
-{
-    return value == kNotAvailable ? "" : QString::number(value);
-}
-
 QString Hours(double hours, int decimals)
 {
     return hours == kNotAvailable ? kNoValue : FormatFixed(hours, decimals, kRunTimeDigits);
@@ -65,7 +58,7 @@ QString Hours(double hours, int decimals)
 
 QString HoursOfSeconds(int seconds, int decimals)
 {
-    return seconds == kNotAvailable ? kNoValue : FormatFixed(seconds / kSecondsPerHour, decimals);
+    return seconds == kNotAvailable ? kNoValue : FormatFixed(SecondsToHours(seconds), decimals);
 }
 
 /// A difference of two members may be negative, so -1 is a number here.
@@ -127,11 +120,8 @@ public:
         };
         if (full)
             columns.push_back(AtContractFlow(Whole(Volume("нс"), 16, &Row::Vns, &Totals::VnsItog)));
-        if (full && !Is400Family(report_.Form)) {
-            columns.push_back({{Volume("птп"), 14},
-                               [](const Row& row) { return Losses(row.Vptp); },
-                               [](const Totals& totals) { return Losses(totals.VptpItog); }});
-        }
+        if (full && !Is400Family(report_.Form))
+            columns.push_back(Losses());
         columns.push_back(Whole(Volume("итог"), 19, &Row::Vitog, &Totals::VitogItog));
         if (full)
             columns.push_back(TimeOn());
@@ -169,7 +159,7 @@ public:
 
     Columns ChannelVolumes(const std::vector<MemberTotals>& members) const
     {
-        const auto volume = [](const Row& row) { return QString::number(row.Qnorm); };
+        const auto volume = [](const Row& row) { return row.NoData ? kNoValue : QString::number(row.Qnorm); };
         Columns columns{RunTime(), TimeOn(), {{Volume("су") + PerInterval(), 22}, volume, ChannelVolume}};
         for (const MemberTotals& member : members) {
             columns.push_back(
@@ -179,6 +169,8 @@ public:
                      return Count(totals.NoData ? kNotAvailable : member.VnuItog);
                  }});
         }
+        for (Column& column : columns)
+            column.printsWithoutData = true;
         return columns;
     }
 
@@ -246,6 +238,14 @@ private:
             };
         }
         return column;
+    }
+
+    /// A row without losses of its own, as every hour is, leaves its cell empty.
+    Column Losses() const
+    {
+        return {{Volume("птп"), 14},
+                [](const Row& row) { return row.Vptp == kNotAvailable ? "" : QString::number(row.Vptp); },
+                [](const Totals& totals) { return Count(totals.VptpItog); }};
     }
 
     Column RunTime() const

@@ -1,4 +1,6 @@
 #include "base/version.h"
+#include "commands/block_readers.h"
+#include "devicedata/open_device.h"
 #include "flash/media/fl_file.h"
 #include "flash/runs/image_runs.h"
 #include "flash/runs/used_pages.h"
@@ -59,6 +61,30 @@ protected:
 
     QString ProposedName() const { return QFileInfo(View.FileQuestions.back().ProposedPath).fileName(); }
 };
+
+TEST_F(ImageRuns, AVektasImageNamesTheTypeOfEveryConnectedTransducer)
+{
+    sim::Meter meter(975, 4);
+    meter.PP(1).Type = 20;
+    meter.PP(2).Type = 23;
+    meter.PP(3).Connected = false;
+    meter.PP(4).Type = 26;
+    sim::Recorder recorder(meter);
+    Reach(recorder, MbTcpRegisters);
+    Request.PPNumber = 1;
+    Options.ReadAllFlashToFile = false;
+    ASSERT_TRUE(ReadMemoryToFl2File(Context));
+
+    Prepare(ImageFile, Path("out"));
+    OpeningSteps steps(Context, {});
+    ASSERT_TRUE(steps.Connect() && steps.Identify());
+    std::vector<int> types;
+    for (Request.PPNumber = 1; Request.PPNumber <= 4; ++Request.PPNumber) {
+        ASSERT_TRUE(ReadFlashHeader(Request, Answer));
+        types.push_back(Answer.DeviceType);
+    }
+    EXPECT_THAT(types, ElementsAre(20, 23, 0, 26));
+}
 
 TEST_F(ImageRuns, ARecorderIsSavedAsFarAsItsArchivesReachAndExportedWhole)
 {

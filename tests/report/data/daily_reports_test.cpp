@@ -153,6 +153,27 @@ TEST(DailyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{2250, 0, 0, 0, 0, 0, 2250}));
 }
 
+TEST(DailyReport800, BillsHourlyLossesAlikeFromEverySourceOrWarnsThatItCannot)
+{
+    using enum ConnectionCode;
+    sim::Meter meter(985);
+    meter.Model = 6;
+    meter.PP(1).Contract.Losses = 36'000;
+    meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
+    for (const ConnectionCode code : {Ascii, MbTcp, TcpDirect, Fl2Recorder, RecorderDump}) {
+        ReportRun run(meter, code);
+        const ReportSet set = run.Over(March(2), March(2)).Daily();
+        EXPECT_EQ(set.Totals.VptpItog, 540) << static_cast<int>(code);
+        EXPECT_TRUE(set.HeadLines.at(0).contains("регистратор ВД-7-985"));
+        EXPECT_THAT(run.View.Messages, testing::IsEmpty());
+    }
+
+    ReportRun mute(meter, MbTcp);
+    mute.Recorder.KnowsModelRegisters = false;
+    EXPECT_EQ(mute.Over(March(2), March(2)).Daily().Totals.VptpItog, 36'000);
+    EXPECT_EQ(mute.View.Messages.filter("проверьте Vптп").size(), 1);
+}
+
 TEST(DailyReport800, CutsTheReducedReportAtTheUsersHourAcrossBothWraps)
 {
     sim::Meter meter(850);

@@ -29,7 +29,7 @@ sGasChangeRec Gas(int hours, std::uint8_t medium, float density)
 
 sAnswer Km9Meter()
 {
-    sAnswer answer{.RecorderModel = 5, .Firmware = 850};
+    sAnswer answer{.RecorderModel = 5, .RecorderModel2 = 5, .Firmware = 850};
     answer.Common800.Image = {0};
     answer.Common800.Version = 850;
     answer.Common800.Address = 1;

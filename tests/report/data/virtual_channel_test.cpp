@@ -94,13 +94,20 @@ TEST(VirtualChannel, MarksItsBillWhenAMembersLossesAreLost)
     run.Answer.Common800.ConstantsRings[1] = {.Lap = 1, .Position = 5};
     EXPECT_EQ(VolumesOf(PrepareHours800VChReportUserHour(run.Source()).Sets.at(0).Totals),
               (Numbers{7200, 0, 0, 0, 0, -1, -1}));
+
+    run.AtUserHour(std::nullopt).Hourly();
+    run.Answer.Common800.DailyLosses[1] = 0xFFFF'FFFF;
+    const s800ReportItog erased = PrepareHours800VChReport(run.Source()).Sets.at(0).Totals;
+    EXPECT_EQ(VolumesOf(erased.Members.at(1)), (Numbers{4800, 0, 0, 0, 0, -1, 4800}));
+    EXPECT_EQ(VolumesOf(erased), (Numbers{7200, 0, 0, 0, 0, -1, -1}));
 }
 
-TEST(VirtualChannel, ReadsNoDiagnostics)
+TEST(VirtualChannel, ReadsNoDiagnosticsAndWarnsOfHourlyLosses)
 {
     ReportRun run(ThreeLines(987), Rtu, kSum);
     EXPECT_EQ(run.Hourly().size(), 4U);
     EXPECT_TRUE(run.Answer.pDiagDayRec.empty());
+    EXPECT_EQ(run.View.Messages.filter("проверьте Vптп").size(), 1);
 }
 
 } // namespace

@@ -122,6 +122,11 @@ TEST_F(ReportPages, MissingValuesAndMissingDays)
     EXPECT_THAT(Pages(report).front(),
                 AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400\n"),
                       Says("3 03.03 04.03.2024 10:00 0! *\n"), Says("31000496 * 0")));
+
+    // An hour has no losses of its own, but a day's that are unknown must not pass for none.
+    Report hourly = MakeReport(ReportForm::frxKX800HoursReport, 1);
+    hourly.Sets[0].Rows[0].Vptp = hourly.Sets[0].Totals.VptpItog = kNotAvailable;
+    EXPECT_THAT(Pages(hourly).front(), AllOf(Says("1000001 2 1000008"), Says("31000496 0 * 31000713")));
 }
 
 TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
@@ -129,9 +134,11 @@ TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
     Report report = MakeReport(ReportForm::frx1P800ReportVCh, 31, 35);
     ReportSet& set = report.Sets[0];
     set.Rows[0].Qnorm = set.Totals.VnuItog = set.Totals.VitogItog = -1;
+    set.Rows[1] = {.RowNumber = 2, .NoData = true, .Qnorm = -1, .PPQnu = {-1, -1, -1, -1}, .TimeRuntime = -1};
     set.Totals.Members = {{{.VnuItog = 310}, 1, false, 4711}, {{.VnuItog = 311}, 3, true, 4713}};
-    EXPECT_THAT(Pages(report), ElementsAre(AllOf(Says("65535,5 24,0 -1 10 11"), Says("31,0 -1 310 311"),
-                                                 Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
+    EXPECT_THAT(Pages(report),
+                ElementsAre(AllOf(Says("65535,5 24,0 -1 10 11"), Says("* 0,0 * * *"), Says("31,0 -1 310 311"),
+                                  Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
 }
 
 TEST_F(ReportPages, ALongTableRepeatsItsHeadingsAndLosesNoRow)

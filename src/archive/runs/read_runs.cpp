@@ -130,6 +130,14 @@ bool ReadGasChanges(RunContext& run)
     return read(run) || LogFailure(run, "Ошибка при чтении архива изменения состава газа");
 }
 
+/// An archive that this meter lacks, or that the run does not reach, must not show the last meter's records.
+void ClearArchiveTables(RunGrids& grids)
+{
+    for (Grid* const table : {&grids.asHoursArch, &grids.asDaysArch, &grids.asRawEvents, &grids.asEventsArch,
+                              &grids.asConstArch, &grids.asGCA_Arch})
+        table->ClearRows();
+}
+
 } // namespace
 
 bool ReadDaysArchive(RunContext& run)
@@ -198,6 +206,7 @@ bool ReadAllArchives(RunContext& run)
     };
     if (!OpenDevice(run, plan))
         return false;
+    ClearArchiveTables(run.Grids);
     PrepareRawEvents(run, RawEventsDate::Moment);
     if (IsOneHourImage(run))
         return ReadHours(run);

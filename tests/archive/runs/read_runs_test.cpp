@@ -75,6 +75,21 @@ TEST(ReadAllArchives, TakesOnlyTheHourFromAOneHourImage)
     EXPECT_EQ(run.Grids.asDaysArch.ColumnCount(), 0);
 }
 
+TEST(ReadAllArchives, LeavesNoTableOfTheMeterBefore)
+{
+    MeterRun run(BusyMeter(850), Fl2Recorder);
+    ASSERT_TRUE(ReadAllArchives(run.Context)) << run.Log().toStdString();
+    const auto rowCounts = [&grids = run.Grids] {
+        return std::vector{grids.asDaysArch.RowCount(), grids.asEventsArch.RowCount(),
+                           grids.asConstArch.RowCount(), grids.asGCA_Arch.RowCount()};
+    };
+    ASSERT_THAT(rowCounts(), testing::Each(testing::Gt(0)));
+
+    run.Open("hour.fl1", sim::Fl1OneHourImage(sim::Meter(850)));
+    ASSERT_TRUE(ReadAllArchives(run.Context)) << run.Log().toStdString();
+    EXPECT_THAT(rowCounts(), testing::Each(0));
+}
+
 TEST(ReadAllArchives, AsksForAPeriodInTheRecordsThatTheFirmwareHas)
 {
     const struct {

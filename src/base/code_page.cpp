@@ -1,5 +1,6 @@
 #include "base/code_page.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tamiq {
@@ -55,6 +56,11 @@ QString FromCp866(ByteView bytes)
 QString FromCp1251(ByteView bytes)
 {
     return Decode(bytes, kHigh1251);
+}
+
+QString Cp1251Field(ByteView field)
+{
+    return FromCp1251({field.begin(), std::ranges::find(field, 0)});
 }
 
 Bytes ToCp866(QStringView text)

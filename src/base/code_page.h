@@ -10,6 +10,8 @@ namespace tamiq {
 
 QString FromCp866(ByteView bytes);
 QString FromCp1251(ByteView bytes);
+/// A text that ends with its field, or at a zero byte.
+QString Cp1251Field(ByteView field);
 Bytes ToCp866(QStringView text);
 Bytes ToCp1251(QStringView text);
 

@@ -5,8 +5,16 @@
 
 namespace tamiq {
 
-/// Whole kelvins and graduation ranges count their °C from here, not from 273,15 K.
+// 0 °C in kelvins, and in their hundredths.
+constexpr double kZeroCelsius = 273.15;
+constexpr int kZeroCelsiusHundredths = 27'315;
+/// Whole kelvins and graduation ranges count their °C from here instead.
 constexpr int kWholeZeroCelsius = 273;
+
+constexpr int WholeCelsius(int kelvins)
+{
+    return kelvins - kWholeZeroCelsius;
+}
 
 /// Nibbles above 9 count at face value: 0xFF gives 165.
 constexpr std::uint8_t BcdToByte(std::uint8_t bcd)

@@ -1,3 +1,4 @@
+#include "base/code_page.h"
 #include "commands/block_readers.h"
 #include "commands/pages.h"
 #include "device/flash_service_block.h"

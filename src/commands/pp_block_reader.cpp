@@ -1,6 +1,7 @@
 #include "commands/block_readers.h"
 #include "commands/pages.h"
 #include "commands/pp_memory.h"
+#include "device/meter_rules.h"
 
 #include <algorithm>
 #include <numeric>
@@ -25,7 +26,7 @@ struct Source {
         : Firmware(answer.Firmware), DeviceType(answer.DeviceType), PP(TransducerOf(request.PPNumber)),
           Large(IsLargeFlash(request.FlashType)), Card(request.MemoryLayoutMode == MemoryLayoutMode::Card),
           Extended(answer.RecorderModel >= 6 && answer.RecorderModel <= 7 &&
-                   (Firmware.In(985, 999) || (Firmware == 970 && answer.Build >= 20))),
+                   FirmwareKeepsDiagnostics(answer)),
           Diagnostics(purpose == Purpose::Diagnostics)
     {
     }

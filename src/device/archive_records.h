@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/conversions.h"
 #include "device/record_stamp.h"
 #include "device/request_records.h"
 
@@ -9,8 +10,6 @@
 // kelvin. V and Q are volumes at standard conditions, Vru and Qru at working conditions; under the
 // mass-and-heat layout the former count kilograms and the latter Mcal.
 namespace tamiq {
-
-constexpr double kZeroCelsius = 273.15;
 
 /// The records that one day added to another ring.
 struct RingSpan {

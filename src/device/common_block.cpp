@@ -167,11 +167,16 @@ std::vector<int> ChannelFormula::Members() const
     return members;
 }
 
+QString ChannelFormula::TermOf(int member) const
+{
+    return (Subtracts(member) ? "-Q" : "+Q") + QString::number(member);
+}
+
 QString FormatChannelSumFormula(ChannelFormula formula)
 {
     QString terms;
     for (const int member : formula.Members())
-        terms += (formula.Subtracts(member) ? "-Q" : "+Q") + QString::number(member);
+        terms += formula.TermOf(member);
     return terms.isEmpty() ? terms : "Sum=" + terms;
 }
 

@@ -33,6 +33,8 @@ struct ChannelFormula {
     constexpr bool Subtracts(int transducer) const { return Bits >> (2 * transducer - 2) & 1; }
     /// In ascending order.
     std::vector<int> Members() const;
+    /// "+Q1" or "-Q2"
+    QString TermOf(int member) const;
 };
 
 /// "Sum=+Q1-Q2"; empty for a channel without members.

@@ -43,6 +43,12 @@ constexpr int kEventKindCount = 16;
 /// In the order of every table: event 26 first, event 11 last.
 extern const std::array<EventKind, kEventKindCount> kEventKinds;
 
+/// The 400 family has no archive of compositions, and so its tables have no event 11.
+constexpr bool ShowsCompositionEvent(Firmware firmware)
+{
+    return firmware.In({{500, 599}, {609, 629}, {700, 999}});
+}
+
 bool HasEvent(Event event, std::uint8_t flagA, std::uint16_t flagB, Firmware firmware);
 
 /// For each of `kEventKinds`, its number when the flags show it and 0 otherwise.

@@ -46,16 +46,27 @@ inline bool HasMultiRayTransducer(const sAnswer& answer)
     return answer.DeviceType == kDeviceType23 || answer.DeviceType == kDeviceType26;
 }
 
+/// From this build on, firmware 970 can do what came with firmware 985.
+inline bool IsLate970(const sAnswer& answer)
+{
+    return answer.Firmware == 970 && answer.Build >= 20;
+}
+
+inline bool FirmwareKeepsDiagnostics(const sAnswer& answer)
+{
+    return answer.Firmware.In(985, 999) || IsLate970(answer);
+}
+
 /// The recorders that can write a card in their own memory layout, which holds the diagnostics too.
 inline bool WritesCardsInRecorderLayout(const sAnswer& answer)
 {
-    return answer.Firmware.In({{985, 990}, 997, 998}) || (answer.Firmware == 970 && answer.Build >= 20);
+    return answer.Firmware.In({{985, 990}, 997, 998}) || IsLate970(answer);
 }
 
 /// The recorders whose flash holds a copy of each transducer's mini-archive.
 inline bool CopiesMiniArchive(const sAnswer& answer)
 {
-    return answer.Firmware.In(985, 998) || (answer.Firmware == 970 && answer.Build >= 20);
+    return answer.Firmware.In(985, 998) || IsLate970(answer);
 }
 
 /// The recorders that answer archive requests with the long records, which carry the abnormal situations.

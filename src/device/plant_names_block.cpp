@@ -84,9 +84,4 @@ QString UnstorableCharacters(const PlantNames& names)
     return unstorable;
 }
 
-QString Cp1251Field(ByteView field)
-{
-    return FromCp1251({field.begin(), std::ranges::find(field, 0)});
-}
-
 } // namespace tamiq

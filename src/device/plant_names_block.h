@@ -23,7 +23,4 @@ Bytes EncodePlantNames(const PlantNames& names);
 /// The characters that the block would give back as others, each once.
 QString UnstorableCharacters(const PlantNames& names);
 
-/// A text in Windows-1251 that ends with its field, or at a zero byte.
-QString Cp1251Field(ByteView field);
-
 } // namespace tamiq

@@ -1,6 +1,6 @@
 #include "device/pp_block.h"
 
-#include "device/archive_records.h"
+#include "base/conversions.h"
 
 #include <algorithm>
 
@@ -60,7 +60,6 @@ void Decode300(ByteReader block, PPDataBlock& pp)
 void Decode400(ByteReader block, PPDataBlock& pp)
 {
     constexpr std::size_t kMaxComponents = 12;
-    constexpr int kZeroCelsiusHundredths = 27315;
     pp.FactoryNumber = block.U16(0);
     pp.Diameter = block.F32(16);
     pp.InnerSize = block.F32(32);

@@ -6,7 +6,6 @@
 // What the three device-data grids have in common.
 namespace tamiq {
 
-constexpr int kTitleColumn = 0;
 constexpr int kValueColumn = 1;
 
 /// Makes `grid` a list of titles, which are markup, and values, which are not.

@@ -99,7 +99,7 @@ Rows Rows400(const sAnswer& answer)
                 answer.Firmware.In(300, 399));
     rows.push_back({"Дог. расход мин., м<sup>3</sup>/ч", flow(block.ContractFlowLow)});
     rows.push_back({"Дог. расход бол., м<sup>3</sup>/ч", flow(block.ContractFlowHigh)});
-    rows.push_back({"T гран., °C", QString::number(block.BoundaryTemperature - kWholeZeroCelsius)});
+    rows.push_back({"T гран., °C", QString::number(WholeCelsius(block.BoundaryTemperature))});
     AddClockAndPrinter(rows, block, block.FLAGset);
     AddLocks(rows, block.FLAGset, kLocks400);
     return rows;

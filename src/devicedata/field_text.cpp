@@ -6,7 +6,6 @@
 #include "device/baud_rates.h"
 #include "devicedata/block_texts.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tamiq {
@@ -82,7 +81,7 @@ QString FormatField(const CommonField& field, ByteReader block, bool hourlyLosse
 {
     const ByteView bytes = block.View(field.Offset, field.Width);
     switch (field.Format) {
-    case Password: return FromCp1251({bytes.begin(), std::ranges::find(bytes, 0)});
+    case Password: return Cp1251Field(bytes);
     case BcdClock:
     case BinaryClock: return FormatClock(field.Clock(block));
     case OperatingTime: return FormatOperatingTime(ReadRunTime(block, field.Offset));

@@ -86,6 +86,11 @@ bool RefuseMissingArchive(RunContext& run, const QString& text)
     return Fail(run.Answer, ErrorCode::NoSuchArchive);
 }
 
+bool AskToReadUnconnected(RunContext& run)
+{
+    return run.View.Ask(kAttention, "ПП не подключена! Все равно читать?");
+}
+
 bool ToleratesCommonBlockFailure(const RunContext& run)
 {
     return run.Answer.ErrorCode == ErrorCode::CommonBlockCrc &&
@@ -283,7 +288,7 @@ bool OpeningSteps::ConfirmTransducers()
     if (!IsVirtualChannel(channel)) {
         const bool asks =
             plan_.AsksAboutUnconnected && plan_.AsksAboutUnconnected(run_) && !block.IsConnected(channel);
-        return !asks || run_.View.Ask(kAttention, "ПП не подключена! Все равно читать?");
+        return !asks || AskToReadUnconnected(run_);
     }
 
     if (const QString& refusal = plan_.VirtualChannelRefusal; !refusal.isEmpty() && IsMultiChannel(run_)) {

@@ -25,6 +25,9 @@ QString MemoryText(const sAnswer& answer);
 /// Ends a run whose archive the recorder does not keep: -24, the row `text`, the log in front. Returns false.
 bool RefuseMissingArchive(RunContext& run, const QString& text);
 
+/// The memory of a transducer that is not connected may hold anything, so the user decides.
+bool AskToReadUnconnected(RunContext& run);
+
 /// Addresses another transducer while it lives.
 class BorrowedChannel {
 public:

@@ -7,6 +7,7 @@
 #include "archive/readers/transducer_question.h"
 #include "commands/archive_requests.h"
 #include "device/meter_rules.h"
+#include "devicedata/open_device.h"
 #include "flash/media/fl_file.h"
 
 namespace tamiq {
@@ -102,9 +103,8 @@ bool TakeImageHour(RunContext& run, int transducer)
     const ByteReader payload = image.Result.Data;
     const sHourRec52 hour =
         sHourRec52::From(payload.Slice(kFirstRecordAt + kRecordStride * (transducer - 1), sHourRec52::kSize));
-    const bool keepsMask = run.Answer.Firmware.In({{800, 899}, {609, 629}, {970, 1000}});
     const bool connected = payload.U8(0) >> (transducer - 1) & 1;
-    if (keepsMask && !connected && !AgreesToReadUnconnected(run))
+    if (IsMultiChannel(run) && !connected && !AgreesToReadUnconnected(run))
         return false;
     run.Answer.HourlyRecords52 = {hour};
     return true;

@@ -14,7 +14,7 @@ struct StageProgress {
 
 constexpr StageProgress kCalendarProgress = {.Log = {0, 50}, .Gauge = {10, 45}};
 constexpr StageProgress kTransducerProgress = {.Log = {50, 50}, .Gauge = {65, 45}};
-/// The hours and the events of the 400 family, which has no calendars.
+/// A reading without a calendar, such as the hours and the events of the 400 family.
 constexpr StageProgress kOnlyStageProgress = {.Log = {0, 100}, .Gauge = {10, 90}};
 
 /// One walk through one area, page by page.

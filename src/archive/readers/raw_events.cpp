@@ -1,5 +1,6 @@
 #include "archive/readers/raw_events.h"
 
+#include "device/event_flags.h"
 #include "device/raw_events_grid.h"
 
 namespace tamiq {
@@ -18,7 +19,7 @@ GridRow ArchiveEventsRow(Firmware firmware, int number, QString time, QString ru
                          std::uint16_t flagB)
 {
     GridRow row = RawEventsRow(number, std::move(time), std::move(runTime), flagA, flagB, firmware);
-    if (!HasLastEventColumn(firmware))
+    if (!ShowsCompositionEvent(firmware))
         row.back().clear();
     return row;
 }

@@ -17,13 +17,7 @@ enum class EventTitles {
 /// What follows a text file's own titles: "\tFlagA\tFlagB\t26 Откл. пит.\t25 …".
 QString EventTitlesText(EventTitles titles = EventTitles::All);
 
-/// The 400 family has no event 11.
-constexpr bool HasLastEventColumn(Firmware firmware)
-{
-    return firmware.In({{500, 599}, {609, 629}, {700, 999}});
-}
-
-/// A whole row of `asRawEvents`. Its last cell is empty unless the firmware has that event.
+/// A whole row of `asRawEvents`. Its last cell is empty unless the firmware has event 11.
 GridRow ArchiveEventsRow(Firmware firmware, int number, QString time, QString runTime, std::uint8_t flagA,
                          std::uint16_t flagB);
 

@@ -1,5 +1,7 @@
 #include "archive/readers/record_table.h"
 
+#include "device/event_flags.h"
+
 #include <algorithm>
 
 namespace tamiq {
@@ -36,7 +38,7 @@ void RecordTable::Complete(RecordRow row)
     GridRow events = EventsRowOf(row);
     if (file_) {
         if (!events.empty()) {
-            const auto end = HasLastEventColumn(run_.Answer.Firmware) ? events.end() : events.end() - 1;
+            const auto end = ShowsCompositionEvent(run_.Answer.Firmware) ? events.end() : events.end() - 1;
             row.fields_.insert(row.fields_.end(), events.begin() + kFlagAColumn, end);
         }
         file_->WriteRow(row.fields_);

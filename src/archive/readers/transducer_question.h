@@ -1,14 +1,13 @@
 #pragma once
 
-#include "run/run_context.h"
+#include "devicedata/open_device.h"
 
 namespace tamiq {
 
-/// The memory of a transducer that is not connected may hold anything, so the user decides.
+/// A reader that is refused leaves a code, unlike the opening of a run.
 inline bool AgreesToReadUnconnected(RunContext& run)
 {
-    return run.View.Ask("Внимание!", "ПП не подключена! Все равно читать?") ||
-           Fail(run.Answer, ErrorCode::NoPPData);
+    return AskToReadUnconnected(run) || Fail(run.Answer, ErrorCode::NoPPData);
 }
 
 } // namespace tamiq

@@ -130,10 +130,8 @@ private:
     QString Header() const
     {
         QString header = QString("№ п/п\tДата и время\tTнар, ч\tTвкл, ч\tНС\tV, ") + Period::kUnit;
-        for (const int transducer : transducers_) {
-            header += formula_.Subtracts(transducer) ? "\t-Q" : "\t+Q";
-            header += QString::number(transducer) + ' ' + Period::kUnit;
-        }
+        for (const int transducer : transducers_)
+            header += '\t' + formula_.TermOf(transducer) + ' ' + Period::kUnit;
         return header;
     }
 

@@ -14,11 +14,6 @@ namespace {
 /// The model code of the recorders that keep diagnostics.
 constexpr int kDiagnosticsModel = 7;
 
-bool FirmwareKeepsDiagnostics(const sAnswer& answer)
-{
-    return answer.Firmware.In(985, 999) || (answer.Firmware == 970 && answer.Build >= 20);
-}
-
 bool RecorderKeepsDiagnostics(const sAnswer& answer)
 {
     return answer.RecorderModel2 == kDiagnosticsModel && FirmwareKeepsDiagnostics(answer);

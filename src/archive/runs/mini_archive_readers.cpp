@@ -1,5 +1,6 @@
 #include "archive/runs/mini_archive_readers.h"
 
+#include "archive/readers/page_stage.h"
 #include "commands/block_readers.h"
 #include "commands/relay.h"
 #include "device/flash_service_block.h"
@@ -116,12 +117,6 @@ std::optional<TransducerKind> GetTransducerKind(RunContext& run)
     return kind;
 }
 
-/// `part` of `whole`, on a scale of `scale`, to the nearest.
-int Share(int scale, int part, int whole)
-{
-    return (2 * scale * part + whole) / (2 * whole);
-}
-
 bool ReadPortions(RunContext& run, MiniArchivePlace place, ArchiveFile& file)
 {
     Grid& table = run.Grids.asMiniArch;
@@ -131,7 +126,7 @@ bool ReadPortions(RunContext& run, MiniArchivePlace place, ArchiveFile& file)
     for (int portion = 0; portion < portions; ++portion) {
         const int done = portion * kRecordsPerPortion;
         LogStep(run, QString("Запрос миниарихва, блок %1 из %2").arg(portion + 1).arg(portions),
-                Share(100, portion, portions));
+                kOnlyStageProgress.Log.At(portion, portions));
         if (Cancelled(run, kMiniArchiveCancelText)) {
             table.SetRowCount(done);
             return false;
@@ -142,9 +137,8 @@ bool ReadPortions(RunContext& run, MiniArchivePlace place, ArchiveFile& file)
             return LogFailure(run, "Не получилось считать порцию миниарихва прибора Велзо-КМ9-Векта!");
         AppendRecords(run.Answer.Payload, run.Answer.MiniArchRecords);
         ShowRecords(run, file, done);
-        if (run.Options.FollowReading)
-            table.Follow(done + count - 1);
-        run.View.SetProgress(10 + Share(90, portion, portions));
+        FollowRow(run, table, done + count - 1);
+        run.View.SetProgress(kOnlyStageProgress.Gauge.At(portion, portions));
     }
     return true;
 }

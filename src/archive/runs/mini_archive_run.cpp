@@ -9,17 +9,12 @@
 namespace tamiq {
 namespace {
 
-bool IsCard(ConnectionCode code)
-{
-    return IsCardAdapter(code) || IsOneOf(code, {ConnectionCode::CardDump, ConnectionCode::Fl2Card});
-}
-
 bool CheckSource(RunContext& run)
 {
     const ConnectionCode code = run.Request.ConnectionCode;
     if (code == ConnectionCode::RecorderDump)
         return ReportFailure(run, kBadInput, ErrorCode::NotSupported);
-    const bool firmwareKnown = !IsCard(code) && code != ConnectionCode::Fl2Recorder;
+    const bool firmwareKnown = !IsCardSource(code) && code != ConnectionCode::Fl2Recorder;
     return !firmwareKnown || run.Answer.Firmware.IsVekta() ||
            ReportFailure(run, kBadInput, ErrorCode::NotImplemented);
 }
@@ -58,7 +53,7 @@ bool OpenForMiniArchive(RunContext& run)
                        {
                            .CancelText = kMiniArchiveCancelText,
                            .LogPage = WorkPage::AddActionLog,
-                           .NamesOnlyMemory = IsCard,
+                           .NamesOnlyMemory = IsCardSource,
                            .NamesBuild = false,
                            .OffersMockUp = false,
                            .AsksAboutUnconnected =

@@ -14,7 +14,7 @@ constexpr int kFirstExtraPlace = 13;
 
 QString UserMediumName(const sGasChangeRec& record)
 {
-    QString name = FromCp1251(ByteView(record.UserName.begin(), std::ranges::find(record.UserName, 0)));
+    QString name = Cp1251Field(record.UserName);
     while (name.size() > 1 && name.endsWith(' '))
         name.chop(1);
     return name;

@@ -2,6 +2,7 @@
 
 #include "archive/tables/change_row.h"
 #include "archive/tables/composition.h"
+#include "base/conversions.h"
 #include "device/meter_rules.h"
 
 #include <QStringList>
@@ -11,7 +12,6 @@
 namespace tamiq {
 namespace {
 
-constexpr int kZeroCelsiusHundredths = 27'315;
 constexpr const char* kPerHour = " м<sup>3</sup>/ч";
 
 constexpr std::pair<ConstChange, const char*> kChangeTexts[] = {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/conversions.h"
 #include "device/archive_records.h"
 #include "run/run_context.h"
 
@@ -39,12 +38,6 @@ constexpr bool HasFlag(const sConstRec32& record, ConstFlag flag)
 
 /// The contract temperature in whole degrees Celsius.
 QString FormatContractCelsius(const sConstRec32& record);
-
-/// The 400 family keeps its temperatures in whole kelvins.
-constexpr int WholeCelsius(int kelvins)
-{
-    return kelvins - kWholeZeroCelsius;
-}
 
 // Each gives the five cells of row `number`, which counts from 1.
 

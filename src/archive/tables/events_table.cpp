@@ -18,7 +18,7 @@ constexpr int kRunTimeDecimals = 2;
 
 bool IsPaired(Event event, Firmware firmware)
 {
-    return event != Event::CompositionWritten || firmware.In({{500, 599}, {609, 629}, {700, 999}});
+    return event != Event::CompositionWritten || ShowsCompositionEvent(firmware);
 }
 
 float HoursOf(const sEventRec& record)

@@ -1,6 +1,7 @@
 #include "archive/tables/layouts.h"
 
 #include "device/archive_records.h"
+#include "device/billing_400.h"
 #include "device/meter_rules.h"
 
 #include <span>
@@ -131,7 +132,7 @@ bool Reads(const RunContext& run, Meter meter)
     switch (meter) {
     case kHeat400: return firmware.CountsHeat();
     case kMass400: return CountsMass400(run.Answer);
-    case kEarly400: return firmware.In(300, 399);
+    case kEarly400: return KeepsTns2(firmware);
     case kHeatAndMass: return HasMassAndHeatLayout(run.Answer);
     case kMassOnly: return CountsMassOnly(firmware, run.Request.PPNumber);
     default: return false;
@@ -174,7 +175,7 @@ void LayOutVirtualChannel(RunContext& run, Grid& grid, const QString& period)
     columns.push_back({(mass ? "М" : "V") + unit, 90});
     const ChannelFormula formula = run.Answer.Common800.FormulaOf(run.Request.PPNumber);
     for (const int member : formula.Members())
-        columns.push_back({(formula.Subtracts(member) ? "-Q" : "+Q") + QString::number(member) + unit, 70});
+        columns.push_back({formula.TermOf(member) + unit, 70});
     grid.Reset(std::move(columns), kFixedColumns);
 }
 

@@ -3,6 +3,7 @@
 #include "archive/tables/composition.h"
 #include "archive/tables/constants_texts.h"
 #include "archive/tables/gas_change_texts.h"
+#include "base/conversions.h"
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"

@@ -1,5 +1,6 @@
 #include "archive/tables/composition.h"
 #include "archive/tables/constants_texts.h"
+#include "base/conversions.h"
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "report/data/head_lines.h"

@@ -1,4 +1,5 @@
 #include "archive/tables/composition.h"
+#include "base/conversions.h"
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
@@ -9,7 +10,6 @@ namespace tamiq {
 namespace {
 
 constexpr char kConstantsHeading[] = "Действующие установки констант на начало отчетного периода:";
-constexpr int kZeroCelsiusHundredths = 27'315;
 
 /// What a head says of its period.
 struct Period {
@@ -174,7 +174,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
                        : std::nullopt;
         const QString name = "ПП" + QString::number(transducer);
 
-        terms += (formula.Subtracts(transducer) ? "-Q" : "+Q") + QString::number(transducer);
+        terms += formula.TermOf(transducer);
         serials << name + " № " + QString::number(block.FactoryNumber);
         memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
         memberLines << name + ": " + MemberReadingsText(endsOf(members[position]), steam);

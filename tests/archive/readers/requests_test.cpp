@@ -1,4 +1,5 @@
 #include "archive/readers/reading.h"
+#include "base/crc.h"
 
 namespace tamiq::test {
 namespace {
@@ -132,6 +133,26 @@ TEST(OneHourImage, ShowsTheTransducersHourAndAsksAboutAnUnconnectedOne)
     EXPECT_FALSE(ReadHoursOneRecordFl1(run.Context));
     EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoPPData);
     EXPECT_THAT(run.View.Questions, ElementsAre("ПП не подключена! Все равно читать?"));
+}
+
+TEST(OneHourImage, IsRefusedWhenItEndsBeforeTheTransducersHour)
+{
+    // The second hour lies at bytes 84 to 135 of the payload. The size and the CRC are made to fit the cut.
+    constexpr int kHeaderSize = 11, kPayloadSize = 135, kServiceBlockSize = 96, kCrcSize = 4, kSizeAt = 7;
+    const sim::Meter meter(985, 2);
+    Bytes image = sim::Fl1OneHourImage(meter);
+    image.resize(image.size() - kCrcSize);
+    image.erase(image.begin() + kHeaderSize + kPayloadSize, image.end() - kServiceBlockSize);
+    CopyBytes(ByteWriter().U32(image.size() + kCrcSize).View(), image, kSizeAt);
+
+    Reading run(meter, 2);
+    run.Open("hour.fl1", ByteWriter().Append(image).U32(Crc32(image)).Take());
+    ASSERT_TRUE(OpenDevice(run.Context, {.TakesOneHourImages = true}));
+    run.Request.PPNumber = 1;
+    EXPECT_TRUE(ReadHoursOneRecordFl1(run.Context));
+    run.Request.PPNumber = 2;
+    EXPECT_FALSE(ReadHoursOneRecordFl1(run.Context));
+    EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::FlBadSize);
 }
 
 } // namespace

@@ -200,7 +200,7 @@ void Dispatcher::DispatchAdditional()
 
 void Dispatcher::DispatchArchiveOrReport()
 {
-    window_.Ui.Action->ReadPressedArchiveAndPeriod();
+    window_.Ui.Action->ReadPressedArchiveChoices();
     const UserChoices& choices = window_.State.Choices;
     const bool views = choices.TypeActionChoice == ActionKind::ViewArchives;
     const bool reports = choices.TypeActionChoice == ActionKind::BuildReport;

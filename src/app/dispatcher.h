@@ -12,7 +12,7 @@ class Dispatcher : public QObject {
     Q_OBJECT
 
 public:
-    explicit Dispatcher(Workbench& window) : window_(window), view_(window) {}
+    Dispatcher(Workbench& window, WindowView& view) : window_(window), view_(view) {}
 
     bool IsBusy() const { return busy_; }
 
@@ -47,7 +47,7 @@ private:
     void Finish(const OperationPlan& plan, bool succeeded);
 
     Workbench& window_;
-    WindowView view_;
+    WindowView& view_;
     bool busy_ = false;
 };
 

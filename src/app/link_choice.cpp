@@ -97,7 +97,7 @@ void ShowPortHint(Workbench& window)
     QSpinBox& field = *window.Ui.Connect->txCOMPortNumber;
     const QString device = PortDevice(field.value(), LoadPortMap(window.State.SettingsFile));
     if (IsTcpLink(window.State.Choices.ChosenConnectionCode))
-        SetPlainHint(field, "Номер до 256 означает порт 502");
+        SetPlainHint(field, QString("Номер до %1 означает порт %2").arg(kLastDefaultPort).arg(kModBusPort));
     else
         SetPlainHint(field, device.isEmpty() ? "Такого порта нет" : device);
 }

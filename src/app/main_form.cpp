@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace tamiq {
 namespace {
@@ -194,14 +195,13 @@ void TMainForm::ConnectSidePages()
         connect(folder, &PathEdit::Picked, this, [this] { OpenImageDialogsIn(QDir::currentPath()); });
 
     connect(pages_.Help->btAboutProgram, &QPushButton::clicked, this, [this] {
-        TAboutForm about(library_, this);
+        TAboutForm about(library_, state_.Settings.DownloadPageURL, this);
         environment_.Dialogs.ShowModal(about);
     });
 }
 
 void TMainForm::ApplyCommandLine()
 {
-    constexpr int kUnlistedSpeed = 4800;
     const CommandLine& line = commandLine_ =
         ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
     ConnectPage& link = *pages_.Connect;
@@ -218,7 +218,7 @@ void TMainForm::ApplyCommandLine()
     if (line.ImageFile)
         link.txNewBinFile->setText(*line.ImageFile);
     if (line.Speed)
-        link.SelectSpeed(*line.Speed, kUnlistedSpeed);
+        link.SelectSpeed(*line.Speed, ConnectPage::kUnlistedSpeed);
     if (line.ConnectType)
         link.rgConnectType->SetItemIndex(link.rgConnectType->Item(*line.ConnectType) ? *line.ConnectType : 0);
     if (line.UseReportHour)
@@ -237,6 +237,12 @@ void TMainForm::OpenImageDialogsIn(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         pages_.Connect->txNewBinFile->InitialDir = pages_.Service->txBinFile->InitialDir = folder;
+}
+
+// A turn of the wheel that no control has used scrolls the report.
+void TMainForm::FormMouseWheel(const QWheelEvent& event)
+{
+    view_.ScrollReport(event.angleDelta().y());
 }
 
 void TMainForm::AOPLeftTabClick(LeftPage page)

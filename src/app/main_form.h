@@ -27,6 +27,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override { FormMouseWheel(*event); }
 
 private:
     void ConnectStarts();
@@ -35,6 +36,7 @@ private:
     void ApplyCommandLine();
     void ApplyColorSchemes();
     void OpenImageDialogsIn(const QString& folder);
+    void FormMouseWheel(const QWheelEvent& event);
     void AOPLeftTabClick(LeftPage page);
     void ShowManuals();
 
@@ -43,7 +45,8 @@ private:
     WindowState state_;
     MainPages pages_{state_, environment_, this};
     Workbench bench_{environment_, state_, pages_};
-    Dispatcher dispatcher_{bench_};
+    WindowView view_{bench_};
+    Dispatcher dispatcher_{bench_, view_};
     TableTools tableTools_{bench_};
     TfrmLoginPrompt frmLoginPrompt{this};
     TfrmManual frmManual;

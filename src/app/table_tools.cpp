@@ -118,7 +118,7 @@ bool TableTools::IsTooWideToSave(const GridView& table) const
 {
     constexpr int kMostColumns = 40;
     const int type = window_.State.Answer.DeviceType;
-    const bool multiRay = type == 22 || type == 23 || type == 26;
+    const bool multiRay = type == kDeviceType22 || type == kDeviceType23 || type == kDeviceType26;
     return multiRay && &table.Source() == &window_.State.Grids.asCurrentData &&
            table.Source().ColumnCount() > kMostColumns;
 }

@@ -13,7 +13,8 @@ struct HiddenSettings {
     Ft4222Settings Ft4222;
     int FramDumpAddend = RunOptions{}.FramDumpAddend;
     QString UpdateInfoURL;
-    QString FtpLogin; ///< the user of the last successful FTP test
+    QString DownloadPageURL; ///< for the about box
+    QString FtpLogin;        ///< the user of the last successful FTP test
 };
 
 /// What the main window remembers, apart from its controls.

@@ -88,6 +88,12 @@ void WindowView::ShowReport(std::shared_ptr<const Report> report)
     externalPreview_->activateWindow();
 }
 
+void WindowView::ScrollReport(int wheelDelta)
+{
+    if (embeddedPreview_)
+        embeddedPreview_->ScrollByWheel(wheelDelta);
+}
+
 ReportPreview* WindowView::MakePreview(QWidget* parent)
 {
     return new ReportPreview(

@@ -30,6 +30,8 @@ public:
 
     /// On the report page, or in a window of its own when the options say so.
     void ShowReport(std::shared_ptr<const Report> report);
+    /// Scrolls the report page, if there has been a report on it.
+    void ScrollReport(int wheelDelta);
 
 private:
     ReportPreview* MakePreview(QWidget* parent);

@@ -4,6 +4,7 @@
 #include "commands/common_block_place.h"
 #include "commands/pages.h"
 #include "commands/relay.h"
+#include "device/recorder_model.h"
 
 #include <utility>
 
@@ -67,7 +68,7 @@ void StoreBlock(const sRequest& request, sAnswer& answer)
     else if (HasCommonBlock800(answer.Firmware))
         setTime(answer.Common800 = DecodeCommonBlock800(answer.Payload));
     if (answer.Firmware.In({{300, 349}, {400, 449}, {500, 599}, 605}))
-        answer.RecorderModel = answer.RecorderModel2 = 3;
+        SetModel(answer, kOldestModel);
 }
 
 /// Tries the page of the 400 family. If that is no better, the first block stays, for those who accept a bad

@@ -1,6 +1,7 @@
 #include "commands/block_readers.h"
 #include "commands/pages.h"
 #include "device/flash_service_block.h"
+#include "device/recorder_model.h"
 #include "flash/media/fl_file.h"
 
 namespace tamiq {
@@ -10,13 +11,6 @@ namespace {
 bool IsNamedModel(int model)
 {
     return model >= 4 && model <= 7;
-}
-
-/// Model 6 is a variant of model 7, and most memories name it so.
-void SetModel(sAnswer& answer, int model, int variant = 0)
-{
-    answer.RecorderModel2 = model;
-    answer.RecorderModel = model == 7 && variant == 6 ? 6 : model;
 }
 
 void TakeTransducerKind(const sRequest& request, sAnswer& answer, const FlashServiceBlock& block)
@@ -123,7 +117,8 @@ bool ReadRecorderDumpHeader(sRequest& request, sAnswer& answer)
     if (answer.Firmware.IsVekta())
         TakeTransducerKind(request, answer, *block);
     SetModel(answer,
-             IsNamedModel(block->RecorderModel()) && block->RecorderModel() != 6 ? block->RecorderModel() : 3,
+             IsNamedModel(block->RecorderModel()) && block->RecorderModel() != 6 ? block->RecorderModel()
+                                                                                 : kOldestModel,
              block->ModelVariant());
     // An exported image names model 6 outright, and a Векта's losses depend on its model.
     if (answer.Firmware.IsVekta() && block->RecorderModel() == 6)
@@ -158,11 +153,11 @@ bool ReadRecorderImageHeader(sRequest& request, sAnswer& answer)
     answer.PPBlock.FactoryNumber = block.FactoryNumber(request.PPNumber);
     TakeTransducerKind(request, answer, block);
 
-    SetModel(answer, IsNamedModel(image.RecorderModel) ? image.RecorderModel : 3);
+    SetModel(answer, IsNamedModel(image.RecorderModel) ? image.RecorderModel : kOldestModel);
     if (request.ConnectionCode == ConnectionCode::Fl2Recorder) {
         answer.Build = BuildOf(block);
-        const bool unnamedSix =
-            answer.RecorderModel == 3 && answer.Firmware.In(985, 999) && image.FlashType == FlashType::Type7;
+        const bool unnamedSix = answer.RecorderModel == kOldestModel && answer.Firmware.In(985, 999) &&
+                                image.FlashType == FlashType::Type7;
         if (unnamedSix || answer.RecorderModel == 6)
             SetModel(answer, 7, 6);
     }

@@ -2,6 +2,7 @@
 #include "commands/pages.h"
 #include "commands/pp_memory.h"
 #include "device/meter_rules.h"
+#include "device/recorder_model.h"
 
 #include <algorithm>
 #include <numeric>
@@ -25,8 +26,7 @@ struct Source {
     Source(const sRequest& request, const sAnswer& answer, Purpose purpose)
         : Firmware(answer.Firmware), DeviceType(answer.DeviceType), PP(TransducerOf(request.PPNumber)),
           Large(IsLargeFlash(request.FlashType)), Card(request.MemoryLayoutMode == MemoryLayoutMode::Card),
-          Extended(answer.RecorderModel >= 6 && answer.RecorderModel <= 7 &&
-                   FirmwareKeepsDiagnostics(answer)),
+          Extended(IsModel6Or7(answer) && FirmwareKeepsDiagnostics(answer)),
           Diagnostics(purpose == Purpose::Diagnostics)
     {
     }

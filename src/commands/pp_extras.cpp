@@ -5,6 +5,7 @@
 #include "commands/pp_memory.h"
 #include "device/flash_service_block.h"
 #include "device/meter_rules.h"
+#include "device/recorder_model.h"
 
 namespace tamiq {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::size_t kPPExtraRecordSize = 78;
 
 bool KeepsExtraRecord(const sAnswer& answer)
 {
-    if (answer.RecorderModel != 6 && answer.RecorderModel != 7)
+    if (!IsModel6Or7(answer))
         return false;
     const int firstBuild = answer.RecorderModel == 6 ? 25 : 26;
     return answer.Firmware.In(986, 999) || (answer.Firmware == 985 && answer.Build >= firstBuild);

@@ -2,6 +2,7 @@
 
 #include "base/action_log.h"
 #include "device/meter_rules.h"
+#include "device/recorder_model.h"
 #include "flash/media/com_adapter.h"
 #include "flash/media/dump_file.h"
 #include "flash/media/fl_file.h"
@@ -10,8 +11,6 @@
 
 namespace tamiq {
 namespace {
-
-constexpr int kPresetModel = 3;
 
 int DecimalAt(ByteReader bytes, std::size_t at, std::size_t digits)
 {
@@ -49,9 +48,8 @@ bool ReadSlaveId(sRequest& request, sAnswer& answer)
         return false;
 
     const ByteReader text = ByteReader(*reply).From(kCountedAnswer.Fixed);
-    answer.RecorderModel2 = text.U8(kModelAt) == 'A' ? 7 : DecimalAt(text, kModelAt, 1);
-    answer.RecorderModel =
-        answer.RecorderModel2 == 7 && text.U8(kVariantAt) == '6' ? 6 : answer.RecorderModel2;
+    SetModel(answer, text.U8(kModelAt) == 'A' ? 7 : DecimalAt(text, kModelAt, 1),
+             DecimalAt(text, kVariantAt, 1));
     answer.Firmware = DecimalAt(text, kFirmwareAt, 3);
     answer.ChannelCount = DecimalAt(text, kChannelsAt, 1);
     SetFlashType(request, answer, static_cast<FlashType>(DecimalAt(text, kFlashTypeAt, 2)));
@@ -62,7 +60,7 @@ int ModelOf(Firmware firmware)
 {
     if (firmware.In({{350, 399}, {450, 499}, 655}))
         return 4;
-    return firmware.In({{609, 629}, {800, 999}}) ? 5 : kPresetModel;
+    return firmware.In({{609, 629}, {800, 999}}) ? 5 : kOldestModel;
 }
 
 bool HasModelRegisters(Firmware firmware, Framing framing)
@@ -188,7 +186,7 @@ bool ReadIdent(sRequest& request, sAnswer& answer)
     answer.IdentWord = ByteReader(*reply).U16(kIdentWordAt);
     answer.Firmware = DecimalAt(*reply, kFirmwareAt, 3);
     answer.Build = 0;
-    answer.RecorderModel = answer.RecorderModel2 = ModelOf(answer.Firmware);
+    SetModel(answer, ModelOf(answer.Firmware));
     SetFlashType(request, answer, answer.Firmware.Is800Family() ? FlashType::Type7 : FlashType::Type3);
     answer.ChannelCount = ChannelCountOf(answer.FlashType);
     return true;
@@ -196,7 +194,7 @@ bool ReadIdent(sRequest& request, sAnswer& answer)
 
 bool IdentifyDevice(sRequest& request, sAnswer& answer)
 {
-    answer.RecorderModel = answer.RecorderModel2 = kPresetModel;
+    SetModel(answer, kOldestModel);
     answer.Build = 0;
     SetFlashType(request, answer, FlashType::None);
 

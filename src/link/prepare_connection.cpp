@@ -94,14 +94,11 @@ Refusal PrepareComAdapter(sRequest& request, const ConnectionInputs& inputs)
 
 Refusal TakeGateway(sRequest& request, const ConnectionInputs& inputs)
 {
-    // A smaller number in the port field is taken for a COM port's, left from a serial link.
-    constexpr int kLastComPort = 256;
-    constexpr int kModBusPort = 502;
 
     const QString text = inputs.Gateway.trimmed();
     if (text.isEmpty())
         return Refuse(ErrorCode::BadLinkText, "Введите IP-адрес шлюза ModBus/TCP!", InputField::Gateway);
-    int port = inputs.PortNumber > kLastComPort ? inputs.PortNumber : kModBusPort;
+    int port = inputs.PortNumber > kLastDefaultPort ? inputs.PortNumber : kModBusPort;
     if (text.contains(':')) {
         bool isNumber = false;
         port = text.section(':', 1).toUShort(&isNumber);

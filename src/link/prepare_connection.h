@@ -7,6 +7,11 @@
 
 namespace tamiq {
 
+/// Up to this, a number in the port field is taken for a COM port's, left from a serial link; a TCP link
+/// then uses the port of ModBus.
+constexpr int kLastDefaultPort = 256;
+constexpr int kModBusPort = 502;
+
 /// The fields of the connection page, as the user left them. Times are in seconds.
 struct ConnectionInputs {
     QString Address = "1";

@@ -1,6 +1,7 @@
 #include "app/test_window.h"
 #include "sim/hub.h"
 #include "sim/image_files.h"
+#include "sim/modem.h"
 #include "sim/recorder.h"
 #include "support/test_run.h"
 
@@ -36,6 +37,7 @@ protected:
     sim::Wire wire{recorder, sim::Protocol::Rtu};
     sim::Hub hub{recorder};
     sim::Wire hubWire{hub, sim::Protocol::Rtu};
+    sim::Modem modem;
     TestWindow window;
 };
 
@@ -145,6 +147,51 @@ TEST_F(WindowRuns, OpeningAnImageReadsAllItsArchivesAndStaysOpen)
     EXPECT_GT(window.State().Grids.asHoursArch.RowCount(), 0);
     EXPECT_EQ(window.Ui().Connect->rgConnectType->ItemIndex(), ConnectPage::kFileProtocol);
     EXPECT_FALSE(window.Terminated);
+
+    // The next start goes by the buttons, which the automatic run has left on a report.
+    window.Find<QAction>("Start2Action").trigger();
+    EXPECT_EQ(window.State().Choices.TypeActionChoice, ActionKind::BuildReport);
+    EXPECT_TRUE(window.Ui().AOPAll->IsTabShown(WorkPage::ReportLog));
+}
+
+TEST_F(WindowRuns, TheSearchPutsTheAddressThatItFindsIntoItsField)
+{
+    recorder.Change([](sim::Meter& meter) { meter.Address = 3; });
+    window.Wiring->Ports[2] = &wire;
+    window.Start();
+    window.Click("btSearchAddressAndComPort");
+    window.Click("chbAlsoDetectCOMPortNumber");
+    window.Dialogs.Agrees = false;
+    window.Click("btStartAction3");
+
+    EXPECT_THAT(window.Dialogs.Questions, ElementsAre("Продолжить поиск на этом же порту?"));
+    EXPECT_EQ(window.Ui().Connect->txReqCode->value(), 3);
+    const QStringList details = ColumnOf(window.State().Log(WorkPage::AddActionLog), kLogDetail);
+    EXPECT_THAT(details, Contains("Адрес прибора: 3; COM-порт № 2"));
+    EXPECT_EQ(details.last(), "Найдено приборов: 1");
+    ExpectIdleOn(WorkPage::AddActionLog);
+}
+
+TEST_F(WindowRuns, TheModemGetsTheScriptOfItsOptionsAsTheUserLeftIt)
+{
+    window.Wiring->Ports[1] = &modem;
+    window.Start();
+    window.Ui().Connect->txPhoneNumber->setText("123");
+    window.Click("btModemTuning");
+    window.Find<QComboBox>("cmbModemType").setCurrentText("Sony-Ericsson GR-47");
+    window.Find<QComboBox>("cmbModemPortSpeed").setCurrentText("9600");
+    window.Find<QPlainTextEdit>("memSendCommands").appendPlainText("ATI\n");
+    window.Click("btStartAction3");
+
+    EXPECT_THAT(
+        window.Dialogs.Messages,
+        ElementsAre(
+            "Внимание!: При скорости между модемом и прибором 9600 стабильная скорость не гарантируется!"));
+    EXPECT_THAT(modem.Commands, ElementsAre("AT", "ATS0=1", "AT&D0", "AT+IFC=0,0", "AT+IPR=9600",
+                                            "AT+CBST=7,0,1", "AT&W", "ATI"));
+    EXPECT_EQ(Stages(WorkPage::AddActionLog).last(), "Процесс настройки вызываемого модема завершен успешно");
+    EXPECT_FALSE(window.State().Request.Port.IsOpen());
+    ExpectIdleOn(WorkPage::AddActionLog);
 }
 
 TEST_F(WindowRuns, AnAutomaticReportKeepsItsPeriodWhateverWasSavedAndStaysOpenAfterAFailure)

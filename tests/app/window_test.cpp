@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QPdfWriter>
+#include <QTest>
 
 namespace tamiq::test {
 namespace {
@@ -62,6 +63,47 @@ TEST(Help, ShowsTheGuideTheManualsAndTheLibrarysDigest)
     library.open(QIODevice::ReadOnly);
     const QString md5 = QCryptographicHash::hash(library.readAll(), QCryptographicHash::Md5).toHex();
     EXPECT_THAT(shown, ElementsAre(ProgramVersion(), "(1.0.0.0)", md5));
+}
+
+TEST(Help, TheAboutBoxLinksOnlyToAWebPageThatTheSettingsName)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"", ""},
+        {"file:///bin/sh", ""},
+        {"https://me:secret@example.org/get",
+         R"(<a href="https://example.org/get">https://example.org/get</a>)"},
+    };
+    for (const auto& [setting, expected] : cases) {
+        TestWindow window;
+        window.WriteSettings("[MainOptions]\nDownloadPageURL=" + setting);
+        window.Start();
+        QString shown = "no box";
+        window.Dialogs.OnModal = [&](QDialog& about) {
+            const auto* const link = about.findChild<QLabel*>("lblDownloadPage");
+            shown = link ? link->text() : "";
+            return true;
+        };
+        window.Click("btAboutProgram");
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(LoginPrompt, HidesThePasswordAndObeysEnterAndEscapeInEveryControl)
+{
+    TfrmLoginPrompt prompt(nullptr);
+    prompt.mskPassword->setText("123");
+    prompt.show();
+    EXPECT_EQ(prompt.mskPassword->displayText(), "***");
+
+    for (const char* const name : {"txUserName", "mskPassword", "btOK", "btCancel"}) {
+        for (const auto& [key, result] :
+             {std::pair(Qt::Key_Return, QDialog::Accepted), {Qt::Key_Escape, QDialog::Rejected}}) {
+            prompt.show();
+            QTest::keyClick(prompt.findChild<QWidget*>(name), key);
+            EXPECT_FALSE(prompt.isVisible()) << name;
+            EXPECT_EQ(prompt.result(), result) << name;
+        }
+    }
 }
 
 TEST(Choices, FollowTheLinkTheActionAndTheKind)
@@ -163,8 +205,8 @@ TEST(Settings, ComeBackAndLeaveTheOtherKeysAlone)
     EXPECT_EQ(window.Ui().Service->Digits().QDotDigits, 4);
     EXPECT_EQ(page.cmbPriborNumber->count(), 2);
     EXPECT_EQ(page.cmbPriborNumber->itemText(0) + ' ' + page.cmbPriborNumber->itemText(1), "300 1200");
-    window.Click("btStartAction1"); // no action is chosen
-    EXPECT_TRUE(window.Ui().AOPLeft->isVisible());
+    EXPECT_EQ(Offered(window, "apKindArchive"), "[Посуточный], Почасовой") << "a report is on offer";
+    EXPECT_EQ(window.State().Choices.TypeActionChoice, ActionKind::BuildReport);
 
     page.txReqCode->setValue(17);
     page.txPassword->setText("BEEF");

@@ -3,6 +3,11 @@
 namespace tamiq {
 namespace {
 
+bool ReadsArchives(std::optional<ActionKind> action)
+{
+    return action == ActionKind::BuildReport || action == ActionKind::ViewArchives;
+}
+
 bool OffersAction(ActionKind action, ConnectionCode code, bool serviceMode)
 {
     if (code == ConnectionCode::Printout)
@@ -46,6 +51,8 @@ ActionPage::ActionPage(UserChoices& choices, const OptionsPage& options, PeriodP
     apAddDataForAction->Fill(
         {Field("Интервал опроса, сек", txCurrentDataPeriod), Field("Отчетный час", txReportHour)});
     FillPage(*this, {apActionChoice, apKindArchive, apPeriodArchive, apAddDataForAction}, btStartAction1);
+    // After an additional operation the stored action has no button, and "Пуск" must still do something.
+    actions_.Press(ActionKind::BuildReport);
     ShowActionData();
 
     actions_.OnClick([this](ActionKind action) { ChooseAction(action); });
@@ -88,8 +95,10 @@ void ActionPage::ReadPressedAction()
     choices_.TypeActionChoice = actions_.Pressed().value_or(choices_.TypeActionChoice);
 }
 
-void ActionPage::ReadPressedArchiveAndPeriod()
+void ActionPage::ReadPressedArchiveChoices()
 {
+    if (ReadsArchives(actions_.Pressed()))
+        ReadPressedAction();
     choices_.TypeArchChoice = archives_.Pressed().value_or(choices_.TypeArchChoice);
     choices_.PeriodChoice = periods_.Pressed().value_or(choices_.PeriodChoice);
 }
@@ -100,7 +109,7 @@ void ActionPage::ChooseAction(ActionKind action)
     actions_.Press(action);
     ShowActionData();
 
-    const bool readsArchives = action == ActionKind::BuildReport || action == ActionKind::ViewArchives;
+    const bool readsArchives = ReadsArchives(action);
     apKindArchive->SetExpanded(readsArchives);
     apPeriodArchive->SetExpanded(readsArchives);
     if (readsArchives) {

@@ -21,7 +21,8 @@ public:
 
     /// A group in which no button is down leaves its choice as it is.
     void ReadPressedAction();
-    void ReadPressedArchiveAndPeriod();
+    /// Report or view, the kind of archive and the period. An automatic run sets these past the buttons.
+    void ReadPressedArchiveChoices();
 
     QSpinBox* const txCurrentDataPeriod = MakeSpin("txCurrentDataPeriod", 0, 3600, 3);
     QSpinBox* const txReportHour = MakeSpin("txReportHour", 0, 24, 0);

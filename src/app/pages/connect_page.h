@@ -18,6 +18,8 @@ public:
     static constexpr int kFileProtocol = 4;
     static constexpr int kLastComPort = 512;
     static constexpr int kLastTcpPort = 65535;
+    /// Stands in for a rate of the main settings or the command line that the list does not have.
+    static constexpr int kUnlistedSpeed = 4800;
 
     explicit ConnectPage(const Environment& environment);
 

@@ -26,7 +26,6 @@ struct Section {
 // An address that is reserved for documentation and leads nowhere.
 constexpr const char* kExampleGateway = "192.0.2.1";
 constexpr int kDefaultSpeed = 19200;
-constexpr int kUnlistedSpeed = 4800;
 constexpr int kUnlistedLinkSpeed = 2400;
 
 void Load(const TIniFile& file, const QString& section, const Keys& keys)
@@ -78,7 +77,7 @@ Keys ConnectKeys(ConnectPage& page, HiddenSettings& hidden)
     return {
         {"Pribor-COM", Bind(page.txCOMPortNumber, 1)},
         {"TimeOut", Bind(page.txCOMPortTimeout, 3)},
-        {"Speed", BindSpeed(page, kUnlistedSpeed)},
+        {"Speed", BindSpeed(page, ConnectPage::kUnlistedSpeed)},
         {"ReadDelay", Bind(page.txDelayBeforeReq, 0)},
         {"PortNoClose", Bind(page.chbCOMPortNoClose, 0)},
         {"PortNoWaitTXEmpty", Bind(page.chbDontWaitTXEmpty, 1)},
@@ -129,6 +128,7 @@ Keys MainOptionKeys(MainPages& ui, WindowState& state)
         {"ColorSchemeForTabs", Bind(page.cmbColorOfTabs, 1)},
         {"CheckUpdateProgram", Bind(page.chbCheckUpdate, 1)},
         {"UpdateInfoURL", Bind(state.Settings.UpdateInfoURL)},
+        {"DownloadPageURL", NeverStored(Bind(state.Settings.DownloadPageURL))},
         {"AutoSaveArchFiles", Bind(page.chbAutoSaveArchFiles, 1)},
         {"AutoSaveArchFilesDir", BindFolder(page.txAutoSaveArchFilesDir, here)},
         {"AutoSaveReportFilesDir", BindFolder(page.txAutoSaveReportFilesDir, here)},
@@ -175,8 +175,6 @@ std::vector<Section> MainSections(Workbench& window)
 
 Keys GatewayKeys(ConnectPage& page, const QString& prefix)
 {
-    // A smaller number in the port field stands for the gateway's default port.
-    constexpr int kLastDefaultPort = 256;
     QSpinBox* const port = page.txCOMPortNumber;
     return {
         {prefix + "_Port", StoredIf([port] { return port->value() > kLastDefaultPort; }, Bind(port, 1))},

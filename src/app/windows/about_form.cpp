@@ -6,13 +6,12 @@
 
 #include <QFormLayout>
 #include <QToolTip>
+#include <QUrl>
 
 namespace tamiq {
 namespace {
 
-constexpr const char* kMakerInfo = "Велзо — счетчики газа и регистраторы ВД.\n"
-                                   "Адрес и телефоны сервисной службы указаны в паспорте прибора.";
-constexpr const char* kDownloadPage = "https://velzo.example/tamiq";
+constexpr const char* kMakerInfo = "По вопросам о приборе обращайтесь к его изготовителю.";
 
 QLabel* Selectable(const QString& text, const QString& name)
 {
@@ -21,9 +20,23 @@ QLabel* Selectable(const QString& text, const QString& name)
     return label;
 }
 
+bool IsWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https");
+}
+
+QLabel* LinkTo(const QUrl& url)
+{
+    const QString address = url.toString(QUrl::RemoveUserInfo).toHtmlEscaped();
+    QLabel* const link = Named("lblDownloadPage", new QLabel(QString("<a href=\"%1\">%1</a>").arg(address)));
+    link->setOpenExternalLinks(true);
+    return link;
+}
+
 } // namespace
 
-TAboutForm::TAboutForm(const ViscosityLibrary& library, QWidget* parent) : QDialog(parent)
+TAboutForm::TAboutForm(const ViscosityLibrary& library, const QString& downloadPage, QWidget* parent)
+    : QDialog(parent)
 {
     constexpr int kMargin = 18;
     setObjectName("AboutForm");
@@ -45,9 +58,8 @@ TAboutForm::TAboutForm(const ViscosityLibrary& library, QWidget* parent) : QDial
     form->addRow("MD5", Selectable(library.MD5, "lblMD5Morkan"));
     form->addRow("CRC32", Selectable(library.Crc32, "lblCRC32Morkan"));
 
-    auto* const link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(kDownloadPage));
-    link->setOpenExternalLinks(true);
-    form->addRow(WideField("Отсюда можно скачать свежую версию:", link));
+    if (const QUrl url(downloadPage); IsWebAddress(url))
+        form->addRow(WideField("Отсюда можно скачать свежую версию:", LinkTo(url)));
     QPushButton* const close = MakeButton("btClose", "Закрыть");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     form->addRow(Field(QString(), close));

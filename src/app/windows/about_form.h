@@ -8,7 +8,8 @@ namespace tamiq {
 
 class TAboutForm : public QDialog {
 public:
-    TAboutForm(const ViscosityLibrary& library, QWidget* parent);
+    /// The download line is left out unless `downloadPage` is a web address.
+    TAboutForm(const ViscosityLibrary& library, const QString& downloadPage, QWidget* parent);
 };
 
 } // namespace tamiq

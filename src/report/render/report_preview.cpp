@@ -6,11 +6,14 @@
 #include "report/render/report_output.h"
 #include "run/run_view.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tamiq {
 
@@ -36,6 +39,13 @@ void ReportPreview::ShowReport(std::shared_ptr<const Report> report)
     report_ = std::move(report);
     ReportPreviewButtons->setEnabled(true);
     frxPreview1->SetDocument(ComposeDocument(*report_));
+}
+
+void ReportPreview::ScrollByWheel(int delta)
+{
+    QScrollBar& bar = *frxPreview1->verticalScrollBar();
+    const int perNotch = QApplication::wheelScrollLines() * bar.singleStep();
+    bar.setValue(bar.value() - delta * perNotch / QWheelEvent::DefaultDeltasPerStep);
 }
 
 QWidget* ReportPreview::MakeButtons()

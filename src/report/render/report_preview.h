@@ -21,6 +21,8 @@ public:
     ReportPreview(RunView& view, std::function<QString()> reportFolder, QWidget* parent = nullptr);
 
     void ShowReport(std::shared_ptr<const Report> report);
+    /// Moves the pages as the wheel would over them. `delta` is in eighths of a degree.
+    void ScrollByWheel(int delta);
 
 private:
     QWidget* MakeButtons();

@@ -1,0 +1,109 @@
+#include "app/test_window.h"
+#include "sim/recorder.h"
+#include "support/pdf_text.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace tamiq::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class WindowReports : public testing::Test {
+protected:
+    WindowReports()
+    {
+        window.Wiring->Ports[1] = &wire;
+        window.Start();
+        window.Choose(Protocol::RtuRegisters);
+        window.Click("btReadCommonBlockEEP");
+        window.Click("btStartAction3");
+    }
+
+    /// With the mouse, on the device data page.
+    void Press(const QString& tableName, CellButton button)
+    {
+        window.Ui().AOPAll->ShowPage(WorkPage::DeviceData);
+        auto& table = window.Find<GridView>(tableName);
+        table.CatchUp();
+        for (int row = 0; row < table.Source().RowCount(); ++row) {
+            if (table.Source().Traits(row, 1).Button != button)
+                continue;
+            const QModelIndex cell = table.model()->index(row, 1);
+            table.scrollTo(cell);
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                              table.visualRect(cell).topRight() + QPoint(-10, 10));
+            QApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no such button in " << tableName.toStdString();
+    }
+
+    /// What the button "PDF" of a preview saves.
+    std::string ExportedText(const QWidget& preview)
+    {
+        const QString path = window.Path("report.pdf");
+        window.Dialogs.File = ChosenFile{path};
+        preview.findChild<QPushButton*>("btExportReportPDF")->click();
+        return PdfPages(path).join('\n').toStdString();
+    }
+
+    sim::Recorder recorder{sim::Meter(987)};
+    sim::Wire wire{recorder, sim::Protocol::Rtu};
+    TestWindow window;
+};
+
+TEST_F(WindowReports, TheButtonsOfTheDeviceDataMakeTheirReportsAndTheDump)
+{
+    Press("asCommonBlock", CellButton::SettingsReport);
+    ASSERT_EQ(window.FrontPage(), WorkPage::Report);
+    EXPECT_THAT(ExportedText(*window.Ui().AOPAll), HasSubstr("Регистратор"));
+
+    Press("asEEPBlock", CellButton::GraduationReport);
+    ASSERT_EQ(window.FrontPage(), WorkPage::Report);
+    EXPECT_THAT(ExportedText(*window.Ui().AOPAll), HasSubstr("Путь луча, мм"));
+
+    window.Dialogs.File = ChosenFile{window.Path("fram.bin")};
+    Press("asEEPBlock", CellButton::FramDump);
+    EXPECT_GT(QFileInfo(window.Path("fram.bin")).size(), 0);
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+}
+
+TEST_F(WindowReports, TheExternalPreviewLeavesThePagesAloneAndComesBackWithTheNextReport)
+{
+    window.Click("chbReportPreviewExtern");
+    Press("asCommonBlock", CellButton::SettingsReport);
+    QWidget& preview = window.Find("frmReportPreview");
+    EXPECT_TRUE(preview.isWindow() && preview.isVisible());
+    EXPECT_EQ(window.FrontPage(), WorkPage::DeviceData);
+    EXPECT_FALSE(window.Ui().AOPAll->IsTabShown(WorkPage::Report));
+
+    preview.close();
+    Press("asEEPBlock", CellButton::GraduationReport);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_THAT(ExportedText(preview), HasSubstr("Путь луча, мм"));
+}
+
+TEST_F(WindowReports, AWheelTurnThatReachesTheWindowScrollsTheReport)
+{
+    const auto turn = [&](int delta) {
+        QWheelEvent event({}, {}, {}, {0, delta}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&window.Form(), &event);
+    };
+    turn(-120); // there is no report yet
+    Press("asCommonBlock", CellButton::SettingsReport);
+    const QScrollBar& bar = *window.Find<QAbstractScrollArea>("frxPreview1").verticalScrollBar();
+    const int length = bar.maximum();
+
+    turn(-120);
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_EQ(bar.maximum(), length) << "Ctrl does not zoom from here";
+    turn(120);
+    EXPECT_EQ(bar.value(), 0);
+}
+
+} // namespace
+} // namespace tamiq::test

@@ -78,6 +78,21 @@ void ReleasePreparedSource(sRequest& request)
         CloseConnection(request);
 }
 
+/// These pages come to the front even when their run fails at once, and must not show the last meter then.
+void ClearResult(RunGrids& grids, WorkPage page)
+{
+    if (page == WorkPage::CurrentData) {
+        grids.asCurrentData.ClearRows();
+    } else if (page == WorkPage::MiniArchive) {
+        grids.asMiniArch.ClearRows();
+    } else if (page == WorkPage::DiagnosticsDays) {
+        for (DiagnosticsGrids* const tables : {&grids.asDiagnosDaysArch, &grids.asDiagnosHoursArch}) {
+            tables->PP.ClearRows();
+            std::ranges::for_each(tables->Rays, &Grid::ClearRows);
+        }
+    }
+}
+
 /// An exception that escapes a worker is a failure like any other.
 bool CallWorker(const OperationPlan& plan, Job& job)
 {
@@ -297,6 +312,7 @@ void Dispatcher::OpenPages(const OperationPlan& plan)
     WorkArea& pages = *ui.AOPAll;
     window_.State.Log(plan.LogPage).ClearRows();
     window_.State.ExchangeLog.ClearRows();
+    ClearResult(window_.State.Grids, plan.ResultPage);
     pages.ShowOnly(plan.LogPage);
     pages.ShowTab(WorkPage::ExchangeLog);
 

@@ -154,6 +154,24 @@ TEST_F(WindowRuns, OpeningAnImageReadsAllItsArchivesAndStaysOpen)
     EXPECT_TRUE(window.Ui().AOPAll->IsTabShown(WorkPage::ReportLog));
 }
 
+TEST_F(WindowRuns, AFailedRunDoesNotShowTheLastMetersTable)
+{
+    const QString image = sim::SaveFile(window.Path("m.fl2"), sim::Fl2Image(sim::MemoryOf(sim::Meter(987))));
+    window.Start();
+    RunGrids& grids = window.State().Grids;
+    for (const auto& [button, table] : {std::pair("btReadMiniArch", &grids.asMiniArch),
+                                        {"btReadDiagnosticsArch", &grids.asDiagnosHoursArch.Rays[0]}}) {
+        window.ChooseImage(image);
+        window.Click(button);
+        window.Click("btStartAction3");
+        ASSERT_GT(table->RowCount(), 0) << button;
+
+        window.Choose(Protocol::Rtu); // there is no such port
+        window.Click("btStartAction3");
+        EXPECT_EQ(table->RowCount(), 0) << button;
+    }
+}
+
 TEST_F(WindowRuns, TheSearchPutsTheAddressThatItFindsIntoItsField)
 {
     recorder.Change([](sim::Meter& meter) { meter.Address = 3; });

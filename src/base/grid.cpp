@@ -12,6 +12,12 @@ void Grid::Reset(std::vector<GridColumn> columns, int fixedColumns)
     ClearRows();
 }
 
+void Grid::AppendColumn(GridColumn description)
+{
+    columns_.push_back(std::move(description));
+    Changed();
+}
+
 void Grid::SetColumn(int column, GridColumn description)
 {
     columns_.at(column) = std::move(description);

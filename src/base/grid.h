@@ -43,6 +43,8 @@ class Grid {
 public:
     /// Sets the columns and removes every row.
     void Reset(std::vector<GridColumn> columns, int fixedColumns = 0);
+    /// The rows stay, with the new cells empty.
+    void AppendColumn(GridColumn description);
     void SetColumn(int column, GridColumn description);
     const std::vector<GridColumn>& Columns() const { return columns_; }
     int ColumnCount() const { return static_cast<int>(columns_.size()); }

@@ -25,10 +25,23 @@ CurrentValues CurrentValues::FromRegisters(ByteReader bytes)
             .Q = bytes.F32(14),
             .P = bytes.F32(22),
             .T = bytes.F32(26),
-            .FlagA = bytes.U8(30),
+            .FlagA = bytes.U16(30),
             .FlagB = bytes.U16(32),
             .Second = bytes.Bcd(0),
             .Qru = bytes.F32(18)};
+}
+
+CurrentValues CurrentValues::FromCard(ByteReader bytes)
+{
+    return {.Stamp = ReadBcdRecordStamp(bytes.From(1)),
+            .Tnar = ReadRunTime(bytes, 6),
+            .V = bytes.U32(14),
+            .Q = bytes.F32(18),
+            .P = bytes.F32(22),
+            .T = bytes.F32(26),
+            .FlagA = bytes.U8(10),
+            .FlagB = bytes.U16(11),
+            .Second = bytes.Bcd(0)};
 }
 
 } // namespace tamiq

@@ -9,7 +9,8 @@ struct sAnswer;
 
 // What a flash memory holds: the values of `DataType`.
 constexpr int kArchivesInCardLayout = 0;
-constexpr int kCurrentValueRecords = 1; ///< 2 when they come with diagnostics
+constexpr int kCurrentValueRecords = 1;
+constexpr int kCurrentValueRecordsWithDiagnostics = 2;
 constexpr int kTelemetryLog = 3;
 constexpr int kArchivesInRecorderLayout = 16;
 

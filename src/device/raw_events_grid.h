@@ -17,4 +17,12 @@ void SetupRawEventsGrid(Grid& grid, RawEventsDate dateKind);
 GridRow RawEventsRow(int number, QString time, QString runTime, std::uint16_t flagA, std::uint16_t flagB,
                      Firmware firmware);
 
+enum class EventTitles {
+    All,
+    AllButLast, ///< leaves a tab at the end of the line
+};
+
+/// What follows a text file's own titles: "\tFlagA\tFlagB\t26 Откл. пит.\t25 …".
+QString EventTitlesText(EventTitles titles = EventTitles::All);
+
 } // namespace tamiq

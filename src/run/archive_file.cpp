@@ -94,6 +94,11 @@ void ArchiveFile::WriteRows(const Grid& grid)
     }
 }
 
+void ArchiveFile::Flush()
+{
+    file_.Flush(); // a loss is remembered, and reported when the file closes
+}
+
 void ArchiveFile::RemoveIfRepeated() const
 {
     const QString path = file_.Path();

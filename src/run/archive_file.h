@@ -28,6 +28,8 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     void WriteRow(std::span<const QString> fields);
     void WriteRows(const Grid& grid);
+    /// Hands the lines so far to the system, so that they outlive the program.
+    void Flush();
 
 private:
     void RemoveIfRepeated() const;

@@ -3,8 +3,6 @@
 #include "base/date_time.h"
 #include "device/connection_code.h"
 
-#include <bitset>
-
 namespace tamiq {
 
 enum class ArchiveKind { Days, Hours, Events, Constants, GasChanges, All, Diagnostics };
@@ -54,12 +52,8 @@ struct RunOptions {
     int ReportHour = 0;
 
     // Current values
-    int CurrentDataPeriod = 3; ///< seconds between readings; 0 reads once
     bool ReadRAMoverRS = true;
     bool VektaQFenRAM = true;
-    bool TJ12_EnhancedRAM = false;
-    bool TJ12_AllActiveRays = false;
-    std::bitset<24> CurrentTJ12Options;
 
     // Saving images
     bool ReadAllFlashToFile = true;

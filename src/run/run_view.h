@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <bitset>
+#include <chrono>
 #include <optional>
 
 namespace tamiq {
@@ -70,6 +71,10 @@ public:
     virtual void ShowPage(WorkPage page) = 0;
     virtual void ShowRayTabs(RaySet rays) = 0;
     virtual bool CancelRequested() const = 0;
+    /// The time between two readings of current values, as it is set at this moment.
+    virtual std::chrono::seconds CurrentDataPeriod() const = 0;
+    /// Colours the fields that name the open link.
+    virtual void MarkConnected(bool notifierOnline) = 0;
 
     /// What follows the program's name in the window caption.
     virtual void ShowMeterCaption(const QString& text) = 0;

@@ -19,9 +19,11 @@ public:
     QString MeterCaption;
     QString PriborNumber;
     std::vector<int> SavedLinks;
+    std::vector<bool> LinkMarks; ///< whether the notifier was online
     QStringList PlantNames;
     std::vector<FileQuestion> FileQuestions;
 
+    std::chrono::seconds Period{3};
     bool Agrees = true;
     std::optional<QString> ChosenFile;
     std::function<bool()> Cancels = [] { return false; };
@@ -59,6 +61,8 @@ public:
     void ShowTab(WorkPage page) override { Tabs.insert(page); }
     void ShowRayTabs(RaySet rays) override { Rays = rays; }
     bool CancelRequested() const override { return Cancels(); }
+    std::chrono::seconds CurrentDataPeriod() const override { return Period; }
+    void MarkConnected(bool notifierOnline) override { LinkMarks.push_back(notifierOnline); }
     void ShowMeterCaption(const QString& text) override { MeterCaption = text; }
     void ShowPriborNumber(const QString& number) override { PriborNumber = number; }
     void SaveDeviceConnectParams(int priborNumber) override { SavedLinks.push_back(priborNumber); }

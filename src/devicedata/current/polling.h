@@ -1,0 +1,14 @@
+#pragma once
+
+#include "run/run_context.h"
+
+namespace tamiq {
+
+/// Sets up the grids and asks an identified recorder for its current values: once when the period is 0, else
+/// until a request fails or the user cancels. A cancel is the regular end, and gives true.
+bool PollCurrentValuesAndRam(RunContext& run);
+
+/// Waits with the window alive and the processor idle. False as soon as the user asks to stop.
+bool WaitUnlessCancelled(RunContext& run, std::chrono::seconds duration);
+
+} // namespace tamiq

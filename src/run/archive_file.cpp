@@ -36,9 +36,14 @@ bool HaveSameContent(const QString& onePath, const QString& otherPath)
 
 } // namespace
 
+bool SavesArchiveFiles(const RunOptions& options)
+{
+    return options.AutoSaveArchFiles && QFileInfo(options.AutoSaveArchFilesDir).isDir();
+}
+
 ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header) : run_(run)
 {
-    if (!run.Options.AutoSaveArchFiles || !QFileInfo(run.Options.AutoSaveArchFilesDir).isDir())
+    if (!SavesArchiveFiles(run.Options))
         return;
 
     const QString stem = StemOf(run, kind);

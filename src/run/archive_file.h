@@ -14,6 +14,9 @@ struct ArchiveFileKind {
     bool StampedNow = false;     ///< even when the source is a card or an image, which have their own time
 };
 
+/// The options want text files, and their folder exists.
+bool SavesArchiveFiles(const RunOptions& options);
+
 /// A tab-separated text file in the auto-save folder, open for as long as this object lives.
 ///
 /// Nothing is written when the options want no file or the folder is missing. A file that cannot be created

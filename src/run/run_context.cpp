@@ -67,4 +67,14 @@ void SetPriborNumber(RunContext& run, const QString& number)
     run.View.ShowPriborNumber(number);
 }
 
+void AdoptFactoryNumber(RunContext& run)
+{
+    const std::uint32_t number = run.Answer.PPBlock.FactoryNumber;
+    if (number == 0)
+        return;
+    SetPriborNumber(run, QString::number(number));
+    if (run.Options.SaveConnectParamForPribor)
+        run.View.SaveDeviceConnectParams(static_cast<int>(number));
+}
+
 } // namespace tamiq

@@ -40,4 +40,8 @@ bool Cancelled(RunContext& run, const QString& stage);
 /// Makes `number` the meter's number for this run's file names, and for the window.
 void SetPriborNumber(RunContext& run, const QString& number);
 
+/// The same for the factory number that was just read, under which the link is saved if the options say so.
+/// A number of 0 is none, and changes nothing.
+void AdoptFactoryNumber(RunContext& run);
+
 } // namespace tamiq

@@ -72,9 +72,7 @@ void GetFactoryNumber(RunContext& run)
     }
 
     const QString number = QString::number(answer.PPBlock.FactoryNumber);
-    SetPriborNumber(run, number);
-    if (run.Options.SaveConnectParamForPribor)
-        run.View.SaveDeviceConnectParams(static_cast<int>(answer.PPBlock.FactoryNumber));
+    AdoptFactoryNumber(run);
     run.Grids.asEEPBlock.SetRow(0, {"Заводской № Велзо-КМ9М-Векта", number});
     LogStep(run, kFactoryNumberStage, kStepDone, number);
 }

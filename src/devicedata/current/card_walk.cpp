@@ -60,11 +60,12 @@ public:
                 return false;
             }
 
-            if (!TakeRecords(answer.Payload))
-                break;
+            const bool more = TakeRecords(answer.Payload);
             table_.Flush();
             if (run_.Options.FollowReading)
                 table_.Follow();
+            if (!more)
+                break;
             run_.View.SetProgress(pages_.PercentAt(page));
             Log("Прочитали страницу № %1 из %2", page);
         }

@@ -1,0 +1,184 @@
+#include "devicedata/current_run.h"
+#include "sim/current_card.h"
+
+#include <numeric>
+#include <random>
+
+namespace tamiq::test {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::CurrentCard;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kFirstBlockColumn = 8;
+
+struct CardRun : CurrentRun {
+    explicit CardRun(const CurrentCard& card, int channel = 1)
+        : CurrentRun(sim::Meter(), ConnectionCode::Rtu, channel)
+    {
+        HangUp(Request);
+        Open("card.bin", sim::RawDump(card.Flash), ConnectionCode::CardDump);
+        Request.PPNumber = channel;
+        Request.ExchangeLogMemo = nullptr;
+    }
+};
+
+TEST(CurrentCard, ShowsAndSavesTheChosenTransducersRecords)
+{
+    CurrentCard card(sim::Meter(975, 2), CurrentCard::kPlain);
+    card.Store({.Volume = 1}, 1);
+    card.Store({.When = sim::At(2024, 3, 3, 14, 5, 17),
+                .RunTime = 10h + 30min + 30s,
+                .Volume = 4'000'000'000,
+                .Measured = {.Flow = 12.5, .Pressure = 101.3F, .Celsius = -5},
+                .FlagA = sim::kClockFailure,
+                .FlagB = sim::kFlowBelowMin | sim::kFlowAboveMax | sim::kGasWritten},
+               2);
+    for (std::uint32_t volume = 2; volume <= 35; ++volume)
+        card.Store({.Volume = volume}, 2);
+
+    CardRun run(card, 2);
+    run.Open("card.fl2", sim::Fl2Image(card.Flash));
+    run.Request.PPNumber = 2;
+    run.Options.ShowRawEvents = true;
+    run.Options.ShowEmptyRawEvents = false;
+    ASSERT_TRUE(run.Read()) << qPrintable(run.Log());
+
+    // The texts are those of the recorder's own firmware, and so agree with the event columns.
+    ASSERT_EQ(run.Table.RowCount(), 35);
+    EXPECT_EQ(run.From(0, 0), "1|03.03.2024 14:05:17|10,5|4000000000|12,5|101,3|-5,0|Отказ ЧРВ; Q ниже допуска; "
+                              "Q выше допуска; Запись в архив изменения состава среды");
+    EXPECT_THAT(RowsOf(run.Grids.asRawEvents),
+                ElementsAre("1|03.03.2024 14:05:17|10,5|0x04|0x0403|0|0|24|23|22|0|0|0|0|0|0|0|0|0|0|11"));
+    EXPECT_EQ(run.From(0, 34), "35|04.03.2024 09:00:00|0,0|35|100,0|200,0|20,0|");
+    EXPECT_EQ(run.Table.TakeFollowedRow(), 34);
+    EXPECT_THAT(run.Stages().last(3), ElementsAre("Читаем страницу 2049 из 8192",
+                                                  "Прочитали страницу № 2049 из 8192",
+                                                  "Читаем страницу 2050 из 8192"));
+
+    EXPECT_THAT(run.Files(), testing::UnorderedElementsAre("1002_Current_Save_(2024.03.04_10-00-00).txt",
+                                                           "1002_CurrentRawE_Save_(2024.03.04_10-00-00).txt"));
+    EXPECT_EQ(run.Lines(), QStringList("№ п/п|Дата и время|Tнар, ч|V, н.м^3|Q, н.м^3/ч|P, кПа|t, °C|События") +
+                               RowsOf(run.Table));
+}
+
+TEST(CurrentCard, StopsAtAGapUnlessToldToIgnoreItAndNeverReadsAQuartersLastPage)
+{
+    CurrentCard card(sim::Meter(850), CurrentCard::kPlain);
+    card.Store({.Volume = 1});
+    card.Skip(2047 * 33 - 2);
+    card.Store({.Volume = 2});
+    card.Store({.Volume = 3});
+
+    CardRun run(card);
+    ASSERT_TRUE(run.Read());
+    EXPECT_THAT(ColumnOf(run.Table, 3), ElementsAre("1"));
+
+    run.Options.IgnoreFlashCorrect = true;
+    run.Options.ShowErrorOnlyInProcess = true;
+    ASSERT_TRUE(run.Read());
+    EXPECT_THAT(ColumnOf(run.Table, 3), ElementsAre("1", "2"));
+    EXPECT_THAT(run.Stages().filter("страницу"), IsEmpty());
+    EXPECT_EQ(run.View.Progress.at(1023), 50);
+    EXPECT_EQ(run.View.Progress.back(), 100);
+}
+
+TEST(CurrentCard, ShowsTheBlockOfItsFirmwareAndTransducer)
+{
+    struct Case {
+        int Firmware;
+        int Channel;
+        bool MultiBeam;
+        int Columns;
+        QStringList Titles;
+        QString Cells;
+    };
+    const QStringList multiBeam = {"t_po_azv_min", "sr_dtau[1]", "SNR_ampl[4]", "sinhr_pomeha_max[4]", "SKO_razbros[4]"};
+    const Case cases[] = {{850, 1, true, 0, {}, ""},
+                          {851, 1, true, 16, {"Флаги ПП", "Sацп"}, "0xCB|215"},
+                          {620, 2, true, 16, {"AStep"}, "204"},
+                          {620, 3, true, 8, {"Режим", "Шаг"}, "216|217"},
+                          {970, 1, true, 32, multiBeam, "-54|-12852|233|0|0"},
+                          {955, 1, false, 33, {"sr_dtau", "bad_t_p_ddt"}, "-13880|233"}};
+    Bytes block(36);
+    std::iota(block.begin(), block.end(), 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Firmware);
+        CurrentCard card(sim::Meter(c.Firmware, c.Channel), CurrentCard::kWithDiagnostics);
+        for (int i = 0; i < 17; ++i)
+            card.Store({.Diagnostics = block}, c.Channel);
+        CardRun run(card, c.Channel);
+        run.Options.VektaQFenRAM = c.MultiBeam;
+        ASSERT_TRUE(run.Read()) << qPrintable(run.Log());
+        EXPECT_EQ(run.Table.RowCount(), 17);
+        EXPECT_EQ(run.Table.ColumnCount(), kFirstBlockColumn + c.Columns);
+        EXPECT_EQ(run.Under(c.Titles), c.Cells);
+        EXPECT_TRUE(run.Lines("_Current_Save_(").value(0).endsWith(run.From(kFirstBlockColumn - 1)));
+    }
+}
+
+TEST(CurrentCard, RefusesOtherData)
+{
+    CardRun telemetry(CurrentCard(sim::Meter(750), CurrentCard::kTelemetry));
+    EXPECT_FALSE(telemetry.Read());
+    EXPECT_EQ(telemetry.Answer.ErrorCode, ErrorCode::TelemetryLog);
+    EXPECT_THAT(telemetry.Files(), IsEmpty());
+
+    // The dump loses its service page once it has been measured.
+    CardRun unreadable(CurrentCard(sim::Meter(750), CurrentCard::kPlain));
+    unreadable.Options.IgnoreFlashCorrect = true;
+    unreadable.View.Cancels = [&] {
+        return unreadable.Request.PageCount > 0 && !QFile::resize(unreadable.Folder.filePath("card.bin"), 0);
+    };
+    EXPECT_FALSE(unreadable.Read());
+    EXPECT_EQ(unreadable.Answer.ErrorCode, ErrorCode::CardTypeUnsupported) << qPrintable(unreadable.Log());
+    EXPECT_THAT(unreadable.View.SavedLinks, IsEmpty());
+}
+
+TEST(CurrentCard, KeepsWhatWasReadBeforeACancelOrABadPage)
+{
+    CurrentCard card(sim::Meter(750), CurrentCard::kPlain);
+    for (int i = 0; i < 1000; ++i)
+        card.Store({});
+
+    CardRun cancelled(card);
+    cancelled.CancelAt("Читаем страницу 3 ");
+    EXPECT_FALSE(cancelled.Read());
+    EXPECT_EQ(cancelled.Answer.ErrorCode, ErrorCode::Cancelled);
+    EXPECT_EQ(cancelled.Lines().size(), 1 + 16);
+
+    for (const bool skipsBadPages : {false, true}) {
+        CardRun run(card);
+        run.Options.IgnoreCorrectEEP = skipsBadPages;
+        run.View.Cancels = [&] {
+            return run.Table.RowCount() == 8 && !QFile::resize(run.Folder.filePath("card.bin"), 100 * 264);
+        };
+        EXPECT_EQ(run.Read(), skipsBadPages);
+        EXPECT_EQ(run.Table.RowCount(), 800);
+        EXPECT_EQ(run.Lines().size(), 1 + 800);
+    }
+}
+
+TEST(CurrentCard, SurvivesRandomRecords)
+{
+    std::mt19937 random(1);
+    for (const auto& [firmware, channel] : {std::pair(655, 1), {625, 4}, {975, 1}}) {
+        CurrentCard card(sim::Meter(firmware, channel), CurrentCard::kWithDiagnostics);
+        const int firstPage = (channel - 1) * card.Flash.PageCount() / 4;
+        Bytes page(card.Flash.PageSize());
+        for (int i = 0; i < 20; ++i) {
+            std::ranges::generate(page, [&] { return static_cast<std::uint8_t>(random()); });
+            card.Flash.Poke(firstPage + i, 0, page);
+        }
+        CardRun run(card, channel);
+        run.Options.ShowRawEvents = true;
+        ASSERT_TRUE(run.Read());
+        EXPECT_EQ(run.Table.RowCount(), 20 * (card.Flash.PageSize() / 64));
+        EXPECT_THAT(run.Lines().filter("NAN") + run.Lines().filter("INF"), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace tamiq::test

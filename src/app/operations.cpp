@@ -5,6 +5,7 @@
 #include "app/network_operations.h"
 #include "app/service_jobs.h"
 #include "archive/runs/read_runs.h"
+#include "devicedata/current/read_current_values.h"
 #include "devicedata/fram_dump.h"
 #include "devicedata/read_device_data.h"
 #include "flash/runs/card_runs.h"
@@ -89,7 +90,7 @@ constexpr OperationPlan kPlans[] = {
     {Op::GasChangeArchive,   ResultOrLog, Page::ArchiveLog,     Page::GasArchive,       Plain<ReadGasChangeArchive>},
     {Op::AllArchives,        ResultOrLog, Page::ArchiveLog,     Page::HoursArchive,     Plain<ReadAllArchives>},
 
-    {Op::CurrentValues,      Result,      Page::CurrentDataLog, Page::CurrentData,      NotImplemented},
+    {Op::CurrentValues,      Result,      Page::CurrentDataLog, Page::CurrentData,      Plain<ReadCurrentValues>},
 
     {Op::SaveImage,          Result,      Page::FileLog,        Page::FileLog,          Plain<ReadMemoryToFl2File>},
     {Op::ExportImage,        Result,      Page::FileLog,        Page::FileLog,          Plain<ExportImageToRawFile>},

@@ -27,6 +27,16 @@ void WindowView::SetProgress(int percent)
     window_.Ui.AOPAll->apbAnyProgress->setValue(std::clamp(percent, kStepBegun, kStepDone));
 }
 
+std::chrono::seconds WindowView::CurrentDataPeriod() const
+{
+    return std::chrono::seconds(window_.Ui.Action->txCurrentDataPeriod->value());
+}
+
+void WindowView::MarkConnected(bool notifierOnline)
+{
+    window_.Ui.Connect->MarkConnected(window_.State.Request.ConnectionCode, notifierOnline);
+}
+
 void WindowView::ShowMeterCaption(const QString& text)
 {
     window_.Ui.window()->setWindowTitle(window_.State.MainCaption + text);
@@ -132,12 +142,8 @@ RunOptions ReadRunOptions(const Workbench& window)
     run.UseUserReportHourInReport = options.chbUseUserReportHourInReport->isChecked();
     run.ReportHour = ui.Action->txReportHour->value();
 
-    run.CurrentDataPeriod = ui.Action->txCurrentDataPeriod->value();
     run.ReadRAMoverRS = options.chbReadRAMoverRS->isChecked();
     run.VektaQFenRAM = options.chbVektaQFenRAM->isChecked();
-    run.TJ12_EnhancedRAM = options.chbTJ12_EnhancedRAM->isChecked();
-    run.TJ12_AllActiveRays = options.chbTJ12_AllActiveRays->isChecked();
-    run.CurrentTJ12Options = ui.AOPPeriodChoice->ChosenRamGroups();
 
     run.ReadAllFlashToFile = options.chbReadAllFlashToFile->isChecked();
     run.FL2andReportAutoSaveToDir = options.chbFL2andReportAutoSaveToDir->isChecked();

@@ -21,6 +21,8 @@ public:
     void ShowPage(WorkPage page) override { window_.Ui.AOPAll->ShowPage(page); }
     void ShowRayTabs(RaySet rays) override { window_.Ui.AOPAll->ShowRayTabs(rays); }
     bool CancelRequested() const override { return window_.State.CancelRequested; }
+    std::chrono::seconds CurrentDataPeriod() const override;
+    void MarkConnected(bool notifierOnline) override;
 
     void ShowMeterCaption(const QString& text) override;
     void ShowPriborNumber(const QString& number) override;

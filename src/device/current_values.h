@@ -17,20 +17,20 @@ struct CurrentValues {
 
     RecordStamp Stamp;
     RunTime Tnar;
-    std::uint32_t V = 0; ///< counter at standard conditions, m³; kg on meters of mass
-    float Q = 0;         ///< m³/h at standard conditions; kg/h on meters of mass
-    float P = 0;         ///< kPa
-    float T = 0;         ///< as sent: °C by function 70, else kelvin
+    std::uint32_t V = 0;     ///< counter at standard conditions, m³; kg on meters of mass
+    float Q = 0;             ///< m³/h at standard conditions; kg/h on meters of mass
+    float P = 0;             ///< kPa
+    float T = 0;             ///< as sent: °C by function 70, else kelvin
     std::uint16_t FlagA = 0; ///< the event byte; by registers a whole word, whose high byte names no event
     std::uint16_t FlagB = 0;
 
     // By function 70 only
     std::uint8_t ReportHour = 0;
-    std::uint8_t Settings = 0;    ///< bits 0 to 3: channel marks; 4: Latin printout; 5: with working conditions
+    std::uint8_t Settings = 0; ///< bits 0 to 3: channel marks; 4: Latin printout; 5: with working conditions
     std::uint8_t ConnectedPP = 0; ///< bit 0 for transducer 1
 
     std::uint8_t Second = 0; ///< function 70 sends none
-    float Qru = 0; ///< m³/h at working conditions; by registers only
+    float Qru = 0;           ///< m³/h at working conditions; by registers only
 };
 
 /// A transducer's working variables: images of its registers, each low byte first. A transducer fills the

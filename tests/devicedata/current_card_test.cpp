@@ -48,20 +48,23 @@ TEST(CurrentCard, ShowsAndSavesTheChosenTransducersRecords)
 
     // The texts are those of the recorder's own firmware, and so agree with the event columns.
     ASSERT_EQ(run.Table.RowCount(), 35);
-    EXPECT_EQ(run.From(0, 0), "1|03.03.2024 14:05:17|10,5|4000000000|12,5|101,3|-5,0|Отказ ЧРВ; Q ниже допуска; "
-                              "Q выше допуска; Запись в архив изменения состава среды");
+    EXPECT_EQ(run.From(0, 0),
+              "1|03.03.2024 14:05:17|10,5|4000000000|12,5|101,3|-5,0|Отказ ЧРВ; Q ниже допуска; "
+              "Q выше допуска; Запись в архив изменения состава среды");
     EXPECT_THAT(RowsOf(run.Grids.asRawEvents),
                 ElementsAre("1|03.03.2024 14:05:17|10,5|0x04|0x0403|0|0|24|23|22|0|0|0|0|0|0|0|0|0|0|11"));
     EXPECT_EQ(run.From(0, 34), "35|04.03.2024 09:00:00|0,0|35|100,0|200,0|20,0|");
     EXPECT_EQ(run.Table.TakeFollowedRow(), 34);
-    EXPECT_THAT(run.Stages().last(3), ElementsAre("Читаем страницу 2049 из 8192",
-                                                  "Прочитали страницу № 2049 из 8192",
-                                                  "Читаем страницу 2050 из 8192"));
+    EXPECT_THAT(run.Stages().last(3),
+                ElementsAre("Читаем страницу 2049 из 8192", "Прочитали страницу № 2049 из 8192",
+                            "Читаем страницу 2050 из 8192"));
 
-    EXPECT_THAT(run.Files(), testing::UnorderedElementsAre("1002_Current_Save_(2024.03.04_10-00-00).txt",
-                                                           "1002_CurrentRawE_Save_(2024.03.04_10-00-00).txt"));
-    EXPECT_EQ(run.Lines(), QStringList("№ п/п|Дата и время|Tнар, ч|V, н.м^3|Q, н.м^3/ч|P, кПа|t, °C|События") +
-                               RowsOf(run.Table));
+    EXPECT_THAT(run.Files(),
+                testing::UnorderedElementsAre("1002_Current_Save_(2024.03.04_10-00-00).txt",
+                                              "1002_CurrentRawE_Save_(2024.03.04_10-00-00).txt"));
+    EXPECT_EQ(run.Lines(),
+              QStringList("№ п/п|Дата и время|Tнар, ч|V, н.м^3|Q, н.м^3/ч|P, кПа|t, °C|События") +
+                  RowsOf(run.Table));
 }
 
 TEST(CurrentCard, StopsAtAGapUnlessToldToIgnoreItAndNeverReadsAQuartersLastPage)
@@ -95,7 +98,8 @@ TEST(CurrentCard, ShowsTheBlockOfItsFirmwareAndTransducer)
         QStringList Titles;
         QString Cells;
     };
-    const QStringList multiBeam = {"t_po_azv_min", "sr_dtau[1]", "SNR_ampl[4]", "sinhr_pomeha_max[4]", "SKO_razbros[4]"};
+    const QStringList multiBeam = {"t_po_azv_min", "sr_dtau[1]", "SNR_ampl[4]", "sinhr_pomeha_max[4]",
+                                   "SKO_razbros[4]"};
     const Case cases[] = {{850, 1, true, 0, {}, ""},
                           {851, 1, true, 16, {"Флаги ПП", "Sацп"}, "0xCB|215"},
                           {620, 2, true, 16, {"AStep"}, "204"},

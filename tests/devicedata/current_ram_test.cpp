@@ -67,7 +67,8 @@ TEST(CurrentRam, ShowsAKm9OverEveryKindOfLink)
         EXPECT_EQ(run.From(kFirstRamColumn),
                   "FQ|Флаги ПП|AStep|Ampl|Max1|Min1|Min2|Nout|Nploh|N_nul|N_kom|dTkom|v.AVR|Sацп|Kраб|Sh");
         for (const int row : {0, 1})
-            EXPECT_EQ(run.From(kFirstRamColumn, row), "123,50|0x3C|1|2|3|4|5|6|7|8|9|10|11|255|1,50|-0,25000");
+            EXPECT_EQ(run.From(kFirstRamColumn, row),
+                      "123,50|0x3C|1|2|3|4|5|6|7|8|9|10|11|255|1,50|-0,25000");
 
         const QStringList lines = run.Lines("1002_Current_Save_wRAM_(");
         ASSERT_THAT(lines, ElementsAre(testing::_, run.From(0, 1), run.From(0, 0)));
@@ -98,14 +99,16 @@ TEST(CurrentRam, ShowsASingleBeam)
     Put(meter.PP(1), 374, block);
     RamRun run(meter);
     ASSERT_TRUE(run.Read());
-    EXPECT_EQ(run.From(kFirstRamColumn),
-              "sr_dtau|delta_t|t_po_azv|razmah_t|razmah_p|p_otklika|p_potoka|Psig[0][0]|Psig[0][1]|Psig[0][2]|"
-              "Psig[0][3]|Psig[1][0]|Psig[1][1]|Psig[1][2]|Psig[1][3]|otkl_amp[0][0]|otkl_amp[0][1]|"
-              "otkl_amp[0][2]|otkl_amp[1][0]|otkl_amp[1][1]|otkl_amp[1][2]|tgaza_po_fpep[0]|tgaza_po_fpep[1]|"
-              "razmah_adc[0]|razmah_adc[1]|sinhr_pomeha[0]|sinhr_pomeha[1]|num_imp[0]|num_imp[1]|sred_adc|"
-              "k_usil|n_skol|bad_t_p_ddt");
-    EXPECT_EQ(run.From(kFirstRamColumn, 0), "125|202|-53|204|205|206|207|208|209|210|211|212|213|214|215|-40|-39|"
-                                            "-38|-37|-36|-35|-34|-33|224|225|226|227|228|229|230|231|232|233");
+    EXPECT_EQ(
+        run.From(kFirstRamColumn),
+        "sr_dtau|delta_t|t_po_azv|razmah_t|razmah_p|p_otklika|p_potoka|Psig[0][0]|Psig[0][1]|Psig[0][2]|"
+        "Psig[0][3]|Psig[1][0]|Psig[1][1]|Psig[1][2]|Psig[1][3]|otkl_amp[0][0]|otkl_amp[0][1]|"
+        "otkl_amp[0][2]|otkl_amp[1][0]|otkl_amp[1][1]|otkl_amp[1][2]|tgaza_po_fpep[0]|tgaza_po_fpep[1]|"
+        "razmah_adc[0]|razmah_adc[1]|sinhr_pomeha[0]|sinhr_pomeha[1]|num_imp[0]|num_imp[1]|sred_adc|"
+        "k_usil|n_skol|bad_t_p_ddt");
+    EXPECT_EQ(run.From(kFirstRamColumn, 0),
+              "125|202|-53|204|205|206|207|208|209|210|211|212|213|214|215|-40|-39|"
+              "-38|-37|-36|-35|-34|-33|224|225|226|227|228|229|230|231|232|233");
 }
 
 TEST(CurrentRam, ShowsEachFormOfRay)
@@ -128,8 +131,8 @@ TEST(CurrentRam, ShowsEachFormOfRay)
         RamRun run(Vekta(c.Type, c.Software));
         ASSERT_TRUE(run.Read());
         EXPECT_EQ(run.Table.ColumnCount(), c.Columns);
-        EXPECT_EQ(run.Under({"razmah_p", "t_po_azv_max", "sr_dtau[1]", "p_signala[1]", "sr_dtau[4]", c.Amplitude,
-                             "SKO_razbros[4]"}),
+        EXPECT_EQ(run.Under({"razmah_p", "t_po_azv_max", "sr_dtau[1]", "p_signala[1]", "sr_dtau[4]",
+                             c.Amplitude, "SKO_razbros[4]"}),
                   c.Cells);
     }
 }
@@ -144,8 +147,8 @@ TEST(CurrentRam, ShowsNoValueThatTheLinkDidNotRead)
     for (const auto& [type, code, cells] : cases) {
         RamRun run(Vekta(type, 10), code);
         ASSERT_TRUE(run.Read());
-        EXPECT_EQ(run.Under({"razmah_p", "tau_sr[1]", "tau_sr[4]", "sig_tau_sr[4]", "skor_zvuk[4]", "U[1]", "U[2]",
-                             "U[3]", "U[4]", "Uсред"}),
+        EXPECT_EQ(run.Under({"razmah_p", "tau_sr[1]", "tau_sr[4]", "sig_tau_sr[4]", "skor_zvuk[4]", "U[1]",
+                             "U[2]", "U[3]", "U[4]", "Uсред"}),
                   cells);
     }
 }

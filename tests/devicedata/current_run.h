@@ -58,7 +58,9 @@ struct CurrentRun : MeterRun {
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QByteArray bytes = file.readAll();
-        return FromCp1251(Bytes(bytes.begin(), bytes.end())).replace('\t', '|').split("\r\n", Qt::SkipEmptyParts);
+        return FromCp1251(Bytes(bytes.begin(), bytes.end()))
+            .replace('\t', '|')
+            .split("\r\n", Qt::SkipEmptyParts);
     }
 };
 

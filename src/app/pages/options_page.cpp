@@ -28,6 +28,8 @@ OptionsPage::OptionsPage(Dialogs& dialogs)
         });
     connect(chbVektaQFenRAM, &QCheckBox::toggled, this, &OptionsPage::chbVektaQFenRAMClick);
     chbVektaQFenRAMClick();
+    chbTJ12_AllActiveRays->setEnabled(false);
+    SetPlainHint(*chbTJ12_AllActiveRays, "Относится к расширенному ОЗУ ЖЦ-12, которое программа не читает");
 }
 
 void OptionsPage::chbVektaQFenRAMClick()

@@ -66,7 +66,11 @@ PeriodPager::PeriodPager(const Clock& clock, ServicePage* service)
     for (const char* const group : kRamGroups)
         (new QListWidgetItem(group, sgCurrentTJ12Options))->setCheckState(Qt::Unchecked);
     auto* const ramGroups = new QWidget;
-    ramGroups->setLayout(Column({sgCurrentTJ12Options}));
+    // Where the transducer keeps these groups is not known, and nobody should wait for them in vain.
+    QLabel* const notice = MakeLabel("Эти группы ОЗУ ЖЦ-12 программа не читает. Переменные ПП добавляет к "
+                                     "текущим значениям флажок «Читать ОЗУ» на вкладке «Настройки».");
+    notice->setWordWrap(true);
+    ramGroups->setLayout(Column({notice, sgCurrentTJ12Options}));
 
     AddPage(
         "aopPeriod", "Выбор периода",
@@ -132,14 +136,6 @@ void PeriodPager::Select(PeriodKind kind, Period period)
     SelectMonthFrom(ToQDate(period.From));
     periodFrom_.Calendar->setSelectedDate(ToQDate(period.From));
     periodTo_.Calendar->setSelectedDate(ToQDate(period.To));
-}
-
-std::bitset<24> PeriodPager::ChosenRamGroups() const
-{
-    std::bitset<std::size(kRamGroups)> chosen;
-    for (int row = 0; row < sgCurrentTJ12Options->count(); ++row)
-        chosen[row] = sgCurrentTJ12Options->item(row)->checkState() == Qt::Checked;
-    return chosen;
 }
 
 void PeriodPager::SelectMonthFrom(QDate start)

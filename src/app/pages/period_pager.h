@@ -27,8 +27,6 @@ public:
     std::optional<Period> Selected(PeriodKind kind) const;
     void Select(PeriodKind kind, Period period);
 
-    std::bitset<24> ChosenRamGroups() const;
-
     ServicePage* const Service;
 
 private:

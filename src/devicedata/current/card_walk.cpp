@@ -25,7 +25,10 @@ struct PageRange {
     int First;
     int End;
 
-    int PercentAt(int page) const { return (2 * kStepDone * (page - First) + End - First) / (2 * (End - First)); }
+    int PercentAt(int page) const
+    {
+        return (2 * kStepDone * (page - First) + End - First) / (2 * (End - First));
+    }
 };
 
 /// A four-channel recorder gives each transducer a quarter of the card. The card's last page holds the
@@ -110,7 +113,8 @@ bool ReadCurrentValuesFromFlash(RunContext& run)
     const int dataType = run.Answer.DataType;
     const std::size_t recordSize = RecordSizeOf(dataType);
     if (recordSize == 0)
-        return Fail(run.Answer, dataType == kTelemetryLog ? ErrorCode::TelemetryLog : ErrorCode::CardTypeUnsupported);
+        return Fail(run.Answer,
+                    dataType == kTelemetryLog ? ErrorCode::TelemetryLog : ErrorCode::CardTypeUnsupported);
 
     CurrentTable table(run, CurrentSource::Card);
     table.AddColumns(CardVariables(run));

@@ -87,7 +87,8 @@ GridRow CurrentValuesRow(const RunContext& run, CurrentSource source, const Curr
 
 bool GetsEventsRow(const CurrentValues& values, const RunOptions& options)
 {
-    return options.ShowRawEvents && (EventByte(values) != 0 || values.FlagB != 0 || options.ShowEmptyRawEvents);
+    return options.ShowRawEvents &&
+           (EventByte(values) != 0 || values.FlagB != 0 || options.ShowEmptyRawEvents);
 }
 
 } // namespace

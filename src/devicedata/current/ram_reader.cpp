@@ -73,7 +73,8 @@ bool RamReader::FindType()
     if (const auto type = RelayedTypeOf(answer.Firmware, run_.Request.PPNumber)) {
         answer.DeviceType = *type;
     } else if (!IsServiceLink(run_)) {
-        LogStep(run_, "Считать ОЗУ через регистратор невозможно.", kStepDone, "Обновите версию регистратора!");
+        LogStep(run_, "Считать ОЗУ через регистратор невозможно.", kStepDone,
+                "Обновите версию регистратора!");
         return false;
     }
     return !answer.Firmware.IsVekta() || AskTransducerForType();

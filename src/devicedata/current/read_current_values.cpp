@@ -16,7 +16,8 @@ bool AwaitNotifier(RunContext& run)
     constexpr int kHalfDone = 50;
     constexpr std::chrono::seconds kInterval(10);
     sAnswer& answer = run.Answer;
-    LogStep(run, "Соединение установлено не полностью", kHalfDone, ErrorDetail(answer.ErrorCode, answer.SubCode));
+    LogStep(run, "Соединение установлено не полностью", kHalfDone,
+            ErrorDetail(answer.ErrorCode, answer.SubCode));
     ShowFailure(run);
     run.View.MarkConnected(false);
 
@@ -58,7 +59,8 @@ bool Identify(RunContext& run, OpeningSteps& steps)
 
 bool CheckChannel(RunContext& run)
 {
-    return !IsVirtualChannel(run.Request.PPNumber) || ReportFailure(run, kBadInput, ErrorCode::NotImplemented);
+    return !IsVirtualChannel(run.Request.PPNumber) ||
+           ReportFailure(run, kBadInput, ErrorCode::NotImplemented);
 }
 
 bool CheckCard(RunContext& run, OpeningSteps& steps)
@@ -68,7 +70,8 @@ bool CheckCard(RunContext& run, OpeningSteps& steps)
 
     // A block that could not be read at all, and was let pass, says nothing about archives.
     const sAnswer& answer = run.Answer;
-    const bool blockRead = answer.ErrorCode == ErrorCode::Ok || answer.ErrorCode == ErrorCode::ServiceBlockInvalid;
+    const bool blockRead =
+        answer.ErrorCode == ErrorCode::Ok || answer.ErrorCode == ErrorCode::ServiceBlockInvalid;
     if (!blockRead)
         return true;
     if (answer.DataType == kArchivesInCardLayout || answer.DataType == kArchivesInRecorderLayout) {

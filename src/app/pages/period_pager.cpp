@@ -70,6 +70,7 @@ PeriodPager::PeriodPager(const Clock& clock, ServicePage* service)
     QLabel* const notice = MakeLabel("Эти группы ОЗУ ЖЦ-12 программа не читает. Переменные ПП добавляет к "
                                      "текущим значениям флажок «Читать ОЗУ» на вкладке «Настройки».");
     notice->setWordWrap(true);
+    notice->setMargin(notice->fontMetrics().averageCharWidth());
     ramGroups->setLayout(Column({notice, sgCurrentTJ12Options}));
 
     AddPage(

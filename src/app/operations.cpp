@@ -39,12 +39,6 @@ bool OfLastRun(Job& job)
     return true;
 }
 
-/// Stands for a worker that is not written yet.
-bool NotImplemented(Job& job)
-{
-    return ReportFailure(job.Run, "Операция не выполнена", ErrorCode::NotImplemented);
-}
-
 bool SearchAddress(Job& job)
 {
     const MainPages& ui = job.Window.Ui;

@@ -14,3 +14,6 @@ cmake --build --preset release --target all tamiq_bench
 cmake --preset check
 cmake --build --preset check
 ctest --preset check --parallel "$(nproc)"
+
+# What ships is the release program, so it does the unattended runs once more.
+TAMIQ_PROGRAM_DIR=$PWD/build ctest --preset check --parallel "$(nproc)" --tests-regex '^app/Program\.'

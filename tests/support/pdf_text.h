@@ -2,8 +2,14 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <gmock/gmock.h>
 
 namespace tamiq::test {
+
+MATCHER_P(Says, text, "")
+{
+    return arg.contains(QString(text));
+}
 
 /// What one of poppler's tools prints, its complaints about the file included.
 inline QString RunPoppler(const QString& tool, const QStringList& arguments)

@@ -10,11 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-MATCHER_P(Says, text, "")
-{
-    return arg.contains(QString(text));
-}
-
+using test::Says;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::Not;

@@ -1,0 +1,137 @@
+// The built program itself, started as an unattended job would start it.
+
+#include "sim/image_files.h"
+#include "sim/recorder.h"
+#include "sim/server.h"
+#include "support/paths.h"
+#include "support/pdf_text.h"
+
+namespace tamiq::test {
+namespace {
+
+using testing::AllOf;
+
+constexpr int kPatienceMs = 120'000;
+
+/// March 2024 at 5000 and 200 m³/h; channel 5 is their sum.
+sim::Meter MarchMeter()
+{
+    sim::Meter meter(850, 2);
+    meter.End = sim::At(2024, 4, 2, 10);
+    meter.PP(1).Steady.Flow = 5000;
+    meter.Formulas[0] = 0x0A;
+    return meter;
+}
+
+class Program : public testing::Test {
+protected:
+    Program()
+    {
+        const QDir built(qEnvironmentVariable("TAMIQ_PROGRAM_DIR", BuildDir()));
+        for (const char* const file : {"Tamiq", "Morkan.dll"})
+            QFile::copy(built.filePath(file), folder.filePath(file));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TAMIQ_PASSWORD", "1234");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0"); // the font libraries keep their caches
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.setProgram(folder.filePath("Tamiq"));
+    }
+
+    ~Program() override
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    QString Image() const { return sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(MarchMeter()))); }
+    QStringList Files(const QString& pattern) const { return QDir(folder.path()).entryList({pattern}); }
+
+    void Start(const QStringList& arguments)
+    {
+        process.setArguments(arguments);
+        process.start();
+    }
+
+    /// The pages of the one PDF that a report on March leaves.
+    QStringList ReportOnMarch(const QStringList& arguments, const QString& pdfName)
+    {
+        Start(arguments + QStringList{"month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
+        EXPECT_TRUE(process.waitForFinished(kPatienceMs)) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        const QStringList files = Files(pdfName);
+        EXPECT_EQ(files.size(), 1);
+        return PdfPages(folder.filePath(files.value(0)));
+    }
+
+    static void ExpectDailyReport(const QStringList& pages)
+    {
+        ASSERT_EQ(pages.size(), 3);
+        EXPECT_EQ(pages[0].count("20,0 200,0 120000 0 0 120000 24,0"), 31);
+        EXPECT_THAT(pages[0], AllOf(Says("Отчет за март 2024 г. (01.03.24 10:00 - 01.04.24 10:00)"),
+                                    Says("Итого за март 2024 г. 20,0 200,0 3720000 0 0 3720000 744,0")));
+    }
+
+    QTemporaryDir folder;
+    QProcess process;
+};
+
+TEST_F(Program, PrintsTheDailyReportOfAnImage)
+{
+    ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+}
+
+TEST_F(Program, PrintsTheHourlyReportOfAnImage)
+{
+    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-fl2rephour"}, "1001_(Hours_Report)_(*).pdf");
+    ASSERT_EQ(pages.size(), 93);
+    EXPECT_EQ(pages.join("").count("20,0 200,0 5000 0 5000 1,0"), 31 * 24);
+    EXPECT_EQ(pages.join("").count("Итого за сутки 20,0 200,0 120000 0 0 120000 24,0"), 31);
+}
+
+TEST_F(Program, PrintsTheReportOfAVirtualChannel)
+{
+    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-pp", "5", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].count("24,0 124800 120000 4800"), 31);
+    EXPECT_THAT(pages[0], AllOf(Says("+ ПП2 № 1002 148800"), Says("Канал 3868800")));
+}
+
+TEST_F(Program, PrintsTheDailyReportOverASerialLine)
+{
+    sim::Recorder recorder(MarchMeter());
+    sim::Wire wire(recorder, sim::Protocol::Rtu);
+    const sim::Server server(wire, sim::Server::Medium::PseudoTerminal);
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[Ports]\r\nCOM3=" + server.Device().toLatin1() + "\r\n");
+    settings.close();
+
+    ExpectDailyReport(ReportOnMarch({"-rsport", "3", "-rsrepday"}, "1001_(Days_Report)_(*).pdf"));
+}
+
+TEST_F(Program, SavesTheArchivesOfAnImage)
+{
+    Start({Image()});
+    const auto lines = [&](const QString& tag) {
+        QFile file(folder.filePath(Files("1001_" + tag + "_Save_(*).txt").value(0)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count("\r\n") : 0;
+    };
+    // It stays open after reading archives. The daily one comes after the hourly one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines("Days") == 1 + 32; }, kPatienceMs));
+    EXPECT_EQ(lines("Hours"), 1 + 32 * 24);
+}
+
+TEST_F(Program, RefusesToStartWithoutItsLibrary)
+{
+    QFile::remove(folder.filePath("Morkan.dll"));
+    Start({});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_THAT(QString(process.readAllStandardError()), Says("Не найден файл Morkan.dll"));
+}
+
+} // namespace
+} // namespace tamiq::test

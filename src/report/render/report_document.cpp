@@ -18,14 +18,23 @@ void AddLines(Blocks& blocks, const QStringList& lines, TextStyle style = TextSt
         blocks.push_back(Paragraph{line, style});
 }
 
+/// What a sheet says of the meter: the whole head, or just the lines that name it.
+QStringList MeterLines(const Report& report, const ReportSet& set, bool firstSheet)
+{
+    constexpr int kNamingLines = 2;
+    if (!report.PrintsHead)
+        return set.TitleLines.mid(kFirstRepeatedHeadLine);
+    return firstSheet ? set.HeadLines : set.HeadLines.mid(0, kNamingLines);
+}
+
 /// Every sheet of a set starts with its title, so that none can be taken for another set's.
-Section TitledSection(const ReportSet& set, bool withHead)
+Section TitledSection(const ReportSet& set, const QStringList& meterLines)
 {
     const QStringList& titles = set.TitleLines;
     Blocks blocks{Paragraph{titles.value(kTitle), TextStyle::Title, Align::Center},
                   Paragraph{titles.value(kProvenance), TextStyle::Small, Align::Center}, Gap{},
                   Paragraph{titles.value(kOwner).simplified(), TextStyle::Strong}};
-    AddLines(blocks, withHead ? set.HeadLines : titles.mid(kFirstRepeatedHeadLine));
+    AddLines(blocks, meterLines);
     blocks.push_back(Gap{});
     return {std::move(blocks), true};
 }
@@ -52,7 +61,7 @@ void AddClosing(Blocks& blocks, const s800ReportItog& totals)
 
 Section VolumesSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, report.PrintsHead);
+    Section section = TitledSection(set, MeterLines(report, set, true));
     Blocks& blocks = section.Blocks;
     blocks.push_back(VolumesTable(report, set));
     if (IsOfVirtualChannel(report.Form))
@@ -64,14 +73,14 @@ Section VolumesSection(const Report& report, const ReportSet& set)
 
 Section CountersSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, false);
+    Section section = TitledSection(set, MeterLines(report, set, false));
     section.Blocks.push_back(CountersTable(report, set));
     return section;
 }
 
-Section NotesSection(const ReportSet& set)
+Section NotesSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, false);
+    Section section = TitledSection(set, MeterLines(report, set, false));
     section.Blocks.insert(
         section.Blocks.end(),
         {Paragraph{set.NoteLines.front().trimmed(), TextStyle::Strong, Align::Center}, Gap{}});
@@ -89,7 +98,7 @@ void AddCommercialSet(Document& document, const Report& report, const ReportSet&
     if (!reduced)
         document.push_back(CountersSection(report, set));
     if ((reduced || report.PrintsNotes) && !set.NoteLines.isEmpty())
-        document.push_back(NotesSection(set));
+        document.push_back(NotesSection(report, set));
 }
 
 /// A grid without titles is a list of names and values.
@@ -109,7 +118,7 @@ Table TableOf(const Grid& grid)
 
 Section DeviceSection(const ReportSet& set)
 {
-    Section section = TitledSection(set, true);
+    Section section = TitledSection(set, set.HeadLines);
     for (const ReportTable& table : set.Tables)
         section.Blocks.insert(section.Blocks.end(), {Paragraph{table.Caption, TextStyle::Strong}, Gap{8},
                                                      TableOf(table.Cells), Gap{}});

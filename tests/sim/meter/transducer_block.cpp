@@ -46,6 +46,7 @@ Fields Block400(const Transducer& transducer, const TransducerBooks& books)
     block.U16(112, std::lround(100 * (books.Contract.Celsius + kZeroCelsius)));
     block.F32(114, books.Contract.Pressure).F32(120, transducer.MinFlow).F32(124, transducer.MaxFlow);
     block.F32(128, kMinKelvin).F32(132, kMaxKelvin).F32(136, kMinPressure).F32(140, kMaxPressure);
+    Graduate(block, 2, 8); // the long PIN
     Graduate(block, 156, 249);
     for (int i = 0; i < kPoints; ++i) {
         const double share = i / (kPoints - 1.0);

@@ -22,7 +22,8 @@ void HourlyReportOfAMonthToPdf(benchmark::State& state)
     test::TestWindow window;
     const QString image = FullImage(window.Path("full.fl2"));
     for (auto _ : state)
-        window.Start({"-fl2file", image, "-fl2rephour", "month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
+        window.Start(
+            {"-fl2file", image, "-fl2rephour", "month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
     if (!window.Terminated)
         state.SkipWithError("no PDF was written");
 }

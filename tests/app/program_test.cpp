@@ -45,7 +45,10 @@ protected:
         process.waitForFinished();
     }
 
-    QString Image() const { return sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(MarchMeter()))); }
+    QString Image() const
+    {
+        return sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(MarchMeter())));
+    }
     QStringList Files(const QString& pattern) const { return QDir(folder.path()).entryList({pattern}); }
 
     void Start(const QStringList& arguments)
@@ -85,7 +88,8 @@ TEST_F(Program, PrintsTheDailyReportOfAnImage)
 
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
-    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-fl2rephour"}, "1001_(Hours_Report)_(*).pdf");
+    const QStringList pages =
+        ReportOnMarch({"-fl2file", Image(), "-fl2rephour"}, "1001_(Hours_Report)_(*).pdf");
     ASSERT_EQ(pages.size(), 93);
     EXPECT_EQ(pages.join("").count("20,0 200,0 5000 0 5000 1,0"), 31 * 24);
     EXPECT_EQ(pages.join("").count("Итого за сутки 20,0 200,0 120000 0 0 120000 24,0"), 31);
@@ -93,7 +97,8 @@ TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 
 TEST_F(Program, PrintsTheReportOfAVirtualChannel)
 {
-    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-pp", "5", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    const QStringList pages =
+        ReportOnMarch({"-fl2file", Image(), "-pp", "5", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].count("24,0 124800 120000 4800"), 31);
     EXPECT_THAT(pages[0], AllOf(Says("+ ПП2 № 1002 148800"), Says("Канал 3868800")));

@@ -32,6 +32,23 @@ QTabBar::tab { background: @tabLight; border: 1px solid #c3cad4; }
 QTabBar::tab:top { padding: 5px 9px; border-bottom: none; margin-right: 1px; }
 QTabBar::tab:left { padding: 12px 6px; border-right: none; margin-bottom: 1px; }
 QTabBar::tab:selected { background: @tabStrong; border-color: @tabStrong; color: white; }
+QScrollBar { background: #eef1f5; }
+QScrollBar:vertical { width: 12px; }
+QScrollBar:horizontal { height: 12px; }
+QScrollBar::handle { background: #b3bcc9; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:vertical { min-height: 28px; }
+QScrollBar::handle:horizontal { min-width: 28px; }
+QScrollBar::handle:hover { background: #8793a4; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+#AdvSplitterCB::handle { background: #8793a4; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
+#qt_calendar_navigationbar { background: @panelStrong; }
+#qt_calendar_navigationbar QToolButton { background: transparent; border: none; color: white; padding: 3px 6px; }
+#qt_calendar_navigationbar QToolButton:hover { background: rgba(255, 255, 255, 60); }
+#qt_calendar_monthbutton::menu-indicator { image: none; }
+#qt_calendar_prevmonth { qproperty-icon: none; qproperty-text: "◄"; }
+#qt_calendar_nextmonth { qproperty-icon: none; qproperty-text: "►"; }
 QFrame[role=panel] { background: white; border: 1px solid #c3cad4; }
 QLabel[role=caption] { background: @panelLight; color: @panelStrong; font-weight: bold; padding: 3px 4px; }
 QLabel[role=hint] { color: #5d6673; }

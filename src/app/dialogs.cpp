@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -9,6 +10,9 @@
 
 namespace tamiq {
 namespace {
+
+/// Wide enough for the names of saved archives, which differ only in the time at their end.
+constexpr QSize kFileDialogSize(860, 500);
 
 QMessageBox::Icon BoxIcon(MessageIcon icon)
 {
@@ -25,6 +29,15 @@ QString SuffixOf(const QString& filter)
 {
     static const QRegularExpression kSuffix(R"(\*\.(\w+))");
     return kSuffix.match(filter).captured(1);
+}
+
+/// A box is as wide as its text, which may leave no room for the error's number in its title bar.
+void MakeRoomForCaption(QMessageBox& box)
+{
+    constexpr int kTitleBarButtons = 160;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* const grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1, -1);
 }
 
 class RealDialogs final : public Dialogs {
@@ -45,6 +58,7 @@ public:
     {
         QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath,
                            question.Filter);
+        dialog.resize(kFileDialogSize);
         const QStringList filters = dialog.nameFilters();
         dialog.selectNameFilter(filters.value(question.FilterIndex));
         if (question.For == FileQuestion::Purpose::Save) {
@@ -86,6 +100,7 @@ private:
             return false;
         QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
+        MakeRoomForCaption(box);
         const int answer = box.exec();
         return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
     }

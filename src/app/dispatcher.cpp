@@ -351,6 +351,7 @@ void Dispatcher::Finish(const OperationPlan& plan, bool succeeded)
         pages.ShowTab(WorkPage::Progress, false);
     if (plan.ResultPage == WorkPage::DiagnosticsDays)
         pages.ShowTab(WorkPage::DiagnosticsHours);
+    pages.setCurrentIndex(0); // scrolls the tabs back from the progress page, which is the last one
     pages.ShowPage(front);
 }
 

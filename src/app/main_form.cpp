@@ -88,6 +88,7 @@ bool TMainForm::FormCreate()
 void TMainForm::StartUpTimerTimer()
 {
     StartUpTimer.stop();
+    FormResize(); // only now is the size of the frame known
     state_.MainCaption += ProgramVersion() + ')';
     setWindowTitle(state_.MainCaption);
     if (pages_.Options->chbCheckUpdate->isChecked() && !state_.Settings.UpdateInfoURL.isEmpty())
@@ -111,13 +112,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
     dispatcher_.btCancelDialClick();
 }
 
-void TMainForm::resizeEvent(QResizeEvent*)
+void TMainForm::FormResize()
 {
     int tallest = 0;
     for (const QScreen* const screen : QApplication::screens())
         tallest = std::max(tallest, screen->size().height());
-    if (height() > tallest)
-        resize(width(), tallest);
+    // The title bar counts too: else it pushes "Пуск" off the bottom of a small screen.
+    if (const int excess = frameGeometry().height() - tallest; excess > 0 && !isMaximized())
+        resize(width(), height() - excess);
 }
 
 void TMainForm::ConnectStarts()

@@ -26,7 +26,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void resizeEvent(QResizeEvent*) override { FormResize(); }
     void wheelEvent(QWheelEvent* event) override { FormMouseWheel(*event); }
 
 private:
@@ -36,6 +36,7 @@ private:
     void ApplyCommandLine();
     void ApplyColorSchemes();
     void OpenImageDialogsIn(const QString& folder);
+    void FormResize();
     void FormMouseWheel(const QWheelEvent& event);
     void AOPLeftTabClick(LeftPage page);
     void ShowManuals();

@@ -55,6 +55,14 @@ TEST_F(GridViewTest, WrapsAListToTheWidthOfTheView)
     }
 }
 
+TEST_F(GridViewTest, BreaksAFigureThatIsTooLongForItsCell)
+{
+    Show(2);
+    grid.AppendRow({"sum", QString(100, u'7')});
+    view.CatchUp();
+    EXPECT_GE(view.rowHeight(0), 2 * view.fontMetrics().height());
+}
+
 TEST_F(GridViewTest, LetsTheUserChangeOnlyWhatTheTraitsAllow)
 {
     Show(2);

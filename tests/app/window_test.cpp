@@ -158,6 +158,34 @@ TEST(Choices, FollowTheLinkTheActionAndTheKind)
     EXPECT_EQ(window.State().Choices.TypeArchChoice, ArchiveKind::Days);
 }
 
+TEST(Choices, TakeATypedDateWhereverItIsBegun)
+{
+    TestWindow window;
+    window.Start();
+    window.Click("rbtOneDayArch");
+    auto& picker = window.Find<QDateEdit>("adtpDateChoice");
+    const auto& calendar = window.Find<QCalendarWidget>("ascDateChoice");
+
+    picker.selectAll();
+    QTest::keyClicks(&picker, "05.03.2024");
+    EXPECT_EQ(calendar.selectedDate(), QDate(2024, 3, 5));
+    QTest::keyClick(&picker, Qt::Key_Home);
+    QTest::keyClicks(&picker, "17012023");
+    EXPECT_EQ(calendar.selectedDate(), QDate(2023, 1, 17));
+}
+
+TEST(DeviceDataPage, StacksItsListsWhenTheyWouldBeTooNarrowToRead)
+{
+    TestWindow window;
+    window.Start();
+    window.Ui().AOPAll->ShowOnly(WorkPage::DeviceData);
+    window.Ui().Collapse();
+    const auto& lists = window.Find<QSplitter>("AdvSplitterCB");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lists.orientation() == Qt::Horizontal; }));
+    window.Ui().ArrangeFor(LeftPage::Action);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lists.orientation() == Qt::Vertical; }));
+}
+
 TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
 {
     TestWindow window;

@@ -125,6 +125,8 @@ void AdditionalPage::ShowPlantNames(const QString& plant, const QString& supplie
     txPlant2->setText(WithoutPadding(plant.mid(txPlant1->maxLength())));
     txSupplier->setText(WithoutPadding(supplier));
     txCustomer->setText(WithoutPadding(customer));
+    for (QLineEdit* const field : {txPlant1, txPlant2, txSupplier, txCustomer})
+        field->setCursorPosition(0);
 }
 
 void AdditionalPage::Choose(AdditionalActionKind kind)

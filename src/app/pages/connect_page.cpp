@@ -28,6 +28,7 @@ ConnectPage::ConnectPage(const Environment& environment)
                                 "Файлы fl2 и fl1 (*.fl2 *.fl1 *.FL2 *.FL1);;Все файлы (*)"))
 {
     constexpr int kNumberWidth = 160;
+    constexpr int kTightSpacing = 2; // the page then fits a screen of 720 lines
     for (const int rate : kBaudRates)
         cmbCOMPortSpeed->addItem(QString::number(rate));
     cmbPriborNumber->setEditable(true);
@@ -49,7 +50,7 @@ ConnectPage::ConnectPage(const Environment& environment)
         MakePanel("Прибор", {Field("№ прибора", cmbPriborNumber), WideField("Протокол обмена", rgConnectType),
                              Row({WideField("Адрес прибора", txReqCode), WideField("Пароль", txPassword),
                                   WideField("№ ПП", txPPNumber)})});
-    apConnectLink->Fill({
+    QBoxLayout* const link = Column({
         Row({Field(lblPortNumber, txCOMPortNumber), Field("Скорость", cmbCOMPortSpeed)}),
         Row({WideField("Таймаут", txCOMPortTimeout), WideField("Кол-во повторов", txRetryCount),
              WideField("Задержка", txDelayBeforeReq)}),
@@ -64,7 +65,8 @@ ConnectPage::ConnectPage(const Environment& environment)
         btCancelDial,
         WideField("Серийный № USB-адаптера", cmbUSBList),
     });
-    FillPage(*this, {device, apConnectLink}, btStartAction2);
+    link->setSpacing(kTightSpacing);
+    FillPage(*this, {device, apConnectLink->Fill({link})}, btStartAction2);
 }
 
 void ConnectPage::FollowConnection(ConnectionCode code)

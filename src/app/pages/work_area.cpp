@@ -1,8 +1,7 @@
 #include "app/pages/work_area.h"
 
+#include "app/widgets/list_splitter.h"
 #include "base/action_log.h"
-
-#include <QSplitter>
 
 namespace tamiq {
 namespace {
@@ -102,7 +101,7 @@ void WorkArea::AddDiagnosticsPages(RunGrids& grids)
 
 QWidget* WorkArea::MakeDeviceDataPage(RunGrids& grids)
 {
-    QSplitter* const splitter = Named("AdvSplitterCB", new QSplitter);
+    QSplitter* const splitter = Named("AdvSplitterCB", new ListSplitter);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(new GridView("asCommonBlock", grids.asCommonBlock));
     splitter->addWidget(new GridView("asEEPBlock", grids.asEEPBlock));

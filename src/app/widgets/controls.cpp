@@ -1,5 +1,6 @@
 #include "app/widgets/controls.h"
 
+#include <QKeyEvent>
 #include <QScrollArea>
 
 namespace tamiq {
@@ -37,6 +38,24 @@ QBoxLayout* Box(QBoxLayout::Direction direction, std::initializer_list<LayoutIte
     return box;
 }
 
+/// Digits type over the date. Qt's own field ignores them unless a single part of the date is selected.
+class DatePicker : public QDateEdit {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QLineEdit& edit = *lineEdit();
+        if (event->text() == "." && edit.hasSelectedText())
+            return; // the second digit of a part has moved on to the next part already
+        if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+            if (edit.selectedText() == edit.text())
+                setSelectedSection(DaySection);
+            else if (!edit.hasSelectedText() && edit.text().size() == displayFormat().size())
+                setSelectedSection(currentSection());
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
 QCheckBox* MakeCheckBox(const QString& name, const QString& caption, bool checked)
@@ -73,7 +92,7 @@ QComboBox* MakeCombo(const QString& name, const QStringList& items, int current)
 
 QDateEdit* MakeDatePicker(const QString& name)
 {
-    auto* const picker = Named(name, new QDateEdit);
+    auto* const picker = Named(name, new DatePicker);
     picker->setDisplayFormat("dd.MM.yyyy");
     picker->setTimeSpec(Qt::UTC); // a recorder's time knows no daylight saving
     return picker;

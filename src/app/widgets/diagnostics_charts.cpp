@@ -151,7 +151,7 @@ QChartView* NewChartView()
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins({});
     chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->layout()->setContentsMargins(0, 0, 0, 0);
     return view;
 }
 

@@ -14,6 +14,7 @@ namespace {
 constexpr QMargins kPadding(6, 3, 6, 3);
 constexpr int kCheckBoxRoom = 18;
 constexpr int kButtonPadding = 24;
+constexpr int kTallestButton = 26;
 constexpr QRgb kFixedColumnShade = 0xFFEEF1F5;
 
 /// What a cell's check box, on the left, and its button, on the right, leave to its text.
@@ -27,7 +28,8 @@ QMargins TextMargins(const CellTraits& traits, const QFontMetrics& metrics)
 
 QRect ButtonRect(const QStyleOptionViewItem& option, const CellTraits& traits)
 {
-    QRect rect = option.rect.adjusted(1, 1, -1, -1);
+    const int spare = std::max(0, option.rect.height() - kTallestButton) / 2;
+    QRect rect = option.rect.adjusted(1, 1 + spare, -1, -1 - spare);
     rect.setLeft(rect.right() - option.fontMetrics.horizontalAdvance(traits.ButtonCaption) - kButtonPadding);
     return rect;
 }
@@ -36,6 +38,14 @@ bool LooksLikeNumber(const QString& text)
 {
     return std::ranges::all_of(text,
                                [](QChar c) { return c.isDigit() || QStringView(u",-+E*").contains(c); });
+}
+
+/// A word that is too long for its cell is broken, because a figure cut short reads as another figure.
+int WrapFlag(const QString& text, const QFontMetrics& metrics, int room)
+{
+    const bool wordsFit = metrics.horizontalAdvance(text) <= room ||
+                          metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, text).width() <= room;
+    return wordsFit ? Qt::TextWordWrap : Qt::TextWrapAnywhere;
 }
 
 bool HasTags(const Grid& grid, int row, int column)
@@ -57,7 +67,7 @@ QSize GridDelegate::Measure(int row, int column, const QFont& font, int width) c
         return MeasureMarkup(text, font, room).grownBy(margins);
     if (const int advance = metrics.horizontalAdvance(text) + 1; advance <= room && !text.contains(u'\n'))
         return QSize(advance, metrics.height()).grownBy(margins);
-    return metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, text).size().grownBy(margins);
+    return metrics.boundingRect(0, 0, room, 0, WrapFlag(text, metrics, room), text).size().grownBy(margins);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -101,7 +111,10 @@ void GridDelegate::PaintText(QPainter& painter, const QRect& rect, int row, int 
     if (HasTags(grid_, row, column))
         DrawMarkup(painter, rect, alignment, text);
     else
-        painter.drawText(rect, static_cast<int>(alignment | Qt::AlignVCenter) | Qt::TextWordWrap, text);
+        painter.drawText(rect,
+                         static_cast<int>(alignment | Qt::AlignVCenter) |
+                             WrapFlag(text, painter.fontMetrics(), rect.width()),
+                         text);
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -13,6 +13,9 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kNarrowestColumn = 24;
 constexpr int kWidestColumn = 480;
+constexpr int kWidestAtFirst = 160; ///< beyond this a column grows only as its texts need
+constexpr int kNarrowestText = 136; ///< a list scrolls sideways rather than wrap its texts to less
+constexpr int kNarrowestValue = 110;
 constexpr int kNarrowestTitle = 60; ///< no title is wrapped to less
 constexpr int kTitleWrapWidth = 130;
 constexpr int kListColumns = 4;
@@ -89,6 +92,16 @@ void GridView::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
 }
 
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (model_->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, EmptyText);
+    }
+}
+
 void GridView::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
@@ -160,7 +173,7 @@ void GridView::LayOutColumns()
     horizontalHeader()->setFixedHeight(kRowHeight);
     horizontalHeader()->setStretchLastSection(false);
     for (const GridColumn& column : Source().Columns()) {
-        const int given = IsList() ? 0 : column.Width;
+        const int given = IsList() ? 0 : std::min(column.Width, kWidestAtFirst);
         const int title =
             TitleSize(column.Title, font(), given > 0 ? std::max(given, kNarrowestTitle) : kTitleWrapWidth)
                 .width();
@@ -168,6 +181,8 @@ void GridView::LayOutColumns()
         widest_.push_back(std::max(given, title));
         hasTitles |= !column.Title.isEmpty();
     }
+    if (IsList() && !widest_.empty())
+        setColumnWidth(model_->columnCount() - 1, kNarrowestValue);
     horizontalHeader()->setStretchLastSection(IsList());
     horizontalHeader()->setVisible(hasTitles);
 }
@@ -190,10 +205,12 @@ void GridView::FitHeader()
 void GridView::FitColumns(int firstRow, int endRow)
 {
     const int columns = model_->columnCount() - (IsList() ? 1 : 0);
-    const int limit = IsList() ? std::max(width() / 2, kNarrowestTitle) : kWidestColumn;
     for (int column = std::max(0, columnAt(0)); column < columns; ++column) {
         if (columnViewportPosition(column) > viewport()->width())
             break;
+        // In a list, half of what is left stays for the last column.
+        const int left = width() - horizontalHeader()->sectionPosition(column);
+        const int limit = IsList() ? std::max(left / 2, kNarrowestText) : kWidestColumn;
         if (IsList() && widest_[column] > limit) { // the view has become narrower
             widest_[column] = limit;
             setColumnWidth(column, limit);

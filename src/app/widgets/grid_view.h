@@ -15,6 +15,9 @@ class GridView : public QTableView {
 public:
     GridView(const QString& name, Grid& grid, QWidget* parent = nullptr);
 
+    /// Stands in the table while it has no rows.
+    QString EmptyText = "Нет данных";
+
     Grid& Source() const { return model_->Source(); }
     /// Shows the grid's pending changes at once.
     void CatchUp() { model_->CatchUp(); }
@@ -29,6 +32,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

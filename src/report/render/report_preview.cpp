@@ -71,8 +71,17 @@ QWidget* ReportPreview::MakeButtons()
     row->addWidget(lblPreviewPosition, 1);
     add("btZoomOut", "−", "Уменьшить", [this] { frxPreview1->ZoomBy(-1); })->setFixedWidth(kZoomButtonWidth);
     add("btZoomIn", "+", "Увеличить", [this] { frxPreview1->ZoomBy(1); })->setFixedWidth(kZoomButtonWidth);
-    add("btZoomToWidth", "По ширине", "Страница по ширине окна", [this] { frxPreview1->FitWidth(); });
+    btZoomToWidth =
+        add("btZoomToWidth", "По ширине", "Страница по ширине окна", [this] { frxPreview1->FitWidth(); });
     return panel;
+}
+
+// Beside the calendars there is room for the main buttons only.
+void ReportPreview::resizeEvent(QResizeEvent*)
+{
+    constexpr int kWidthOfAllButtons = 480;
+    lblPreviewPosition->setVisible(width() >= kWidthOfAllButtons);
+    btZoomToWidth->setVisible(width() >= kWidthOfAllButtons);
 }
 
 void ReportPreview::ShowPosition()

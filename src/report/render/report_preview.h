@@ -24,6 +24,9 @@ public:
     /// Moves the pages as the wheel would over them. `delta` is in eighths of a degree.
     void ScrollByWheel(int delta);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* MakeButtons();
     void ShowPosition();
@@ -37,6 +40,7 @@ private:
     PagesView* frxPreview1;
     QWidget* ReportPreviewButtons = nullptr;
     QLabel* lblPreviewPosition = nullptr;
+    QWidget* btZoomToWidth = nullptr;
 };
 
 /// Writes the PDF; a failure is shown in an error box.

@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-install_missing "${build_packages[@]}" clang-tidy
+install_missing "${build_packages[@]}" clang-tidy-16
 
 # Clang cannot read the headers that GCC has precompiled.
 cmake --preset release -B build/tidy -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
-run-clang-tidy -quiet -p build/tidy "${@:-$PWD/src/}"
+run-clang-tidy-16 -quiet -p build/tidy "${@:-$PWD/src/}"

@@ -1,5 +1,6 @@
 #include "commands/relay.h"
 
+#include "base/units.h"
 #include "commands/pages.h"
 #include "commands/registers.h"
 
@@ -70,7 +71,7 @@ bool ReadMeanVelocity(sRequest& request, sAnswer& answer, const MultiBeamMap& ma
     if (diameter == 0)
         return Fail(answer, ErrorCode::VektaRamReadError);
     const double area = diameter * diameter * std::numbers::pi * 0.25;
-    answer.PPRam.MeanVelocity = static_cast<float>(flow * (1.0 / 3600) / area);
+    answer.PPRam.MeanVelocity = static_cast<float>(flow * (1.0 / kSecondsPerHour) / area);
     return true;
 }
 

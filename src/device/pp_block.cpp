@@ -1,13 +1,12 @@
 #include "device/pp_block.h"
 
 #include "base/conversions.h"
+#include "base/units.h"
 
 #include <algorithm>
 
 namespace tamiq {
 namespace {
-
-constexpr double kMmInMetre = 1000;
 
 /// A Векта block keeps its range ends and contract values in tables, each value tagged with its kind.
 struct TaggedTable {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/units.h"
 #include "device/run_time.h"
 
 // What a recorder's counters gained from one record to the next. A counter that goes back has wrapped.
 namespace tamiq {
-
-constexpr int kSecondsPerHour = 3600;
 
 constexpr double SecondsToHours(int seconds)
 {

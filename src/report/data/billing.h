@@ -2,6 +2,7 @@
 
 #include "archive/readers/increments.h"
 #include "base/conversions.h"
+#include "base/units.h"
 #include "device/archive_records.h"
 #include "report/data/report_records.h"
 
@@ -10,12 +11,6 @@
 // The arithmetic that the report builders share. Times stay whole seconds or minutes until they meet a flow,
 // so that 22 minutes at 150 m³/h are 55 m³ and not 54.99.
 namespace tamiq {
-
-constexpr int kSecondsPerMinute = 60;
-constexpr int kMinutesPerHour = 60;
-constexpr int kHoursPerDay = 24;
-constexpr int kMinutesPerDay = kHoursPerDay * kMinutesPerHour;
-constexpr int kSecondsPerDay = kHoursPerDay * kSecondsPerHour;
 
 /// Volumes are 32 bits wide, and wrap like the recorder's own.
 constexpr std::int32_t Low32(std::int64_t value)

@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "base/crc.h"
 #include "base/number_format.h"
+#include "base/units.h"
 #include "devicedata/device_summary.h"
 #include "report/data/check_codes.h"
 #include "report/data/report_file_name.h"
@@ -10,8 +11,6 @@
 
 namespace tamiq {
 namespace {
-
-constexpr double kMmInMetre = 1000;
 
 ReportTable NamedValues(const QString& caption, std::vector<GridRow> rows)
 {

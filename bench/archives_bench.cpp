@@ -11,8 +11,9 @@ namespace {
 void ReadAllArchivesOfAnImage(benchmark::State& state)
 {
     const QTemporaryDir folder;
-    const QString image =
-        sim::SaveFile(folder.filePath("full.fl2"), sim::Fl2Image(sim::MemoryOf(sim::Meter().FillRings())));
+    sim::Meter meter;
+    meter.FillRings().Episodes.resize(state.range(0) / 2); // each has a start and an end
+    const QString image = sim::SaveFile(folder.filePath("full.fl2"), sim::Fl2Image(sim::MemoryOf(meter)));
     test::TestWindow window;
     window.Start();
     window.ChooseImage(image);
@@ -32,7 +33,12 @@ void ReadAllArchivesOfAnImage(benchmark::State& state)
     state.counters["files"] = static_cast<double>(QDir(window.Path()).entryList({"*_Save_*.txt"}).size());
 }
 // One reading for each window: a second one would find the files of the first.
-BENCHMARK(ReadAllArchivesOfAnImage)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllArchivesOfAnImage)
+    ->ArgName("events")
+    ->DenseRange(8000, 24000, 8000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tamiq

@@ -1,6 +1,7 @@
 #include "app/appearance.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QStyle>
 #include <QTranslator>

@@ -66,6 +66,9 @@ bool TMainForm::FormCreate()
     SetupRawEventsGrid(state_.Grids.asRawEvents, RawEventsDate::Moment);
     LoadSettingsFromIni(bench_);
     ApplyColorSchemes();
+    // Restyling the window is slow, so it follows the lists only now that both are loaded.
+    for (const QComboBox* const scheme : {pages_.Options->cmbColorOfTabs, pages_.Options->cmbColorOfPanels})
+        connect(scheme, &QComboBox::currentIndexChanged, this, &TMainForm::ApplyColorSchemes);
     ApplyCommandLine();
 
     // The link comes first, because it decides which of the stored choices are on offer.
@@ -190,8 +193,6 @@ void TMainForm::ConnectSidePages()
     });
 
     const OptionsPage& options = *pages_.Options;
-    for (const QComboBox* const scheme : {options.cmbColorOfTabs, options.cmbColorOfPanels})
-        connect(scheme, &QComboBox::currentIndexChanged, this, &TMainForm::ApplyColorSchemes);
     for (const PathEdit* const folder :
          {options.txAutoSaveArchFilesDir, options.txAutoSaveReportFilesDir, options.txFL2FilesAutoSaveDir})
         connect(folder, &PathEdit::Picked, this, [this] { OpenImageDialogsIn(QDir::currentPath()); });
@@ -225,7 +226,7 @@ void TMainForm::ApplyCommandLine()
         link.rgConnectType->SetItemIndex(link.rgConnectType->Item(*line.ConnectType) ? *line.ConnectType : 0);
     if (line.UseReportHour)
         pages_.Options->chbUseUserReportHourInReport->setChecked(*line.UseReportHour);
-    if (line.ReportPeriod)
+    if (line.PeriodChoice && line.ReportPeriod)
         pages_.AOPPeriodChoice->Select(*line.PeriodChoice, *line.ReportPeriod);
 }
 

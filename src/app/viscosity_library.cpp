@@ -15,7 +15,7 @@ QString VersionOf(const QString& path)
 {
     QLibrary library(path);
     const auto version = reinterpret_cast<const char* (*)()>(library.resolve("MorkanVersion"));
-    const QString text = version ? version() : "";
+    QString text = version ? version() : "";
     library.unload();
     return text;
 }

@@ -24,7 +24,11 @@ std::optional<QString> WindowView::ChooseFile(const FileQuestion& question)
 
 void WindowView::SetProgress(int percent)
 {
-    window_.Ui.AOPAll->apbAnyProgress->setValue(std::clamp(percent, kStepBegun, kStepDone));
+    // Left alone, the gauge would paint every step at once instead of waiting for the pump.
+    QProgressBar& gauge = *window_.Ui.AOPAll->apbAnyProgress;
+    gauge.setUpdatesEnabled(false);
+    gauge.setValue(std::clamp(percent, kStepBegun, kStepDone));
+    gauge.setUpdatesEnabled(true);
 }
 
 std::chrono::seconds WindowView::CurrentDataPeriod() const

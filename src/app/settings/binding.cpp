@@ -4,12 +4,12 @@ namespace tamiq {
 
 Binding Bind(std::function<int()> get, std::function<void(int)> set, int fallback)
 {
-    const auto load = [set, fallback](const std::optional<QString>& text) {
+    const auto load = [set = std::move(set), fallback](const std::optional<QString>& text) {
         bool isNumber = false;
         const int number = text.value_or("").toInt(&isNumber);
         set(isNumber ? number : fallback);
     };
-    return {load, [get] { return QString::number(get()); }};
+    return {load, [get = std::move(get)] { return QString::number(get()); }};
 }
 
 Binding Bind(QSpinBox* spin, int fallback)
@@ -61,13 +61,16 @@ Binding NeverLoaded(Binding binding)
 
 Binding StoredIf(std::function<bool()> condition, Binding binding)
 {
-    binding.Store = [condition, store = binding.Store] { return condition() ? store() : std::nullopt; };
+    binding.Store = [condition = std::move(condition), store = binding.Store] {
+        return condition() ? store() : std::nullopt;
+    };
     return binding;
 }
 
 Binding LoadedIf(std::function<bool()> condition, Binding binding)
 {
-    binding.Load = [condition, load = binding.Load](const std::optional<QString>& text) {
+    binding.Load = [condition = std::move(condition),
+                    load = binding.Load](const std::optional<QString>& text) {
         if (condition())
             load(text);
     };

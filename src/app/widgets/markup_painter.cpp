@@ -60,8 +60,8 @@ void DrawMarkup(QPainter& painter, const QRect& rect, Qt::Alignment alignment, c
 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.translate(rect.left(),
-                      rect.top() + std::max(0, rect.height() - qCeil(document.size().height())) / 2);
+    const int indent = std::max(0, rect.height() - qCeil(document.size().height())) / 2;
+    painter.translate(rect.left(), rect.top() + indent);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }

@@ -267,8 +267,7 @@ void Dispatcher::RunAutomatically(const CommandLine& line)
         return;
     choices.TypeActionChoice = line.ReportPeriod ? ActionKind::BuildReport : ActionKind::ViewArchives;
     choices.TypeArchChoice = run->Archive;
-    choices.PeriodChoice =
-        line.ReportPeriod ? line.PeriodChoice.value_or(PeriodKind::Month) : PeriodKind::Whole;
+    choices.PeriodChoice = line.ReportPeriod ? *line.PeriodChoice : PeriodKind::Whole;
     if (line.ReportPeriod) {
         choices.PeriodFrom = line.ReportPeriod->From;
         choices.PeriodTo = line.ReportPeriod->To;

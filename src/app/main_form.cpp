@@ -226,7 +226,7 @@ void TMainForm::ApplyCommandLine()
         link.rgConnectType->SetItemIndex(link.rgConnectType->Item(*line.ConnectType) ? *line.ConnectType : 0);
     if (line.UseReportHour)
         pages_.Options->chbUseUserReportHourInReport->setChecked(*line.UseReportHour);
-    if (line.PeriodChoice && line.ReportPeriod)
+    if (line.ReportPeriod)
         pages_.AOPPeriodChoice->Select(*line.PeriodChoice, *line.ReportPeriod);
 }
 

@@ -86,7 +86,7 @@ bool ConnectPP(RunContext& run, const PPPlug& plug)
     };
     return ChangeSetting(run, wording, objection, command) &&
            ReportSuccess(run, QString("ПП %1 с адресом %2 подключена!").arg(plug.Number).arg(plug.Address),
-                         QString("Зав. № %1").arg(factoryNumber.value_or(0)));
+                         QString("Зав. № %1").arg(*factoryNumber));
 }
 
 bool DisconnectPP(RunContext& run, int number)

@@ -60,7 +60,7 @@ private:
         return rtf_.mid(start, at_ - start);
     }
 
-    bool Skip(char expected)
+    bool Skip(unsigned char expected)
     {
         const bool found = Peek() == expected;
         at_ += found;

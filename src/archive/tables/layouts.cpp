@@ -182,9 +182,12 @@ void LayOutVirtualChannel(RunContext& run, Grid& grid, const QString& period)
 void LayOutChanges(Grid& grid, GridColumn subject, GridColumn description)
 {
     description.Markup = true;
-    grid.Reset(
-        {{kNumber.Title, kNumber.Width}, subject, {"Дата - время ", 110}, {"T нар., ч", 80}, description},
-        kFixedColumns);
+    grid.Reset({{kNumber.Title, kNumber.Width},
+                std::move(subject),
+                {"Дата - время ", 110},
+                {"T нар., ч", 80},
+                std::move(description)},
+               kFixedColumns);
 }
 
 template <typename Record>

@@ -26,7 +26,7 @@ ReportTable SettingsTable(const QString& caption, const Grid& grid)
     std::vector<GridRow> rows;
     for (int row = 0; row < grid.RowCount(); ++row) {
         if (grid.Traits(row, 1).Button != CellButton::SettingsReport)
-            rows.push_back({grid.Cell(row, 0), grid.PublicText(row, 1)});
+            rows.push_back({grid.Cell(row, 0), grid.PublicText(row, 1).simplified()});
     }
     return NamedValues(caption, std::move(rows));
 }

@@ -13,7 +13,6 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kNarrowestColumn = 24;
 constexpr int kWidestColumn = 480;
-constexpr int kWidestAtFirst = 160; ///< beyond this a column grows only as its texts need
 constexpr int kNarrowestText = 136; ///< a list scrolls sideways rather than wrap its texts to less
 constexpr int kNarrowestValue = 110;
 constexpr int kNarrowestTitle = 60; ///< no title is wrapped to less
@@ -173,7 +172,7 @@ void GridView::LayOutColumns()
     horizontalHeader()->setFixedHeight(kRowHeight);
     horizontalHeader()->setStretchLastSection(false);
     for (const GridColumn& column : Source().Columns()) {
-        const int given = IsList() ? 0 : std::min(column.Width, kWidestAtFirst);
+        const int given = IsList() ? 0 : column.Width;
         const int title =
             TitleSize(column.Title, font(), given > 0 ? std::max(given, kNarrowestTitle) : kTitleWrapWidth)
                 .width();

@@ -99,6 +99,11 @@ private:
         if (block.DataType() != kArchivesInRecorderLayout)
             return ExamineBlocksOfCopy();
 
+        // A failed check has not told these, and they say where the archives end and the passwords lie.
+        answer_.DataType = kArchivesInRecorderLayout;
+        answer_.Build = block.Build();
+        request_.MemoryLayoutMode = MemoryLayoutMode::Recorder;
+
         TakeDeviceNumber(block.FactoryNumber(1));
         LogQuietly(run_, kRefiningFirmware, kStepBegun);
         LogFirmware();

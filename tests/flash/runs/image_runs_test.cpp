@@ -182,6 +182,24 @@ TEST_F(ImageRuns, ABadlyWrittenCardIsSavedAfterAWarningAndPaddedToItsSize)
     EXPECT_EQ(ExpectSaved(card, 1110), card.Page(8191));
 }
 
+TEST_F(ImageRuns, ACardPulledOutTooEarlyKeepsAllItsArchivesInTheRecordersLayout)
+{
+    for (const auto& [firmware, last] : {std::pair(850, 1160), std::pair(970, 5710)}) {
+        sim::Memory card = sim::MemoryOf(sim::Meter(850), sim::Layout::Card);
+        card.Poke(last, 0, {1, 2, 3});
+        card.Poke(8191, 16, {0x59, 0x59, 0x23}); // the time's second copy
+        card.Poke(8191, 32, {16, 0});
+        card.Poke(8191, 42, ByteWriter().U16(firmware).Take());
+        card.Poke(8191, 51, {'2', '0', 7}); // build and model
+        Prepare(CardDump, sim::SaveFile(Path("card.bin"), sim::RawDump(card)));
+        Options.ReadAllFlashToFile = false;
+        ASSERT_TRUE(ReadMemoryToFl2File(Context));
+
+        EXPECT_THAT(Stages(), Contains("Ошибка записи флэш"));
+        EXPECT_EQ(ExpectSaved(card, last), card.Page(8191)) << firmware;
+    }
+}
+
 TEST(UsedPages, EndWhereTheLastArchiveDoes)
 {
     struct Case {

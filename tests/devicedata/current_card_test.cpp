@@ -1,4 +1,8 @@
 #include "devicedata/current_run.h"
+#include "platform/ftdi_libraries.h"
+#include "sim/cards/com_adapter.h"
+#include "sim/cards/cp2130.h"
+#include "sim/cards/ft4222.h"
 #include "sim/current_card.h"
 
 #include <numeric>
@@ -22,6 +26,16 @@ struct CardRun : CurrentRun {
         Open("card.bin", sim::RawDump(card.Flash), ConnectionCode::CardDump);
         Request.PPNumber = channel;
         Request.ExchangeLogMemo = nullptr;
+    }
+
+    bool ReadThrough(ConnectionCode adapter)
+    {
+        CloseConnection(Request);
+        Options.ChosenConnectionCode = adapter;
+        EXPECT_FALSE(PrepareConnection(Request, adapter, {.PPNumber = Request.PPNumber, .AdapterIndex = 0}));
+        const bool read = Read();
+        CloseConnection(Request);
+        return read;
     }
 };
 
@@ -121,6 +135,58 @@ TEST(CurrentCard, ShowsTheBlockOfItsFirmwareAndTransducer)
         EXPECT_EQ(run.Under(c.Titles), c.Cells);
         EXPECT_TRUE(run.Lines("_Current_Save_(").value(0).endsWith(run.From(kFirstBlockColumn - 1)));
     }
+}
+
+TEST(CurrentCard, IsReadThroughEachAdapter)
+{
+    // Both sizes of card, with more pages of records than a USB adapter fetches at once.
+    for (const auto& [firmware, channel, records] : {std::tuple(655, 1, 1000), {860, 2, 1700}}) {
+        CurrentCard card(sim::Meter(firmware, channel), CurrentCard::kWithDiagnostics);
+        QStringList volumes;
+        for (int volume = 0; volume < records; ++volume) {
+            card.Store({.Volume = static_cast<std::uint32_t>(volume), .Diagnostics = {0, 0, 0, 0x3C}},
+                       channel);
+            volumes << QString::number(volume);
+        }
+        sim::DataFlash chip(sim::RawDump(card.Flash));
+        sim::ComAdapter com(&card.Flash);
+        const sim::Cp2130 cp2130(chip);
+        CardRun run(card, channel);
+        const sim::Ft4222 ft4222(chip, run.Folder.path());
+        LoadFtdiLibraries(run.Folder.path());
+        Simulate(run).Ports[1] = &com;
+
+        using enum ConnectionCode;
+        for (const ConnectionCode adapter : {ComAdapter, Cp2130, Ft4222}) {
+            SCOPED_TRACE(testing::Message() << firmware << " through " << static_cast<int>(adapter));
+            ASSERT_TRUE(run.ReadThrough(adapter)) << qPrintable(run.Log());
+            EXPECT_EQ(ColumnOf(run.Table, 3), volumes);
+            EXPECT_EQ(run.Under({"Дата и время", "t, °C", "Флаги ПП"}), "04.03.2024 09:00:00|20,0|0x3C");
+        }
+    }
+}
+
+TEST(CurrentCard, TakesNoRecordsFromWhatANorCardDoesNotStore)
+{
+    // The chip has room for 17 records on page 7943. The fourth quarter begins on page 6144.
+    CurrentCard card(sim::Meter(850, 4), CurrentCard::kPlain);
+    card.Skip((7943 - 6144) * 33 + 16, 4);
+    card.Store({.Volume = 1}, 4);
+    card.Store({.Volume = 2}, 4);
+    card.Skip(33, 4);
+    card.Store({.Volume = 3}, 4);
+
+    CardRun run(card, 4);
+    run.Options.IgnoreFlashCorrect = true;
+    run.Options.ShowErrorOnlyInProcess = true;
+    ASSERT_TRUE(run.Read());
+    EXPECT_THAT(ColumnOf(run.Table, 3), ElementsAre("1", "2", "3")) << "a DataFlash stores every page";
+
+    sim::NorFlash chip(sim::RawDump(card.Flash));
+    const sim::Cp2130 cp2130(chip);
+    ASSERT_TRUE(run.ReadThrough(ConnectionCode::Cp2130)) << qPrintable(run.Log());
+    EXPECT_EQ(run.Table.RowCount(), 1);
+    EXPECT_EQ(run.Table.Cell(0, 3), "1");
 }
 
 TEST(CurrentCard, RefusesOtherData)

@@ -4,7 +4,10 @@
 #include "device/flash_service_block.h"
 #include "devicedata/current/current_table.h"
 #include "devicedata/current/diagnostic_blocks.h"
+#include "flash/media/nor_layout.h"
 #include "platform/message_pump.h"
+
+#include <algorithm>
 
 namespace tamiq {
 namespace {
@@ -42,6 +45,21 @@ PageRange PagesOf(const RunContext& run)
     return {quarter * (transducer - 1), quarter * transducer - 1};
 }
 
+/// A NOR card ends within one page: its service block follows the records there, and the rest of the card
+/// reads as zeros. Those zeros tell it, as a copy of such a card does not name its chip.
+/// The bytes of that page that are left for records; nothing for any other page.
+std::optional<std::size_t> RoomAtNorEnd(int page, ByteView bytes)
+{
+    constexpr int kPageSize = GeometryOf(FlashType::Nor).PageSize;
+    constexpr int kEndPage = nor::kLastPageAddress / kPageSize;
+    if (page != kEndPage || bytes.size() != kPageSize)
+        return std::nullopt;
+    const ByteView beyondChip = bytes.subspan(nor::kChipSize - nor::AddressOf(kEndPage));
+    if (std::ranges::count(beyondChip, 0) != std::ssize(beyondChip))
+        return std::nullopt;
+    return nor::kLastPageAddress - nor::AddressOf(kEndPage);
+}
+
 class CardWalk {
 public:
     CardWalk(RunContext& run, CurrentTable& table, std::size_t recordSize)
@@ -63,7 +81,9 @@ public:
                 return false;
             }
 
-            const bool more = TakeRecords(answer.Payload);
+            const ByteView bytes = answer.Payload;
+            const auto room = RoomAtNorEnd(page, bytes);
+            const bool more = TakeRecords(bytes.first(room.value_or(bytes.size()))) && !room;
             table_.Flush();
             if (run_.Options.FollowReading)
                 table_.Follow();

@@ -21,8 +21,8 @@ OptionsPage::OptionsPage(Dialogs& dialogs)
                                  WideField("Каталог с файлами архивов", txAutoSaveArchFilesDir)}),
             MakePanel("Текущие значения",
                       {Row({chbReadRAMoverRS, chbVektaQFenRAM}), chbTJ12_EnhancedRAM, chbTJ12_AllActiveRays}),
-            MakePanel("fl2-файлы",
-                      {chbReadAllFlashToFile, chbFL2andReportAutoSaveToDir, txFL2FilesAutoSaveDir}),
+            MakePanel("fl2-файлы", {chbReadAllFlashToFile, chbFL2andReportAutoSaveToDir,
+                                    WideField("Каталог с FL2-файлами и отчетами", txFL2FilesAutoSaveDir)}),
             MakePanel("Оформление", {Field("Вкладки", cmbColorOfTabs), Field("Панели", cmbColorOfPanels)}),
             MakePanel("Обновления", {chbCheckUpdate, btCheckUpdate}),
         });

@@ -16,6 +16,7 @@ public:
     explicit PagesView(QWidget* parent = nullptr);
 
     void SetDocument(const Document& document);
+    const std::vector<Page>& Pages() const { return pages_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     /// The page in the middle of the view, from 0.
     int CurrentPage() const;

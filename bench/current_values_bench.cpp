@@ -2,6 +2,7 @@
 #include "devicedata/current/current_table.h"
 #include "devicedata/current/diagnostic_blocks.h"
 #include "devicedata/current/polling.h"
+#include "link/waits.h"
 #include "support/test_run.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void CancelledWait(benchmark::State& state)
     for (auto _ : state) {
         clicked.reset();
         QTimer::singleShot(1010ms, Qt::PreciseTimer, [&] { clicked = clock.Elapsed(); });
-        WaitUnlessCancelled(run.Context, 1h);
+        WaitUnlessCancelled(run.Request, 1h);
         latest = std::max<decltype(latest)>(latest, clock.Elapsed() - *clicked);
     }
     state.counters["late_ms"] = latest.count();

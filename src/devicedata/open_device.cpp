@@ -9,6 +9,7 @@
 #include "devicedata/pp_block_grid.h"
 #include "link/connect_device.h"
 #include "link/identify_device.h"
+#include "link/waits.h"
 
 #include <algorithm>
 
@@ -314,10 +315,12 @@ void OpeningSteps::GetPlantNames()
     Log("Получаем название предприятия", kStepBegun);
     const bool read = ReadPlantNames(run_.Request, run_.Answer);
     MoveGauge(kGaugePlantNames);
-    if (read)
+    if (read) {
         Log("Название предприятия получено", kStepDone);
-    else
+    } else {
         LogFailure(run_, "Ошибка при чтении названия предприятия");
+        LetLateAnswersPass(run_.Request, run_.Request.RetryCount, run_.Request.Timeout);
+    }
     ShowPlantAndRepresentatives(run_);
     run_.View.ShowTab(WorkPage::DeviceData);
 }

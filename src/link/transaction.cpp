@@ -1,6 +1,7 @@
 #include "link/transaction.h"
 
 #include "link/attempt.h"
+#include "link/waits.h"
 
 namespace tamiq {
 namespace {
@@ -46,6 +47,7 @@ std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command&
 
 std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command& command, int& requestsSent)
 {
+    const std::chrono::microseconds began = request.Clock->Elapsed();
     for (int attempt = 1;; ++attempt) {
         ++requestsSent;
         Outcome outcome =
@@ -53,11 +55,17 @@ std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command&
         if (outcome.Code == ErrorCode::Ok && command.Check)
             outcome.Code = command.Check(outcome.Message);
 
+        const bool ends =
+            outcome.Code == ErrorCode::Ok || outcome.Final || requestsSent >= request.RetryCount;
+        // What has come may answer the first attempt, and the answers to the others be on their way.
+        if (ends && (outcome.Code == ErrorCode::Ok || outcome.Code == ErrorCode::ModBusException))
+            LetLateAnswersPass(request, attempt - 1, request.Clock->Elapsed() - began);
+
         if (outcome.Code == ErrorCode::Ok) {
             Succeed(answer);
             return std::move(outcome.Message);
         }
-        if (outcome.Final || requestsSent >= request.RetryCount) {
+        if (ends) {
             Fail(answer, outcome.Code, outcome.SubCode);
             return std::nullopt;
         }

@@ -95,7 +95,9 @@ Errand AnyErrand(Dice& dice, const sim::Meter& meter)
 FaultCampaign::FaultCampaign()
 {
     // The calendar stands still, so that waiting changes no time that a run shows.
-    window.Clock.OnPause = [&clock = window.Clock, now = window.Clock.Now()] { clock.Start -= clock.Now() - now; };
+    window.Clock.OnPause = [&clock = window.Clock, now = window.Clock.Now()] {
+        clock.Start -= clock.Now() - now;
+    };
     window.Start();
     window.Ui().Action->txCurrentDataPeriod->setValue(0);
     window.Ui().Options->txAutoSaveArchFilesDir->setText(window.Path("out"));
@@ -135,13 +137,15 @@ void FaultCampaign::ChooseOptions(Dice& dice, const sim::Meter& meter)
     const DateTime from = sim::At(2024, 3, 1) + std::chrono::days(dice.Within(-1, 1));
     ui.AOPPeriodChoice->Select(PeriodKind::Period, {from, from + std::chrono::days(dice.Within(1, 2))});
     ui.AOPPeriodChoice->Select(PeriodKind::OneDay, {from, from});
-    period_ = dice.OneIn(30) ? "rbtMonthArch" : dice.Pick({"rbtPeriodArch", "rbtPeriodArch", "rbtOneDayArch"});
+    period_ =
+        dice.OneIn(30) ? "rbtMonthArch" : dice.Pick({"rbtPeriodArch", "rbtPeriodArch", "rbtOneDayArch"});
 
     for (const char* const box :
          {"chbBuildReportHead", "chbBuild3PagesReport", "chbShowRawEvents", "chbShowEmptyRawEvents",
           "chbShowEvents", "chbReadDiagnosArchAllRay", "chbReadRAMoverRS", "chbVektaQFenRAM"})
         Check(box, !dice.OneIn(3));
-    for (const char* const box : {"chbBuildReducedReport", "chbUseUserReportHourInReport", "chbAutoSaveArchFiles"})
+    for (const char* const box :
+         {"chbBuildReducedReport", "chbUseUserReportHourInReport", "chbAutoSaveArchFiles"})
         Check(box, dice.OneIn(4));
 
     // Painting and the log of the exchange take longer than the run itself.
@@ -174,7 +178,8 @@ bool FaultCampaign::Run(const Errand& errand)
     for (auto& [page, log] : window.State().ActionLogs)
         log.ClearRows();
     MainPages& ui = window.Ui();
-    (plan.LogPage == WorkPage::AddActionLog ? ui.Additional->btStartAction3 : ui.Action->btStartAction1)->click();
+    (plan.LogPage == WorkPage::AddActionLog ? ui.Additional->btStartAction3 : ui.Action->btStartAction1)
+        ->click();
     ExpectIdleAndUnsurprised();
 
     const ErrorCode code = window.State().Answer.ErrorCode;
@@ -211,13 +216,13 @@ QStringList FaultCampaign::Figures()
         for (const GridModel* const model : area.widget(tab)->findChildren<GridModel*>()) {
             const Grid& grid = model->Source();
             for (int row = 0; row < grid.RowCount() && !IsLog(window.State(), grid); ++row)
-                figures << RowOf(grid, row).join('|');
+                figures << RowOf(grid, row).join('|').trimmed();
         }
     }
     if (area.IsTabShown(WorkPage::Report)) {
         for (const Page& page : window.Find<PagesView>("frxPreview1").Pages()) {
             for (const PageText& text : page.Texts)
-                figures << QString(text.Text).remove(kPinLetters);
+                figures << text.Text.trimmed().remove(kPinLetters);
         }
     }
     return figures;

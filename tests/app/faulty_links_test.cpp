@@ -49,10 +49,12 @@ std::pair<const char*, sim::Fault> AnyFault(Dice& dice, sim::Protocol framing)
     case 5:
     case 6: return {"late", sim::Delay(kTimeout + std::chrono::milliseconds(dice.Within(1, 900)))};
     case 7: return {"cut", [=](const Bytes& frame) { return sim::Truncate(place % frame.size())(frame); }};
-    case 8: return {"closed", [=](const Bytes& frame) { return sim::CloseAfter(place % frame.size())(frame); }};
+    case 8:
+        return {"closed", [=](const Bytes& frame) { return sim::CloseAfter(place % frame.size())(frame); }};
     default:
         return {"corrupted", [=](const Bytes& frame) {
-                    return sim::Corrupt(static_cast<int>(place % std::min(frame.size(), guarded)), bits)(frame);
+                    return sim::Corrupt(static_cast<int>(place % std::min(frame.size(), guarded)),
+                                        bits)(frame);
                 }};
     }
 }
@@ -99,7 +101,8 @@ protected:
     {
         const QStringList shown = Figures();
         const auto [got, wanted] = std::ranges::mismatch(shown, expected);
-        EXPECT_EQ(shown.value(got - shown.begin(), "no more"), expected.value(wanted - expected.begin(), "no more"))
+        EXPECT_EQ(shown.value(got - shown.begin(), "no more"),
+                  expected.value(wanted - expected.begin(), "no more"))
             << Transcript();
     }
 
@@ -124,8 +127,8 @@ protected:
 
         for (int round = 0; round < 3; ++round) {
             sim::Wire wire(recorder, link.Framing);
-            SCOPED_TRACE(testing::Message() << link.Name << ", firmware " << meter.Firmware << ", " << errand.Action
-                                            << Disturb(dice, wire, link, exchanges));
+            SCOPED_TRACE(testing::Message() << link.Name << ", firmware " << meter.Firmware << ", "
+                                            << errand.Action << Disturb(dice, wire, link, exchanges));
             const bool succeeded = RunOver(wire, errand);
             Count(succeeded ? "disturbed runs that succeeded" : "disturbed runs that failed");
             EXPECT_TRUE(possible || !succeeded) << Transcript();

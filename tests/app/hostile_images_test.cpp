@@ -22,14 +22,16 @@ Bytes HostileValue(Dice& dice)
     case 1: return {dice.Pick<std::uint8_t>({0, 1, 13, 24, 32, 60, 0x7F, 0x80, 0x99, 0x9A, 0xFE, 0xFF})};
     case 2: return sim::Fields(2).U16(0, dice.Pick({0, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF}));
     case 3:
-        return sim::Fields(4).U32(0, dice.Pick<std::uint32_t>({0, 9'999'999, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF}));
+        return sim::Fields(4).U32(
+            0, dice.Pick<std::uint32_t>({0, 9'999'999, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF}));
     case 4:
-        return sim::Fields(4).F32(0, dice.Pick({Floats::quiet_NaN(), Floats::infinity(), -Floats::infinity(),
-                                                Floats::max(), Floats::lowest(), Floats::denorm_min(), 3e9F}));
+        return sim::Fields(4).F32(0,
+                                  dice.Pick({Floats::quiet_NaN(), Floats::infinity(), -Floats::infinity(),
+                                             Floats::max(), Floats::lowest(), Floats::denorm_min(), 3e9F}));
     default:
         sim::Fields stamp(5);
-        stamp.Minute(0, sim::At(dice.Pick({2000, 2023, 2024, 2024, 2099}), dice.Within(2, 3), dice.Within(1, 3),
-                                dice.Below(24)));
+        stamp.Minute(0, sim::At(dice.Pick({2000, 2023, 2024, 2024, 2099}), dice.Within(2, 3),
+                                dice.Within(1, 3), dice.Below(24)));
         return stamp.ToBcd(0, dice.Pick({0, 5}));
     }
 }
@@ -37,7 +39,8 @@ Bytes HostileValue(Dice& dice)
 /// Spoils a meter's memory, mostly where something is written.
 class Vandal {
 public:
-    Vandal(Dice& dice, const sim::Meter& meter, sim::Memory& memory) : dice_(dice), meter_(meter), memory_(memory)
+    Vandal(Dice& dice, const sim::Meter& meter, sim::Memory& memory)
+        : dice_(dice), meter_(meter), memory_(memory)
     {
         for (int page = 0; page < ServicePage(); ++page) {
             if (!memory.IsErased(page, 1))
@@ -52,6 +55,9 @@ public:
             (this->*dice_.Pick({&V::Fields, &V::Fields, &V::Fields, &V::Column, &V::Column, &V::WholePage,
                                 &V::CommonBlock, &V::CommonBlock, &V::RingPointer, &V::Identity}))();
         }
+        // Most runs are to get past the common block, which a stray blow leaves with a wrong check word.
+        if (!dice_.OneIn(10))
+            sim::PokeCommonBlock(memory_, meter_, 0, {});
     }
 
 private:
@@ -60,7 +66,8 @@ private:
     int UsedBytes(int page) const
     {
         const Bytes bytes = memory_.Page(page);
-        const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t byte) { return byte != 0xFF; });
+        const auto last =
+            std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t byte) { return byte != 0xFF; });
         return std::max(1, static_cast<int>(bytes.rend() - last));
     }
 
@@ -117,8 +124,10 @@ private:
         const auto [lapAt, positionAt] =
             OfFamily400() ? dice_.Pick<Place>({{56, 57}, {59, 60}, {62, 63}})
                           : dice_.Pick<Place>({{85, 86}, {88, 89}, {91, 92}, {94, 98}, {106, 110}});
-        const int ringSize = dice_.OneIn(12) ? dice_.Pick({1200, 2400, 24'000}) : dice_.Pick({0, 50, 64, 200});
-        sim::PokeCommonBlock(memory_, meter_, positionAt, sim::Fields(2).U16(0, ringSize + dice_.Within(-2, 2)));
+        const int ringSize =
+            dice_.OneIn(12) ? dice_.Pick({1200, 2400, 24'000}) : dice_.Pick({0, 50, 64, 200});
+        sim::PokeCommonBlock(memory_, meter_, positionAt,
+                             sim::Fields(2).U16(0, ringSize + dice_.Within(-2, 2)));
         if (dice_.OneIn(12))
             sim::PokeCommonBlock(memory_, meter_, lapAt, {dice_.Byte()});
     }
@@ -150,10 +159,11 @@ private:
 
 sim::Memory CardOfCurrentValues(Dice& dice, const sim::Meter& meter)
 {
-    sim::CurrentCard card(meter, dice.Within(sim::CurrentCard::kPlain, sim::CurrentCard::kTelemetry));
+    sim::CurrentCard card(meter, dice.Pick({sim::CurrentCard::kPlain, sim::CurrentCard::kWithDiagnostics}));
     for (int number = 1; number <= sim::ChannelCount(meter); ++number) {
         for (int minute = 0; minute < 20; ++minute)
-            card.Store({.When = meter.Start + std::chrono::minutes(minute), .Diagnostics = Bytes(34, 1)}, number);
+            card.Store({.When = meter.Start + std::chrono::minutes(minute), .Diagnostics = Bytes(34, 1)},
+                       number);
     }
     return card.Flash;
 }
@@ -177,8 +187,8 @@ protected:
     void ChooseWaivers(Dice& dice)
     {
         SetServiceMode(dice.OneIn(4));
-        for (const char* const waiver :
-             {"chbIgnoreFlashCorrect", "chbDontReadCommonBlock", "chbIgnoreCRCCommonBlock", "chbIgnoreCorrectEEP"})
+        for (const char* const waiver : {"chbIgnoreFlashCorrect", "chbDontReadCommonBlock",
+                                         "chbIgnoreCRCCommonBlock", "chbIgnoreCorrectEEP"})
             Check(waiver, window.Ui().InServiceMode() && dice.OneIn(3));
     }
 

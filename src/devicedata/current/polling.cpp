@@ -4,6 +4,7 @@
 #include "commands/current_values.h"
 #include "devicedata/current/current_table.h"
 #include "devicedata/current/ram_reader.h"
+#include "link/waits.h"
 #include "platform/message_pump.h"
 
 namespace tamiq {
@@ -122,7 +123,7 @@ private:
         if (run_.View.CancelRequested())
             return false;
         LogRoutine("Ждем установленное время", QString::number(period.count()));
-        return WaitUnlessCancelled(run_, period);
+        return WaitUnlessCancelled(run_.Request, period);
     }
 
     void LogRoutine(const QString& stage, const QString& detail = {})
@@ -148,17 +149,6 @@ bool PollCurrentValuesAndRam(RunContext& run)
         return Fail(run.Answer, ErrorCode::NotSupported);
     LearnFactoryNumber(run);
     return Poll(run, *source).Run();
-}
-
-bool WaitUnlessCancelled(RunContext& run, std::chrono::seconds duration)
-{
-    constexpr auto kGlance = 50ms;
-    for (auto waited = 0ms; waited < duration; waited += kGlance) {
-        run.Request.Clock->Pause(kGlance);
-        if (run.View.CancelRequested())
-            return false;
-    }
-    return true;
 }
 
 } // namespace tamiq

@@ -8,7 +8,4 @@ namespace tamiq {
 /// until a request fails or the user cancels. A cancel is the regular end, and gives true.
 bool PollCurrentValuesAndRam(RunContext& run);
 
-/// Waits with the window alive and the processor idle. False as soon as the user asks to stop.
-bool WaitUnlessCancelled(RunContext& run, std::chrono::seconds duration);
-
 } // namespace tamiq

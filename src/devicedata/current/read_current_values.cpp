@@ -6,6 +6,7 @@
 #include "devicedata/current/polling.h"
 #include "devicedata/open_device.h"
 #include "link/connect_device.h"
+#include "link/waits.h"
 
 namespace tamiq {
 namespace {
@@ -21,7 +22,7 @@ bool AwaitNotifier(RunContext& run)
     ShowFailure(run);
     run.View.MarkConnected(false);
 
-    while (WaitUnlessCancelled(run, kInterval)) {
+    while (WaitUnlessCancelled(run.Request, kInterval)) {
         LogStep(run, "Проверяем подключение извещателя к серверу", kHalfDone);
         if (Guarded(answer, ErrorCode::HubReadError, [&] { return HubReadStatus(run.Request, answer); }))
             break;

@@ -87,11 +87,17 @@ bool StartOver(sRequest& request, sAnswer& answer)
     return Fail(answer, ErrorCode::CommonBlockCrc);
 }
 
+bool TellsTransducerKind(Firmware firmware)
+{
+    return firmware.Is900Family() && !firmware.In({950, 951, 971});
+}
+
 /// A transducer that cannot be asked, or does not answer, counts as the first of its line.
 void SettleTransducerKind(sRequest& request, sAnswer& answer)
 {
-    const TransducerKind kind =
-        AskTransducerKind(request, answer).value_or(TransducerKind{kFirstVektaType, kFirstVektaSoftware});
+    const std::optional<TransducerKind> told = AskTransducerKind(request, answer);
+    const TransducerKind kind = told.value_or(TransducerKind{kFirstVektaType, kFirstVektaSoftware});
+    answer.DeviceTypeGuessed = !told && TellsTransducerKind(answer.Firmware);
     answer.DeviceType = kind.Type;
     answer.DeviceSoftware = kind.Software;
 }
@@ -131,7 +137,7 @@ ErrorCode UnexpectedErrorOf(ConnectionCode code)
 
 std::optional<TransducerKind> AskTransducerKind(sRequest& request, sAnswer& answer)
 {
-    if (!answer.Firmware.Is900Family() || answer.Firmware.In({950, 951, 971}))
+    if (!TellsTransducerKind(answer.Firmware))
         return std::nullopt;
     const int wordCount = request.ConnectionCode == ConnectionCode::ServiceFE ? 2 : 4;
     if (!Guarded(answer, ErrorCode::Unexpected, [&] { return ReadPPWords(request, answer, 0, wordCount); }))

@@ -33,6 +33,7 @@ struct sAnswer {
     int Fl1OneHourImage = 0; ///< the version byte of an FL1 image; 0 for every other source
     int DeviceType = 0;
     int DeviceSoftware = 0;
+    bool DeviceTypeGuessed = false; ///< the transducer was asked, and its answer did not come
     std::array<int, 2> JedecId{};
     tamiq::FlashType FlashType = tamiq::FlashType::None;
     int ChannelCount = 0;

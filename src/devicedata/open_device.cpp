@@ -50,6 +50,16 @@ bool Passes(const OpeningPlan::Hook& gate, RunContext& run)
     return !gate || gate(run);
 }
 
+/// The type tells how the transducer's block is laid out, and whether its losses are hourly.
+void WarnOfGuessedType(RunContext& run)
+{
+    const QString text =
+        QString("ПП не ответил, его тип принят равным %1: данные ПП и потери могут быть неверны!")
+            .arg(run.Answer.DeviceType);
+    LogStep(run, text);
+    run.View.ShowMessage(MessageIcon::Warning, kAttention, text);
+}
+
 bool CapturesPrintout(const RunContext& run)
 {
     return run.Options.ChosenConnectionCode == ConnectionCode::Printout;
@@ -259,6 +269,8 @@ bool OpeningSteps::GetCommonBlock()
     ShowCommonBlock(run_);
     if (!ConfirmTransducers())
         return false;
+    if (run_.Answer.DeviceTypeGuessed)
+        WarnOfGuessedType(run_);
 
     MoveGauge(kGaugeCommonBlock);
     if (sound)

@@ -33,6 +33,9 @@ constexpr std::chrono::seconds kTimeout = 1s;
 /// Of every answer. Without it an answer too many would be there, and purged, before the next request.
 constexpr std::chrono::milliseconds kLatency = 30ms;
 
+/// About as many identify the meter, and a run goes on without some of them.
+constexpr std::size_t kOpeningExchanges = 10;
+
 /// A fault, and its name for the failure's message.
 std::pair<const char*, sim::Fault> AnyFault(Dice& dice, sim::Protocol framing)
 {
@@ -85,7 +88,8 @@ protected:
         std::string story;
         std::size_t at = 0;
         for (int faults = dice.Pick({1, 2, 3, 6}); faults > 0; --faults) {
-            at = at > 0 && dice.OneIn(2) ? at + 1 : dice.Below(exchanges);
+            const std::size_t span = dice.OneIn(3) ? std::min(exchanges, kOpeningExchanges) : exchanges;
+            at = at > 0 && !dice.OneIn(3) ? at + 1 : dice.Below(span);
             const auto [name, fault] = AnyFault(dice, link.Framing);
             const bool unheard = dice.OneIn(10);
             if (unheard)
@@ -119,30 +123,32 @@ protected:
             errand = AnyErrand(dice, meter);
 
         sim::Wire quiet(recorder, link.Framing);
-        const bool possible = RunOver(quiet, errand);
+        if (!RunOver(quiet, errand))
+            return Count("cases that this meter or link refuses");
         const QStringList expected = Figures();
         const std::size_t exchanges = quiet.Frames.size();
-        if (exchanges == 0)
-            return;
+        const QStringList usualWarnings = window.Dialogs.Messages;
 
         for (int round = 0; round < 3; ++round) {
             sim::Wire wire(recorder, link.Framing);
             SCOPED_TRACE(testing::Message() << link.Name << ", firmware " << meter.Firmware << ", "
                                             << errand.Action << Disturb(dice, wire, link, exchanges));
             const bool succeeded = RunOver(wire, errand);
-            Count(succeeded ? "disturbed runs that succeeded" : "disturbed runs that failed");
-            EXPECT_TRUE(possible || !succeeded) << Transcript();
-            if (succeeded)
+            const bool warned = window.Dialogs.Messages != usualWarnings;
+            Count(std::string("disturbed runs that ") + (!succeeded ? "failed"
+                                                         : warned   ? "warned"
+                                                                    : "succeeded"));
+            if (succeeded && !warned)
                 ExpectFigures(expected);
         }
-        EXPECT_EQ(RunOver(quiet, errand), possible) << Transcript();
+        EXPECT_TRUE(RunOver(quiet, errand)) << Transcript();
         ExpectFigures(expected);
     }
 };
 
 TEST_F(FaultyLinks, ARunThatSucceedsShowsTheFiguresOfAnUndisturbedOneAndTheNextRunWorks)
 {
-    Play(12, [this](Dice& dice) { PlayCase(dice); });
+    Play(25, [this](Dice& dice) { PlayCase(dice); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Whole runs on images whose ciphers and check sums are right, and whose content is not.
 
 #include "app/fault_campaign.h"
+#include "base/crc.h"
 #include "sim/current_card.h"
 #include "sim/image_files.h"
 #include "sim/meter/family.h"
@@ -168,6 +169,20 @@ sim::Memory CardOfCurrentValues(Dice& dice, const sim::Meter& meter)
     return card.Flash;
 }
 
+/// It has no cipher, only a CRC-32 at its end.
+Bytes SpoiltOneHourImage(Dice& dice, const sim::Meter& meter)
+{
+    constexpr int kHeaderSize = 11;
+    constexpr int kCrcSize = 4;
+    Bytes image = sim::Fl1OneHourImage(meter);
+    image.resize(image.size() - kCrcSize);
+    for (int count = dice.Within(1, 30); count > 0; --count) {
+        const Bytes value = HostileValue(dice);
+        CopyBytes(value, image, kHeaderSize + dice.Below(image.size() - kHeaderSize - value.size()));
+    }
+    return ByteWriter().Append(image).Append(Bytes(sim::Fields(kCrcSize).U32(0, Crc32(image)))).Take();
+}
+
 class HostileImages : public FaultCampaign {
 protected:
     void Open(const QString& name, const Bytes& contents)
@@ -201,6 +216,10 @@ protected:
         Errand errand = kCurrentValues;
         if (dice.OneIn(12)) {
             OpenSpoilt(dice, meter, CardOfCurrentValues(dice, meter));
+        } else if (dice.OneIn(30)) {
+            Open("hour.fl1", SpoiltOneHourImage(dice, meter));
+            Count("images FL1 of one hour");
+            errand = dice.Pick({kAllArchives, kAllArchives, kDeviceData, kHoursReport});
         } else {
             const sim::Layout ofCard = sim::IsExtended(meter) && !dice.OneIn(4) ? CardCopy : Card;
             OpenSpoilt(dice, meter, sim::MemoryOf(meter, dice.Pick({Recorder, ofCard})));

@@ -148,6 +148,16 @@ TEST_F(Opening, DamagedBlocksEndTheRunUnlessIgnoredAndAreNeverCalledReceived)
     EXPECT_THAT(Stages().filter("получен"), ElementsAre("Название предприятия получено"));
 }
 
+TEST_F(Opening, ATransducersTypeIsNotGuessedWithoutAWarning)
+{
+    sim::Meter meter = ShortLived(987);
+    meter.PP(1).Connected = false;
+    OpenLink(meter);
+    EXPECT_TRUE(ReadDeviceData(Context));
+    EXPECT_THAT(View.Messages, ElementsAre("Внимание!: ПП не ответил, его тип принят равным 20: "
+                                           "данные ПП и потери могут быть неверны!"));
+}
+
 TEST_F(Opening, ARunShowsNothingOfTheOneBefore)
 {
     OpenFile(ConnectionCode::ImageFile, sim::Fl1OneHourImage(ShortLived(850)));

@@ -166,6 +166,21 @@ TEST(Transaction, AFailedCheckCostsAnAttemptAndSendsTheRepeat)
                             Hex("0003 0000 0006 01 03 0001 0002")));
 }
 
+TEST(Transaction, TheAnswerToARepeatIsNotTakenForTheNextRequests)
+{
+    for (const ConnectionCode code : {Rtu, Ascii, TcpDirect}) {
+        TestRun run;
+        sim::ScriptedSlave echo([](const Bytes& request) { return Bytes{1, 3, 2, 0, request[3]}; });
+        sim::Wire& wire = Attach(run, echo, code);
+        wire.EveryAnswer = sim::Delay(30ms);
+        wire.Faults[0] = sim::Delay(1500ms);
+        for (const int asked : {7, 8}) {
+            const Command read{.Message = ReadRegistersRequest(1, asked, 1), .Length = kCountedAnswer};
+            EXPECT_EQ(Transact(run.Request, run.Answer, read).value().back(), asked);
+        }
+    }
+}
+
 TEST(Transaction, TransactionIdSkipsZeroAndTellsALateAnswer)
 {
     Exchange exchange(MbTcp, kTwoRegisters);

@@ -110,7 +110,7 @@ bool ReadHoursArchive400(RunContext& run)
                              .Progress = kOnlyStageProgress};
     const Ring ring = RingThrough(answer.Common400.HoursRing, kHourRingSize);
     if (ring.Count == 0)
-        return EndWithoutEntries(run, ring, stage.Fault);
+        return EndWithoutEntries(run, ring, ErrorCode::HoursCalendarError);
 
     std::vector<sHour400Arch>& hours = answer.pHour400Arch;
     hours.assign(ring.Count, {});

@@ -40,7 +40,7 @@ bool RunStage(RunContext& run, const Ring& ring, const PageStage& stage, const T
 /// How the reading of a ring without entries ends: well, unless its pointer is damaged.
 inline bool EndWithoutEntries(RunContext& run, const Ring& ring, ErrorCode fault)
 {
-    return !ring.Damaged || Fail(run.Answer, fault);
+    return !ring.Damaged || Fail(run.Answer, fault, "поврежден указатель архива");
 }
 
 } // namespace tamiq

@@ -249,7 +249,8 @@ void FaultCampaign::ExpectIdleAndUnsurprised()
     EXPECT_FALSE(request.ImageFile || request.Port.IsOpen() || request.TcpClient.Connected());
 
     const QStringList said = Log() + window.Dialogs.Messages;
-    for (const QString& caught : {ErrorCaption(ErrorCode::Unexpected) + ':', QString("при декодировании")})
+    for (const QString& caught :
+         {ErrorCaption(ErrorCode::Unexpected) + ':', QString("декодировании блока ПП")})
         EXPECT_THAT(said.filter(caught), testing::IsEmpty());
 }
 

@@ -56,7 +56,7 @@ void EventsOutput::Complete(int index)
 
 void EventsOutput::Show()
 {
-    if (PairsAlongTheWay()) {
+    if (PairsAlongTheWay() && IsPairingDue()) {
         Pair();
         Grid& table = run_.Grids.asEventsArch;
         ShowTable(run_, WorkPage::EventsArchive, table, table.RowCount() - 1);
@@ -74,7 +74,7 @@ void EventsOutput::Finish()
 
 void EventsOutput::Abandon()
 {
-    if (WasCancelled())
+    if (WasCancelled() || (PairsAlongTheWay() && paired_ != PairableCount()))
         Pair();
     if (SavesWhenAbandoned())
         tableFile_.WriteRows(run_.Grids.asEventsArch);
@@ -92,13 +92,27 @@ GridRow EventsOutput::CodesRow(int row, const sEventRec& entry) const
                             entry.FlagA, entry.FlagB);
 }
 
+// An entry that still waits for its FlagB would seem to end every open event; while all of them wait, they
+// tell the events of FlagA rightly.
+std::size_t EventsOutput::PairableCount() const
+{
+    return completed_ > 0 ? completed_ : run_.Answer.RawEventList.size();
+}
+
+// Each pairing begins anew. A full ring has over a thousand pages, so a long list is paired only when it has
+// grown by a quarter.
+bool EventsOutput::IsPairingDue() const
+{
+    constexpr std::size_t kShortList = 1000;
+    const std::size_t count = PairableCount();
+    return count <= kShortList || count >= paired_ + paired_ / 4;
+}
+
 void EventsOutput::Pair()
 {
-    // A copy, because pairing sorts. An entry that still waits for its FlagB would seem to end every open
-    // event; while all of them wait, they tell the events of FlagA rightly.
-    std::vector<sEventRec> entries = run_.Answer.RawEventList;
-    if (completed_ > 0)
-        entries.resize(completed_);
+    paired_ = PairableCount();
+    std::vector<sEventRec> entries = run_.Answer.RawEventList; // a copy, because pairing sorts
+    entries.resize(paired_);
     BuildEventsTable(run_.Grids.asEventsArch, entries, run_.Answer.Firmware);
 }
 

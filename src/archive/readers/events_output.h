@@ -37,6 +37,8 @@ private:
     bool PairsAlongTheWay() const { return run_.Options.ServiceMode && run_.Options.ShowEvents; }
     bool WasCancelled() const { return run_.Answer.ErrorCode == ErrorCode::Cancelled; }
     GridRow CodesRow(int row, const sEventRec& entry) const;
+    std::size_t PairableCount() const;
+    bool IsPairingDue() const;
     void Pair();
 
     RunContext& run_;
@@ -44,7 +46,8 @@ private:
     ArchiveFile tableFile_;
     std::optional<ArchiveFile> codesFile_;
     int completed_ = 0;
-    int codesRows_ = 0; ///< that are complete
+    std::size_t paired_ = 0; ///< entries in the last pairing
+    int codesRows_ = 0;      ///< that are complete
     int lastCodesRow_ = -1;
 };
 

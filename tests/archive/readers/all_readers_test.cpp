@@ -76,7 +76,7 @@ TEST(Readers, RefuseAPointerBeyondItsRingWithTheirOwnCode)
     const Reader constants = ReadConstantsArchiveByKind;
     const Reader diagnostics = ReadDiagDaysArchiveForReport;
     const Case cases[] = {
-        {450, 1, {{hours, -7}, {events, -468}, {constants, -478}}},
+        {450, 1, {{hours, -452}, {events, -468}, {constants, -478}}},
         {750, 1, {{days, -450}, {hours, -452}, {events, -471}, {constants, -479}, {ReadGasChanges, -488}}},
         {850, 1, {{days, -448}, {hours, -452}, {events, -469}, {constants, -477}, {ReadGasChanges, -487}}},
         {850, 5, {{days, -448}, {hours, -452}, {events, -13}, {constants, -13}, {ReadGasChanges, -13}}},
@@ -90,6 +90,7 @@ TEST(Readers, RefuseAPointerBeyondItsRingWithTheirOwnCode)
         for (const auto& [read, code] : each.Codes) {
             EXPECT_FALSE(read(run.Context));
             EXPECT_EQ(run.Answer.ErrorCode, ErrorCode{code}) << each.Firmware << " channel " << each.Channel;
+            EXPECT_EQ(run.Answer.SystemReason, code == -13 ? "" : "поврежден указатель архива");
         }
         EXPECT_THAT(run.Stages() + run.Files(), IsEmpty());
     }

@@ -33,6 +33,9 @@ constexpr std::chrono::seconds kTimeout = 1s;
 /// Of every answer. Without it an answer too many would be there, and purged, before the next request.
 constexpr std::chrono::milliseconds kLatency = 30ms;
 
+/// How a log row tells of an error.
+const QString kErrorRow = "Ошибка № ";
+
 /// About as many identify the meter, and a run goes on without some of them.
 constexpr std::size_t kOpeningExchanges = 10;
 
@@ -128,13 +131,16 @@ protected:
         const QStringList expected = Figures();
         const std::size_t exchanges = quiet.Frames.size();
         const QStringList usualWarnings = window.Dialogs.Messages;
+        const qsizetype usualErrorRows = Log().filter(kErrorRow).size();
 
         for (int round = 0; round < 3; ++round) {
             sim::Wire wire(recorder, link.Framing);
             SCOPED_TRACE(testing::Message() << link.Name << ", firmware " << meter.Firmware << ", "
                                             << errand.Action << Disturb(dice, wire, link, exchanges));
             const bool succeeded = RunOver(wire, errand);
-            const bool warned = window.Dialogs.Messages != usualWarnings;
+            // A run may also go on without an optional value, and say so in its log.
+            const bool warned =
+                window.Dialogs.Messages != usualWarnings || Log().filter(kErrorRow).size() != usualErrorRows;
             Count(std::string("disturbed runs that ") + (!succeeded ? "failed"
                                                          : warned   ? "warned"
                                                                     : "succeeded"));

@@ -185,5 +185,45 @@ TEST(ServiceFromTheWindow, OnlyServiceModeChangesTheMediumAndCancelWritesNothing
     }
 }
 
+TEST(ServiceFromTheWindow, EachOperationShowsTheOptionsThatItTakes)
+{
+    TestWindow window;
+    window.Start();
+    window.Choose(Protocol::Rtu);
+    AdditionalPage& page = *window.Ui().Additional;
+    const auto shown = [&](const char* name) { return window.Find(name).isVisibleTo(&page); };
+
+    const std::pair<const char*, const char*> sheets[] = {{"btChangeGasConsist", nullptr},
+                                                          {"btSetReportHour", "atsReportHourSetOptions"},
+                                                          {"btSetDateTime", "atsSetDateTimeOptions"},
+                                                          {"btConnectPP", "atsPPActionsOptions"},
+                                                          {"btDisconnectPP", "atsPPActionsOptions"},
+                                                          {"btSetPlantName", "atsSetPlantOptions"}};
+    for (const auto& [button, sheet] : sheets) {
+        window.Click(button);
+        EXPECT_EQ(shown("apAddActionOptions"), sheet != nullptr) << button;
+        for (const auto& [other, otherSheet] : sheets) {
+            if (otherSheet) {
+                EXPECT_EQ(shown(otherSheet), otherSheet == sheet) << button << ' ' << otherSheet;
+            }
+        }
+        EXPECT_EQ(page.txPlugPPAddress->isEnabled(), std::string_view(button) == "btConnectPP") << button;
+    }
+
+    // Each choice of the clock setting shows the computer's time anew.
+    for (const QTime time : {QTime(12, 0), QTime(13, 30, 5)}) {
+        page.adtpSetDate->setDate({2023, 1, 1});
+        window.Clock.Start = *MakeDateTime({2024, 4, 10, time.hour(), time.minute(), time.second()});
+        window.Click("btSetDateTime");
+        EXPECT_EQ(page.adtpSetDate->date(), QDate(2024, 4, 10));
+        EXPECT_EQ(page.adtpSetTime->time(), time);
+    }
+    for (const bool synchronised : {true, false, true}) {
+        page.chbSetDateTimeSyncPC->setChecked(synchronised);
+        EXPECT_NE(page.adtpSetDate->isEnabled(), synchronised);
+        EXPECT_NE(page.adtpSetTime->isEnabled(), synchronised);
+    }
+}
+
 } // namespace
 } // namespace tamiq::test

@@ -122,9 +122,11 @@ bool IdentifyRecorder(sRequest& request, sAnswer& answer)
             return false;
     }
     if (!HasModelRegisters(answer.Firmware, FramingOf(request.ConnectionCode))) {
-        // Without its build such a recorder is billed wrongly, so it is worth a try in any framing.
-        if (LacksDecisiveBuild(answer))
-            ReadModelRegs(request, answer);
+        // Without its build such a recorder is billed wrongly, so it is worth a try in any framing. One that
+        // refuses is billed as it identified itself; a link that fails here would bill by a guess.
+        if (LacksDecisiveBuild(answer) && !ReadModelRegs(request, answer) &&
+            answer.ErrorCode != ErrorCode::ModBusException)
+            return false;
         return Succeed(answer);
     }
     if (ReadModelRegs(request, answer))

@@ -107,6 +107,26 @@ TEST(Identify, ModelRegistersRefineTheFirmware)
     }
 }
 
+TEST(Identify, AskEveryFramingForTheBuildThatDecidesTheBilling)
+{
+    for (const ConnectionCode code : kNativeLinks) {
+        const IdentifiedRun told({.SlaveId = "VD7 985 07 4 ", .ModelRegisters = Hex("03D9 0013 0000 0000")},
+                                 code);
+        EXPECT_TRUE(told.Succeeded);
+        EXPECT_EQ(told.Answer.Build, 19) << static_cast<int>(code);
+
+        const IdentifiedRun refused({.SlaveId = "VD7 985 07 4 "}, code);
+        EXPECT_TRUE(refused.Succeeded);
+        EXPECT_EQ(std::pair(refused.Answer.ErrorCode, refused.Answer.Build), std::pair(ErrorCode::Ok, 0));
+
+        IdentifiedRun lost({.SlaveId = "VD7 985 07 4 ", .ModelRegisters = Hex("03D9 0013 0000 0000")}, code);
+        lost.Request.RetryCount = 1;
+        lost.Wire.Faults[lost.Wire.Frames.size() + 1] = sim::Drop(); // the registers' answer
+        EXPECT_FALSE(IdentifyDevice(lost.Request, lost.Answer)) << static_cast<int>(code);
+        EXPECT_NE(lost.Answer.ErrorCode, ErrorCode::Ok);
+    }
+}
+
 TEST(Identify, KeepsNothingOfThePreviousRecorder)
 {
     IdentifiedRun run({.SlaveId = "VD5 880 07 4 ", .ModelRegisters = Hex("0371 000C 0000 0000")},

@@ -77,8 +77,9 @@ bool RequestPortions(sRequest& request, sAnswer& answer, const PortionedArchive&
     std::optional<std::uint8_t> stored;
     int repeats = 0;
     while (records.size() < limit && repeats <= std::max(request.RetryCount, 1)) {
-        const auto reply =
-            Transact(request, answer, PortionCommand(request, archive, Record::kSize, date, control));
+        int attempts = 0;
+        const auto reply = Transact(request, answer,
+                                    PortionCommand(request, archive, Record::kSize, date, control), attempts);
         if (!reply)
             return false;
         const ByteReader portion = *reply;
@@ -91,6 +92,9 @@ bool RequestPortions(sRequest& request, sAnswer& answer, const PortionedArchive&
             AppendRecords(portion.From(kRecordsAt), records);
         if (repeats != 0 || number == 0 || !keepsControl)
             control = PortionControl::Next;
+        else if (attempts > 1 && control != PortionControl::First)
+            control = PortionControl::Again; // what went out last, and so stays
+
         stored = number;
         if (request.CancelRequested())
             return Fail(answer, ErrorCode::Cancelled);

@@ -111,6 +111,9 @@ TEST(ArchiveRequests, TheControlFollowsTheHabitOfEachSubFunction)
     EXPECT_THAT(controls(MbTcp, RequestDays, 5), ElementsAre(0, 1, 1, 1));
     EXPECT_THAT(controls(Rtu, RequestDaysExt, 5), ElementsAre(0, 1, 1, 1));
     EXPECT_THAT(controls(Rtu, RequestDaysExt, 0, 0), ElementsAre(0, 0, 1, 1, 1));
+    // A portion other than the first, asked for again, is asked for once more, and then comes twice.
+    EXPECT_THAT(controls(Rtu, RequestDays, 0, 1), ElementsAre(0, 1, 2, 2, 1, 1));
+    EXPECT_THAT(controls(Ascii, RequestDaysExt, 0, 1), ElementsAre(0, 1, 2, 1, 1));
     EXPECT_THAT(controls(TcpDirect, RequestDays, 0, 1), ElementsAre(0, 1, 2, 1, 1));
 }
 

@@ -103,7 +103,8 @@ bool ReadCurrentValues(RunContext& run)
                              .NamesOnlyMemory = IsCardSource,
                              .OffersMockUp = false,
                              .AsksAboutUnconnected = IsMultiChannel});
-    if (!(Connect(run, steps) && steps.GoOn() && Identify(run, steps) && steps.GoOn() && CheckChannel(run)))
+    if (!(Connect(run, steps) && steps.GoOn() && Identify(run, steps) && steps.GoOn() && CheckChannel(run) &&
+          steps.GoOn()))
         return false;
     const bool card = IsCardSource(run.Request.ConnectionCode);
     if (card && !(CheckCard(run, steps) && steps.GoOn()))

@@ -2,6 +2,7 @@
 
 #include "app/formats/xls_file.h"
 #include "base/file_name.h"
+#include "devicedata/device_summary.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ void TableTools::SaveTableToFile(const GridView& table) const
 
 void TableTools::btSaveComLogClick() const
 {
-    const QString factoryNumber = window_.State.Grids.asEEPBlock.Cell(0, 1);
+    const QString factoryNumber = SummarizeDevice(window_.State.Answer, {}).MeterNumber;
     const auto file =
         window_.Env.Dialogs.ChooseFile({.For = FileQuestion::Purpose::Save,
                                         .Filter = "Текстовые файлы (*.txt);;bin-файлы (*.bin);;Все файлы (*)",

@@ -139,6 +139,16 @@ TEST_F(WindowRuns, AnEditedCommonBlockIsAwaitedBesideTheServicePage)
     EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
 }
 
+TEST_F(WindowRuns, TheExchangeLogIsNamedAfterTheMeterJustRead)
+{
+    window.Wiring->Ports[1] = &wire;
+    window.Start();
+    window.Click("btReadCommonBlockEEP");
+    window.Click("btStartAction3");
+    window.Find<QPushButton>("btSaveComLog").click();
+    EXPECT_EQ(window.Dialogs.FileQuestions.at(0).ProposedPath, "7001 - COMLog.txt");
+}
+
 TEST_F(WindowRuns, OpeningAnImageReadsAllItsArchivesAndStaysOpen)
 {
     window.Start({sim::SaveFile(window.Path("m.FL2"), sim::Fl2Image(sim::MemoryOf(sim::Meter())))});

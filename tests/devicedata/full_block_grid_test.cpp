@@ -105,6 +105,29 @@ TEST_F(FullBlockGrid, The72ByteBlockKeepsItsVersionWord)
     EXPECT_EQ(Answer.Firmware, 470);
 }
 
+TEST_F(FullBlockGrid, AVersionOfAnotherFamilyChangesOnlyTheFirmware)
+{
+    const std::tuple<int, std::size_t, int, QString> cases[] = {{850, 133, 455, "Версия ПО регистратора="},
+                                                                {850, 133, 550, "Версия ПО регистратора="},
+                                                                {450, 72, 850, "Заводской № регистратора="}};
+    for (const auto& [firmware, size, typed, firstLine] : cases) {
+        SCOPED_TRACE(typed);
+        Answer = {};
+        const BlockBytes block = CountingBytes(size);
+        ShowCommon(firmware, block);
+        Edit("Версия", QString::number(typed));
+        EXPECT_THAT(ApplyEditedCommonBlock(Context), IsEmpty());
+        EXPECT_EQ(Answer.Firmware, typed);
+        EXPECT_EQ(size == 72 ? Answer.Common400.Image : Answer.Common800.Image, block.Data);
+
+        // The grids now have the titles of the typed family, and nothing of the block that was read.
+        ShowFullCommonBlock(Context);
+        ShowCommonBlock(Context);
+        EXPECT_EQ(Lines(Grids.asCommonBlock).value(0), firstLine);
+        EXPECT_EQ(ValueOf(Shown, "Версия"), "");
+    }
+}
+
 TEST_F(FullBlockGrid, OneInvalidCellStopsAllEdits)
 {
     const std::pair<QString, QString> cases[] = {

@@ -1,5 +1,8 @@
 #include "archive/runs/read_runs.h"
 
+#include "platform/ftdi_libraries.h"
+#include "sim/cards/cp2130.h"
+#include "sim/cards/ft4222.h"
 #include "support/meter_run.h"
 
 namespace tamiq {
@@ -139,6 +142,27 @@ TEST(ReadRuns, RefuseAnArchiveThatTheRecorderLacks)
         EXPECT_EQ(run.Stages().contains("Блок общих данных получен"), c.AfterBlocks);
         EXPECT_THAT(run.View.Messages, ElementsAre());
     }
+}
+
+TEST(ReadRuns, ACardOfAnOldRecorderHasNoDaysThroughEitherUsbAdapter)
+{
+    const sim::Meter meter(450);
+    sim::DataFlash chip(sim::RawDump(sim::MemoryOf(meter, sim::Layout::Card)));
+    const sim::Cp2130 cp2130(chip);
+    MeterRun run(meter, Fl2Card);
+    const sim::Ft4222 ft4222(chip, run.Folder.path());
+    LoadFtdiLibraries(run.Folder.path());
+    for (const ConnectionCode adapter : {Cp2130, Ft4222}) {
+        SCOPED_TRACE(static_cast<int>(adapter));
+        CloseConnection(run.Request);
+        run.Options.ChosenConnectionCode = adapter;
+        ASSERT_FALSE(PrepareConnection(run.Request, adapter, {.PPNumber = 1, .AdapterIndex = 0}));
+        EXPECT_FALSE(ReadDaysArchive(run.Context));
+        EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoSuchArchive) << run.Log().toStdString();
+        EXPECT_EQ(run.Stages().back(), "Посуточный архив отсутствует в этой версии регистратора!");
+        EXPECT_THAT(run.Stages(), Contains("Блок общих данных получен"));
+    }
+    CloseConnection(run.Request);
 }
 
 TEST(ReadRuns, SumOnlyDaysAndHoursInAVirtualChannel)

@@ -69,13 +69,23 @@ struct Opening : testing::Test, TestRun {
     }
 };
 
-constexpr int kFirmwareOfEachLayout[] = {350, 450, 550, 850, 960, 987};
+/// A meter for each layout of the transducer's block, and so for each of the common block.
+std::vector<sim::Meter> MetersOfEachLayout()
+{
+    std::vector<sim::Meter> meters;
+    for (const int firmware : {350, 450, 550, 850, 960, 987})
+        meters.push_back(ShortLived(firmware));
+    meters.push_back(ShortLived(987));
+    meters.back().PP(1).Type = 26;
+    return meters;
+}
 
 TEST_F(Opening, ShowsEachLayoutOverALink)
 {
-    for (const int firmware : kFirmwareOfEachLayout) {
-        OpenLink(ShortLived(firmware));
-        ExpectMeterShown(firmware);
+    for (const sim::Meter& meter : MetersOfEachLayout()) {
+        OpenLink(meter);
+        ExpectMeterShown(meter.Firmware);
+        EXPECT_EQ(Answer.PPBlock.Layout, PPLayoutOf(meter.Firmware, meter.PP(1).Type));
     }
     const Grid& grid = Grids.asCommonBlock;
     EXPECT_EQ(grid.Traits(RowTitled(grid, "Отчет по настройкам"), 1).Button, CellButton::SettingsReport);
@@ -83,12 +93,12 @@ TEST_F(Opening, ShowsEachLayoutOverALink)
 
 TEST_F(Opening, ShowsEachLayoutFromACopy)
 {
-    for (const int firmware : kFirmwareOfEachLayout) {
+    for (const sim::Meter& meter : MetersOfEachLayout()) {
         for (const sim::Layout layout : {sim::Layout::Recorder, sim::Layout::Card}) {
             SCOPED_TRACE(layout == sim::Layout::Card ? "card" : "recorder");
-            const sim::Memory memory = sim::MemoryOf(ShortLived(firmware), layout);
-            OpenFile(ConnectionCode::ImageFile, sim::Fl2Image(memory));
-            ExpectMeterShown(firmware);
+            OpenFile(ConnectionCode::ImageFile, sim::Fl2Image(sim::MemoryOf(meter, layout)));
+            ExpectMeterShown(meter.Firmware);
+            EXPECT_EQ(Answer.PPBlock.Layout, PPLayoutOf(meter.Firmware, meter.PP(1).Type));
         }
     }
 }

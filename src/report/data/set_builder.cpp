@@ -96,7 +96,6 @@ ReportSet SetBuilder::CloseWithoutData()
     totals.Taverage = totals.Paverage = kNotAvailable;
     totals.VnuItog = totals.VrabItog = totals.Vns1Itog = totals.Vns2Itog = kNotAvailable;
     totals.Tns1Itog = totals.Tns2Itog = kNotAvailable;
-    totals.VptpItog = kNotAvailable;
 
     if (subject_ == Subject::Transducer400) {
         // This family bills the whole day as downtime; the caller has set its volume.
@@ -107,8 +106,13 @@ ReportSet SetBuilder::CloseWithoutData()
         set_.NoteLines << NotesHeading();
     } else {
         totals.VitogItog = totals.VnsItog = totals.Vns0Itog = kNotAvailable;
-        totals.TnsItog = totals.Tns0Itog = totals.NoFlowTime = kNotAvailable;
+        totals.TnsItog = totals.Tns0Itog = kNotAvailable;
     }
+    // A channel's losses are its members', and an empty day leaves them at 0.
+    if (subject_ != Subject::VirtualChannel)
+        totals.VptpItog = kNotAvailable;
+    if (subject_ == Subject::Transducer800)
+        totals.NoFlowTime = kNotAvailable;
     return std::move(set_);
 }
 

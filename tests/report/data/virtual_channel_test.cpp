@@ -83,6 +83,7 @@ TEST(VirtualChannel, ListsTheHoursOfTheRecordersDayOrOfTheUsers)
         EXPECT_EQ((Numbers{set.Totals.Members[0].Tns0Itog, set.Totals.Members[0].Tns1Itog}),
                   (Numbers{22, 7}));
         EXPECT_TRUE(sets.at(2).Totals.NoData);
+        EXPECT_EQ(VolumesOf(sets[2].Totals), (Numbers{-1, -1, -1, -1, -1, 0, -1}));
         EXPECT_EQ(sets[2].Totals.Members.size(), 2U);
     }
 }

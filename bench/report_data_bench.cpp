@@ -16,15 +16,19 @@ RecordStamp StampOf(DateTime time)
 }
 
 /// A recorder's ring holds only 100 days of hours, so the records of a longer period are made up here.
-sAnswer SteadyArchives(int days)
+sAnswer SteadyArchives(int days, int firmware)
 {
     sAnswer answer;
-    answer.Firmware = 860;
+    answer.Firmware = firmware;
+    answer.Common400.Version = firmware;
+    answer.Common400.ReportHour = 10;
     for (int hour = 1; hour <= days * 24; ++hour) {
         const DateTime end = kStart + std::chrono::hours(hour);
         const RunTime tnar{.Hours = static_cast<std::uint16_t>(hour)};
         const std::uint32_t counter = 100 * hour;
         answer.pHour800Arch.push_back({{StampOf(end), tnar}, {.V = counter, .P = 200, .T = 293}});
+        answer.pHour400Arch.push_back(
+            {{.Stamp = StampOf(end), .Tnar = tnar, .V = counter, .P = 200, .T = 293}, 100, 0, 1});
         answer.HourlyRecords52.push_back({{.Stamp = StampOf(end), .Tnar = tnar, .V = counter, .Q = 100}});
         if (hour % 24 == 0) {
             answer.DailyAvgRecords61.push_back({{.Stamp = StampOf(end - std::chrono::days(1)),
@@ -39,11 +43,11 @@ sAnswer SteadyArchives(int days)
 }
 
 /// Rows, check codes, heads and notes of so many days. A year should take at most 200 ms.
-void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&))
+void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&), int firmware)
 {
     const int days = static_cast<int>(state.range(0));
     const sRequest request;
-    const sAnswer answer = SteadyArchives(days);
+    const sAnswer answer = SteadyArchives(days, firmware);
     const RunOptions options{
         .PeriodFrom = kStart, .PeriodTo = kStart + std::chrono::days(days - 1), .ReportHour = 10};
     for (auto _ : state) {
@@ -52,11 +56,19 @@ void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const Report
             state.SkipWithError("the report lacks hours");
     }
 }
-BENCHMARK_CAPTURE(HourlyReportData, requests, PrepareHours800ExtReport)
+BENCHMARK_CAPTURE(HourlyReportData, requests, PrepareHours800ExtReport, 860)
     ->Arg(365)
     ->Arg(1095)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HourlyReportData, user_hour, PrepareHours800ReportUserHour)
+BENCHMARK_CAPTURE(HourlyReportData, user_hour, PrepareHours800ReportUserHour, 860)
+    ->Arg(365)
+    ->Arg(1095)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HourlyReportData, requests_400, PrepareHours400ExtReport, 470)
+    ->Arg(365)
+    ->Arg(1095)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HourlyReportData, pages_400, PrepareHours400Report, 450)
     ->Arg(365)
     ->Arg(1095)
     ->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "app/test_window.h"
+#include "sim/image_files.h"
 #include "sim/recorder.h"
 #include "support/pdf_text.h"
 
@@ -8,6 +9,7 @@
 namespace tamiq::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -103,6 +105,38 @@ TEST_F(WindowReports, AWheelTurnThatReachesTheWindowScrollsTheReport)
     EXPECT_EQ(bar.maximum(), length) << "Ctrl does not zoom from here";
     turn(120);
     EXPECT_EQ(bar.value(), 0);
+}
+
+/// The names of what an unattended report on March 2024 leaves in the window's folder.
+QStringList ReportOnMarch(
+    TestWindow& window, const std::function<void()>& beforeStart = [] {})
+{
+    sim::Meter meter;
+    meter.End = sim::At(2024, 4, 2, 10);
+    const QString image = sim::SaveFile(window.Path("m.fl2"), sim::Fl2Image(sim::MemoryOf(meter)));
+    beforeStart();
+    window.Start(
+        {"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
+    return QDir(window.Path()).entryList({"*.pdf*"});
+}
+
+TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
+{
+    QString name;
+    {
+        TestWindow window;
+        const QStringList written = ReportOnMarch(window);
+        ASSERT_EQ(written.size(), 1);
+        EXPECT_TRUE(window.Terminated);
+        name = written.front();
+    }
+
+    // The same run at the same time, with that name taken by a folder.
+    TestWindow window;
+    EXPECT_THAT(ReportOnMarch(window, [&] { QDir(window.Path()).mkdir(name); }), ElementsAre(name));
+    EXPECT_TRUE(QFileInfo(window.Path(name)).isDir());
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(Says("Ошибка № -104")));
+    EXPECT_FALSE(window.Terminated);
 }
 
 } // namespace

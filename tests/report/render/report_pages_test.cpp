@@ -98,10 +98,49 @@ TEST_F(ReportPages, TheOptionsAndTheFormChooseThePages)
     EXPECT_THAT(Pages(bare(ReportForm::frxKX800ReducedReport)),
                 ElementsAre(Says("350,3 1000001 1000008 00AB12CD"), Says("Типа НС0")));
 
+    // Only a recorder that keeps the time of НС2, or measures the time without flow, has its column.
+    Report old = bare(ReportForm::frxThreeP400PeriodReport);
+    old.KeepsTns2 = true;
+    Report dry = bare(ReportForm::frxKX800Report);
+    dry.CountsNoFlowTime = true;
+    dry.Sets[0].Rows[0].NoFlowTime = 5400;
+    dry.Sets[0].Totals.NoFlowTime = 9000;
+    EXPECT_THAT(Pages(old).at(1), AllOf(Says("Tнс2,"), Not(Says("Нет"))));
+    EXPECT_THAT(Pages(dry).at(1), AllOf(Not(Says("Tнс2,")), Says("Нет"), Says("300 0 0 0 0 0 1,50\n"),
+                                        Says("Итого за март 2024 г. 0 0 0 0 3\n")));
+
     Report heat = bare(ReportForm::frx3P400HoursReport);
     heat.Units = ReportUnits::HeatMeter;
     EXPECT_THAT(Pages(heat), ElementsAre(Says("1 01.03.24 11:00 -1,0 350,3 1000001 2 1000008"),
                                          AllOf(Says("Гкал"), Says("9999999 20,250 1,500"))));
+}
+
+TEST_F(ReportPages, TheHeadingsNameWhatTheMeterCounts)
+{
+    struct Meter {
+        ReportUnits units;
+        QStringList volumes;  ///< on the first page
+        QStringList counters; ///< on the second
+    };
+    const Meter meters[] = {
+        {ReportUnits::Volume, {"Qсу,", "м3/сут", "Vитог,"}, {"Vсу,", "Vру,", "Qру,", "м3/сут"}},
+        {ReportUnits::Mass, {"Qсу,", "кг/сут", "Mитог,"}, {"Mсу,", "Mру,", "Qру,", "кг/сут"}},
+        {ReportUnits::MassVolume, {"Q,", "кг/сут", "Mитог,"}, {"M,", "Vру,", "Qру,", "м3/сут"}},
+        {ReportUnits::MassAndHeat, {"Q,", "кг/сут", "Mитог,"}, {"M,", "Теплота,", "Мкал/сут"}},
+    };
+    for (const Meter& meter : meters) {
+        Report report = MakeReport(ReportForm::frxKX800Report, 1);
+        report.Units = meter.units;
+        const QStringList pages = Pages(report);
+        ASSERT_EQ(pages.size(), 3);
+        for (const QString& word : meter.volumes)
+            EXPECT_THAT(pages[0], Says(word)) << static_cast<int>(meter.units);
+        for (const QString& word : meter.counters)
+            EXPECT_THAT(pages[1], Says(word)) << static_cast<int>(meter.units);
+        if (meter.units != ReportUnits::Volume) {
+            EXPECT_THAT(pages[0], Not(Says("м3"))) << static_cast<int>(meter.units);
+        }
+    }
 }
 
 TEST_F(ReportPages, MissingValuesAndMissingDays)

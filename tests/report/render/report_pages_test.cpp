@@ -176,6 +176,20 @@ TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
                                   Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
 }
 
+TEST_F(ReportPages, ADeviceReportListsItsTablesUnderTheirCaptions)
+{
+    ReportSet set = MakeReport(ReportForm::DeviceReport, 0, 2).Sets[0];
+    ReportTable& table = set.Tables.emplace_back(ReportTable{"Регистратор"});
+    table.Cells.Reset({{.Markup = true}, {}});
+    table.Cells.AppendRow({"Q<sub>дог</sub> ПП1, м<sup>3</sup>/ч", "150"});
+    table.Cells.AppendRow({"Предприятие", "<b>ООО</b> <sub>2</sub>"});
+    set.Totals.PinDigits = set.Totals.PinLetters = "";
+    EXPECT_THAT(Pages({.Form = ReportForm::DeviceReport, .Sets = {set}}),
+                ElementsAre(AllOf(Says("Строка шапки\nРегистратор\n"), Says("Qдог ПП1, м3/ч 150"),
+                                  Says("Предприятие <b>ООО</b> <sub>2</sub>"), Says("CRC итога: FEDC0001\n"),
+                                  Not(Says("PIN")), Says("Иванов И.И."))));
+}
+
 TEST_F(ReportPages, ALongTableRepeatsItsHeadingsAndLosesNoRow)
 {
     const QStringList pages = Pages(MakeReport(ReportForm::frxKX800ReducedReport, 90));

@@ -32,6 +32,14 @@ QStringList Wrap(const QString& text, const QFontMetricsF& metrics, double width
     return lines;
 }
 
+struct RowCell {
+    double left;
+    double right;
+    Align alignment;
+    bool markup;
+    QStringList lines;
+};
+
 /// Pours the blocks of one section into pages.
 class Flow {
 public:
@@ -74,14 +82,15 @@ public:
     {
         const std::vector<double> edges = ColumnEdges(table);
         const double heading = HeadingHeight(table);
-        const double row = LineHeight() + 2 * kCellPaddingY;
         for (const TableRow& cells : table.Rows) {
-            if (&cells == &table.Rows.front() || !Fits(row)) {
-                if (!Fits(heading + row))
+            const std::vector<RowCell> row = CellsOf(table, edges, cells);
+            const double height = RowHeight(row);
+            if (&cells == &table.Rows.front() || !Fits(height)) {
+                if (!Fits(heading + height))
                     NewPage();
                 PutHeading(table, edges, Band(heading));
             }
-            PutRow(table, edges, cells, Band(row));
+            PutRow(cells, row, Band(height));
         }
     }
 
@@ -154,15 +163,51 @@ private:
         CloseRow(band);
     }
 
-    void PutRow(const Table& table, const std::vector<double>& edges, const TableRow& row, const QRectF& band)
+    /// The cells that a row shows, with their text as it goes into lines.
+    std::vector<RowCell> CellsOf(const Table& table, const std::vector<double>& edges,
+                                 const TableRow& row) const
+    {
+        const QFontMetricsF& metrics = typefaces_.Of(StyleOf(row)).Metrics;
+        std::vector<RowCell> cells;
+        for (std::size_t i = 0, next = row.LabelSpan; i < table.Columns.size(); i = next++) {
+            const TableColumn& column = table.Columns[i];
+            RowCell& cell = cells.emplace_back(RowCell{edges[i],
+                                                       edges[next],
+                                                       next - i > 1 ? Align::Left : column.Alignment,
+                                                       column.Markup,
+                                                       {row.Cells[i]}});
+            // Only text that starts at the left goes on below; figures shrink to fit.
+            if (!cell.markup && cell.alignment == Align::Left)
+                cell.lines = Wrap(row.Cells[i], metrics, cell.right - cell.left - 2 * kCellPaddingX);
+        }
+        return cells;
+    }
+
+    double RowHeight(const std::vector<RowCell>& cells) const
+    {
+        std::size_t lines = 1;
+        for (const RowCell& cell : cells)
+            lines = std::max<std::size_t>(lines, cell.lines.size());
+        return static_cast<double>(lines) * LineHeight() + 2 * kCellPaddingY;
+    }
+
+    static TextStyle StyleOf(const TableRow& row) { return row.Total ? TextStyle::Strong : TextStyle::Body; }
+
+    void PutRow(const TableRow& row, const std::vector<RowCell>& cells, const QRectF& band)
     {
         if (row.Marked)
             pages_.back().Shades.push_back(band);
-        const TextStyle style = row.Total ? TextStyle::Strong : TextStyle::Body;
-        for (std::size_t i = 0, next = row.LabelSpan; i < table.Columns.size(); i = next++) {
-            const TableColumn& column = table.Columns[i];
-            Put({Cell(band, edges[i], edges[next]), row.Cells[i], style,
-                 next - i > 1 ? Align::Left : column.Alignment, column.Markup});
+        for (const RowCell& cell : cells) {
+            const QRectF room = Cell(band, cell.left, cell.right);
+            if (cell.lines.size() == 1) {
+                Put({room, cell.lines.front(), StyleOf(row), cell.alignment, cell.markup});
+                continue;
+            }
+            QRectF line(room.left(), room.top() + kCellPaddingY, room.width(), LineHeight());
+            for (const QString& text : cell.lines) {
+                Put({line, text, StyleOf(row), cell.alignment});
+                line.translate(0, LineHeight());
+            }
         }
         CloseRow(band);
     }

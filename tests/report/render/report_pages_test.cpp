@@ -182,12 +182,19 @@ TEST_F(ReportPages, ADeviceReportListsItsTablesUnderTheirCaptions)
     ReportTable& table = set.Tables.emplace_back(ReportTable{"Регистратор"});
     table.Cells.Reset({{.Markup = true}, {}});
     table.Cells.AppendRow({"Q<sub>дог</sub> ПП1, м<sup>3</sup>/ч", "150"});
-    table.Cells.AppendRow({"Предприятие", "<b>ООО</b> <sub>2</sub>"});
+    // A plant's name may be 136 letters long; it goes on in the next line rather than shrink.
+    table.Cells.AppendRow({"Предприятие",
+                           "<b>ООО</b> <sub>2</sub> \"Заречный кирпичный завод\", ГРП-2, "
+                           "г. Заречный, ул. Промышленная, 14, корпус 2, узел учета газа № 3"});
+    table.Cells.AppendRow({"Отчетный час", "10"});
     set.Totals.PinDigits = set.Totals.PinLetters = "";
-    EXPECT_THAT(Pages({.Form = ReportForm::DeviceReport, .Sets = {set}}),
-                ElementsAre(AllOf(Says("Строка шапки\nРегистратор\n"), Says("Qдог ПП1, м3/ч 150"),
-                                  Says("Предприятие <b>ООО</b> <sub>2</sub>"), Says("CRC итога: FEDC0001\n"),
-                                  Not(Says("PIN")), Says("Иванов И.И."))));
+    EXPECT_THAT(
+        Pages({.Form = ReportForm::DeviceReport, .Sets = {set}}),
+        ElementsAre(AllOf(Says("Строка шапки\nРегистратор\nQдог ПП1, м3/ч 150\n"),
+                          Says("\n<b>ООО</b> <sub>2</sub> \"Заречный кирпичный завод\", ГРП-2, г.\n"
+                               "Предприятие\nЗаречный, ул. Промышленная, 14, корпус 2, узел учета газа № 3\n"
+                               "Отчетный час 10\n"),
+                          Says("CRC итога: FEDC0001\n"), Not(Says("PIN")), Says("Иванов И.И."))));
 }
 
 TEST_F(ReportPages, ALongTableRepeatsItsHeadingsAndLosesNoRow)

@@ -112,6 +112,19 @@ TEST(HoursFromPages, ShowWhatTheCountersGainedAcrossTheirWraps)
     EXPECT_EQ(run.Lines("_Hours_Save_").mid(1), rows);
 }
 
+TEST(HoursFromPages, CountTheGainOfACounterThatPassesTenMillion)
+{
+    for (const int firmware : {450, 750, 850}) {
+        sim::Meter meter = sim::Meter(firmware).Lasting(2h);
+        meter.PP(1).Steady.Flow = 15;
+        meter.PP(1).StartVolume = 9'999'975;
+        Reading run(meter);
+        ASSERT_TRUE(ReadHoursArchiveByKind(run.Context));
+        // The hour's gain, then the counter.
+        EXPECT_EQ(RowOf(run.Grids.asHoursArch, 1).mid(5, 2).join('|'), "15|5") << firmware;
+    }
+}
+
 TEST(HoursFromPages, OfTheSmallMemoryAreSavedInFull)
 {
     Reading run(WithOutage(sim::Meter(750).Lasting(2h)));

@@ -76,7 +76,7 @@ void AdditionalPage::MakeSheets()
              {WideField("Предприятие", txPlant1), txPlant2, WideField("Представитель поставщика", txSupplier),
               WideField("Представитель потребителя", txCustomer)});
     AddSheet("atsDiagnosticsArchOptions", {DiagnosticsArchive},
-             {chbReadDiagnosArchAllRay, Field("Количество лучей", txDiagRayCount)});
+             {chbReadDiagnosArchAllRay, Field("Число лучей", txDiagRayCount)});
 }
 
 void AdditionalPage::AddSheet(const QString& name, std::initializer_list<AdditionalActionKind> kinds,

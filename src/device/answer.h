@@ -82,6 +82,9 @@ struct sAnswer {
     std::array<std::vector<sConstRec32>, kTransducerCount> pConstArch32PP; ///< copies that report runs keep
     std::vector<sConst400Rec> pConst400Arch;
     std::vector<sGasChangeRec> pGasChangeArch;
+    /// Firmware 900 to 999 name their user's own medium after the composition that a gas change gave it.
+    /// The last such name of the run stands in for that medium's calculation method.
+    QString UserMediumName;
     std::vector<sDiagDayRec> pDiagDayRec; ///< parallel to `pDay800Arch` when both are whole
     std::vector<sDiagHourRec> pDiagHourRec;
 };

@@ -18,4 +18,16 @@ enum class NameGroup {
 /// The name of a code that a device reports. A code outside its group has an empty name.
 QString NameTable(NameGroup group, int code);
 
+/// The medium of firmware 900 to 999 whose composition the user sets.
+constexpr int kVektaUserMedium = 19;
+
+/// The calculation method of a medium of firmware 900 to 999. The user's own medium is named after its
+/// composition once one is known.
+inline QString VektaMethodName(int medium, const QString& userMediumName)
+{
+    return medium == kVektaUserMedium && !userMediumName.isEmpty()
+               ? userMediumName
+               : NameTable(NameGroup::VektaMethod, medium);
+}
+
 } // namespace tamiq

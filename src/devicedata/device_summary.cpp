@@ -50,12 +50,14 @@ void SummarizeGraduation(const sAnswer& answer, const PPDataBlock& pp, DeviceSum
     summary.CheckSums = FormatParamCheckSums({.Firmware = answer.Firmware, .PPBlock = pp});
 }
 
-void SummarizeMedium(const PPDataBlock& pp, const Precision& digits, DeviceSummary& summary)
+void SummarizeMedium(const PPDataBlock& pp, const QString& userMediumName, const Precision& digits,
+                     DeviceSummary& summary)
 {
     constexpr int kVektaMediumWithoutDensity = 22;
     const bool vekta = IsVektaLayout(pp.Layout);
     summary.Medium = NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, pp.MediumCode);
-    summary.Method = NameTable(vekta ? NameGroup::VektaMethod : NameGroup::Method, pp.MediumCode);
+    summary.Method =
+        vekta ? VektaMethodName(pp.MediumCode, userMediumName) : NameTable(NameGroup::Method, pp.MediumCode);
     const bool hasDensity = !vekta || pp.MediumCode != kVektaMediumWithoutDensity;
     summary.Density = hasDensity ? FormatFixed(pp.Density, digits.DensityDotDigits) : "---";
 }
@@ -132,7 +134,7 @@ DeviceSummary SummarizeDevice(const sAnswer& answer, const Precision& digits)
 
     if (wasRead) {
         SummarizeGraduation(answer, pp, summary);
-        SummarizeMedium(pp, digits, summary);
+        SummarizeMedium(pp, answer.UserMediumName, digits, summary);
         SummarizeContract(answer.Firmware, pp, digits, summary);
     }
     return summary;

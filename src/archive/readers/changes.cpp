@@ -2,6 +2,7 @@
 #include "archive/readers/page_stage.h"
 #include "archive/readers/readers.h"
 #include "archive/readers/transducer_question.h"
+#include "archive/tables/composition.h"
 #include "archive/tables/constants_texts.h"
 #include "archive/tables/gas_change_texts.h"
 #include "run/archive_file.h"
@@ -116,6 +117,8 @@ bool ReadGasChanges(RunContext& run, const MemoryMap& map, ErrorCode fault)
     records.resize(ring.Count);
     const auto take = [&](int index, ByteReader entry, Grid& table, ArchiveFile& file) {
         records[index] = ReadGasChangeRec(entry);
+        if (const auto name = UserMediumNameOf(records[index], run.Answer.Firmware))
+            run.Answer.UserMediumName = *name;
         const sGasChangeRec* const previous = index > 0 ? &records[index - 1] : nullptr;
         const auto row = DecodeGasChangeRecord(run, records[index], previous, table.RowCount() + 1);
         if (!row)

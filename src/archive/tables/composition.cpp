@@ -63,6 +63,13 @@ QString VektaMediumWithMethod(const sGasChangeRec& record)
     return NameTable(NameGroup::VektaMedium, record.Medium) + " (" + method + ')';
 }
 
+std::optional<QString> UserMediumNameOf(const sGasChangeRec& record, Firmware firmware)
+{
+    if (!firmware.Is900Family() || record.Medium != kUserMedium)
+        return std::nullopt;
+    return UserMediumName(record);
+}
+
 std::vector<GasComponent> PlacedComponents(std::span<const float> percents, int firstPlace)
 {
     std::vector<GasComponent> components;

@@ -2,7 +2,11 @@
 
 #include "device/archive_records.h"
 #include "device/firmware.h"
+#include "device/name_table.h"
 
+#include <QString>
+
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,13 +38,16 @@ QString MediumWithMethod(int medium);
 
 constexpr int kNitrogenPlace = 0;
 constexpr int kCarbonDioxidePlace = 1;
-constexpr int kUserMedium = 19;
+constexpr int kUserMedium = kVektaUserMedium;
 
 /// The media that come with a composition, by their calculation methods.
 enum VektaMedium { kNx19 = 1, kGerg91, kVnicSmv, kMr113, kGost30319_2 = 20, kGost30319_3, kMr118 };
 
 /// "Газ природный (NX-19)". The user's own medium has the record's name in place of a method.
 QString VektaMediumWithMethod(const sGasChangeRec& record);
+
+/// The name of the user's own medium that a record of firmware 900 to 999 gives, without its padding.
+std::optional<QString> UserMediumNameOf(const sGasChangeRec& record, Firmware firmware);
 
 /// Those of `percents` that are not 0. The first of them stands at `firstPlace` of the fixed order.
 std::vector<GasComponent> PlacedComponents(std::span<const float> percents, int firstPlace = 0);

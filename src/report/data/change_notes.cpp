@@ -117,12 +117,13 @@ QStringList ChangedValues(const sConst400Rec& record, const sAnswer&, const Prec
     return {kBadRecord};
 }
 
-QStringList VektaMediumLines(const sGasChangeRec& record, Firmware firmware, const Precision& digits)
+QStringList VektaMediumLines(const sGasChangeRec& record, const sAnswer& answer, const Precision& digits)
 {
+    const Firmware firmware = answer.Firmware;
     constexpr int kExtraComponents = 2;
     const int medium = record.Medium;
     QStringList lines("Среда: " + NameTable(NameGroup::VektaMedium, medium) + " (" +
-                      NameTable(NameGroup::VektaMethod, medium) + ')');
+                      VektaMethodName(medium, answer.UserMediumName) + ')');
     if (medium == kNx19 || medium == kGerg91 || medium == kGost30319_2) {
         lines << DensityLine(record.Density(), digits)
               << ShareLine("CO2", record.Values[kCarbonDioxidePlace], digits)
@@ -141,7 +142,7 @@ QStringList VektaMediumLines(const sGasChangeRec& record, Firmware firmware, con
 QStringList ChangedValues(const sGasChangeRec& record, const sAnswer& answer, const Precision& digits)
 {
     if (answer.Firmware.Is900Family())
-        return VektaMediumLines(record, answer.Firmware, digits);
+        return VektaMediumLines(record, answer, digits);
     if (answer.Firmware.In({{700, 899}, {609, 628}}))
         return AddMediumNotes(record, digits, [&](std::size_t slot) { return record.Values[slot] == 0; });
     return {};

@@ -71,12 +71,14 @@ QString CompositionInForceLine(const GasInForce& gas, bool vekta)
     return CompositionLine(kUnknown, kUnknown, FormatGeneral(gas.Density, 5));
 }
 
-QStringList GasLines(const std::optional<GasInForce>& gas, bool vekta)
+QStringList GasLines(const std::optional<GasInForce>& gas, const sAnswer& answer)
 {
+    const bool vekta = answer.Firmware.IsVekta();
     if (!gas)
         return {MediumLine(kUnknown, kUnknown), CompositionLine(kUnknown, kUnknown, kUnknown)};
     return {MediumLine(NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, gas->Medium),
-                       NameTable(vekta ? NameGroup::VektaMethod : NameGroup::Method, gas->Medium)),
+                       vekta ? VektaMethodName(gas->Medium, answer.UserMediumName)
+                             : NameTable(NameGroup::Method, gas->Medium)),
             CompositionInForceLine(*gas, vekta)};
 }
 
@@ -113,7 +115,7 @@ QStringList TransducerHead(const sAnswer& answer, const Precision& digits, int t
 
     QStringList lines;
     lines << MeterLine(answer, summary) << TransducerLines(answer, summary, transducer) << kConstantsHeading;
-    lines << GasLines(period.gas, answer.Firmware.IsVekta()) << ConditionsLine(period.constants);
+    lines << GasLines(period.gas, answer) << ConditionsLine(period.constants);
     lines << ContractFlowLine(period.constants, period.contractHour, steam);
     if (ends.End || wording != Unfinished::LeftOut) {
         const bool statesEnd = ends.End || !ends.Start;

@@ -1,4 +1,5 @@
 #include "archive/readers/reading.h"
+#include "devicedata/device_summary.h"
 
 namespace tamiq::test {
 namespace {
@@ -85,6 +86,25 @@ TEST(GasChanges, JoinASplitCompositionAndGoOnAfterHalfOfOne)
     EXPECT_THAT(run.Answer.pGasChangeArch, SizeIs(13));
     EXPECT_EQ(run.Grids.asGCA_Arch.Cell(11, 0), "12");
     EXPECT_EQ(run.Lines("_GasChange_Save_").mid(1), RowsOf(run.Grids.asGCA_Arch).mid(1));
+}
+
+TEST(GasChanges, NameTheUsersOwnMediumForTheRestOfTheRun)
+{
+    sim::Meter meter(990);
+    meter.PP(1).Gas.Medium = 19;
+    Reading run(meter);
+    Bytes record(88);
+    record[9] = 19;
+    std::ranges::fill(record.begin() + 10, record.begin() + 30, ' ');
+    std::ranges::copy(Bytes{'A', 'B', 'C'}, record.begin() + 10);
+    run.Recorder.Flash().Poke(566, 0, record);
+    run.Answer.Common800.GasChangeRings[0] = {0, 1};
+    const auto method = [&] { return SummarizeDevice(run.Answer, run.Options.Digits).Method; };
+    EXPECT_EQ(method(), "---");
+
+    ASSERT_TRUE(ReadGasChangeArchiveFlash7(run.Context));
+    EXPECT_EQ(run.Grids.asGCA_Arch.Cell(0, 1), "Состав пользователя  (ABC)");
+    EXPECT_EQ(method(), "ABC");
 }
 
 } // namespace

@@ -56,8 +56,15 @@ TEST(DaysFromPages, StartAtTheOldestEntryOfAWrappedRing)
     // The entries before the three days are erased: no dates and no numbers.
     EXPECT_THAT(run.Stages(), SizeIs(29 + 49));
     EXPECT_EQ(run.Grids.asDaysArch.Cell(0, 2), "NAN");
+    // Entries 1187 to 1189 hold the three days, so row 1 is entry 1190.
+    EXPECT_EQ(run.Grids.asDaysArch.Cell(1197, 1), "01.03.2024 10:00");
     EXPECT_EQ(TextOf(run.Grids.asDaysArch, 1199),
               "1200|03.03.2024 10:00|200,0|20,0|1200|2400|7200|3600|72,0|24,0|    |0|0|0|0");
+
+    run.Answer.Common800.DaysRing = {1, 1205};
+    EXPECT_FALSE(ReadDaysArchiveByKind(run.Context));
+    EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::DaysCalendarError);
+    EXPECT_THAT(run.Answer.pDay800Arch, IsEmpty());
 }
 
 TEST(DaysFromPages, TakeAnUnknownPoweredTimeFromTheRunTime)

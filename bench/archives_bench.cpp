@@ -1,6 +1,8 @@
 #include "app/test_window.h"
 #include "sim/image_files.h"
 
+#include <QScrollBar>
+
 #include <benchmark/benchmark.h>
 
 namespace tamiq {
@@ -39,6 +41,30 @@ BENCHMARK(ReadAllArchivesOfAnImage)
     ->Iterations(1)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
+
+/// One page down a full hourly table, painted at once: what the user waits for while scrolling.
+void ScrollAFullTable(benchmark::State& state)
+{
+    constexpr int kColumns = 14;
+    constexpr int kHours = 2400;
+    Grid grid;
+    grid.Reset(std::vector<GridColumn>(kColumns, {"Q<sub>ру</sub>, м<sup>3</sup>/ч", 70}));
+    for (int hour = 0; hour < kHours; ++hour)
+        grid.AppendRow(GridRow(kColumns, QString::number(hour) + ",5"));
+    GridView view("view", grid);
+    view.resize(1000, 650);
+    view.show();
+    view.CatchUp();
+    QApplication::processEvents();
+
+    QScrollBar& bar = *view.verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar.value() + bar.pageStep();
+        bar.setValue(next > bar.maximum() ? 0 : next);
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(ScrollAFullTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tamiq

@@ -24,5 +24,12 @@ TEST_F(RunSteps, AFailureIsLoggedAndShown)
     EXPECT_THAT(View.Messages, ElementsAre("Ошибка № -3: Нет ответа от прибора!"));
 }
 
+TEST_F(RunSteps, AProgressOutsideItsRangeLeavesItsCellEmpty)
+{
+    for (const int progress : {-1, 0, 50, 100, 101})
+        LogStep(Context, "Шаг", progress);
+    EXPECT_THAT(test::ColumnOf(ActionLog, 2), ElementsAre("", "0", "50", "100", ""));
+}
+
 } // namespace
 } // namespace tamiq

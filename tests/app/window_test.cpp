@@ -327,5 +327,33 @@ TEST(TableTools, CopyAndSaveATable)
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Ошибка № -104: Не выходит сохранить файл"));
 }
 
+TEST(TableTools, TheExchangeLogOffersItsFileButtonOnlyInItsCorner)
+{
+    TestWindow window;
+    window.Start();
+    window.Ui().AOPAll->ShowPage(WorkPage::ExchangeLog);
+    QWidget& log = *window.Find<GridView>("memCOMPortLog").viewport();
+    const QWidget& button = window.Find("btSaveComLog");
+    for (const auto& [x, y, shown] :
+         {std::tuple(77, 36, true), {0, 1, true}, {78, 36, false}, {77, 0, false}, {10, 37, false}}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), log.mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&log, &move);
+        EXPECT_EQ(!button.isHidden(), shown) << x << ' ' << y;
+    }
+}
+
+TEST(Appearance, PanelsAndTabsFollowTheirOwnScheme)
+{
+    TestWindow window;
+    window.Start();
+    const OptionsPage& options = *window.Ui().Options;
+    options.cmbColorOfTabs->setCurrentText("Office2003Olive");
+    options.cmbColorOfPanels->setCurrentText("WindowsXP");
+    const QString sheet = window.Form().styleSheet();
+    EXPECT_TRUE(sheet.contains("QTabBar::tab:selected { background: #5f7238;")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("QPushButton[role=choice]:checked { background: #245edb;"));
+}
+
 } // namespace
 } // namespace tamiq::test

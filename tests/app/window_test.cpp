@@ -281,6 +281,28 @@ TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
     EXPECT_EQ(file.Read("PPNum-7-60", "TCP_Use"), "1");
 }
 
+TEST(Settings, KeepTheTemplatePathsAndTakeOnlyAnExistingFile)
+{
+    TestWindow window;
+    window.WriteFile("days.fr3", "");
+    window.WriteSettings("[ReportOptions]\nPeriodReport800ExtFile=" + window.Path("days.fr3").toUtf8() +
+                         "\nHoursReport400ExtFile=/gone.fr3\n");
+    window.Start();
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Файл не существует: Выберите существующий файл!"));
+
+    TemplatesPage::Template& second = window.Ui().Templates->Templates.at(1);
+    second.Edit->setText("/gone/either.fr3");
+    window.Ui().Templates->TemplateChange(second);
+    EXPECT_EQ(second.Path, "");
+    second.Edit->setText(window.Path("days.fr3"));
+    window.Ui().Templates->TemplateChange(second);
+    window.Form().close();
+    const TIniFile file = window.Settings();
+    EXPECT_EQ(file.Read("ReportOptions", "PeriodReport800ExtFile"), window.Path("days.fr3"));
+    EXPECT_EQ(file.Read("ReportOptions", "PeriodReport400ExtFile"), window.Path("days.fr3"));
+    EXPECT_EQ(file.Read("ReportOptions", "HoursReport400ExtFile"), "/gone.fr3");
+}
+
 TEST(Settings, ATypoAmongTheDecimalsResetsThemAll)
 {
     TestWindow window;

@@ -37,6 +37,15 @@ TEST(Conversions, DigitsAndTruncation)
     UInt32ToDecimalDigits(123456, digits);
     EXPECT_EQ(digits, (Bytes{6, 5, 4, 3}));
     EXPECT_EQ(ByteToBcd(59), 0x59);
+    EXPECT_EQ(BcdToByte(0x9A), 100);
+    for (const auto& [stored, value] : {std::pair("00 00 7F", 1.0F),
+                                        {"00 80 7F", -1.0F},
+                                        {"00 40 80", 3.0F},
+                                        {"00 00 00", 0.0F},
+                                        {"12 34 56", 0x1.6824p-41F}}) {
+        const Bytes bytes = Hex(stored);
+        EXPECT_EQ(Float24ToFloat(std::span<const std::uint8_t, 3>(bytes.data(), 3)), value) << stored;
+    }
     EXPECT_EQ(Truncate(-2.9), -2);
     EXPECT_EQ(Truncate(NAN), 0);
     EXPECT_EQ(Truncate(1e30), 0);

@@ -108,6 +108,7 @@ bool CallWorker(const OperationPlan& plan, Job& job)
 void Dispatcher::btStartAction1Click()
 {
     Exclusively([this] {
+        window_.Ui.AOPPeriodChoice->hide();
         window_.State.Choices.TypeAddActionChoice = AdditionalActionKind::None;
         window_.Ui.Action->ReadPressedAction();
         StartOrShowConnectPage();

@@ -88,6 +88,7 @@ TEST_F(WindowRuns, AStartThatComesToNothingLeavesTheWindowAndReleasesTheFile)
     EXPECT_THAT(window.Dialogs.Questions, ElementsAre("Окончание заданного месяца находится в будущем"));
     EXPECT_EQ(window.State().Request.ImageFile, nullptr);
     EXPECT_TRUE(window.Ui().AOPLeft->isVisible());
+    EXPECT_FALSE(window.Ui().AOPPeriodChoice->isVisible()) << "the month calendar went with the start";
 
     window.Click("rbtReadArchieve");
     window.Click("rbtEventsArch");

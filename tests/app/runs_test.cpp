@@ -191,6 +191,7 @@ TEST_F(WindowRuns, TheSearchPutsTheAddressThatItFindsIntoItsField)
     window.Click("btSearchAddressAndComPort");
     window.Click("chbAlsoDetectCOMPortNumber");
     window.Dialogs.Agrees = false;
+    window.State().CancelRequested = true; // left over from before
     window.Click("btStartAction3");
 
     EXPECT_THAT(window.Dialogs.Questions, ElementsAre("Продолжить поиск на этом же порту?"));

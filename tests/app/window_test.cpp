@@ -1,5 +1,6 @@
 #include "app/service_mode.h"
 #include "app/test_window.h"
+#include "app/windows/centring.h"
 #include "base/version.h"
 
 #include <QCryptographicHash>
@@ -85,6 +86,18 @@ TEST(Help, TheAboutBoxLinksOnlyToAWebPageThatTheSettingsName)
         };
         window.Click("btAboutProgram");
         EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(SmallWindows, StandCentredOnTheFirstMonitorOrAtItsEdge)
+{
+    const QSize monitor = QGuiApplication::primaryScreen()->size();
+    QWidget window;
+    for (const auto& [size, position] :
+         {std::pair(monitor - QSize(611, 100), QPoint(305, 50)), {monitor + QSize(1, 1), QPoint(0, 0)}}) {
+        window.resize(size);
+        CentreOnFirstMonitor(window);
+        EXPECT_EQ(window.pos(), position);
     }
 }
 

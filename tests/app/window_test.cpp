@@ -347,6 +347,13 @@ TEST(TableTools, CopyAndSaveATable)
     table.selectColumn(0);
     QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "1,50\n2,50\n");
+    table.setCurrentIndex(table.model()->index(1, 0));
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Vст, м3\tКод\n1,50\t\"a\tb\"\n2,50\t******\n")
+        << "one cell";
+    table.selectionModel()->select(table.model()->index(1, 1), QItemSelectionModel::Select);
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "2,50\t******\n") << "two cells";
 
     window.Ui().Connect->cmbPriborNumber->setEditText("../5");
     window.Dialogs.File = {window.Path("TABLE.CSV"), 0};

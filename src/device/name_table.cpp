@@ -1,6 +1,5 @@
 #include "device/name_table.h"
 
-#include <array>
 #include <span>
 
 namespace tamiq {
@@ -119,38 +118,26 @@ constexpr const char* kVektaMethods[] = {"---",
 constexpr const char* kMonths[] = {"январь", "фераль", "март",     "апрель",  "май",    "июнь",
                                    "июль",   "август", "сентябрь", "октябрь", "ноябрь", "декабрь"};
 
-struct Group {
-    std::span<const char* const> Names;
-    int Base; ///< the entry before the group's first code
-    int FirstCode;
-};
-
-constexpr Group kGroups[] = {
-    {kOldComponents, 0, 1}, {kKm9Components, 13, 1}, {kVektaComponents, 50, 0}, {kMedia, 75, 0},
-    {kMethods, 95, 0},      {kVektaMedia, 115, 0},   {kVektaMethods, 141, 0},   {kMonths, 166, 1},
-};
-constexpr int kEntries = 178;
-
-/// Entries 1 to 178; those that no group fills (29 to 49) stay empty.
-constexpr std::array<const char*, kEntries + 1> MakeTable()
+QString NameAt(std::span<const char* const> names, int firstCode, int code)
 {
-    std::array<const char*, kEntries + 1> table{};
-    for (const Group& group : kGroups) {
-        for (std::size_t at = 0; at < group.Names.size(); ++at)
-            table.at(group.Base + group.FirstCode + at) = group.Names[at];
-    }
-    return table;
+    return code >= firstCode && code - firstCode < std::ssize(names) ? names[code - firstCode] : "";
 }
-
-constexpr auto kTable = MakeTable();
 
 } // namespace
 
 QString NameTable(NameGroup group, int code)
 {
-    // A code is an offset into the one table, so a code beyond its group reads the entries after it.
-    const int entry = kGroups[static_cast<int>(group)].Base + code;
-    return entry >= 1 && entry <= kEntries && kTable.at(entry) ? kTable.at(entry) : "";
+    switch (group) {
+    case NameGroup::OldComponent: return NameAt(kOldComponents, 1, code);
+    case NameGroup::Km9Component: return NameAt(kKm9Components, 1, code);
+    case NameGroup::VektaComponent: return NameAt(kVektaComponents, 0, code);
+    case NameGroup::Medium: return NameAt(kMedia, 0, code);
+    case NameGroup::Method: return NameAt(kMethods, 0, code);
+    case NameGroup::VektaMedium: return NameAt(kVektaMedia, 0, code);
+    case NameGroup::VektaMethod: return NameAt(kVektaMethods, 0, code);
+    case NameGroup::Month: return NameAt(kMonths, 1, code);
+    }
+    return {};
 }
 
 } // namespace tamiq

@@ -15,8 +15,7 @@ enum class NameGroup {
     Month,          ///< from 1
 };
 
-/// The name of a code that a device reports: entry group base + code of one table of 178.
-/// Beyond the group the entries of the next groups answer; outside the table the name is empty.
+/// The name of a code that a device reports. A code outside its group has an empty name.
 QString NameTable(NameGroup group, int code);
 
 /// The medium of firmware 900 to 999 whose composition the user sets.

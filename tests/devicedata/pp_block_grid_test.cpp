@@ -68,8 +68,7 @@ TEST_F(PPBlockGrid, ShowsTheKm9Meter)
                             "Диапазон град. P, кПа=100 ... 1600", "Диапазон град. t, °С=0 ... +60"));
     EXPECT_THAT(Lines(Shown).mid(9),
                 ElementsAre("Измеряемая среда=Природный газ", "Метод расчета=NX-19",
-                            "Плотность, кг/м<sup>3</sup>=0,680", "N2, %=1,25", "CO2, %=0,50",
-                            "Метан, %=7,00")); // code 40 is beyond the group and names entry 53
+                            "Плотность, кг/м<sup>3</sup>=0,680", "N2, %=1,25", "CO2, %=0,50", ", %=7,00"));
     EXPECT_THAT(ContractValues(), ElementsAre("Да", "15,0", "300,0"));
     EXPECT_EQ(View.MeterCaption, " Велзо-КМ9. № 1001");
     EXPECT_EQ(Answer.PPBlock.Co2(), 0.5F);

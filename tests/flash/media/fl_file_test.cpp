@@ -285,8 +285,10 @@ TEST_F(FlFiles, AnyBytesGiveAKnownCode)
         Bytes file = seeds[round % std::size(seeds)];
         if (random() % 3 == 0)
             file.resize(random() % 1200);
-        // The header, the first key bytes, and anywhere.
-        for (const std::size_t at : {random() % 44, 1059 + random() % 4, random() % (file.size() + 1)}) {
+        // The header, the bytes that hide an FL1 key's place and length, the first digits of an FL2 key, and
+        // anywhere.
+        for (const std::size_t at : {random() % 44, Fl1RecordAt(0) + 1056 + random() % 8,
+                                     Fl2BlockAt(0) + 8512 + random() % 2, random() % (file.size() + 1)}) {
             if (at < file.size() && random() % 2)
                 file[at] = static_cast<std::uint8_t>(random());
         }

@@ -1,6 +1,9 @@
+#include "commands/pages.h"
 #include "flash/media/usb_adapter.h"
 #include "flash/runs/card_runs.h"
 #include "flash_run_fixture.h"
+#include "link/connect_device.h"
+#include "link/identify_device.h"
 #include "platform/ftdi_libraries.h"
 #include "sim/cards/cp2130.h"
 #include "sim/cards/ft4222.h"
@@ -64,6 +67,16 @@ TEST_F(CardRuns, AWrittenCardHoldsTheImage)
     EXPECT_TRUE(std::ranges::is_sorted(View.Progress));
     EXPECT_EQ(View.Progress.back(), 100);
     EXPECT_FALSE(cp2130->IsOpen);
+
+    // Read back as a saving run does: the card keeps 256 bytes of its last page.
+    ASSERT_FALSE(PrepareConnection(Request, ConnectionCode::Cp2130, {.AdapterIndex = 0}));
+    ASSERT_TRUE(ConnectDevice(Request, Answer) && IdentifyDevice(Request, Answer));
+    Bytes servicePage = memory.Page(8191);
+    std::fill(servicePage.begin() + 256, servicePage.end(), 0);
+    for (const auto& [page, expected] : {std::pair(0, memory.Page(0)), std::pair(8191, servicePage)}) {
+        ASSERT_TRUE(ReadPage(Request, Answer, page));
+        EXPECT_EQ(Answer.Payload, expected) << page;
+    }
 }
 
 TEST_F(CardRuns, AnUnfitImageLeavesTheCardAlone)

@@ -26,7 +26,7 @@ struct Source {
     Source(const sRequest& request, const sAnswer& answer, Purpose purpose)
         : Firmware(answer.Firmware), DeviceType(answer.DeviceType), PP(TransducerOf(request.PPNumber)),
           Large(IsLargeFlash(request.FlashType)), Card(request.MemoryLayoutMode == MemoryLayoutMode::Card),
-          Extended(IsModel6Or7(answer) && FirmwareKeepsDiagnostics(answer)),
+          Extended((IsModel6Or7(answer) && answer.Firmware.In(985, 999)) || IsLate970(answer)),
           Diagnostics(purpose == Purpose::Diagnostics)
     {
     }

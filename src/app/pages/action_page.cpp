@@ -141,8 +141,9 @@ void ActionPage::ChooseArchive(ArchiveKind kind)
         return offer != (period == PeriodKind::Whole ? PeriodOffer::DatesOnly : PeriodOffer::WholeOnly);
     });
     periods_.ReplaceDisabled(PeriodKind::Month);
-    ChoosePeriod(offer == PeriodOffer::DatesOnly ? periods_.Pressed().value_or(PeriodKind::Month)
-                                                 : PeriodKind::Whole);
+    // Where every period is on offer, the one that the user chose stays.
+    const PeriodKind fallback = offer == PeriodOffer::DatesOnly ? PeriodKind::Month : PeriodKind::Whole;
+    ChoosePeriod(offer == PeriodOffer::WholeOnly ? PeriodKind::Whole : periods_.Pressed().value_or(fallback));
 }
 
 void ActionPage::ChoosePeriod(PeriodKind kind)

@@ -80,6 +80,7 @@ void TableTools::SaveTableToFile(const GridView& table) const
         CopyToClipboard(table);
         dialogs.Warn("Данные могут сохраниться некорректно.\nТаблица скопирована в буфер обмена.\n"
                      "Вставьте скопированные значения в Excel/Calc.");
+        CopyToClipboard(table); // the box may have taken the clipboard for its own text
         return;
     }
 

@@ -14,9 +14,14 @@ bool TextFile::Create(const QString& path)
 
 void TextFile::WriteLine(QString line)
 {
+    WriteRecord(line.replace(u'\n', QStringLiteral("\r\n")));
+}
+
+void TextFile::WriteRecord(QString record)
+{
     if (!IsOpen())
         return;
-    const Bytes bytes = ToCp1251(line.replace(u'\n', QStringLiteral("\r\n")).append(u"\r\n"));
+    const Bytes bytes = ToCp1251(record.append(u"\r\n"));
     if (file_.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)) != std::ssize(bytes))
         intact_ = false;
 }

@@ -4,7 +4,7 @@
 
 namespace tamiq {
 
-/// Writes a text file the way its readers expect it: Windows-1251, with every "\n" as CR LF.
+/// Writes a text file the way its readers expect it: Windows-1251, lines ended by CR LF.
 class TextFile {
 public:
     /// Replaces a file of that name.
@@ -12,7 +12,10 @@ public:
     bool IsOpen() const { return file_.isOpen(); }
     QString Path() const { return file_.fileName(); }
 
+    /// Each "\n" in `line` ends a line too.
     void WriteLine(QString line);
+    /// One line whose own line breaks are data, and stay as they are.
+    void WriteRecord(QString record);
     /// Both return false when anything written since `Create` was lost.
     bool Flush();
     bool Close();

@@ -86,7 +86,8 @@ void ArchiveFile::WriteRow(std::span<const QString> fields)
     for (const QString& field : fields)
         line.append(field).append(u'\t');
     line.chop(1);
-    file_.WriteLine(std::move(line));
+    // A description may break its lines as the recorder's own texts do, and a record stays one line.
+    file_.WriteRecord(std::move(line));
 }
 
 void ArchiveFile::WriteRows(const Grid& grid)

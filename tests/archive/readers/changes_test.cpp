@@ -20,7 +20,11 @@ TEST(Constants, ComeFromTheTransducersOwnRing)
     EXPECT_EQ(run.Grids.asConstArch.Cell(49, 2), "03.03.2024 05:00");
     EXPECT_EQ(run.Stages().last(), "Запрос архива констант, страница 3 из 3");
     EXPECT_THAT(run.View.Progress, ElementsAre(0, 33, 67));
-    EXPECT_EQ(run.Lines("_ПП2_Constants_Save_").first(), "№ п/п|Событие|Дата и время|Tнар, ч|Описание");
+    const QStringList lines = run.Lines("_ПП2_Constants_Save_");
+    EXPECT_EQ(lines.first(), "№ п/п|Событие|Дата и время|Tнар, ч|Описание");
+    // A description keeps its own line breaks, LF CR, so that each record stays one line of the file.
+    ASSERT_THAT(lines, SizeIs(51));
+    EXPECT_TRUE(lines[50].contains(" °C;\n\rPдог = ")) << lines[50].toStdString();
 }
 
 TEST(Constants, OfThe400FamilyHaveAMarkForAnEmptyRing)

@@ -63,7 +63,7 @@ bool OpenForMiniArchive(RunContext& run)
         return false;
     steps.LogIdentity();
     return CheckSource(run) && (!IsFlashSource(run.Request.ConnectionCode) || CheckCopy(run, steps)) &&
-           steps.GoOn() && CheckChannel(run) && steps.GetCommonBlock();
+           steps.GoOn() && CheckChannel(run) && steps.GoOn() && steps.GetCommonBlock();
 }
 
 } // namespace

@@ -66,8 +66,11 @@ QString SettlePeriod(RunContext& run)
             std::min<DateTime>(LastOfMonth(DateOf(options.PeriodFrom)), run.Request.Clock->Now());
         return " месяц" + span();
     case PeriodKind::OneDay: options.PeriodTo = options.PeriodFrom; return FormatDate(options.PeriodFrom);
-    default: return " период" + span();
+    case PeriodKind::Period: return " период" + span();
+    // The whole archive names no dates, though the recorder is asked for the chosen ones.
+    case PeriodKind::Whole: return {};
     }
+    return {};
 }
 
 bool StartPrinting(RunContext& run, PrintKind kind)

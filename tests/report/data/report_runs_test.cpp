@@ -122,6 +122,11 @@ TEST(PrintoutCapture, GathersTheLinesOfEachSheet)
                 ElementsAre("Устанавливаем соединение", "Соединение установлено", "Инициализируем печать",
                             "Печать посуточного отчета за  месяц с 01.04.2024 по 10.04.2024"));
     EXPECT_THAT(ColumnOf(run.ExchangeLog, 0), Contains(QString(80, '-')));
+
+    PrintRun whole("\x1A");
+    whole.Options.PeriodChoice = PeriodKind::Whole;
+    ASSERT_TRUE(BuildHoursReport(whole.Context, whole.Report)) << whole.Log().toStdString();
+    EXPECT_EQ(whole.Stages().back(), "Печать почасового отчета за ");
 }
 
 TEST(PrintoutCapture, WaitsForTheEndUntilCancelledOrCutOff)

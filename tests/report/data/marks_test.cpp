@@ -70,15 +70,23 @@ TEST(TitleLines, NameThePeriodAndTheSource)
         TitleKind kind;
         ConnectionCode code;
         const char* title;
+        const char* periodName;
         const char* provenance;
     };
+    const QString span = " (07.02.24 10:00 - 08.02.24 09:00)";
     const Case cases[] = {
-        {TitleKind::Month, ConnectionCode::Rtu, "Отчет за фераль 2024 г.",
+        {TitleKind::Month, ConnectionCode::Rtu, "Отчет за фераль 2024 г.", "фераль 2024 г.",
          "Сохранен 10.04.2024 в 12:00:00 (ПК-RS-0(M)"},
-        {TitleKind::OneDay, ConnectionCode::Cp2130, "Отчет за 7 фераль 2024 г.",
+        {TitleKind::OneDay, ConnectionCode::Cp2130, "Отчет за 7 фераль 2024 г.", "7 фераль 2024 г.",
          "Сформирован 01.04.2024 в 09:05:07 (ПК-Флэш"},
-        {TitleKind::HourlyDay, ConnectionCode::Fl1, "Суточный отчет",
+        {TitleKind::HourlyDay, ConnectionCode::Fl1, "Суточный отчет", "сутки",
          "Сформирован 01.04.2024 в 09:05:07 (ПК-RS-71(M)"},
+        {TitleKind::Whole, ConnectionCode::Printout, "Полный отчет", "полный период",
+         "Сохранен 10.04.2024 в 12:00:00"},
+        {TitleKind::Period, ConnectionCode::CardDump, "Отчет за период", "период",
+         "Сформирован 01.04.2024 в 09:05:07 (ПК-Флэш"},
+        {TitleKind::Graduation, ConnectionCode::MbTcp, "Отчет по градуировкам", "—",
+         "Сохранен 10.04.2024 в 12:00:00 (ПК-RS-40(M)"},
     };
     test::FakeClock clock;
     const sAnswer answer{.ImageTime = *MakeDateTime({2024, 4, 1, 9, 5, 7}), .PlantName = "Завод"};
@@ -88,10 +96,12 @@ TEST(TitleLines, NameThePeriodAndTheSource)
         set.Totals.EndDateTime = *MakeDateTime({2024, 2, 8, 9});
         BuildReportTitleLines(expected.kind, set,
                               {.ConnectionCode = expected.code, .PhoneNumber = "1", .Clock = &clock}, answer);
+        const bool dated = expected.kind != TitleKind::Graduation;
         EXPECT_THAT(set.TitleLines,
-                    testing::ElementsAre(expected.title + QString(" (07.02.24 10:00 - 08.02.24 09:00)"),
+                    testing::ElementsAre(expected.title + (dated ? span : QString()),
                                          expected.provenance + QString(" | Версия ПО Tamiq - 0.5.3.15)"),
                                          "Предприятие-владелец: Завод"));
+        EXPECT_EQ(set.Totals.PeriodName, expected.periodName);
     }
 }
 

@@ -194,11 +194,18 @@ private:
     std::vector<GridRow> heads_;       ///< the number and the time of each record
 };
 
+/// A reading for no transducer changes nothing.
+bool RefusesChannel(RunContext& run)
+{
+    if (IsTransducer(run.Request.PPNumber))
+        return false;
+    Fail(run.Answer, ErrorCode::NotSupported);
+    return true;
+}
+
 bool ReadDiagnostics(RunContext& run, const DiagnosticsArchive& archive, const Ring& ring, RaySet rays)
 {
     (run.Answer.*archive.Records).clear();
-    if (!IsTransducer(run.Request.PPNumber))
-        return Fail(run.Answer, ErrorCode::NotSupported);
     if (ring.Count == 0)
         return EndWithoutEntries(run, ring, ErrorCode::DaysCalendarError);
     return DiagnosticsReading(run, archive, ring, rays).Read();
@@ -213,19 +220,24 @@ Ring DayRing(const RunContext& run)
 
 bool ReadDiagDaysArchive(RunContext& run, RaySet rays)
 {
+    if (RefusesChannel(run))
+        return false;
     SetupDiagnosticsGrids(run, rays);
     return ReadDiagnostics(run, kDaily, DayRing(run), rays);
 }
 
 bool ReadDiagDaysArchiveForReport(RunContext& run)
 {
+    if (RefusesChannel(run))
+        return false;
     SetupDiagnosticsPPGrids(run);
     return ReadDiagnostics(run, kDaily, DayRing(run), {});
 }
 
 bool ReadDiagHoursArchive(RunContext& run, RaySet rays)
 {
-    return ReadDiagnostics(run, kHourly, RingBefore(run.Answer.Common800.HoursRing, kHourRingSize), rays);
+    return !RefusesChannel(run) &&
+           ReadDiagnostics(run, kHourly, RingBefore(run.Answer.Common800.HoursRing, kHourRingSize), rays);
 }
 
 } // namespace tamiq

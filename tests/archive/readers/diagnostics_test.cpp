@@ -29,6 +29,13 @@ TEST(Diagnostics, ShowWhatEachCounterGainedInFours)
     EXPECT_EQ(lines.mid(1), RowsOf(days.Rays[1]).mid(1));
     EXPECT_EQ(run.Stages().last(),
               "Запрос почасового диагностического архива луча 2 из ПП 2, страница 3 из 3");
+
+    // A channel that has no diagnostics leaves the tables of the last reading.
+    run.Request.PPNumber = 5;
+    EXPECT_FALSE(ReadDiagDaysArchive(run.Context, kSecondRay));
+    EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NotSupported);
+    EXPECT_EQ(days.PP.RowCount(), 3);
+    EXPECT_EQ(run.Grids.asDiagnosHoursArch.Rays[1].RowCount(), 72);
 }
 
 TEST(Diagnostics, ForAReportKeepOnlyTheRecordsRead)

@@ -128,6 +128,7 @@ RunOptions ReadRunOptions(const Workbench& window)
     run.PeriodFrom = choices.PeriodFrom;
     run.PeriodTo = choices.PeriodTo;
     run.PriborNumber = ui.Connect->cmbPriborNumber->currentText();
+    run.PPNumber = ui.Connect->txPPNumber->value();
     run.Digits = service.Digits();
     run.FramDumpAddend = window.State.Settings.FramDumpAddend;
     run.ShowEmptyAnyProcess = options.chbShowEmptyAnyProcess->isChecked();

@@ -16,7 +16,7 @@ QString StemOf(const RunContext& run, const ArchiveFileKind& kind)
 {
     QString name = run.Options.PriborNumber;
     if (kind.NamesTransducer && run.Answer.Firmware == kSharesMeterNumber)
-        name += "_ПП" + QString::number(run.Request.PPNumber);
+        name += "_ПП" + QString::number(run.Options.PPNumber);
 
     const bool hasOwnTime = !kind.StampedNow && IsFlashSource(run.Request.ConnectionCode);
     const DateTime time = hasOwnTime ? run.Answer.ImageTime : run.Request.Clock->Now();

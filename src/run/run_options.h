@@ -31,6 +31,9 @@ struct RunOptions {
     DateTime PeriodTo{};
     /// The meter's number, which starts file names. A run replaces it through `SetPriborNumber`.
     QString PriborNumber;
+    /// The channel that the user chose. A run may address others on the way; text files keep this one's
+    /// number.
+    int PPNumber = 1;
     Precision Digits;
 
     bool ShowEmptyAnyProcess = true;

@@ -40,7 +40,7 @@ TEST_F(ArchiveFileTest, IsNamedAfterMeterTransducerAndTime)
 {
     Save("live");
     Request.ConnectionCode = ConnectionCode::Fl2Card;
-    Request.PPNumber = 2;
+    Options.PPNumber = 2; // the chosen channel, whichever transducer the request addresses now
     Answer.Firmware = 970;
     Save("image");
     Options.PriborNumber = "8/9";

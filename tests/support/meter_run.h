@@ -23,6 +23,7 @@ struct MeterRun : TestRun {
             OpenCopy(meter, code);
         Request.Password = meter.Password;
         Request.PPNumber = channel;
+        Options.PPNumber = channel;
     }
 
     ~MeterRun() { HangUp(Request); }

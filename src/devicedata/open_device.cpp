@@ -90,10 +90,10 @@ QString MemoryText(const sAnswer& answer)
         .arg(answer.ChannelCount);
 }
 
-bool RefuseMissingArchive(RunContext& run, const QString& text)
+bool RefuseMissingArchive(RunContext& run, const QString& text, WorkPage logPage)
 {
     LogStep(run, text);
-    run.View.ShowPage(WorkPage::ArchiveLog);
+    run.View.ShowPage(logPage);
     return Fail(run.Answer, ErrorCode::NoSuchArchive);
 }
 

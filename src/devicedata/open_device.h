@@ -23,7 +23,7 @@ std::vector<int> VirtualChannelMembers(const RunContext& run);
 QString MemoryText(const sAnswer& answer);
 
 /// Ends a run whose archive the recorder does not keep: -24, the row `text`, the log in front. Returns false.
-bool RefuseMissingArchive(RunContext& run, const QString& text);
+bool RefuseMissingArchive(RunContext& run, const QString& text, WorkPage logPage = WorkPage::ArchiveLog);
 
 /// The memory of a transducer that is not connected may hold anything, so the user decides.
 bool AskToReadUnconnected(RunContext& run);

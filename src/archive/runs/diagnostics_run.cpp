@@ -26,7 +26,9 @@ bool MeterKeepsDiagnostics(const sAnswer& answer)
 
 bool RefuseDiagnostics(RunContext& run)
 {
-    return RefuseMissingArchive(run, "Диагностический архив отсутствует в этой версии регистратора!");
+    // The row stands in the operation's own log, not under the tab of an earlier archive run.
+    return RefuseMissingArchive(run, "Диагностический архив отсутствует в этой версии регистратора!",
+                                WorkPage::AddActionLog);
 }
 
 bool PassesEarlyGate(RunContext& run)

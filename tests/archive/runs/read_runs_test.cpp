@@ -125,13 +125,14 @@ TEST(ReadRuns, RefuseAnArchiveThatTheRecorderLacks)
         ConnectionCode Code;
         bool AfterBlocks;
         QString Text;
+        WorkPage Log = WorkPage::ArchiveLog;
     } cases[] = {
         {ReadDaysArchive, 450, RtuRegisters, false, noDays},
         {ReadDaysArchive, 450, Fl2Recorder, true, noDays},
         {ReadGasChangeArchive, 450, Fl2Recorder, true, noGas},
         {ReadGasChangeArchive, 450, Rtu, true, noGas},
-        {ReadDiagnosticArchive, 850, RtuRegisters, false, noDiagnostics},
-        {ReadDiagnosticArchive, 850, Rtu, true, noDiagnostics},
+        {ReadDiagnosticArchive, 850, RtuRegisters, false, noDiagnostics, WorkPage::AddActionLog},
+        {ReadDiagnosticArchive, 850, Rtu, true, noDiagnostics, WorkPage::AddActionLog},
     };
     for (const auto& c : cases) {
         MeterRun run(sim::Meter(c.Firmware), c.Code);
@@ -141,6 +142,8 @@ TEST(ReadRuns, RefuseAnArchiveThatTheRecorderLacks)
         EXPECT_EQ(run.Stages().back(), c.Text);
         EXPECT_EQ(run.Stages().contains("Блок общих данных получен"), c.AfterBlocks);
         EXPECT_THAT(run.View.Messages, ElementsAre());
+        EXPECT_EQ(run.View.FrontPage, c.Log);
+        EXPECT_FALSE(c.Log == WorkPage::AddActionLog && run.View.Tabs.contains(WorkPage::ArchiveLog));
     }
 }
 

@@ -10,6 +10,7 @@ void ToggleServiceMode(MainPages& ui)
     page.apSecretOptions->setVisible(on);
     page.chbShowEmptyRawEvents->setChecked(on);
     ui.AOPAll->ShowFullCommonBlock(on);
+    ui.Action->FollowServiceMode();
     if (on) {
         ui.AOPPeriodChoice->Open(PeriodPage::Service);
         return;

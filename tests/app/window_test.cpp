@@ -234,6 +234,25 @@ TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
     EXPECT_FALSE(page.chbShowEmptyRawEvents->isChecked());
 }
 
+TEST(ServiceMode, OffersToSaveAnImageAgainOnlyWhileItLasts)
+{
+    const QString withoutSave = "[Сформировать отчет], Посмотреть архивы, Посмотреть текущие значения";
+    TestWindow window;
+    window.Start();
+    window.Choose(Protocol::File);
+    EXPECT_EQ(Offered(window, "apActionChoice"), withoutSave);
+
+    window.PressServiceChord();
+    window.Click("rbtReadBinFile");
+    EXPECT_EQ(Offered(window, "apActionChoice"),
+              "Сформировать отчет, Посмотреть архивы, Посмотреть текущие значения, [Сохранить в fl2-файл]");
+
+    window.PressServiceChord();
+    EXPECT_EQ(Offered(window, "apActionChoice"), withoutSave);
+    EXPECT_EQ(window.State().Choices.TypeActionChoice, ActionKind::BuildReport);
+    EXPECT_EQ(Offered(window, "apKindArchive"), "[Посуточный], Почасовой");
+}
+
 TEST(Settings, ComeBackAndLeaveTheOtherKeysAlone)
 {
     TestWindow window;

@@ -70,16 +70,29 @@ void ActionPage::RestoreChoices()
         ChooseAction(choices_.TypeActionChoice);
 }
 
-void ActionPage::FollowConnection()
+bool ActionPage::OfferActions()
 {
     const ConnectionCode code = choices_.ChosenConnectionCode;
     const bool serviceMode = periodPager_.Service->InServiceMode();
+    const auto before = actions_.Pressed();
     actions_.EnableIf([&](ActionKind action) { return OffersAction(action, code, serviceMode); });
     actions_.ReplaceDisabled(ActionKind::BuildReport);
-    if (code == ConnectionCode::Printout)
+    return actions_.Pressed() != before;
+}
+
+void ActionPage::FollowConnection()
+{
+    OfferActions();
+    if (choices_.ChosenConnectionCode == ConnectionCode::Printout)
         actions_.Press(ActionKind::BuildReport);
     if (const auto action = actions_.Pressed())
         ChooseAction(*action);
+}
+
+void ActionPage::FollowServiceMode()
+{
+    if (OfferActions())
+        ChooseAction(ActionKind::BuildReport);
 }
 
 void ActionPage::ReopenPeriod()

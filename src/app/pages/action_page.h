@@ -16,6 +16,8 @@ public:
     void RestoreChoices();
     /// Offers what the chosen link can do.
     void FollowConnection();
+    /// An image is saved again only in service mode, so the save follows the mode as it changes.
+    void FollowServiceMode();
     /// Opens the calendar of the pressed period again.
     void ReopenPeriod();
 
@@ -29,6 +31,8 @@ public:
     QPushButton* const btStartAction1 = MakeStartButton("btStartAction1");
 
 private:
+    /// Enables the actions that the link allows. True when the pressed one had to give way.
+    bool OfferActions();
     void ChooseAction(ActionKind action);
     void OfferArchives(ActionKind action);
     void ChooseArchive(ArchiveKind kind);

@@ -9,7 +9,7 @@ DiagnosticsPage::DiagnosticsPage(const QString& name, const QString& gridName, D
 {
     setObjectName(name);
     auto* const table = new GridView(gridName + "PP", grids.PP);
-    table->EmptyText = "Нет данных.\nПричина указана на вкладке «Процесс выполнения операции».";
+    table->PointToLog(kAddActionLogCaption);
     if (values == Values::Decoded) {
         auto* const charts = new DiagnosticsCharts(grids.PP, table);
         connect(table, &GridView::CellEdited, charts, &DiagnosticsCharts::Rebuild);

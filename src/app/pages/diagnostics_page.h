@@ -7,6 +7,9 @@
 
 namespace tamiq {
 
+/// The tab of the log that additional operations write.
+inline constexpr const char* kAddActionLogCaption = "Процесс выполнения операции";
+
 /// One diagnostics archive: the transducer's table, then a tab for each ray.
 class DiagnosticsPage : public QTabWidget {
 public:

@@ -13,6 +13,8 @@ QWidget* PageWith(QWidget* content)
     return page;
 }
 
+constexpr const char* kCurrentDataLogCaption = "Процесс получения текущих значений";
+
 } // namespace
 
 WorkArea::WorkArea(WindowState& state)
@@ -34,10 +36,9 @@ WorkArea::WorkArea(WindowState& state)
              state.Log(WorkPage::ArchiveLog));
     AddTable("aopReadBinFileActionLog", "Процесс получения файла", "asReadBinFileActionLog",
              state.Log(WorkPage::FileLog));
-    AddTable("aopReadCurrentDataActionLog", "Процесс получения текущих значений",
-             "asReadCurrentDataActionLog", state.Log(WorkPage::CurrentDataLog));
-    AddTable("aopAddActionLog", "Процесс выполнения операции", "asAddActionLog",
-             state.Log(WorkPage::AddActionLog));
+    AddTable("aopReadCurrentDataActionLog", kCurrentDataLogCaption, "asReadCurrentDataActionLog",
+             state.Log(WorkPage::CurrentDataLog));
+    AddTable("aopAddActionLog", kAddActionLogCaption, "asAddActionLog", state.Log(WorkPage::AddActionLog));
     AddPage("aopCOMPortLog", "Лог обмена", aopCOMPortLog);
     AddPage("aopEmptyLog", "Ход процесса", MakeProgressPage());
     AddPage("aopManual", "Инструкция", PageWith(RichEdit1));
@@ -62,9 +63,11 @@ void WorkArea::ShowStagesOf(const Grid& log)
     }
 }
 
-void WorkArea::AddTable(const QString& name, const QString& caption, const QString& gridName, Grid& grid)
+GridView* WorkArea::AddTable(const QString& name, const QString& caption, const QString& gridName, Grid& grid)
 {
-    AddPage(name, caption, PageWith(new GridView(gridName, grid)));
+    auto* const table = new GridView(gridName, grid);
+    AddPage(name, caption, PageWith(table));
+    return table;
 }
 
 void WorkArea::AddArchivePages(RunGrids& grids)
@@ -72,12 +75,15 @@ void WorkArea::AddArchivePages(RunGrids& grids)
     AddTable("aopDaysArchView", "Посуточный архив", "asDaysArch", grids.asDaysArch);
     AddTable("aopHoursArchView", "Почасовой архив", "asHoursArch", grids.asHoursArch);
     AddTable("aopEventsArchView", "Архив событий", "asEventsArch", grids.asEventsArch);
-    AddTable("aopCurrentDataView", "Текущие значения", "asCurrentData", grids.asCurrentData);
+    // These two pages come to the front whether or not their run succeeds.
+    AddTable("aopCurrentDataView", "Текущие значения", "asCurrentData", grids.asCurrentData)
+        ->PointToLog(kCurrentDataLogCaption);
     AddPage("aopTop_TJ12ExtendedRAM", "ЖЦ-12", new QWidget);
     AddTable("aopRawEventsArchView", "Коды событий", "asRawEvents", grids.asRawEvents);
     AddTable("aopConstantsArchView", "Архив констант", "asConstArch", grids.asConstArch);
     AddTable("aopGasArchView", "Изменения среды", "asGCA_Arch", grids.asGCA_Arch);
-    AddTable("aopMiniArchView", "Миниархив", "asMiniArch", grids.asMiniArch);
+    AddTable("aopMiniArchView", "Миниархив", "asMiniArch", grids.asMiniArch)
+        ->PointToLog(kAddActionLogCaption);
 }
 
 void WorkArea::AddDiagnosticsPages(RunGrids& grids)

@@ -27,7 +27,7 @@ public:
     QTextBrowser* const RichEdit1 = Named("RichEdit1", new QTextBrowser);
 
 private:
-    void AddTable(const QString& name, const QString& caption, const QString& gridName, Grid& grid);
+    GridView* AddTable(const QString& name, const QString& caption, const QString& gridName, Grid& grid);
     void AddArchivePages(RunGrids& grids);
     void AddDiagnosticsPages(RunGrids& grids);
     QWidget* MakeDeviceDataPage(RunGrids& grids);

@@ -17,6 +17,11 @@ public:
 
     /// Stands in the table while it has no rows.
     QString EmptyText = "Нет данных";
+    /// For a table whose page comes to the front even when its run fails: says where to read why.
+    void PointToLog(const QString& logCaption)
+    {
+        EmptyText = "Нет данных.\nПричина указана на вкладке «" + logCaption + "».";
+    }
 
     Grid& Source() const { return model_->Source(); }
     /// Shows the grid's pending changes at once.

@@ -314,6 +314,8 @@ void Dispatcher::OpenPages(const OperationPlan& plan)
     window_.State.Log(plan.LogPage).ClearRows();
     window_.State.ExchangeLog.ClearRows();
     ClearResult(window_.State.Grids, plan.ResultPage);
+    if (plan.ResultPage == WorkPage::DiagnosticsDays)
+        pages.ShowRayTabs({}); // the run shows the rays that it reads
     pages.ShowOnly(plan.LogPage);
     pages.ShowTab(WorkPage::ExchangeLog);
 

@@ -181,6 +181,8 @@ TEST_F(WindowRuns, AFailedRunDoesNotShowTheLastMetersTable)
         window.Click("btStartAction3");
         EXPECT_EQ(table->RowCount(), 0) << button;
     }
+    // Nor the tabs of its rays.
+    EXPECT_FALSE(window.Find<QTabWidget>("aopDiagnosHoursArchAllPage").isTabVisible(1));
 }
 
 TEST_F(WindowRuns, TheSearchPutsTheAddressThatItFindsIntoItsField)

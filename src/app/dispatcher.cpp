@@ -341,8 +341,10 @@ void Dispatcher::Finish(const OperationPlan& plan, bool succeeded)
         CloseConnection(window_.State.Request);
         if (!window_.State.Request.Port.IsOpen() && !window_.State.Request.TcpClient.Connected())
             ui.Connect->MarkDisconnected();
-        // The calendars stay closed, which leaves their room to the result.
-        ui.ArrangeFor(plan.LogPage == WorkPage::AddActionLog ? LeftPage::Connect : LeftPage::Additional);
+        // The calendars stay closed, which leaves their room to the result. The card's read test leaves the
+        // service panel that started it in sight.
+        const bool backToLink = plan.LogPage == WorkPage::AddActionLog || plan.Id == Operation::CardRead;
+        ui.ArrangeFor(backToLink ? LeftPage::Connect : LeftPage::Additional);
     }
     ui.btCancelArchieveAction->hide();
 

@@ -99,6 +99,7 @@ TEST_F(WindowCards, TheServiceButtonsWorkOnTheCard)
     EXPECT_EQ(LastStage(WorkPage::FileLog), "Флэшка стерта");
     window.Click("btReadOpt");
     EXPECT_EQ(nor.Heard(0x03).size(), 159U);
+    EXPECT_TRUE(window.Ui().AOPPeriodChoice->isVisible()); // with the service buttons on it
 
     window.Choose(Protocol::File);
     const sim::Memory copy = sim::MemoryOf(sim::Meter(987), sim::Layout::CardCopy);

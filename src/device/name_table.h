@@ -30,4 +30,10 @@ inline QString VektaMethodName(int medium, const QString& userMediumName)
                : NameTable(NameGroup::VektaMethod, medium);
 }
 
+/// The calculation method of a medium, in the names of firmware 900 to 999 when `vekta`.
+inline QString MethodName(bool vekta, int medium, const QString& userMediumName)
+{
+    return vekta ? VektaMethodName(medium, userMediumName) : NameTable(NameGroup::Method, medium);
+}
+
 } // namespace tamiq

@@ -56,8 +56,7 @@ void SummarizeMedium(const PPDataBlock& pp, const QString& userMediumName, const
     constexpr int kVektaMediumWithoutDensity = 22;
     const bool vekta = IsVektaLayout(pp.Layout);
     summary.Medium = NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, pp.MediumCode);
-    summary.Method =
-        vekta ? VektaMethodName(pp.MediumCode, userMediumName) : NameTable(NameGroup::Method, pp.MediumCode);
+    summary.Method = MethodName(vekta, pp.MediumCode, userMediumName);
     const bool hasDensity = !vekta || pp.MediumCode != kVektaMediumWithoutDensity;
     summary.Density = hasDensity ? FormatFixed(pp.Density, digits.DensityDotDigits) : "---";
 }

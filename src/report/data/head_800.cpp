@@ -77,8 +77,7 @@ QStringList GasLines(const std::optional<GasInForce>& gas, const sAnswer& answer
     if (!gas)
         return {MediumLine(kUnknown, kUnknown), CompositionLine(kUnknown, kUnknown, kUnknown)};
     return {MediumLine(NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, gas->Medium),
-                       vekta ? VektaMethodName(gas->Medium, answer.UserMediumName)
-                             : NameTable(NameGroup::Method, gas->Medium)),
+                       MethodName(vekta, gas->Medium, answer.UserMediumName)),
             CompositionInForceLine(*gas, vekta)};
 }
 

@@ -195,12 +195,9 @@ private:
 };
 
 /// A reading for no transducer changes nothing.
-bool RefusesChannel(RunContext& run)
+bool TakesChannel(RunContext& run)
 {
-    if (IsTransducer(run.Request.PPNumber))
-        return false;
-    Fail(run.Answer, ErrorCode::NotSupported);
-    return true;
+    return IsTransducer(run.Request.PPNumber) || Fail(run.Answer, ErrorCode::NotSupported);
 }
 
 bool ReadDiagnostics(RunContext& run, const DiagnosticsArchive& archive, const Ring& ring, RaySet rays)
@@ -220,7 +217,7 @@ Ring DayRing(const RunContext& run)
 
 bool ReadDiagDaysArchive(RunContext& run, RaySet rays)
 {
-    if (RefusesChannel(run))
+    if (!TakesChannel(run))
         return false;
     SetupDiagnosticsGrids(run, rays);
     return ReadDiagnostics(run, kDaily, DayRing(run), rays);
@@ -228,7 +225,7 @@ bool ReadDiagDaysArchive(RunContext& run, RaySet rays)
 
 bool ReadDiagDaysArchiveForReport(RunContext& run)
 {
-    if (RefusesChannel(run))
+    if (!TakesChannel(run))
         return false;
     SetupDiagnosticsPPGrids(run);
     return ReadDiagnostics(run, kDaily, DayRing(run), {});
@@ -236,7 +233,7 @@ bool ReadDiagDaysArchiveForReport(RunContext& run)
 
 bool ReadDiagHoursArchive(RunContext& run, RaySet rays)
 {
-    return !RefusesChannel(run) &&
+    return TakesChannel(run) &&
            ReadDiagnostics(run, kHourly, RingBefore(run.Answer.Common800.HoursRing, kHourRingSize), rays);
 }
 

@@ -185,7 +185,7 @@ bool FaultCampaign::Run(const Errand& errand)
     const ErrorCode code = window.State().Answer.ErrorCode;
     const bool succeeded =
         plan.Frame == RunFrame::ResultOrLog ? window.FrontPage() != plan.LogPage : code == ErrorCode::Ok;
-    const bool told = !window.Dialogs.Messages.isEmpty() || !Log().filter("Ошибка № ").isEmpty() ||
+    const bool told = !window.Dialogs.Messages.isEmpty() || !Log().filter(kErrorRow).isEmpty() ||
                       (code == ErrorCode::NoSuchArchive && !Log().filter("отсутству").isEmpty());
     EXPECT_TRUE(succeeded || told) << Transcript();
     Count(std::string(errand.Action) + ' ' + (errand.Archive ? errand.Archive : "") +

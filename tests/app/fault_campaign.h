@@ -39,6 +39,9 @@ private:
     std::mt19937 engine_;
 };
 
+/// How a log row tells of an error.
+inline const QString kErrorRow = "Ошибка № ";
+
 /// Any firmware of any family.
 int AnyFirmware(Dice& dice);
 

@@ -33,9 +33,6 @@ constexpr std::chrono::seconds kTimeout = 1s;
 /// Of every answer. Without it an answer too many would be there, and purged, before the next request.
 constexpr std::chrono::milliseconds kLatency = 30ms;
 
-/// How a log row tells of an error.
-const QString kErrorRow = "Ошибка № ";
-
 /// About as many identify the meter, and a run goes on without some of them.
 constexpr std::size_t kOpeningExchanges = 10;
 

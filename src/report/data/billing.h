@@ -81,14 +81,35 @@ public:
         return IfAvailable(seconds, Low32(perHour_ * RoundedMinutes(seconds) / kMinutesPerHour));
     }
 
+    /// Unrounded, for the sums that round once at their end: `time` counts `unitsPerHour` to the hour.
+    constexpr long double Over(long double time, int unitsPerHour) const
+    {
+        return IfAvailable(time, perHour_ * time / unitsPerHour);
+    }
+
 private:
-    constexpr std::int32_t IfAvailable(int time, std::int32_t volume) const
+    template <typename Time, typename Volume>
+    constexpr Volume IfAvailable(Time time, Volume volume) const
     {
         return time != 0 && Low32(perHour_) == kNotAvailable ? kNotAvailable : volume;
     }
 
     std::int64_t perHour_;
 };
+
+/// The volume of abnormal situations of which a part was billed at a flow that is not available is not
+/// available either. What is known of it still counts in the total volume.
+constexpr std::int32_t NsVolume(std::int64_t ns0, std::int64_t ns1, std::int64_t ns2)
+{
+    return ns0 == kNotAvailable || ns1 == kNotAvailable ? kNotAvailable : Low32(ns0 + ns1 + ns2);
+}
+
+/// What of a volume of abnormal situations counts in the total volume: all of it, or its parts that are
+/// known.
+constexpr std::int64_t KnownNsVolume(std::int64_t ns, std::int64_t ns0, std::int64_t ns1, std::int64_t ns2)
+{
+    return ns != kNotAvailable ? ns : Known(ns0) + Known(ns1) + ns2;
+}
 
 /// Losses that are kept in hundredths of m³ an hour accrue only while no gas flows.
 constexpr std::int64_t LossesWithoutFlow(std::int64_t hundredthsPerHour, int seconds)

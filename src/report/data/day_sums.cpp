@@ -48,6 +48,13 @@ sDayHoursSum SumMeasurements(const std::vector<Hour>& hours, HourRun run)
     return sum;
 }
 
+/// In single precision and in the order given, as the parts are; see `NsVolume`.
+float SumOfNs(float first, float second, float third)
+{
+    const bool known = first != kNotAvailable && second != kNotAvailable && third != kNotAvailable;
+    return known ? first + second + third : float{kNotAvailable};
+}
+
 void SumHeat(sDayHoursSum& sum, float before, float after)
 {
     sum.HeatEnd = after;
@@ -73,29 +80,27 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
         sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
-    else
-        sum.VnsSum = sum.Vns2Sum;
 
+    float billedDowntime = 0;
     if (sum.RunSeconds == 0) {
         sum.DownSeconds = 0;
         sum.Vns0Sum = offVolume;
     } else {
-        sum.Vns0Sum =
+        billedDowntime = sum.Vns0Sum =
             static_cast<float>(ContractFlow(LargerContractFlow(block)).OverSeconds(sum.DownSeconds));
-        sum.VnsSum += sum.Vns0Sum;
     }
 
-    const double flow =
-        sum.TMean > block.BoundaryTemperature ? block.ContractFlowHigh : block.ContractFlowLow;
-    sum.Vns1Sum = static_cast<float>(flow * sum.TnsMinutes / kMinutesPerHour);
-    sum.VnsSum += sum.Vns1Sum;
+    const ContractFlow flow(sum.TMean > block.BoundaryTemperature ? block.ContractFlowHigh
+                                                                  : block.ContractFlowLow);
+    sum.Vns1Sum = static_cast<float>(flow.Over(sum.TnsMinutes, kMinutesPerHour));
+    sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, billedDowntime, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
         SumHeat(sum, hours[run.ReferenceIndex()].Heat, hours[run.LastIndex].Heat);
     return sum;
 }
 
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run)
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, ContractFlow flow, HourRun run)
 {
     sDayHoursSum sum = SumMeasurements(answer.pHour800Arch, run);
     int ns1Seconds = 0;
@@ -103,10 +108,9 @@ sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run)
         ns1Seconds += hour.Tns1;
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 
-    const ContractFlow flow(answer.Common800.ContractFlows[TransducerIndex(channel)]);
-    sum.Vns0Sum = static_cast<float>(Known(flow.OverSeconds(sum.DownSeconds)));
-    sum.Vns1Sum = static_cast<float>(Known(flow.OverSeconds(ns1Seconds)));
-    sum.VnsSum = sum.Vns0Sum + sum.Vns1Sum + sum.Vns2Sum;
+    sum.Vns0Sum = static_cast<float>(flow.OverSeconds(sum.DownSeconds));
+    sum.Vns1Sum = static_cast<float>(flow.OverSeconds(ns1Seconds));
+    sum.VnsSum = SumOfNs(sum.Vns0Sum, sum.Vns1Sum, sum.Vns2Sum);
     return sum;
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/answer.h"
 #include "device/billing_400.h"
+#include "report/data/billing.h"
 #include "report/data/report_days.h"
 
 // The figures of a reporting day, summed from one run of hourly records.
@@ -27,6 +28,7 @@ struct sDayHoursSum {
 
     int TnsMinutes = 0; ///< of НС1
     int Tns2Minutes = 0;
+    /// Each of these is `kNotAvailable` where it was billed at a flow that is not, and so is the sum then.
     float VnsSum = 0;
     float Vns0Sum = 0;
     float Vns1Sum = 0;
@@ -38,8 +40,9 @@ struct sDayHoursSum {
 
 /// From `pHour400Arch`.
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
-/// From `pHour800Arch`. Abnormal situations are billed at the channel's present contract flow.
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, int channel, HourRun run);
+/// From `pHour800Arch`. Abnormal situations are billed at `flow`: the contract in force, which the caller
+/// knows.
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, ContractFlow flow, HourRun run);
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
 sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run);
 

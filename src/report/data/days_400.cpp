@@ -5,26 +5,40 @@
 namespace tamiq {
 namespace {
 
+/// A volume that is not available leaves its sums so, and the total volume without it.
 struct UnroundedSums {
+    struct Sum {
+        float Value = 0;
+        bool IsKnown = true;
+
+        void Add(long double volume)
+        {
+            IsKnown &= volume != kNotAvailable;
+            Grow(Value, IsKnown ? volume : 0);
+        }
+        std::int32_t Rounded() const { return IsKnown ? tamiq::Rounded(Value) : kNotAvailable; }
+    };
+
     float Vitog = 0;
-    float Vns = 0;
-    float Vns0 = 0;
-    float Vns1 = 0;
+    Sum Vns;
+    Sum Vns0;
+    Sum Vns1;
 
     void Add(long double measured, long double ns0, long double ns1, long double ns2)
     {
-        Grow(Vns0, ns0);
-        Grow(Vns1, ns1);
-        Grow(Vns, ns0 + ns1 + ns2);
-        Grow(Vitog, measured + ns0 + ns1 + ns2);
+        const auto known = [](long double volume) { return volume == kNotAvailable ? 0 : volume; };
+        Vns0.Add(ns0);
+        Vns1.Add(ns1);
+        Vns.Add(ns0 == kNotAvailable || ns1 == kNotAvailable ? kNotAvailable : ns0 + ns1 + ns2);
+        Grow(Vitog, measured + known(ns0) + known(ns1) + ns2);
     }
 
     void RoundInto(s800ReportItog& totals) const
     {
         totals.VitogItog = Rounded(Vitog);
-        totals.VnsItog = Rounded(Vns);
-        totals.Vns0Itog = Rounded(Vns0);
-        totals.Vns1Itog = Rounded(Vns1);
+        totals.VnsItog = Vns.Rounded();
+        totals.Vns0Itog = Vns0.Rounded();
+        totals.Vns1Itog = Vns1.Rounded();
     }
 };
 
@@ -33,7 +47,7 @@ void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const C
     sDay800ReportCD row = RowWithoutData(bounds);
     row.Tns = row.Tns0 = kMinutesPerDay;
     row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverDay();
-    sums.Add(0, Known(row.Vns0), 0, 0);
+    sums.Add(0, row.Vns0, 0, 0);
     set.AddRow(std::move(row));
 }
 
@@ -42,17 +56,19 @@ void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const C
 sDay800ReportCD RequestedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const DayFigures& day,
                                 const CommonBlock400& block)
 {
-    const long double flow = ContractFlowOfRecord(block, day.FlagB, day.Celsius + kZeroCelsius);
+    const ContractFlow flow(ContractFlowOfRecord(block, day.FlagB, day.Celsius + kZeroCelsius));
     const long double downHours = std::max(kHoursPerDay - day.TimeOn, 0.0);
-    const long double ns0 = flow * downHours;
-    const long double ns1 = flow * day.Tns1 / kMinutesPerHour;
+    const long double ns0 = flow.Over(downHours, 1);
+    const long double ns1 = flow.Over(day.Tns1, kMinutesPerHour);
     sums.Add(day.Qnorm, ns0, ns1, static_cast<std::uint32_t>(day.Vns2));
 
     sDay800ReportCD row = set.MeasuredRow(bounds, day);
     row.Vns0 = Rounded(ns0);
     row.Vns1 = Rounded(ns1);
-    row.Vns = Low32(std::int64_t{Rounded(ns0 + ns1)} + row.Vns2);
-    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    // Rounded as a whole, so that it need not be the sum of its parts.
+    const bool billable = row.Vns0 != kNotAvailable && row.Vns1 != kNotAvailable;
+    row.Vns = billable ? Low32(std::int64_t{Rounded(ns0 + ns1)} + row.Vns2) : kNotAvailable;
+    row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
     row.Tns0 = Rounded(downHours * kMinutesPerHour);
     row.Tns = row.Tns0 + row.Tns1;
     return row;
@@ -72,7 +88,8 @@ sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bound
     row.Vns0 = Truncated(sum.Vns0Sum);
     row.Vns1 = Truncated(sum.Vns1Sum);
     row.Vptp = kNotAvailable;
-    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    row.Vitog =
+        Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, KeepsTns2(firmware) ? 0 : row.Vns2));
     sums.Add(row.Qnorm, sum.Vns0Sum, sum.Vns1Sum, KeepsTns2(firmware) ? 0 : sum.Vns2Sum);
     return row;
 }

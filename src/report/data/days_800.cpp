@@ -12,10 +12,11 @@ struct LossRules {
     bool OfMissingDay = false; ///< and of those without, by the contract that was in force then
     bool MissingDayHasVitog = false;
     bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
+    bool NsOfParts = false;         ///< a day that the recorder did not close is billed as its row shows it
 };
 
 constexpr LossRules kPagesRules{.InTotal = true, .ZeroIsAlwaysKnown = true};
-constexpr LossRules kUserHourRules{.InTotal = true, .OfMissingDay = true};
+constexpr LossRules kUserHourRules{.InTotal = true, .OfMissingDay = true, .NsOfParts = true};
 constexpr LossRules kRequestsRules{.MissingDayHasVitog = true};
 
 class Bill800 {
@@ -40,12 +41,15 @@ public:
         row.Vns1 = flow.OverMinutes(row.Tns1);
         if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
             row.Vns0 = row.Vns1 = kNotAvailable;
+        if (rules_.NsOfParts)
+            row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
         FillLosses(row, noFlowSeconds);
 
-        const std::int64_t volume = std::int64_t{row.Qnorm} + row.Vns;
+        const std::int64_t volume = row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2);
         row.Vitog = Low32(volume + Known(row.Vptp));
         Grow(totals.VitogItog, rules_.InTotal ? row.Vitog : volume);
-        Grow(totals.VnsItog, row.Vns);
+        vnsIsKnown_ &= row.Vns != kNotAvailable;
+        Grow(totals.VnsItog, Known(row.Vns));
         Grow(lossesSum_, Known(row.Vptp));
         set_.AddRow(std::move(row));
     }
@@ -178,8 +182,10 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const ReportDays<HourRun> days = CutHours(source.Options, hours, hour);
     if (!FirstWithData(days))
         return {};
+    // A day is billed at the contract in force at its end, as its row is.
     const auto figuresOf = [&](HourRun run) {
-        return FiguresOf(SumHours800ForDay(source.Answer, source.Channel(), run));
+        const ContractFlow flow(ContractAt(source, TimeToHours(hours[run.LastIndex].Tnar)).Flow);
+        return FiguresOf(SumHours800ForDay(source.Answer, flow, run));
     };
 
     // The period's readings end with the first run of its last day, also when that day has more.

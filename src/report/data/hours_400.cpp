@@ -12,9 +12,10 @@ void AddHour(SetBuilder& set, sDay800ReportCD row, std::uint8_t flagA, std::uint
 {
     set.TakeFlags(row, flagA, flagB);
     MarkDowntime400(row, row.Tns0 > 0);
+    const std::int32_t ns2 = KeepsTns2(firmware) ? 0 : row.Vns2;
     row.Tns = Low32(std::int64_t{row.Tns0} + row.Tns1 + (KeepsTns2(firmware) ? row.Tns2 : 0));
-    row.Vns = Low32(Known(row.Vns0) + Known(row.Vns1) + (KeepsTns2(firmware) ? 0 : row.Vns2));
-    row.Vitog = Low32(std::int64_t{row.Qnorm} + row.Vns);
+    row.Vns = NsVolume(row.Vns0, row.Vns1, ns2);
+    row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, ns2));
     row.Vptp = kNotAvailable;
     set.AddRow(std::move(row));
 }
@@ -24,10 +25,11 @@ ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day
 {
     const bool keepsTns2 = KeepsTns2(answer.Firmware);
     s800ReportItog& totals = set.Totals();
+    const std::int32_t ns2 = keepsTns2 ? 0 : totals.Vns2Itog;
     totals.TnsItog = totals.Tns0Itog + totals.Tns1Itog + (keepsTns2 ? totals.Tns2Itog : 0);
-    totals.VnsItog =
-        Low32(Known(totals.Vns0Itog) + Known(totals.Vns1Itog) + (keepsTns2 ? 0 : totals.Vns2Itog));
-    totals.VitogItog = Low32(std::int64_t{totals.VnuItog} + totals.VnsItog);
+    totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, ns2);
+    totals.VitogItog =
+        Low32(totals.VnuItog + KnownNsVolume(totals.VnsItog, totals.Vns0Itog, totals.Vns1Itog, ns2));
     totals.VptpItog = kNotAvailable;
     return set.Close(PinNumber400(answer, day));
 }
@@ -116,13 +118,13 @@ ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRe
                 answer.Firmware);
     }
 
-    const std::uint32_t flow = LargerContractFlow(answer.Common400);
+    const ContractFlow flow(LargerContractFlow(answer.Common400));
     const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);
     FillDayTotals(totals, day);
     totals.Tns0Itog = RoundedMinutes(downSeconds);
     totals.Tns2Itog = record.Tns2;
-    totals.Vns0Itog = Low32(std::int64_t{flow} * downSeconds / kSecondsPerHour);
-    totals.Vns1Itog = ContractFlow(flow).OverMinutes(day.Tns1);
+    totals.Vns0Itog = Truncated(flow.Over(downSeconds, kSecondsPerHour));
+    totals.Vns1Itog = flow.OverMinutes(day.Tns1);
     return CloseDay(set, answer, day);
 }
 

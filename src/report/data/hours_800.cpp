@@ -9,10 +9,11 @@ namespace {
 /// Once the row has its times and the volumes of its abnormal situations.
 void AddHour(SetBuilder& set, sDay800ReportCD row)
 {
-    const std::int64_t ns = Known(row.Vns0) + Known(row.Vns1) + row.Vns2;
     row.Tns = row.Tns0 + row.Tns1;
-    row.Vns = row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable ? kNotAvailable : Low32(ns);
-    row.Vitog = row.Qnorm == kNotAvailable ? kNotAvailable : Low32(row.Qnorm + ns);
+    row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
+    row.Vitog = row.Qnorm == kNotAvailable
+                    ? kNotAvailable
+                    : Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
     row.Vptp = kNotAvailable;
     set.AddRow(std::move(row));
 }
@@ -46,7 +47,9 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, int index)
 ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
 {
     s800ReportItog& totals = set.Totals();
-    totals.VitogItog = Low32(Known(totals.VptpItog) + totals.VnuItog + totals.VnsItog);
+    totals.VitogItog =
+        Low32(Known(totals.VptpItog) + totals.VnuItog +
+              KnownNsVolume(totals.VnsItog, totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog));
     return set.Close(
         ComputePinNumberHours(answer, totals.VrabItog, totals.VnuItog, totals.VitogItog, day.Tnar.Hours));
 }
@@ -141,13 +144,13 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run)
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
         AddCutHour(set, answer, index, flow);
 
-    const sDayHoursSum sum = SumHours800ForDay(answer, source.Channel(), run);
+    const sDayHoursSum sum = SumHours800ForDay(answer, flow, run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
     totals.Vns0Itog = Rounded(sum.Vns0Sum);
     totals.Vns1Itog = Rounded(sum.Vns1Sum);
-    totals.VnsItog = Low32(std::int64_t{totals.Vns0Itog} + totals.Vns1Itog + totals.Vns2Itog);
+    totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog);
     totals.VptpItog = kNotAvailable;
     return CloseDay(set, answer, day);
 }

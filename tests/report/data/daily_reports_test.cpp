@@ -110,6 +110,88 @@ TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNot
     EXPECT_EQ(set.Totals.VitogItog, 7101 + 48 + 50);
 }
 
+// A day is billed at the contract that was in force then, whatever the reporting hour, and its row adds up.
+TEST(DailyReport800, BillsAtTheContractInForceAtEveryReportingHour)
+{
+    sim::Meter meter = TroubledMeter(850);
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
+                                   {March(4, 12), {.Flow = 600, .Losses = 10}}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter);
+        const ReportSet set = run.AtUserHour(hour).Daily();
+        EXPECT_EQ(VolumesOf(set.Rows.at(1)), (Numbers{2301, 55, 18, 50, 123, 10, 2434}));
+        for (const Row& row : set.Rows)
+            EXPECT_EQ(row.Vns, row.NoData ? row.Vns0 : row.Vns0 + row.Vns1 + row.Vns2) << row.RowNumber;
+    }
+
+    // The hourly report's day at the user's hour is billed alike.
+    ReportRun run(meter);
+    EXPECT_EQ(VolumesOf(run.AtUserHour(10).Hourly().at(1).Totals),
+              (Numbers{2301, 55, 18, 50, 123, -1, 2424}));
+
+    // 410 s of НС1 print as 7 minutes, which are billed 18.
+    for (sHour800Arch& hour : run.Answer.pHour800Arch)
+        hour.Tns1 = hour.Tns1 == 0 ? 0 : 410;
+    const Row troubled = PrepareDays800ReportUserHour(run.Source()).Sets.at(0).Rows.at(1);
+    EXPECT_EQ(VolumesOf(troubled), (Numbers{2301, 55, 18, 50, 123, 10, 2434}));
+    EXPECT_EQ(troubled.Tns1, 7);
+}
+
+struct Unavailable {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+    std::optional<int> UserHour;
+    BuiltReport (*Build)(const ReportSource&);
+    Numbers Troubled; ///< the daily report's 2 March, or the hourly report's hour of downtime on it
+    Numbers Totals;   ///< of the daily report, or of the hourly report's 2 March
+};
+
+void PrintTo(const Unavailable& variant, std::ostream* out)
+{
+    *out << variant.Name;
+}
+
+// 2 March has 22 minutes of downtime and 7 of НС1 to bill, and 3 March is missing. The pages of the 400
+// family hold the hours' own volumes of НС, which stand.
+// clang-format off
+const Unavailable kUnavailable[] = {
+    {"user_hour",           850, RecorderDump, 10, PrepareDays800ReportUserHour,  {2301, -1, -1, 50, -1, 10, 2361}, {7101, 0, 0, 50, -1, 40, 7191}},
+    {"pages_400",           450, RecorderDump, {}, PrepareDays400Report,          {2301, -1, -1, 50, -1, -1, 2351}, {7101, -1, -1, 50, -1, -1, 7151}},
+    {"requests_400",        470, Ascii,        {}, PrepareDays400ExtReport,       {2301, -1, -1, 50, -1, 0, 2351},  {7101, -1, -1, 50, -1, 0, 7151}},
+    {"hourly_user_hour",    850, RecorderDump, 10, PrepareHours800ReportUserHour, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
+    {"hourly_pages_400",    450, RecorderDump, {}, PrepareHours400Report,         {63, 55, 0, 0, 55, -1, 118},      {2301, -1, -1, 50, -1, -1, 2351}},
+    {"hourly_requests_400", 470, Rtu,          {}, PrepareHours400ExtReport,      {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
+};
+// clang-format on
+
+class ReportWithoutContractFlow : public testing::TestWithParam<Unavailable> {};
+
+// What is billed at a flow that is not available is not available either, nor is any sum of it. The total
+// volume keeps what is known.
+TEST_P(ReportWithoutContractFlow, LeavesWhatItBillsUnavailable)
+{
+    const Unavailable& variant = GetParam();
+    const bool hourly = std::string_view(variant.Name).starts_with("hourly");
+    ReportRun run(TroubledMeter(variant.Firmware), variant.Link);
+    run.AtUserHour(variant.UserHour);
+    if (hourly)
+        run.Hourly();
+    else
+        run.Daily();
+    run.Answer.Common800.ContractFlows[0] = run.Answer.Common400.ContractFlowLow =
+        run.Answer.Common400.ContractFlowHigh = 0xFFFF'FFFF;
+
+    const std::vector<ReportSet> sets = variant.Build(run.Source()).Sets;
+    const ReportSet& troubled = sets.at(hourly ? 1 : 0);
+    EXPECT_EQ(VolumesOf(troubled.Rows.at(hourly ? 2 : 1)), variant.Troubled);
+    EXPECT_EQ(VolumesOf(troubled.Totals), variant.Totals);
+    EXPECT_EQ(hourly ? sets.at(2).Totals.VnsItog : troubled.Rows.at(2).Vns, -1); // the missing day
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportWithoutContractFlow, testing::ValuesIn(kUnavailable));
+
 TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
 {
     ReportRun run(TroubledMeter(850));

@@ -54,11 +54,11 @@ ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day
         ComputePinNumberHours(answer, totals.VrabItog, totals.VnuItog, totals.VitogItog, day.Tnar.Hours));
 }
 
-/// Unlike a daily report, an hourly one takes the losses as hourly whatever the type of the transducer.
+/// As in a daily report, only a multi-ray transducer keeps its losses as hourly.
 void FillLosses(s800ReportItog& totals, const ReportSource& source, std::optional<int> noFlowSeconds)
 {
     const std::int32_t losses = Low32(PresentLosses(source));
-    if (losses == kNotAvailable || !CountsNoFlowTime(source.Answer)) {
+    if (losses == kNotAvailable || !LossesAreHourly(source.Answer)) {
         totals.VptpItog = losses;
         totals.NoFlowTime = kSecondsPerDay;
     } else if (noFlowSeconds) {

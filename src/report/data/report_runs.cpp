@@ -261,15 +261,13 @@ private:
                  "учитывает: проверьте Vптп!");
         }
         const bool knowsNoFlowTime = recipe.RequestsDays || !answer_.pDiagDayRec.empty();
-        const bool usesNoFlowTime =
-            kind_.Kind == ReportKind::Days ? LossesAreHourly(answer_) : CountsNoFlowTime(answer_);
         report = {.Form = recipe.Form,
                   .FileName = ReportFileName(run_, kind_.FileTag),
                   .Units = UnitsOf(answer_, source_.Channel()),
                   .PrintsHead = options_.BuildReportHead,
                   .PrintsNotes = options_.Build3PagesReport,
                   .KeepsTns2 = KeepsTns2(answer_.Firmware),
-                  .CountsNoFlowTime = knowsNoFlowTime && usesNoFlowTime,
+                  .CountsNoFlowTime = knowsNoFlowTime && LossesAreHourly(answer_),
                   .Digits = options_.Digits,
                   .Sets = std::move(built.Sets)};
         return Succeed(answer_);

@@ -135,6 +135,24 @@ TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
     }
 }
 
+// Only a multi-ray transducer keeps hourly losses; another keeps whole m³ a day, as its daily report shows.
+TEST(HourlyReport800, ChargesTheDailyLossesOfATransducerOfAnotherType)
+{
+    sim::Meter meter(990);
+    meter.PP(1).Type = 20;
+    meter.PP(1).Contract.Losses = 12;
+    meter.Event(March(2, 12), March(2, 13, 30), sim::kNoFlow);
+    for (const ConnectionCode link : {Fl2Recorder, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        ReportRun run(meter, link);
+        const s800ReportItog totals = run.Over(March(2), March(2)).Hourly().at(0).Totals;
+        EXPECT_EQ(VolumesOf(totals), (Numbers{2250, 0, 0, 0, 0, 12, 2262}));
+        EXPECT_EQ(totals.NoFlowTime, 86'400);
+        EXPECT_FALSE(run.Report.CountsNoFlowTime);
+        EXPECT_EQ(ReportRun(meter, link).Over(March(2), March(2)).Daily().Rows.at(0).Vptp, 12);
+    }
+}
+
 TEST(HourlyReport400, CutsDowntimeFromWholeSecondsNotFromTheStoredFloat)
 {
     ReportRun run(sim::Meter(470), Rtu);

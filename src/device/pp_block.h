@@ -112,6 +112,12 @@ struct PPDataBlock {
     /// Per cent; 0 when absent.
     float Co2() const;
     float N2() const;
+
+    /// Unless neither the block nor the number was read.
+    std::optional<std::uint32_t> KnownFactoryNumber() const
+    {
+        return Layout != PPLayout::None || FactoryNumber != 0 ? std::optional(FactoryNumber) : std::nullopt;
+    }
 };
 
 /// Bytes that `image` lacks of the layout's size count as zeros.

@@ -124,8 +124,8 @@ DeviceSummary SummarizeDevice(const sAnswer& answer, const Precision& digits)
     summary.MeterName = MeterNameOf(answer);
     summary.BaudRate = BaudRateOf(answer);
     summary.PressureUnit = PressureUnitOf(answer);
-    if (wasRead || pp.FactoryNumber != 0)
-        summary.PPSerialNumber = QString::number(pp.FactoryNumber);
+    if (const std::optional<std::uint32_t> number = pp.KnownFactoryNumber())
+        summary.PPSerialNumber = QString::number(*number);
     if (!answer.Firmware.Is800Family())
         summary.MeterNumber = summary.PPSerialNumber;
     else if (CommonSettingsOf(answer))

@@ -370,12 +370,15 @@ bool OpeningSteps::GetMemberBlocks()
             return false;
         if (answer.MemberPPDataBlocks.empty())
             ShowPPBlock();
-        answer.MemberPPDataBlocks.push_back(answer.PPBlock);
+        // What an erased block decodes to is no member's, and its number would go into the report.
+        answer.MemberPPDataBlocks.push_back(sound ? answer.PPBlock : PPDataBlock{});
         MoveGauge(gauge_ + 1);
         if (sound)
             Log("Блок данных ПП №" + number + "получен. ПП № " +
                     QString::number(answer.PPBlock.FactoryNumber),
                 kStepDone);
+        else
+            Log("Блок данных ПП " + number + " не прочитан", kStepDone);
     }
     return true;
 }

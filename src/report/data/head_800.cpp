@@ -176,7 +176,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
         const QString name = "ПП" + QString::number(transducer);
 
         terms += formula.TermOf(transducer);
-        serials << name + " № " + QString::number(block.FactoryNumber);
+        serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
         memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
         memberLines << name + ": " + MemberReadingsText(endsOf(members[position]), steam);
         ++position;

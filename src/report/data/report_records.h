@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tamiq {
@@ -85,8 +86,14 @@ struct VolumeTotals {
 struct MemberTotals : VolumeTotals {
     int Transducer = 0; ///< 1 to 4
     bool Subtracted = false;
-    std::uint32_t MemberPP = 0; ///< its factory number
+    std::optional<std::uint32_t> MemberPP; ///< its factory number, unless its block was not read
 };
+
+/// A member's factory number as the report prints it.
+inline QString MemberNumberText(std::optional<std::uint32_t> number)
+{
+    return number ? QString::number(*number) : QStringLiteral("не прочитан");
+}
 
 /// The totals of one report set.
 struct s800ReportItog : VolumeTotals {

@@ -16,7 +16,7 @@ std::vector<MemberTotals> MembersOf(const ReportSource& source)
         members.push_back({{},
                            transducer,
                            formula.Subtracts(transducer),
-                           slot < blocks.size() ? blocks[slot].FactoryNumber : 0});
+                           slot < blocks.size() ? blocks[slot].KnownFactoryNumber() : std::nullopt});
     }
     return members;
 }

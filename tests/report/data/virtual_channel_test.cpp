@@ -38,7 +38,7 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
     ASSERT_EQ(members.size(), 2U);
     EXPECT_EQ(VolumesOf(members[0]), (Numbers{7101, 3655, 18, 50, 3723, 40, 10864}));
     EXPECT_EQ(VolumesOf(members[1]), (Numbers{14326, 1462, 0, 0, 1462, 0, 15788}));
-    EXPECT_EQ((Numbers{members[1].MemberPP, members[1].Tns0Itog}), (Numbers{1002, 1462}));
+    EXPECT_EQ((Numbers{members[1].MemberPP.value(), members[1].Tns0Itog}), (Numbers{1002, 1462}));
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{21427, 0, 0, 50, 5185, 40, 26652}));
     EXPECT_EQ(set.Totals.PinDigits + set.Totals.PinLetters, "7886"); // of 0, 21427, 26652 and 95 hours
 
@@ -101,6 +101,41 @@ TEST(VirtualChannel, MarksItsBillWhenAMembersLossesAreLost)
     const s800ReportItog erased = PrepareHours800VChReport(run.Source()).Sets.at(0).Totals;
     EXPECT_EQ(VolumesOf(erased.Members.at(1)), (Numbers{4800, 0, 0, 0, 0, -1, 4800}));
     EXPECT_EQ(VolumesOf(erased), (Numbers{7200, 0, 0, 0, 0, -1, -1}));
+}
+
+/// Loses the answers to the reads of transducer 2's block: memory blocks 96 and 97, which register 0x84
+/// points at before they are read.
+sim::Fault LoseSecondBlock(const sim::Wire& wire)
+{
+    return [&wire](Bytes frame) {
+        const auto pointer = std::ranges::find_if(wire.Frames | std::views::reverse,
+                                                  [](const Bytes& request) { return request[1] == 16; });
+        const bool second = pointer != wire.Frames.rend() && (*pointer)[3] == 0x84 &&
+                            ((*pointer)[7] << 8 | (*pointer)[8]) / 4 == 24;
+        return wire.Frames.back()[1] == 3 && second ? sim::Reply() : sim::Reply{{std::move(frame)}};
+    };
+}
+
+TEST(VirtualChannel, ShowsAMemberWhoseBlockWasNotReadAsNotRead)
+{
+    for (const bool erased : {true, false}) {
+        SCOPED_TRACE(erased ? "erased" : "lost");
+        ReportRun run(ThreeLines(), Rtu, kSum);
+        run.Options.IgnoreCorrectEEP = true;
+        if (erased)
+            run.Recorder.Flash().Poke(24, 0, Bytes(512, 0xFF));
+        else
+            run.Wire->EveryAnswer = LoseSecondBlock(*run.Wire);
+
+        const ReportSet set = run.Daily();
+        EXPECT_EQ(set.HeadLines.value(2), "ПП1 № 1001,ПП2 № не прочитан");
+        EXPECT_THAT(set.Totals.Members.at(0).MemberPP, testing::Optional(1001U));
+        EXPECT_EQ(set.Totals.Members.at(1).MemberPP, std::nullopt);
+        EXPECT_THAT(run.Stages().filter("данных ПП 2"),
+                    ElementsAre("Получаем блок данных ПП 2", "Ошибка при чтении блока данных ПП 2",
+                                "Блок данных ПП 2 не прочитан"));
+        EXPECT_THAT(run.Stages().filter("получен. ПП"), ElementsAre("Блок данных ПП №1получен. ПП № 1001"));
+    }
 }
 
 TEST(VirtualChannel, ReadsNoDiagnosticsAndWarnsOfHourlyLosses)

@@ -21,6 +21,8 @@ double HoursOn(const sDayAvgRec61& day)
     const double wrapped = double{day.Ton} + kRunTimeWrapHours;
     if (wrapped >= 0 && wrapped <= kLongestDayHours)
         return wrapped;
+    // Else it is no time at all. НС0 counts the day's minutes without power, so the day was on for the rest:
+    // the downtime billed is then the recorder's own НС0, as it is for an hour of the same recorder.
     return SecondsToHours(std::max(kMinutesPerDay - day.Tns0, 0) * kSecondsPerMinute);
 }
 

@@ -327,6 +327,31 @@ TEST(DailyReport400, BillsNoDowntimeForARunTimeThatWrapped)
     EXPECT_EQ(set.Totals.EndDateTime, March(3, 11));
 }
 
+TEST(DailyReport400, TakesAnUnknownPoweredTimeForWhatTheMinutesWithoutPowerLeaveOfTheDay)
+{
+    ReportRun run(sim::Meter(470), Rtu);
+    run.Over(March(1), March(2)).Daily();
+    std::vector<sDayAvgRec61>& days = run.Answer.DailyAvgRecords61;
+    days[0].Ton = std::numeric_limits<float>::quiet_NaN();
+    days[0].Tns0 = 90;
+    days[1].Ton = -5; // no wrap of the run time can give that
+    days[1].Tns0 = 45;
+
+    // 1.5 and 0.75 hours down at the warm flow of 120 m³/h.
+    const ReportSet set = PrepareDays400ExtReport(run.Source()).Sets.at(0);
+    EXPECT_THAT(Each(set, &Row::TimeOn), ElementsAre(22.5, 23.25));
+    EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(90, 45));
+    EXPECT_THAT(Each(set, &Row::Vns0), ElementsAre(180, 90));
+    EXPECT_THAT(Each(set, &Row::Vitog), ElementsAre(2400 + 180, 2400 + 90));
+    const s800ReportItog& totals = set.Totals;
+    EXPECT_EQ((Numbers{totals.Tns0Itog, totals.Vns0Itog, totals.VnsItog, totals.VitogItog}),
+              (Numbers{135, 270, 270, 4800 + 270}));
+    EXPECT_DOUBLE_EQ(totals.TimeOnItog, (22.5 + 23.25) / 24);
+    EXPECT_EQ(totals.PinDigits,
+              PinDigitsOf(ComputePinNumberExt400(2400, days[1].V, days[1].Vru, days[1].Tnar.Hours, 23, 0,
+                                                 run.Answer.Common400.ConstantsPassword)));
+}
+
 TEST(DailyReport400, SumsItsBillInSinglePrecision)
 {
     ReportRun run(sim::Meter(470), Rtu);

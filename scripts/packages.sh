@@ -7,7 +7,7 @@ build_packages=(
     fonts-liberation ca-certificates libcurl4-openssl-dev libusb-1.0-0-dev nettle-dev
 )
 test_packages=(
-    clang-format libgtest-dev libgmock-dev libbenchmark-dev openssl poppler-utils
+    clang-format libgtest-dev libgmock-dev libbenchmark-dev openssl poppler-utils xvfb
     python3-pymodbus python3-serial python3-serial-asyncio python3-pyftpdlib python3-xlrd
 )
 

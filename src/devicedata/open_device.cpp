@@ -53,11 +53,8 @@ bool Passes(const OpeningPlan::Hook& gate, RunContext& run)
 /// The type tells how the transducer's block is laid out, and whether its losses are hourly.
 void WarnOfGuessedType(RunContext& run)
 {
-    const QString text =
-        QString("ПП не ответил, его тип принят равным %1: данные ПП и потери могут быть неверны!")
-            .arg(run.Answer.DeviceType);
-    LogStep(run, text);
-    run.View.ShowMessage(MessageIcon::Warning, kAttention, text);
+    Caution(run, QString("ПП не ответил, его тип принят равным %1: данные ПП и потери могут быть неверны!")
+                     .arg(run.Answer.DeviceType));
 }
 
 bool CapturesPrintout(const RunContext& run)

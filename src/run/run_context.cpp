@@ -2,6 +2,8 @@
 
 #include "platform/message_pump.h"
 
+#include <iostream>
+
 namespace tamiq {
 
 void BeginRun(RunContext& run, WorkPage logPage)
@@ -49,6 +51,16 @@ bool ReportFailure(RunContext& run, const QString& stage, ErrorCode code)
 {
     Fail(run.Answer, code);
     return ReportFailure(run, stage);
+}
+
+void Caution(RunContext& run, const QString& text)
+{
+    const QString caption = "Внимание!";
+    LogStep(run, text);
+    if (run.Options.Unattended)
+        std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
+    else
+        run.View.ShowMessage(MessageIcon::Warning, caption, text);
 }
 
 bool Cancelled(RunContext& run, const QString& stage)

@@ -36,6 +36,8 @@ struct RunOptions {
     int PPNumber = 1;
     Precision Digits;
 
+    /// Started from the command line: nobody may be at the window to close a box.
+    bool Unattended = false;
     bool ShowEmptyAnyProcess = true;
     bool SaveConnectParamForPribor = true;
 

@@ -23,6 +23,33 @@ sim::Meter MarchMeter()
     return meter;
 }
 
+/// An X server of its own, for a program that believes somebody is at its window.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        if (server_.waitForStarted() && server_.waitForReadyRead(kStartMs))
+            name_ = ':' + QString(server_.readLine()).trimmed();
+    }
+
+    VirtualDisplay(const VirtualDisplay&) = delete;
+
+    ~VirtualDisplay()
+    {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+
+    /// Empty when there is no X server to be had.
+    const QString& Name() const { return name_; }
+
+private:
+    static constexpr int kStartMs = 30'000;
+    QProcess server_;
+    QString name_;
+};
+
 class Program : public testing::Test {
 protected:
     Program()
@@ -115,6 +142,29 @@ TEST_F(Program, PrintsTheDailyReportOverASerialLine)
     settings.close();
 
     ExpectDailyReport(ReportOnMarch({"-rsport", "3", "-rsrepday"}, "1001_(Days_Report)_(*).pdf"));
+}
+
+TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
+{
+    const VirtualDisplay display;
+    if (display.Name().isEmpty())
+        GTEST_SKIP() << "no X server";
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.insert("DISPLAY", display.Name());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    process.setProcessEnvironment(environment);
+
+    // Without its build the image does not tell whether the losses are kept hourly.
+    sim::Meter meter(985);
+    meter.Model = 6;
+    meter.Build = 0;
+    meter.End = sim::At(2024, 4, 2, 10);
+    meter.PP(1).Contract.Losses = 36'000;
+    const QString image = sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(meter)));
+
+    const QStringList pages = ReportOnMarch({"-fl2file", image, "-fl2repday"}, "*_(Days_Report)_(*).pdf");
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_THAT(QString(process.readAllStandardError()), Says("проверьте Vптп"));
 }
 
 TEST_F(Program, SavesTheArchivesOfAnImage)

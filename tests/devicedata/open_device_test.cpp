@@ -166,6 +166,13 @@ TEST_F(Opening, ATransducersTypeIsNotGuessedWithoutAWarning)
     EXPECT_TRUE(ReadDeviceData(Context));
     EXPECT_THAT(View.Messages, ElementsAre("Внимание!: ПП не ответил, его тип принят равным 20: "
                                            "данные ПП и потери могут быть неверны!"));
+
+    // An unattended run must not wait for a click on it.
+    View.Messages.clear();
+    Options.Unattended = true;
+    EXPECT_TRUE(ReadDeviceData(Context));
+    EXPECT_THAT(View.Messages, IsEmpty());
+    EXPECT_THAT(Stages().filter("его тип принят равным 20"), testing::SizeIs(1));
 }
 
 TEST_F(Opening, ARunShowsNothingOfTheOneBefore)

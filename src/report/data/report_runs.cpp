@@ -250,15 +250,13 @@ private:
         if (built.Sets.empty())
             return Failed(ErrorCode::NoDailyData);
         if (built.Ended == BuiltReport::Outcome::CutShort) {
-            Warn(MessageIcon::Warning,
-                 QString("Период слишком велик: в отчет вошли только первые %1 суток, по %2")
-                     .arg(kMaxReportSets)
-                     .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
+            Caution(run_, QString("Период слишком велик: в отчет вошли только первые %1 суток, по %2")
+                              .arg(kMaxReportSets)
+                              .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
         }
         if (MayMistakeLosses()) {
-            Warn(MessageIcon::Warning,
-                 "Потери в регистраторе могут быть заданы как часовые, а отчет этого не "
-                 "учитывает: проверьте Vптп!");
+            Caution(run_, "Потери в регистраторе могут быть заданы как часовые, а отчет этого не "
+                          "учитывает: проверьте Vптп!");
         }
         const bool knowsNoFlowTime = recipe.RequestsDays || !answer_.pDiagDayRec.empty();
         report = {.Form = recipe.Form,

@@ -254,6 +254,14 @@ TEST(DailyReport800, BillsHourlyLossesAlikeFromEverySourceOrWarnsThatItCannot)
     mute.Recorder.KnowsModelRegisters = false;
     EXPECT_EQ(mute.Over(March(2), March(2)).Daily().Totals.VptpItog, 36'000);
     EXPECT_EQ(mute.View.Messages.filter("проверьте Vптп").size(), 1);
+
+    // An unattended report must not wait for a click on it.
+    ReportRun unattended(meter, MbTcp);
+    unattended.Recorder.KnowsModelRegisters = false;
+    unattended.Options.Unattended = true;
+    EXPECT_EQ(unattended.Over(March(2), March(2)).Daily().Totals.VptpItog, 36'000);
+    EXPECT_THAT(unattended.View.Messages, testing::IsEmpty());
+    EXPECT_EQ(unattended.Stages().filter("проверьте Vптп").size(), 1);
 }
 
 TEST(DailyReport800, CutsTheReducedReportAtTheUsersHourAcrossBothWraps)

@@ -89,6 +89,12 @@ TEST(ReportRuns, WarnOfFirmwareWithoutTheQuickRequestAndOfTooManyDays)
     EXPECT_EQ(slow.Daily().Totals.VitogItog, 10820);
     EXPECT_EQ(slow.View.Messages.filter("Команда 9").size(), 1);
 
+    // This one is a box in an unattended run too.
+    ReportRun unattended(TroubledMeter(466), Rtu);
+    unattended.Options.Unattended = true;
+    unattended.Daily();
+    EXPECT_EQ(unattended.View.Messages.filter("Команда 9").size(), 1);
+
     ReportRun endless(sim::Meter(750));
     endless.Over(March(1), March(1) + std::chrono::days(1200));
     EXPECT_EQ(endless.Hourly().size(), 1200U);

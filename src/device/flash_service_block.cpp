@@ -1,7 +1,7 @@
 #include "device/flash_service_block.h"
 
 #include "base/conversions.h"
-#include "device/answer.h"
+#include "device/meter_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +39,7 @@ Bytes EncodeTime(DateTime now)
 
 bool MarksRecorderLayout(const sAnswer& recorder)
 {
-    return (recorder.Firmware.In(985, 999) || (recorder.Firmware == 970 && recorder.Build == 20)) &&
+    return (recorder.Firmware.In(985, 999) || IsLate970(recorder)) &&
            (recorder.RecorderModel == 6 || recorder.RecorderModel == 7);
 }
 

@@ -71,6 +71,22 @@ TEST_F(Writers, ARecordersImageReadsBack)
     EXPECT_EQ(result.Data, page);
 }
 
+TEST_F(Writers, TheServicePageTellsTheRecordersOwnLayoutFromTheLate970On)
+{
+    struct Case {
+        int Firmware, Build, Model, DataType;
+    };
+    for (const auto [firmware, build, model, dataType] :
+         {Case{970, 19, 7, 0}, Case{970, 20, 7, 16}, Case{970, 21, 6, 16}, Case{970, 35, 5, 0},
+          Case{985, 0, 6, 16}, Case{984, 30, 7, 0}}) {
+        const sAnswer recorder{
+            .RecorderModel = model, .Firmware = firmware, .Build = build, .FlashType = FlashType::Type7};
+        const Bytes page = MakeServicePage(recorder, 1, *MakeDateTime({2024, 3, 7, 14, 5, 9}));
+        EXPECT_EQ(FlashServiceBlock(page).DataType(), dataType)
+            << firmware << '/' << build << " ВД-" << model;
+    }
+}
+
 TEST_F(Writers, NoImageIsStartedThatCouldNotBeRead)
 {
     const QString path = folder.filePath("a.fl2");

@@ -38,13 +38,14 @@ std::optional<FlashServiceBlock> ReadServiceBlock(sRequest& request, sAnswer& an
     return FlashServiceBlock(answer.Payload);
 }
 
-/// A card with current values or a telemetry log.
+/// A card with current values or a telemetry log. No common block is read from it, so its firmware is the
+/// one that the service block names: the diagnostic columns and the events depend on it.
 void TakeRecordsCard(sRequest& request, sAnswer& answer, const FlashServiceBlock& block)
 {
     answer.DataType = block.DataType();
     request.MemoryLayoutMode = MemoryLayoutMode::Card;
     answer.ImageTime = MakeDateTime(block.Time()).value_or(request.Clock->Now());
-    answer.Firmware = KnownOr300(block.Firmware(), {{500, 599}, 605, {609, 629}, 655, {700, 999}});
+    answer.Firmware = KnownOr300(block.Firmware(), {{300, 599}, 605, {609, 629}, 655, {700, 999}});
     answer.PPBlock.FactoryNumber = block.FactoryNumber(answer.Firmware.Is800Family() ? request.PPNumber : 1);
 }
 

@@ -116,6 +116,8 @@ TEST(CurrentCard, ShowsTheBlockOfItsFirmwareAndTransducer)
                                    "SKO_razbros[4]"};
     const Case cases[] = {{850, 1, true, 0, {}, ""},
                           {851, 1, true, 16, {"Флаги ПП", "Sацп"}, "0xCB|215"},
+                          {450, 1, true, 0, {}, ""},
+                          {451, 1, true, 16, {"Флаги ПП", "Sацп"}, "0xCB|215"},
                           {620, 2, true, 16, {"AStep"}, "204"},
                           {620, 3, true, 8, {"Режим", "Шаг"}, "216|217"},
                           {970, 1, true, 32, multiBeam, "-54|-12852|233|0|0"},

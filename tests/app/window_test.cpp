@@ -304,9 +304,9 @@ TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
     EXPECT_EQ(page.txReqCode->value(), 1);
     window.Choose(Protocol::TcpDirect);
     const ConnectionInputs inputs = page.Inputs();
-    EXPECT_EQ(
-        std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber),
-        std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555")));
+    EXPECT_EQ(std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber,
+                       inputs.ConnectionTimeWait),
+              std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555"), 0));
 
     page.txPhoneNumber->clear();
     page.txCOMPortNumber->setValue(1);

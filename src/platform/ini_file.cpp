@@ -1,9 +1,9 @@
 #include "platform/ini_file.h"
 
 #include "base/code_page.h"
+#include "platform/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tamiq {
 namespace {
@@ -122,12 +122,8 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
 
 bool TIniFile::Save() const
 {
-    QSaveFile file(path_);
-    if (unreadable_ || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(lines_.join("\r\n") + "\r\n");
-    return file.commit();
+    return !unreadable_ &&
+           SaveFile(path_, lines_.join("\r\n") + "\r\n", QFile::ReadOwner | QFile::WriteOwner);
 }
 
 std::optional<TIniFile::LineRange> TIniFile::FindSection(const QString& section) const

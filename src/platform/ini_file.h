@@ -25,8 +25,8 @@ public:
     void Write(const QString& section, const QString& key, const QString& value);
     void DeleteKey(const QString& section, const QString& key);
 
-    /// Replaces the file in one step, readable by its owner alone. Refuses to replace a file that could not
-    /// be read, whose other keys would be lost.
+    /// Replaces the file in one step, readable by its owner alone; one that cannot be written whole stays as
+    /// it was. Refuses to replace a file that could not be read, whose other keys would be lost.
     bool Save() const;
 
 private:

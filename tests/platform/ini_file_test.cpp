@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "support/full_disk.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -39,6 +41,17 @@ TEST(IniFile, DoesNotReplaceWhatItCouldNotRead)
     QDir().rmdir(path);
     EXPECT_FALSE(unreadable.Save());
     EXPECT_FALSE(TIniFile(folder.filePath("missing/a.ini")).Save());
+}
+
+TEST(IniFile, StaysWholeWhenTheDiskIsFull)
+{
+    const test::FullDisk disk({{"a.ini", "[PPNum-7-0]\r\nReqCode=5\r\n"}});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << test::FullDisk::kNotMounted;
+    TIniFile ini(disk.Path("a.ini"));
+    ini.Write("FormPositions", "MainFormLeft", "10");
+    EXPECT_FALSE(ini.Save());
+    EXPECT_EQ(disk.Content("a.ini"), "[PPNum-7-0]\r\nReqCode=5\r\n");
 }
 
 } // namespace

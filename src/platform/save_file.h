@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QFileDevice>
+
+#include <optional>
+
+namespace tamiq {
+
+/// Puts `bytes` in the file at `path` whole, or leaves an earlier file of that name as it was. A new file
+/// takes the place of the old one only once every byte of it was written. A device or a pipe is written to
+/// and never replaced. `reason`, when given, receives the system's reason for a failure.
+bool SaveFile(const QString& path, QByteArrayView bytes,
+              std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString* reason = nullptr);
+
+} // namespace tamiq

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <utility>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace tamiq::test {
+
+/// A small file system of its own, full to the last byte. Mounting one takes root: elsewhere it is not
+/// mounted, and the test skips.
+///
+///     const FullDisk disk({{"a.ini", "[Old]\r\n"}});
+///     if (!disk.IsMounted())
+///         GTEST_SKIP() << FullDisk::kNotMounted;
+class FullDisk {
+public:
+    static constexpr const char* kNotMounted = "mounting a small file system takes root";
+
+    /// The files are written before the rest is filled up.
+    explicit FullDisk(std::initializer_list<std::pair<QString, QByteArray>> files = {})
+    {
+        mounted_ = geteuid() == 0 &&
+                   mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_)
+            return;
+        for (const auto& [name, content] : files)
+            Write(name, content);
+        QFile filler(Path(kFiller));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    FullDisk(const FullDisk&) = delete;
+
+    ~FullDisk()
+    {
+        if (mounted_)
+            umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+
+    bool IsMounted() const { return mounted_; }
+    QString Path(const QString& name = {}) const { return folder_.filePath(name); }
+
+    QByteArray Content(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    /// Every name but the filler's.
+    QStringList Files() const
+    {
+        QStringList names =
+            QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.removeOne(kFiller);
+        return names;
+    }
+
+private:
+    static constexpr const char* kFiller = "filler";
+
+    void Write(const QString& name, const QByteArray& content) const
+    {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    }
+
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
+
+} // namespace tamiq::test

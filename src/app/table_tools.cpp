@@ -3,11 +3,11 @@
 #include "app/formats/xls_file.h"
 #include "base/file_name.h"
 #include "devicedata/device_summary.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QSaveFile>
 
 namespace tamiq {
 namespace {
@@ -15,23 +15,10 @@ namespace {
 constexpr const char* kTableFilters = "Файл с разделителями (*.csv);;Файл Excel (*.xls)";
 constexpr int kExcelFilter = 1;
 
-bool SaveText(const QString& path, const QString& text)
-{
-    TextFile file;
-    file.Create(path);
-    if (!text.isEmpty())
-        file.WriteLine(text);
-    return file.Close();
-}
-
 bool SaveWorkbook(const QString& path, const TextTable& table)
 {
     const auto bytes = MakeXlsFile(table);
-    QSaveFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(reinterpret_cast<const char*>(bytes->data()), std::ssize(*bytes));
-    return file.commit();
+    return bytes && SaveFile(path, {reinterpret_cast<const char*>(bytes->data()), std::ssize(*bytes)});
 }
 
 } // namespace
@@ -94,7 +81,7 @@ void TableTools::SaveTableToFile(const GridView& table) const
     const bool saved =
         file->FilterIndex == kExcelFilter
             ? SaveWorkbook(file->Path, texts)
-            : SaveText(file->Path + (file->Path.endsWith("csv") ? "" : ".csv"), ToTabSeparated(texts));
+            : SaveTextFile(file->Path + (file->Path.endsWith("csv") ? "" : ".csv"), ToTabSeparated(texts));
     if (!saved)
         dialogs.ShowError(ErrorCode::FileSaveFailed);
 }
@@ -112,7 +99,7 @@ void TableTools::btSaveComLogClick() const
     QStringList lines;
     for (int row = 0; row < log.RowCount(); ++row)
         lines << log.Cell(row, 0);
-    if (!SaveText(file->Path, lines.join(u'\n')))
+    if (!SaveTextFile(file->Path, lines.join(u'\n')))
         window_.Env.Dialogs.ShowError(ErrorCode::FileSaveFailed);
 }
 

@@ -32,14 +32,12 @@ QString ProposedName(const sAnswer& answer)
 
 bool WriteDump(const QString& path, ByteView bytes, int addend)
 {
-    TextFile file;
-    if (!file.Create(path))
-        return false;
+    QStringList lines;
     for (std::uint32_t at = 0; at < bytes.size(); ++at) {
         const auto scrambled = static_cast<std::uint8_t>(bytes[at] ^ (at + addend));
-        file.WriteLine(FormatHex(at, 4) + ':' + FormatHex(scrambled, 2));
+        lines << FormatHex(at, 4) + ':' + FormatHex(scrambled, 2);
     }
-    return file.Close();
+    return SaveTextFile(path, lines.join(u'\n'));
 }
 
 } // namespace

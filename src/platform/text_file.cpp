@@ -1,8 +1,17 @@
 #include "platform/text_file.h"
 
 #include "base/code_page.h"
+#include "platform/save_file.h"
 
 namespace tamiq {
+namespace {
+
+QString WithLineEnds(QString line)
+{
+    return line.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+} // namespace
 
 bool TextFile::Create(const QString& path)
 {
@@ -14,7 +23,7 @@ bool TextFile::Create(const QString& path)
 
 void TextFile::WriteLine(QString line)
 {
-    WriteRecord(line.replace(u'\n', QStringLiteral("\r\n")));
+    WriteRecord(WithLineEnds(std::move(line)));
 }
 
 void TextFile::WriteRecord(QString record)
@@ -38,6 +47,14 @@ bool TextFile::Close()
     Flush();
     file_.close();
     return intact_;
+}
+
+bool SaveTextFile(const QString& path, QString lines)
+{
+    if (lines.isEmpty())
+        return SaveFile(path, {});
+    const Bytes bytes = ToCp1251(WithLineEnds(std::move(lines)).append(u"\r\n"));
+    return SaveFile(path, {reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)});
 }
 
 } // namespace tamiq

@@ -25,4 +25,8 @@ private:
     bool intact_ = true;
 };
 
+/// Puts the lines in a file whole, as `TextFile::WriteLine` writes them, or leaves an earlier file of that
+/// name as it was. No lines make an empty file.
+bool SaveTextFile(const QString& path, QString lines);
+
 } // namespace tamiq

@@ -1,6 +1,7 @@
 #include "devicedata/fram_dump.h"
 
 #include "devicedata/block_bytes.h"
+#include "support/full_disk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +75,18 @@ TEST_F(FramDump, ReportsFailuresAndOnlyLogsACancel)
     }
     EXPECT_EQ(View.Messages, QStringList(2, "Ошибка № -104: Не выходит сохранить файл"));
     EXPECT_EQ(Stages(), QStringList(3, "Ошибка при сохранении данных FRAM"));
+}
+
+TEST_F(FramDump, KeepsAnEarlierDumpWholeOnAFullDisk)
+{
+    const FullDisk disk({{"dump.bin", "0000:49\r\n"}});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    Read(850, 0);
+    View.ChosenFile = disk.Path("dump.bin");
+    EXPECT_FALSE(SaveFramDump(Context));
+    EXPECT_EQ(View.Messages, QStringList("Ошибка № -104: Не выходит сохранить файл"));
+    EXPECT_EQ(disk.Content("dump.bin"), "0000:49\r\n");
 }
 
 } // namespace

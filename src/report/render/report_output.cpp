@@ -2,6 +2,7 @@
 
 #include "base/file_name.h"
 #include "base/version.h"
+#include "platform/save_file.h"
 #include "report/render/pagination.h"
 #include "report/render/pdf_properties.h"
 #include "report/render/report_document.h"
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace tamiq {
 namespace {
@@ -76,9 +76,7 @@ QString ReportPdfPath(const Report& report, const QString& folder)
 bool ExportReportPdf(const Report& report, const QString& path)
 {
     const QByteArray pdf = RenderPdf(report);
-    QSaveFile file(path);
-    return !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() &&
-           file.commit();
+    return !pdf.isEmpty() && SaveFile(path, pdf);
 }
 
 bool PrintReport(const Report& report, QPrinter& printer)

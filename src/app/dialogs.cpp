@@ -95,7 +95,7 @@ private:
     static bool ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                         QMessageBox::StandardButtons buttons)
     {
-        std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
+        ToStandardError(caption, text);
         if (!HasDisplay())
             return false;
         QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
@@ -107,6 +107,11 @@ private:
 };
 
 } // namespace
+
+void ToStandardError(const QString& caption, const QString& text)
+{
+    std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
+}
 
 Dialogs& DesktopDialogs()
 {

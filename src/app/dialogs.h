@@ -31,8 +31,16 @@ public:
     virtual bool ShowModal(QDialog& dialog) = 0;
 
     void ShowError(ErrorCode code) { ShowMessage(MessageIcon::Error, ErrorCaption(code), ErrorText(code)); }
+    /// `detail` on a line of its own, such as the file that could not be saved.
+    void ShowError(ErrorCode code, const QString& detail)
+    {
+        ShowMessage(MessageIcon::Error, ErrorCaption(code), ErrorText(code) + '\n' + detail);
+    }
     void Warn(const QString& text) { ShowMessage(MessageIcon::Warning, "Внимание!", text); }
 };
+
+/// "caption: text", as every message also goes.
+void ToStandardError(const QString& caption, const QString& text);
 
 /// The real boxes. Each message also goes to standard error. Without a display nobody could close a box,
 /// so none is shown and every question counts as declined.

@@ -2,6 +2,7 @@
 #include "app/test_window.h"
 #include "app/windows/centring.h"
 #include "base/version.h"
+#include "support/full_disk.h"
 
 #include <QCryptographicHash>
 #include <QPdfWriter>
@@ -317,6 +318,24 @@ TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
     EXPECT_EQ(file.Read("PPNum-7-60", "TCP_Use"), "1");
 }
 
+TEST(Settings, StayWholeOnAFullDiskAndSaySo)
+{
+    const QByteArray links = "[PPNum-7-0]\r\nReqCode=5\r\n";
+    const FullDisk disk({{"links.ini", links}});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    TestWindow window;
+    window.Start({"-i", disk.Path("links.ini")});
+    const QString refused = "Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini");
+
+    WindowView(window.Form().Bench()).SaveDeviceConnectParams(8);
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused));
+    EXPECT_EQ(window.Ui().Connect->cmbPriborNumber->findText("8"), -1);
+    window.Form().close();
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused, refused));
+    EXPECT_EQ(disk.Content("links.ini"), links);
+}
+
 TEST(Settings, KeepTheTemplatePathsAndTakeOnlyAnExistingFile)
 {
     TestWindow window;
@@ -390,6 +409,31 @@ TEST(TableTools, CopyAndSaveATable)
     window.Dialogs.File = {window.Path("missing/table.xls"), 1};
     window.Find<QAction>("SaveTableToFile").trigger();
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Ошибка № -104: Не выходит сохранить файл"));
+}
+
+TEST(TableTools, KeepAnEarlierFileWholeOnAFullDisk)
+{
+    const FullDisk disk({{"table.xls", "old"}, {"table.csv", "old"}, {"log.txt", "old"}});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    TestWindow window;
+    window.Start();
+    window.State().Grids.asDaysArch.Reset({{"Код"}});
+    window.State().Grids.asDaysArch.AppendRow({"1234"});
+    GridView& table = window.Find<GridView>("asDaysArch");
+    table.CatchUp();
+    emit table.customContextMenuRequested({});
+    for (const auto& [name, filter] : {std::pair("table.xls", 1), {"table.csv", 0}}) {
+        window.Dialogs.File = {disk.Path(name), filter};
+        window.Find<QAction>("SaveTableToFile").trigger();
+    }
+    window.State().ExchangeLog.AppendRow({"> 01 46"});
+    window.Dialogs.File = {disk.Path("log.txt"), 0};
+    window.Click("btSaveComLog");
+
+    EXPECT_EQ(window.Dialogs.Messages, QStringList(3, "Ошибка № -104: Не выходит сохранить файл"));
+    for (const char* const name : {"table.xls", "table.csv", "log.txt"})
+        EXPECT_EQ(disk.Content(name), "old") << name;
 }
 
 TEST(TableTools, TheExchangeLogOffersItsFileButtonOnlyInItsCorner)

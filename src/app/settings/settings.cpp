@@ -234,6 +234,15 @@ void ListKnownMeters(const TIniFile& file, ConnectPage& page)
     page.cmbPriborNumber->setCurrentIndex(-1);
 }
 
+/// Else the keys that were there before, the links to meters among them, would be lost unnoticed.
+bool Save(const TIniFile& file, Workbench& window)
+{
+    if (file.Save())
+        return true;
+    window.Env.Dialogs.ShowError(ErrorCode::FileSaveFailed, window.State.SettingsFile);
+    return false;
+}
+
 /// The monitor that the window was last on may be gone.
 void KeepOnScreen(QWidget& form)
 {

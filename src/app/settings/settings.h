@@ -7,7 +7,7 @@ namespace tamiq {
 
 /// Fills the controls from the main sections, and the list of meters from the names of the link sections.
 void LoadSettingsFromIni(Workbench& window);
-/// A file that cannot be written stays as it is.
+/// A file that cannot be written stays as it is, and the user is told.
 void SaveSettingsToIni(Workbench& window);
 
 // The link settings of one meter over the chosen connection. Loading changes nothing when there are none.

@@ -336,6 +336,18 @@ TEST(Settings, StayWholeOnAFullDiskAndSaySo)
     EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
+TEST(Settings, KeepTheWindowOnAScreen)
+{
+    TestWindow window;
+    window.WriteSettings("[FormPositions]\nMainFormLeft=2147483647\nMainFormTop=2147483600\n"
+                         "MainFormWidth=2147483647\nMainFormHeight=-2147483648\n");
+    window.Start();
+    const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
+    EXPECT_EQ(window.Form().pos(), QPoint(0, 0));
+    EXPECT_LE(window.Form().width(), std::max(desktop.width(), window.Form().sizeHint().width()));
+    EXPECT_LE(window.Form().height(), std::max(desktop.height(), window.Form().sizeHint().height()));
+}
+
 TEST(Settings, KeepTheTemplatePathsAndTakeOnlyAnExistingFile)
 {
     TestWindow window;

@@ -60,15 +60,28 @@ Binding BindFile(QLineEdit* edit, const QString& fallback = {})
     return StoredIf([edit] { return QFileInfo(edit->text()).isFile(); }, Bind(edit, fallback));
 }
 
+/// A window far off the screens would overflow its own geometry, so what is loaded stays within the desktop.
 Keys PositionKeys(QWidget& form)
 {
+    const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
+    const QSize largest = desktop.size().expandedTo(form.sizeHint());
+    const auto left = [&form, desktop](int x) {
+        form.move(std::clamp(x, desktop.left(), desktop.right()), form.y());
+    };
+    const auto top = [&form, desktop](int y) {
+        form.move(form.x(), std::clamp(y, desktop.top(), desktop.bottom()));
+    };
+    const auto width = [&form, largest](int w) {
+        form.resize(std::clamp(w, 0, largest.width()), form.height());
+    };
+    const auto height = [&form, largest](int h) {
+        form.resize(form.width(), std::clamp(h, 0, largest.height()));
+    };
     return {
-        {"MainFormLeft", Bind([&] { return form.x(); }, [&](int x) { form.move(x, form.y()); }, form.x())},
-        {"MainFormTop", Bind([&] { return form.y(); }, [&](int y) { form.move(form.x(), y); }, form.y())},
-        {"MainFormWidth", Bind([&] { return form.width(); },
-                               [&](int width) { form.resize(width, form.height()); }, form.width())},
-        {"MainFormHeight", Bind([&] { return form.height(); },
-                                [&](int height) { form.resize(form.width(), height); }, form.height())},
+        {"MainFormLeft", Bind([&] { return form.x(); }, left, form.x())},
+        {"MainFormTop", Bind([&] { return form.y(); }, top, form.y())},
+        {"MainFormWidth", Bind([&] { return form.width(); }, width, form.width())},
+        {"MainFormHeight", Bind([&] { return form.height(); }, height, form.height())},
     };
 }
 
@@ -281,7 +294,7 @@ void SaveSettingsToIni(Workbench& window)
                 file.Write(section, name, *text);
         }
     }
-    file.Save();
+    Save(file, window);
 }
 
 void LoadDeviceConnectParams(Workbench& window, int priborNumber)
@@ -308,7 +321,7 @@ void SaveDeviceConnectParams(Workbench& window, int priborNumber)
         else
             file.DeleteKey(section, name);
     }
-    if (file.Save())
+    if (Save(file, window))
         window.Ui.Connect->cmbPriborNumber->setCurrentIndex(window.Ui.Connect->AddPriborNumber(priborNumber));
 }
 

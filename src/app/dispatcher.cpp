@@ -136,7 +136,10 @@ void Dispatcher::Start(Operation operation)
 
 void Dispatcher::StartAutomaticRun(const CommandLine& line)
 {
-    Exclusively([&] { RunAutomatically(line); });
+    Exclusively([&] {
+        const QScopedValueRollback unattended(window_.State.Unattended, true);
+        RunAutomatically(line);
+    });
 }
 
 void Dispatcher::btDialingClick()

@@ -41,6 +41,8 @@ struct WindowState {
     QString SettingsFile;
     QString MainCaption = "Велзо-КХ. Коммерческий отчет (Тамик. Версия ";
 
+    /// While the run that the command line asked for lasts.
+    bool Unattended = false;
     bool CancelRequested = false;
     bool CommonBlockMockUpApproved = false;
 };

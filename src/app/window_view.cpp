@@ -1,5 +1,6 @@
 #include "app/window_view.h"
 
+#include "app/dialogs.h"
 #include "app/settings/settings.h"
 #include "platform/message_pump.h"
 #include "report/render/report_preview.h"
@@ -9,6 +10,12 @@ namespace tamiq {
 void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text)
 {
     window_.Env.Dialogs.ShowMessage(icon, caption, text);
+}
+
+void WindowView::NoteFault(const QString& caption, const QString& text)
+{
+    if (window_.State.Unattended)
+        ToStandardError(caption, text);
 }
 
 bool WindowView::Ask(const QString& caption, const QString& text)

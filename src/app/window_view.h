@@ -13,6 +13,7 @@ public:
     explicit WindowView(Workbench& window) : window_(window) {}
 
     void ShowMessage(MessageIcon icon, const QString& caption, const QString& text) override;
+    void NoteFault(const QString& caption, const QString& text) override;
     bool Ask(const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(const FileQuestion& question) override;
 

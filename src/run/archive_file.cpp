@@ -34,6 +34,21 @@ bool HaveSameContent(const QString& onePath, const QString& otherPath)
            one.readAll() == other.readAll();
 }
 
+/// Nobody reads the log of an unattended run, so the fault is told on standard error there too.
+void LogLostFile(RunContext& run, const QString& stage, const QString& detail)
+{
+    LogStep(run, stage, kNoProgress, detail);
+    run.View.NoteFault(ErrorCaption(ErrorCode::FileSaveFailed),
+                       ErrorText(ErrorCode::FileSaveFailed) + '\n' + detail);
+}
+
+/// An empty file would pass for an archive without records.
+void RemoveIfEmpty(const QString& path)
+{
+    if (const QFileInfo file(path); file.isFile() && file.size() == 0)
+        QFile::remove(path);
+}
+
 } // namespace
 
 bool SavesArchiveFiles(const RunOptions& options)
@@ -57,7 +72,7 @@ ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QSt
         file_.WriteLine(header);
     } else {
         Fail(run.Answer, ErrorCode::FileSaveFailed);
-        LogStep(run, kind.NotSaved, kNoProgress, "Не удалось создать файл " + path);
+        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + path);
     }
 }
 
@@ -72,8 +87,8 @@ ArchiveFile::~ArchiveFile()
     // The cause of a failed reading matters more.
     if (run_.Answer.ErrorCode == ErrorCode::Ok)
         Fail(run_.Answer, ErrorCode::FileSaveFailed);
-    LogStep(run_, ErrorText(ErrorCode::FileSaveFailed), kNoProgress,
-            "Не удалось записать файл " + file_.Path());
+    RemoveIfEmpty(file_.Path());
+    LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed), "Не удалось записать файл " + file_.Path());
 }
 
 void ArchiveFile::WriteRow(std::span<const QString> fields)

@@ -86,6 +86,9 @@ public:
     /// Lets the user edit the full common block; false when the run is cancelled instead of the block
     /// approved.
     virtual bool AwaitMockUpApproval() = 0;
+    /// A fault that the run has logged and goes on past. Nobody reads the log of an unattended run, so it
+    /// tells the fault on standard error, as it does a message.
+    virtual void NoteFault(const QString& caption, const QString& text) = 0;
 };
 
 } // namespace tamiq

@@ -3,6 +3,7 @@
 #include "sim/image_files.h"
 #include "sim/recorder.h"
 #include "sim/server.h"
+#include "support/full_disk.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
 
@@ -10,6 +11,7 @@ namespace tamiq::test {
 namespace {
 
 using testing::AllOf;
+using testing::ElementsAre;
 
 constexpr int kPatienceMs = 120'000;
 
@@ -165,6 +167,27 @@ TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
     const QStringList pages = ReportOnMarch({"-fl2file", image, "-fl2repday"}, "*_(Days_Report)_(*).pdf");
     EXPECT_EQ(pages.size(), 3);
     EXPECT_THAT(QString(process.readAllStandardError()), Says("проверьте Vптп"));
+}
+
+TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
+{
+    const QByteArray links = "[PPNum-1001-4]\r\nReqCode=5\r\n";
+    const FullDisk disk({{"links.ini", links}});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveArchFilesDir=" + disk.Path().toUtf8() + "\r\n");
+    settings.close();
+
+    ExpectDailyReport(ReportOnMarch({"-i", disk.Path("links.ini"), "-fl2file", Image(), "-fl2repday"},
+                                    "1001_(Days_Report)_(*).pdf"));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
+                             disk.Path("1001_")));
+    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini")));
+    EXPECT_THAT(disk.Files(), ElementsAre("links.ini"));
+    EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
 TEST_F(Program, SavesTheArchivesOfAnImage)

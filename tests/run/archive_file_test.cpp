@@ -1,5 +1,6 @@
 #include "run/archive_file.h"
 
+#include "support/full_disk.h"
 #include "support/test_run.h"
 
 #include <QDir>
@@ -83,6 +84,23 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWritten)
     Save("a");
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
     EXPECT_THAT(Stages(), ElementsAre("не начат", "Не выходит сохранить файл"));
+    EXPECT_THAT(View.Faults,
+                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + path,
+                            "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path));
+}
+
+TEST_F(ArchiveFileTest, LeavesNoEmptyFileOnAFullDisk)
+{
+    const FullDisk disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    Options.AutoSaveArchFilesDir = disk.Path();
+    Save("a");
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
+    EXPECT_THAT(disk.Files(), IsEmpty());
+    EXPECT_THAT(View.Faults,
+                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
+                            disk.Path("77_T_(2024.04.10_12-00-00).txt")));
 }
 
 } // namespace

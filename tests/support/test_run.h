@@ -11,6 +11,7 @@ namespace tamiq::test {
 class RecordingView : public RunView {
 public:
     QStringList Messages; ///< "caption: text"
+    QStringList Faults;   ///< "caption: text"
     QStringList Questions;
     std::vector<int> Progress;
     std::set<WorkPage> Tabs;
@@ -33,6 +34,8 @@ public:
     {
         Messages << caption + ": " + text;
     }
+
+    void NoteFault(const QString& caption, const QString& text) override { Faults << caption + ": " + text; }
 
     bool Ask(const QString&, const QString& text) override
     {

@@ -1,12 +1,12 @@
 #include "app/dialogs.h"
 
+#include "platform/standard_error.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
-
-#include <iostream>
 
 namespace tamiq {
 namespace {
@@ -107,11 +107,6 @@ private:
 };
 
 } // namespace
-
-void ToStandardError(const QString& caption, const QString& text)
-{
-    std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
-}
 
 Dialogs& DesktopDialogs()
 {

@@ -39,9 +39,6 @@ public:
     void Warn(const QString& text) { ShowMessage(MessageIcon::Warning, "Внимание!", text); }
 };
 
-/// "caption: text", as every message also goes.
-void ToStandardError(const QString& caption, const QString& text);
-
 /// The real boxes. Each message also goes to standard error. Without a display nobody could close a box,
 /// so none is shown and every question counts as declined.
 Dialogs& DesktopDialogs();

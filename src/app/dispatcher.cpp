@@ -259,7 +259,6 @@ void Dispatcher::RunAutomatically(const CommandLine& line)
     const auto run = std::ranges::find(kAutomaticRuns, line.Mode, &AutomaticRun::Mode);
     if (run == std::end(kAutomaticRuns))
         return;
-    const QScopedValueRollback unattended(unattended_, true);
     MainPages& ui = window_.Ui;
     if (line.Mode == AutoRunMode::Fl2Archives) {
         ui.Connect->rgConnectType->SetItemIndex(ConnectPage::kFileProtocol);
@@ -296,7 +295,7 @@ std::shared_ptr<const Report> Dispatcher::Run(Operation operation)
     state.Request.ExchangeLogMemo =
         window_.Ui.Service->chbDontLogCOMPort->isChecked() ? nullptr : &state.ExchangeLog;
     RunContext context{state.Request, state.Answer, ReadRunOptions(window_), state.Grids, view_};
-    context.Options.Unattended = unattended_;
+    context.Options.Unattended = state.Unattended;
     Job job{context, window_};
 
     const bool framed = plan.Frame != RunFrame::InPlace;

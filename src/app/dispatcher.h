@@ -49,7 +49,6 @@ private:
     Workbench& window_;
     WindowView& view_;
     bool busy_ = false;
-    bool unattended_ = false; ///< a run from the command line is going on
 };
 
 } // namespace tamiq

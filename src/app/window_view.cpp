@@ -1,8 +1,8 @@
 #include "app/window_view.h"
 
-#include "app/dialogs.h"
 #include "app/settings/settings.h"
 #include "platform/message_pump.h"
+#include "platform/standard_error.h"
 #include "report/render/report_preview.h"
 
 namespace tamiq {
@@ -14,8 +14,7 @@ void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QSt
 
 void WindowView::NoteFault(const QString& caption, const QString& text)
 {
-    if (window_.State.Unattended)
-        ToStandardError(caption, text);
+    ToStandardError(caption, text);
 }
 
 bool WindowView::Ask(const QString& caption, const QString& text)

@@ -38,8 +38,9 @@ bool HaveSameContent(const QString& onePath, const QString& otherPath)
 void LogLostFile(RunContext& run, const QString& stage, const QString& detail)
 {
     LogStep(run, stage, kNoProgress, detail);
-    run.View.NoteFault(ErrorCaption(ErrorCode::FileSaveFailed),
-                       ErrorText(ErrorCode::FileSaveFailed) + '\n' + detail);
+    if (run.Options.Unattended)
+        run.View.NoteFault(ErrorCaption(ErrorCode::FileSaveFailed),
+                           ErrorText(ErrorCode::FileSaveFailed) + '\n' + detail);
 }
 
 /// An empty file would pass for an archive without records.

@@ -2,8 +2,6 @@
 
 #include "platform/message_pump.h"
 
-#include <iostream>
-
 namespace tamiq {
 
 void BeginRun(RunContext& run, WorkPage logPage)
@@ -58,7 +56,7 @@ void Caution(RunContext& run, const QString& text)
     const QString caption = "Внимание!";
     LogStep(run, text);
     if (run.Options.Unattended)
-        std::cerr << caption.toStdString() << ": " << text.toStdString() << std::endl;
+        run.View.NoteFault(caption, text);
     else
         run.View.ShowMessage(MessageIcon::Warning, caption, text);
 }

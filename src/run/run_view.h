@@ -86,8 +86,8 @@ public:
     /// Lets the user edit the full common block; false when the run is cancelled instead of the block
     /// approved.
     virtual bool AwaitMockUpApproval() = 0;
-    /// A fault that the run has logged and goes on past. Nobody reads the log of an unattended run, so it
-    /// tells the fault on standard error, as it does a message.
+    /// What an unattended run has logged and goes on past. Nobody reads its log nor closes its boxes, so
+    /// this goes on standard error, where a scheduled job's output is kept.
     virtual void NoteFault(const QString& caption, const QString& text) = 0;
 };
 

@@ -172,6 +172,7 @@ TEST_F(Opening, ATransducersTypeIsNotGuessedWithoutAWarning)
     Options.Unattended = true;
     EXPECT_TRUE(ReadDeviceData(Context));
     EXPECT_THAT(View.Messages, IsEmpty());
+    EXPECT_THAT(View.Faults.filter("его тип принят равным 20"), testing::SizeIs(1));
     EXPECT_THAT(Stages().filter("его тип принят равным 20"), testing::SizeIs(1));
 }
 

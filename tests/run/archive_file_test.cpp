@@ -75,6 +75,7 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWritten)
 {
     const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
     ASSERT_TRUE(QDir().mkdir(path));
+    Options.Unattended = true;
     Save("a");
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
     EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + path);
@@ -87,6 +88,11 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWritten)
     EXPECT_THAT(View.Faults,
                 ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + path,
                             "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path));
+
+    // At the window the log says it.
+    Options.Unattended = false;
+    Save("a");
+    EXPECT_EQ(View.Faults.size(), 2);
 }
 
 TEST_F(ArchiveFileTest, LeavesNoEmptyFileOnAFullDisk)
@@ -95,6 +101,7 @@ TEST_F(ArchiveFileTest, LeavesNoEmptyFileOnAFullDisk)
     if (!disk.IsMounted())
         GTEST_SKIP() << FullDisk::kNotMounted;
     Options.AutoSaveArchFilesDir = disk.Path();
+    Options.Unattended = true;
     Save("a");
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
     EXPECT_THAT(disk.Files(), IsEmpty());

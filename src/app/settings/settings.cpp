@@ -2,6 +2,7 @@
 
 #include "app/settings/binding.h"
 #include "platform/ini_file.h"
+#include "platform/standard_error.h"
 
 #include <QApplication>
 #include <QDir>
@@ -252,7 +253,12 @@ bool Save(const TIniFile& file, Workbench& window)
 {
     if (file.Save())
         return true;
-    window.Env.Dialogs.ShowError(ErrorCode::FileSaveFailed, window.State.SettingsFile);
+    // A run from the command line must not wait for a click on the box.
+    if (window.State.Unattended)
+        ToStandardError(ErrorCaption(ErrorCode::FileSaveFailed),
+                        ErrorText(ErrorCode::FileSaveFailed) + '\n' + window.State.SettingsFile);
+    else
+        window.Env.Dialogs.ShowError(ErrorCode::FileSaveFailed, window.State.SettingsFile);
     return false;
 }
 

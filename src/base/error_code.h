@@ -204,6 +204,7 @@ enum class ErrorCode : int {
     BadLinkText = -1003,
     NoUsbAdapter = -1004,
     ConnectionUnsupported = -1010,
+    ReportHourOutOfRange = -1011,
     NotMultiChannel = -1020,
     CardNotPlugged = -1021,
     FlashUnfitForArchives = -1022,

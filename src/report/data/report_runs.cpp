@@ -250,9 +250,10 @@ private:
         if (built.Sets.empty())
             return Failed(ErrorCode::NoDailyData);
         if (built.Ended == BuiltReport::Outcome::CutShort) {
-            Caution(run_, QString("Период слишком велик: в отчет вошли только первые %1 суток, по %2")
-                              .arg(kMaxReportSets)
-                              .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
+            Caution(run_,
+                    QString("Период слишком велик: в отчет вошли только первые %1 суточных отчетов, по %2")
+                        .arg(kMaxReportSets)
+                        .arg(FormatDate(built.Sets.back().Totals.StartDateTime)));
         }
         if (MayMistakeLosses()) {
             Caution(run_, "Потери в регистраторе могут быть заданы как часовые, а отчет этого не "
@@ -276,7 +277,7 @@ private:
         if (hour >= 0 && hour < kHoursPerDay)
             return true;
         Warn(MessageIcon::Warning, QString("Отчетный час должен быть от 0 до 23, а задан %1").arg(hour));
-        return Failed(ErrorCode::NotSupported);
+        return Failed(ErrorCode::ReportHourOutOfRange);
     }
 
     void Advance(int gauge, const QString& stage)

@@ -58,7 +58,7 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
         {BuildHoursReport, 850, 2, 1, {}, ErrorCode::NoDailyData},
         {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoDailyData},
         {BuildDaysReport, 550, 1, 2, {}, ErrorCode::NotSupported},
-        {BuildHoursReport, 850, 1, 2, 24, ErrorCode::NotSupported},
+        {BuildHoursReport, 850, 1, 2, 24, ErrorCode::ReportHourOutOfRange},
     };
     for (const auto& each : cases) {
         ReportRun run(sim::Meter(each.Firmware), Rtu);
@@ -100,8 +100,8 @@ TEST(ReportRuns, WarnOfFirmwareWithoutTheQuickRequestAndOfTooManyDays)
     EXPECT_EQ(endless.Hourly().size(), 1200U);
     EXPECT_THAT(
         endless.View.Messages,
-        ElementsAre(
-            "Внимание!: Период слишком велик: в отчет вошли только первые 1200 суток, по 13.06.2027"));
+        ElementsAre("Внимание!: Период слишком велик: в отчет вошли только первые 1200 суточных отчетов, по "
+                    "13.06.2027"));
 }
 
 struct PrintRun : ReportRun {

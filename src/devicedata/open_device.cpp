@@ -74,6 +74,11 @@ bool IsMultiChannelWithLargeFlash(const RunContext& run)
     return IsMultiChannel(run) && IsLargeFlash(run.Request.FlashType);
 }
 
+bool IsOneHourImage(const RunContext& run)
+{
+    return run.Request.ConnectionCode == ConnectionCode::Fl1 && run.Answer.Fl1OneHourImage == 1;
+}
+
 std::vector<int> VirtualChannelMembers(const RunContext& run)
 {
     return IsMultiChannel(run) ? run.Answer.Common800.FormulaOf(run.Request.PPNumber).Members()

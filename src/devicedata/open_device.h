@@ -16,6 +16,9 @@ constexpr const char* kBadSource = "Ошибка подключения";
 bool IsMultiChannel(const RunContext& run);
 bool IsMultiChannelWithLargeFlash(const RunContext& run);
 
+/// An FL1 image that holds only the last hour of each transducer, and no archive.
+bool IsOneHourImage(const RunContext& run);
+
 /// The transducers of the run's virtual channel; none for any other channel.
 std::vector<int> VirtualChannelMembers(const RunContext& run);
 

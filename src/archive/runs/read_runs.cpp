@@ -54,11 +54,6 @@ bool WantsWholeArchive(const RunContext& run)
     return run.Options.PeriodChoice == PeriodKind::Whole;
 }
 
-bool IsOneHourImage(const RunContext& run)
-{
-    return run.Request.ConnectionCode == ConnectionCode::Fl1 && run.Answer.Fl1OneHourImage == 1;
-}
-
 void PrepareRawEvents(RunContext& run, RawEventsDate dateKind)
 {
     if (run.Options.ShowRawEvents)

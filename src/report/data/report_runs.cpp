@@ -29,6 +29,7 @@ struct RunKind {
     const char* PrintTitle;
     const char* Cancelled;
     const char* Failed;
+    const char* NotInOneHourImage;
     const char* MemberConstantsReceived;
     const char* GasChangesReceived;
 };
@@ -41,6 +42,7 @@ constexpr RunKind kDailyRun{
     .PrintTitle = "Печать посуточного отчета за ",
     .Cancelled = "Процесс формирования посуточного отчета прерван!",
     .Failed = "Ошибка при формировании посуточного отчета",
+    .NotInOneHourImage = "Файл FL1 со срезом одного часа не содержит посуточного архива!",
     .MemberConstantsReceived = "Архив констант ПП %1 получен",
     .GasChangesReceived = "Архив изменения состава газа получен",
 };
@@ -53,6 +55,7 @@ constexpr RunKind kHourlyRun{
     .PrintTitle = "Печать почасового отчета за ",
     .Cancelled = "Процесс формирования почасового отчета прерван!",
     .Failed = "Ошибка при формировании почасового отчета",
+    .NotInOneHourImage = "Файл FL1 со срезом одного часа не содержит почасового архива!",
     .MemberConstantsReceived = "Архив констант констант ПП %1 получен.",
     .GasChangesReceived = "Архив констант изменения состава газа получен.",
 };
@@ -89,6 +92,7 @@ public:
         OpeningSteps steps(run_, {.CancelText = kind_.Cancelled,
                                   .LogPage = WorkPage::ReportLog,
                                   .Gauge = GaugeUse::Logged,
+                                  .AfterIdentification = [this](RunContext&) { return RefuseOneHourImage(); },
                                   .ReadsMembers = true,
                                   .AsksAboutUnconnected = IsMultiChannel});
         if (options_.ChosenConnectionCode == ConnectionCode::Printout)
@@ -118,6 +122,12 @@ private:
                   .FileName = ReportFileName(run_, QString("Printout") + kind_.FileTag),
                   .PrintoutPages = std::move(*pages)};
         return true;
+    }
+
+    bool RefuseOneHourImage()
+    {
+        return !IsOneHourImage(run_) ||
+               ReportFailure(run_, kind_.NotInOneHourImage, ErrorCode::NoSuchArchiveOnFlash);
     }
 
     bool ReadAndBuild(Report& report)

@@ -74,6 +74,24 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
     }
 }
 
+TEST(ReportRuns, RefuseAOneHourImageBeforeReadingIt)
+{
+    const sim::Meter meter(850);
+    const std::pair<Runner, const char*> cases[] = {{BuildDaysReport, "посуточного"},
+                                                    {BuildHoursReport, "почасового"}};
+    for (const auto& [build, archive] : cases) {
+        ReportRun run(meter);
+        run.Open("hour.fl1", sim::Fl1OneHourImage(meter));
+        EXPECT_FALSE(build(run.Context, run.Report));
+        EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoSuchArchiveOnFlash);
+        EXPECT_EQ(run.Stages().back(),
+                  QString("Файл FL1 со срезом одного часа не содержит %1 архива!").arg(archive));
+        EXPECT_FALSE(run.Stages().contains("Получаем блок общих данных"));
+        EXPECT_THAT(run.View.Messages,
+                    ElementsAre("Ошибка № -81: Данный вид архива отсутствует на флэш/в файле!"));
+    }
+}
+
 TEST(ReportRuns, StopWhenTheUserCancelsAReading)
 {
     ReportRun run(TroubledMeter(850), Rtu);

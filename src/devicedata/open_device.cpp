@@ -144,8 +144,10 @@ bool OpeningSteps::IdentifyAndReadBlocks()
         return false;
     if (!printout)
         GetPlantNames();
-    return Passes(plan_.AfterPlantNames, run_) && GoOn() && (SkipsBlocks() || GetChannelBlocks()) && GoOn() &&
-           Succeed(run_.Answer);
+    if (!Passes(plan_.AfterPlantNames, run_) || !GoOn() || !(SkipsBlocks() || GetChannelBlocks()))
+        return false;
+    NameMeterAfterItsNumbers(run_);
+    return GoOn() && Succeed(run_.Answer);
 }
 
 bool OpeningSteps::GoOn()

@@ -91,13 +91,23 @@ void SettleNaturalGasMethod(sAnswer& answer)
         pp.MediumCode = kNaturalGasByOtherMethod;
 }
 
+bool NamesMeter(const sAnswer& answer)
+{
+    return !MeterNameOf(answer).isEmpty() && ShownPPBlock(answer).Layout != PPLayout::None;
+}
+
+void RememberMeterNumber(RunContext& run, std::uint32_t number)
+{
+    if (run.Options.SaveConnectParamForPribor) {
+        SetPriborNumber(run, QString::number(number));
+        run.View.SaveDeviceConnectParams(static_cast<int>(number));
+    }
+}
+
 void NameMeter(RunContext& run, const DeviceSummary& summary)
 {
     run.View.ShowMeterCaption(' ' + summary.MeterName + ". № " + summary.PPSerialNumber);
-    if (run.Options.SaveConnectParamForPribor) {
-        SetPriborNumber(run, summary.PPSerialNumber);
-        run.View.SaveDeviceConnectParams(static_cast<int>(ShownPPBlock(run.Answer).FactoryNumber));
-    }
+    RememberMeterNumber(run, ShownPPBlock(run.Answer).FactoryNumber);
 }
 
 } // namespace
@@ -115,7 +125,7 @@ void ShowPPDataBlock(RunContext& run)
     const DeviceSummary summary = SummarizeDevice(run.Answer, run.Options.Digits);
     Grid& grid = run.Grids.asEEPBlock;
     ShowNamedValues(grid, ParameterRows(run.Answer.Firmware, summary), true);
-    if (summary.MeterName.isEmpty() || pp.Layout == PPLayout::None)
+    if (!NamesMeter(run.Answer))
         return;
 
     AddComposition(grid, pp, run.Options.Digits.GasPercentDotDigits);
@@ -132,6 +142,19 @@ void ShowDeviceNumbersFromImage(RunContext& run)
     PrepareEEPBlockGrid(run.Grids, firmware);
     run.Grids.asEEPBlock.SetCell(PPNumberRow(firmware), kValueColumn,
                                  QString::number(run.Answer.PPBlock.FactoryNumber));
+}
+
+void NameMeterAfterItsNumbers(RunContext& run)
+{
+    if (NamesMeter(run.Answer))
+        return;
+    // A virtual channel is no transducer's: the service block gave the first transducer's number.
+    const sAnswer& answer = run.Answer;
+    std::uint32_t number = IsVirtualChannel(run.Request.PPNumber) ? 0 : answer.PPBlock.FactoryNumber;
+    if (number == 0 && HasCommonBlock800(answer.Firmware))
+        number = answer.Common800.FactoryNumber;
+    if (number != 0)
+        RememberMeterNumber(run, number);
 }
 
 } // namespace tamiq

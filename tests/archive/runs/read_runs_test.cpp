@@ -78,6 +78,35 @@ TEST(ReadAllArchives, TakesOnlyTheHourFromAOneHourImage)
     EXPECT_EQ(run.Grids.asDaysArch.ColumnCount(), 0);
 }
 
+TEST(ReadHoursArchive, NamesItsFileAfterTheNumberThatItRead)
+{
+    const struct {
+        int Firmware;
+        ConnectionCode Code;
+        int Channel;
+        bool OneHour;
+        QString Number;
+    } cases[] = {
+        {750, Fl2Recorder, 1, false, "1001"}, // the service block's
+        {750, Rtu, 1, false, "7001"},         // the common block's
+        {850, Fl2Recorder, 5, false, "7001"}, {850, Rtu, 5, false, "7001"},
+        {850, Fl2Recorder, 1, true, "1001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware * 100 + c.Channel);
+        const sim::Meter meter(c.Firmware, c.Firmware == 750 ? 1 : 2);
+        MeterRun run(meter, c.Code, c.Channel);
+        if (c.OneHour)
+            run.Open("hour.fl1", sim::Fl1OneHourImage(meter));
+        run.Options.PriborNumber = "999"; // the meter before
+        run.Options.AutoSaveArchFilesDir = run.Folder.path();
+
+        ASSERT_TRUE(ReadHoursArchive(run.Context)) << run.Log().toStdString();
+        EXPECT_THAT(QDir(run.Folder.path()).entryList({c.Number + "_Hours*.txt"}), testing::SizeIs(1));
+        EXPECT_THAT(run.View.SavedLinks, ElementsAre(c.Number.toInt()));
+    }
+}
+
 TEST(ReadAllArchives, LeavesNoTableOfTheMeterBefore)
 {
     MeterRun run(BusyMeter(850), Fl2Recorder);

@@ -286,7 +286,7 @@ private:
     {
         if (hour >= 0 && hour < kHoursPerDay)
             return true;
-        Warn(MessageIcon::Warning, QString("Отчетный час должен быть от 0 до 23, а задан %1").arg(hour));
+        Caution(run_, QString("Отчетный час должен быть от 0 до 23, а задан %1").arg(hour));
         return Failed(ErrorCode::ReportHourOutOfRange);
     }
 

@@ -72,6 +72,14 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
                   each.UserHour == 24);
         EXPECT_EQ(run.Report.FileName, "last");
     }
+
+    // An unattended run refuses the hour without waiting for a click.
+    ReportRun unattended(sim::Meter(850), Rtu);
+    unattended.Options.Unattended = true;
+    EXPECT_FALSE(
+        BuildHoursReport(unattended.Over(March(1), March(2)).AtUserHour(24).Context, unattended.Report));
+    EXPECT_THAT(unattended.View.Messages, testing::IsEmpty());
+    EXPECT_EQ(unattended.View.Faults.filter("Отчетный час должен быть от 0 до 23").size(), 1);
 }
 
 TEST(ReportRuns, RefuseAOneHourImageBeforeReadingIt)

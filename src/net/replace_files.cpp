@@ -30,10 +30,11 @@ std::error_code Rename(const QString& from, const QString& to)
 
 std::optional<QString> WriteBeside(const Replacement& file)
 {
-    // Committing also brings the bytes to the disk, before any name points at them.
+    // Committing also brings the bytes to the disk, before any name points at them. The buffer is flushed
+    // first: a full disk met while committing goes unseen, and an empty file would take the program's place.
     QSaveFile fresh(NewPath(file));
     if (fresh.open(QIODevice::WriteOnly) && fresh.setPermissions(QFile::permissions(file.Path)) &&
-        fresh.write(file.Content) == file.Content.size() && fresh.commit())
+        fresh.write(file.Content) == file.Content.size() && fresh.flush() && fresh.commit())
         return std::nullopt;
     return QString("Не удалось записать файл %1 (%2)").arg(fresh.fileName(), fresh.errorString());
 }

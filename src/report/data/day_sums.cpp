@@ -81,19 +81,20 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     if (KeepsTns2(block.Version))
         sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
 
-    float billedDowntime = 0;
+    // Without any run time the recorder's own volumes of its hours without power stand for the downtime. They
+    // are billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
     if (sum.RunSeconds == 0) {
         sum.DownSeconds = 0;
         sum.Vns0Sum = offVolume;
     } else {
-        billedDowntime = sum.Vns0Sum =
+        sum.Vns0Sum =
             static_cast<float>(ContractFlow(LargerContractFlow(block)).OverSeconds(sum.DownSeconds));
     }
 
     const ContractFlow flow(sum.TMean > block.BoundaryTemperature ? block.ContractFlowHigh
                                                                   : block.ContractFlowLow);
     sum.Vns1Sum = static_cast<float>(flow.Over(sum.TnsMinutes, kMinutesPerHour));
-    sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, billedDowntime, sum.Vns1Sum);
+    sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
         SumHeat(sum, hours[run.ReferenceIndex()].Heat, hours[run.LastIndex].Heat);

@@ -158,7 +158,8 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     EXPECT_EQ(sum.DownSeconds, 0);
     EXPECT_THAT(sum.TMean, FloatEq(0));
     EXPECT_THAT(sum.Vns0Sum, FloatEq(40.5F));
-    EXPECT_THAT(sum.VnsSum, FloatEq(100.0F / 60)); // НС1 at the flow below the boundary, as the mean is 0
+    // They are billed, and НС1 at the flow below the boundary, as the mean is 0.
+    EXPECT_THAT(sum.VnsSum, FloatEq(40.5F + 100.0F / 60));
 }
 
 } // namespace

@@ -91,7 +91,8 @@ public:
     {
         Totals().VnuItog = Low32(sum.VnormDelta);
         Totals().TimeOnItog = sum.RunHours();
-        const double runtime = TimeToHours(answer_.pHour800Arch[run.ReferenceIndex()].Tnar);
+        // The contract in force at the day's end, as at the recorder's hour.
+        const double runtime = TimeToHours(answer_.pHour800Arch[run.LastIndex].Tnar);
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {

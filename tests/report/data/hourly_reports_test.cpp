@@ -153,6 +153,22 @@ TEST(HourlyReport800, ChargesTheDailyLossesOfATransducerOfAnotherType)
     }
 }
 
+// A contract that changes within a day bills the day at the one in force at its end, as the daily report
+// does, whatever the reporting hour.
+TEST(HourlyReport800, BillsADayAtTheContractInForceAtItsEnd)
+{
+    sim::Meter meter = TroubledMeter(850);
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
+                                   {March(2, 11), {.Flow = 600, .Losses = 10}}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter);
+        const s800ReportItog totals = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals;
+        // 22 minutes without power and 7 of a failed sensor at 600 m³/h, and 50 m³ of НС2.
+        EXPECT_EQ((Numbers{totals.Vns0Itog, totals.Vns1Itog, totals.VnsItog}), (Numbers{220, 70, 340}));
+    }
+}
+
 TEST(HourlyReport400, CutsDowntimeFromWholeSecondsNotFromTheStoredFloat)
 {
     ReportRun run(sim::Meter(470), Rtu);

@@ -48,6 +48,23 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
     EXPECT_EQ(VolumesOf(lost), (Numbers{21427, 0, 0, -1, -1, -1, -1}));
 }
 
+// A member whose contract changes within a day is billed at the one in force at the day's end, whatever the
+// reporting hour.
+TEST(VirtualChannel, BillsAMembersDayAtTheContractInForceAtItsEnd)
+{
+    sim::Meter meter = ThreeLines();
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
+                                   {March(2, 11), {.Flow = 600, .Losses = 10}}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter, Rtu, kSum);
+        const MemberTotals member =
+            run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
+        // 22 minutes without power and 7 of a failed sensor at 600 m³/h.
+        EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{220, 70}));
+    }
+}
+
 TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)
 {
     ReportRun run(ThreeLines(), RecorderDump, kDifference);

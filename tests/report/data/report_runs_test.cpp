@@ -82,6 +82,15 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
     EXPECT_EQ(unattended.View.Faults.filter("Отчетный час должен быть от 0 до 23").size(), 1);
 }
 
+// Where the run read no transducer's block, its report is named after the number that names its text files.
+TEST(ReportRuns, NameTheReportAfterTheNumberThatTheRunRead)
+{
+    ReportRun run(sim::Meter(750), Rtu);
+    run.Options.PriborNumber = "999"; // the meter before
+    run.Daily();
+    EXPECT_TRUE(run.Report.FileName.startsWith("7001_(Days_Report)_(")) << run.Report.FileName.toStdString();
+}
+
 TEST(ReportRuns, RefuseAOneHourImageBeforeReadingIt)
 {
     const sim::Meter meter(850);

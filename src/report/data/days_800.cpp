@@ -182,9 +182,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const ReportDays<HourRun> days = CutHours(source.Options, hours, hour);
     if (!FirstWithData(days))
         return {};
-    // A day is billed at the contract in force at its end, as its row is.
     const auto figuresOf = [&](HourRun run) {
-        const ContractFlow flow(ContractAt(source, TimeToHours(hours[run.LastIndex].Tnar)).Flow);
+        const ContractFlow flow(ContractAt(source, RuntimeAtEnd(hours, run)).Flow);
         return FiguresOf(SumHours800ForDay(source.Answer, flow, run));
     };
 

@@ -139,8 +139,7 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, int index, ContractFlow 
 ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run)
 {
     const sAnswer& answer = source.Answer;
-    // The contract in force at the day's end, as at the recorder's hour, so that the same day bills alike.
-    const ContractFlow flow(ContractAt(source, TimeToHours(answer.pHour800Arch[run.LastIndex].Tnar)).Flow);
+    const ContractFlow flow(ContractAt(source, RuntimeAtEnd(answer.pHour800Arch, run)).Flow);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
         AddCutHour(set, answer, index, flow);
 

@@ -85,6 +85,13 @@ inline ContractValues ContractAt(const ReportSource& source, double runtimeHours
                                      TransducerOf(source.Channel()), runtimeHours);
 }
 
+/// A day cut from hourly records is billed at the contract in force at its end, as the recorder's own day is,
+/// so that the same day bills alike at every reporting hour. This is the run time to look it up at.
+inline double RuntimeAtEnd(const std::vector<sHour800Arch>& hours, HourRun run)
+{
+    return TimeToHours(hours[run.LastIndex].Tnar);
+}
+
 /// The present "ПТП" value of the source's transducer.
 inline std::uint32_t PresentLosses(const ReportSource& source)
 {

@@ -91,8 +91,7 @@ public:
     {
         Totals().VnuItog = Low32(sum.VnormDelta);
         Totals().TimeOnItog = sum.RunHours();
-        // The contract in force at the day's end, as at the recorder's hour.
-        const double runtime = TimeToHours(answer_.pHour800Arch[run.LastIndex].Tnar);
+        const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {

@@ -22,8 +22,6 @@ constexpr int kGaugeCommonBlock = 6;
 constexpr int kGaugePlantNames = 8;
 constexpr int kGaugePPBlock = 10;
 
-const QString kAttention = "Внимание!";
-
 QString RecorderText(const sAnswer& answer)
 {
     return QString("Тип регистратора: ВД-%1; Прошивка: %2")

@@ -21,8 +21,8 @@ bool SavesArchiveFiles(const RunOptions& options);
 ///
 /// Nothing is written when the options want no file or the folder is missing. A file that cannot be created
 /// or written is logged and leaves `FileSaveFailed` in the answer, but the reading goes on; one left empty
-/// goes. An earlier file
-/// of the same name is never lost: when its content differs, the new one's name ends in "_2", "_3" and so on.
+/// goes. An earlier file of the same name is never lost: when its content differs, the new one's name ends in
+/// "_2", "_3" and so on.
 class ArchiveFile {
 public:
     ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header);

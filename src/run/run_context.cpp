@@ -53,12 +53,11 @@ bool ReportFailure(RunContext& run, const QString& stage, ErrorCode code)
 
 void Caution(RunContext& run, const QString& text)
 {
-    const QString caption = "Внимание!";
     LogStep(run, text);
     if (run.Options.Unattended)
-        run.View.NoteFault(caption, text);
+        run.View.NoteFault(kAttention, text);
     else
-        run.View.ShowMessage(MessageIcon::Warning, caption, text);
+        run.View.ShowMessage(MessageIcon::Warning, kAttention, text);
 }
 
 bool Cancelled(RunContext& run, const QString& stage)

@@ -34,6 +34,9 @@ bool ReportFailure(RunContext& run, const QString& stage, ErrorCode code);
 /// The error box alone, for a failure that is already logged.
 bool ShowFailure(RunContext& run);
 
+/// The caption of a warning box.
+inline constexpr const char* kAttention = "Внимание!";
+
 /// A warning of a case that the user should check, which asks for no answer: it goes to the action log and
 /// into a box. An unattended run must not wait for a click, so there it goes to standard error instead.
 void Caution(RunContext& run, const QString& text);

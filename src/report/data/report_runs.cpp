@@ -18,8 +18,6 @@ constexpr int kGaugeOpened = 12;
 constexpr int kGaugeConstants = 16;
 constexpr int kGaugeGasChanges = 20;
 
-constexpr char kAttention[] = "Внимание!";
-
 /// All that differs between the daily and the hourly run.
 struct RunKind {
     ReportKind Kind;

@@ -114,9 +114,8 @@ TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNot
 TEST(DailyReport800, BillsAtTheContractInForceAtEveryReportingHour)
 {
     sim::Meter meter = TroubledMeter(850);
-    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
-                                   {March(4, 12), {.Flow = 600, .Losses = 10}}};
-    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+    RaiseContractAt(meter, March(4, 12));
+    for (const std::optional<int> hour : kReportingHours) {
         SCOPED_TRACE(hour.value_or(-1));
         ReportRun run(meter);
         const ReportSet set = run.AtUserHour(hour).Daily();

@@ -158,9 +158,8 @@ TEST(HourlyReport800, ChargesTheDailyLossesOfATransducerOfAnotherType)
 TEST(HourlyReport800, BillsADayAtTheContractInForceAtItsEnd)
 {
     sim::Meter meter = TroubledMeter(850);
-    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
-                                   {March(2, 11), {.Flow = 600, .Losses = 10}}};
-    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+    RaiseContractAt(meter, March(2, 11));
+    for (const std::optional<int> hour : kReportingHours) {
         SCOPED_TRACE(hour.value_or(-1));
         ReportRun run(meter);
         const s800ReportItog totals = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals;

@@ -28,6 +28,16 @@ inline sim::Meter TroubledMeter(int firmware, int transducers = 1)
     return meter;
 }
 
+/// Transducer 1's contract goes from 150 to 600 m³/h at `change`, with daily losses of 10 throughout.
+inline void RaiseContractAt(sim::Meter& meter, sim::Time change)
+{
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
+                                   {change, {.Flow = 600, .Losses = 10}}};
+}
+
+/// The recorder's own reporting hour, a user's hour equal to it, and one that differs.
+inline constexpr std::optional<int> kReportingHours[] = {std::nullopt, 10, 0};
+
 /// A report run over 1 to 4 March.
 struct ReportRun : MeterRun {
     tamiq::Report Report;

@@ -53,9 +53,8 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
 TEST(VirtualChannel, BillsAMembersDayAtTheContractInForceAtItsEnd)
 {
     sim::Meter meter = ThreeLines();
-    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
-                                   {March(2, 11), {.Flow = 600, .Losses = 10}}};
-    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+    RaiseContractAt(meter, March(2, 11));
+    for (const std::optional<int> hour : kReportingHours) {
         SCOPED_TRACE(hour.value_or(-1));
         ReportRun run(meter, Rtu, kSum);
         const MemberTotals member =

@@ -3,6 +3,7 @@
 #include "sim/image_files.h"
 #include "sim/modem.h"
 #include "sim/recorder.h"
+#include "sim/server.h"
 #include "support/test_run.h"
 
 namespace tamiq::test {
@@ -268,6 +269,43 @@ TEST_F(WindowRuns, TheLinkTestWatchesAnOfflineNotifierUntilItComes)
     window.Click("btCancelDial");
     EXPECT_FALSE(window.State().Request.TcpClient.Connected());
     EXPECT_EQ(page.txNotifierIMEI->styleSheet(), "");
+}
+
+/// The machine's own sockets, where a connection that may take no time fails at once.
+class MachineSockets : public SimWiring {
+public:
+    using SimWiring::SimWiring;
+
+    Opened<ByteStream> Connect(const QString& host, int port, std::chrono::milliseconds limit) override
+    {
+        return machine_->Connect(host, port, limit);
+    }
+
+private:
+    std::shared_ptr<Wiring> machine_ = SystemWiring();
+};
+
+TEST_F(WindowRuns, AGatewayFromALinkSectionWithoutItsWaitConnects)
+{
+    const std::tuple<Protocol, sim::Protocol, const char*> links[] = {
+        {Protocol::MbTcp, sim::Protocol::MbTcp, "[PPNum-7-40]\nMBTCP_Gate"},
+        {Protocol::TcpDirect, sim::Protocol::Rtu, "[PPNum-7-60]\nTCP_Gate"}};
+    window.Wiring = std::make_shared<MachineSockets>(window.Clock);
+    for (const auto& [protocol, framing, section] : links) {
+        SCOPED_TRACE(section);
+        sim::Wire gateway(recorder, framing);
+        const sim::Server server(gateway, sim::Server::Medium::Loopback);
+        window.WriteSettings(section + QByteArray("=localhost:") + QByteArray::number(server.Port()) + '\n');
+        window.Start();
+        QTest::keyClicks(window.Ui().Connect->cmbPriborNumber->lineEdit(), "7");
+        window.Choose(protocol);
+        EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 1);
+
+        window.Click("btDialing");
+        EXPECT_EQ(Stages(WorkPage::ArchiveLog).last(), "Соединение установлено");
+        EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+        window.Click("btCancelDial");
+    }
 }
 
 } // namespace

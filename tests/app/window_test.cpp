@@ -307,7 +307,7 @@ TEST(Settings, KeepALinkForEachMeterInTheFileThatTheCommandLineNames)
     const ConnectionInputs inputs = page.Inputs();
     EXPECT_EQ(std::tie(inputs.Address, inputs.BaudRate, inputs.PortNumber, inputs.Gateway, inputs.PhoneNumber,
                        inputs.ConnectionTimeWait),
-              std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555"), 0));
+              std::tuple(QString("5"), 2400, 4001, QString("hub"), QString("555"), 1));
 
     page.txPhoneNumber->clear();
     page.txCOMPortNumber->setValue(1);

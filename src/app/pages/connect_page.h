@@ -57,8 +57,9 @@ public:
     QCheckBox* const chbCOMPortNoClose = MakeCheckBox("chbCOMPortNoClose", "Держать порт открытым");
     QCheckBox* const chbDontWaitTXEmpty = MakeCheckBox("chbDontWaitTXEmpty", "Не ждать подтверждения");
     QLineEdit* const txPhoneNumber = MakeEdit("txPhoneNumber");
-    /// From 0, which a link section without its wait gives; a field that cannot hold it would show 1.
-    QSpinBox* const txConnectPhoneWait = MakeSpin("txConnectPhoneWait", 0, 180, 60);
+    /// Also the time that a TCP connection may take: a link section without its wait shows 1, as none may
+    /// take no time at all.
+    QSpinBox* const txConnectPhoneWait = MakeSpin("txConnectPhoneWait", 1, 180, 60);
     QSpinBox* const txTimeNothing = MakeSpin("txTimeNothing", 0, 3600, 60);
     RadioGroup* const rgDialType = new RadioGroup("rgDialType", {"Тональный", "Импульсный"}, 2);
     QPushButton* const btDialing = MakeButton("btDialing", "Набрать номер");

@@ -115,8 +115,8 @@ constexpr const char* kVektaMethods[] = {"---",
                                          "---",
                                          "---"};
 
-constexpr const char* kMonths[] = {"январь", "фераль", "март",     "апрель",  "май",    "июнь",
-                                   "июль",   "август", "сентябрь", "октябрь", "ноябрь", "декабрь"};
+constexpr const char* kMonths[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+                                   "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
 
 QString NameAt(std::span<const char* const> names, int firstCode, int code)
 {

@@ -10,7 +10,7 @@ TEST(NameTable, NamesACodeOnlyWithinItsGroup)
         {NameGroup::OldComponent, 14, ""}, // the next group's first entry is not this group's
         {NameGroup::Km9Component, 15, "Нонан"}, {NameGroup::Km9Component, 40, ""},
         {NameGroup::VektaComponent, 0, "N2"},   {NameGroup::VektaComponent, 24, "Резерв"},
-        {NameGroup::Method, 17, "GERG-91"},     {NameGroup::Month, 2, "фераль"},
+        {NameGroup::Method, 17, "GERG-91"},     {NameGroup::Month, 2, "февраль"},
         {NameGroup::Month, 12, "декабрь"},      {NameGroup::Month, 13, ""},
         {NameGroup::OldComponent, 0, ""},       {NameGroup::OldComponent, -1, ""},
         {NameGroup::VektaMethod, 255, ""},

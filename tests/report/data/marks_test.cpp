@@ -75,9 +75,9 @@ TEST(TitleLines, NameThePeriodAndTheSource)
     };
     const QString span = " (07.02.24 10:00 - 08.02.24 09:00)";
     const Case cases[] = {
-        {TitleKind::Month, ConnectionCode::Rtu, "Отчет за фераль 2024 г.", "фераль 2024 г.",
+        {TitleKind::Month, ConnectionCode::Rtu, "Отчет за февраль 2024 г.", "февраль 2024 г.",
          "Сохранен 10.04.2024 в 12:00:00 (ПК-RS-0(M)"},
-        {TitleKind::OneDay, ConnectionCode::Cp2130, "Отчет за 7 фераль 2024 г.", "7 фераль 2024 г.",
+        {TitleKind::OneDay, ConnectionCode::Cp2130, "Отчет за 7 февраль 2024 г.", "7 февраль 2024 г.",
          "Сформирован 01.04.2024 в 09:05:07 (ПК-Флэш"},
         {TitleKind::HourlyDay, ConnectionCode::Fl1, "Суточный отчет", "сутки",
          "Сформирован 01.04.2024 в 09:05:07 (ПК-RS-71(M)"},

@@ -19,8 +19,8 @@ PeriodEnds EndsOfHours(const std::vector<sHour400Arch>& hours, RecordIndex first
     PeriodEnds ends;
     if (first) {
         const sHour400Arch& hour = hours.at(*first);
-        ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, std::int64_t{hour.V} - hour.dV,
-                      std::int64_t{hour.Vru} - hour.dVru, hour.Heat - hour.dHeat};
+        ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
+                      ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
     }
     if (last) {
         const sHour400Arch& hour = hours.at(*last);

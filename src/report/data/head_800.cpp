@@ -154,13 +154,14 @@ QString MemberReadingsText(const PeriodEnds& ends, bool steam)
            "кон=" + counter(ends.End);
 }
 
-/// `endsOf` gives the ends of the period in an archive: the channel's own, or one of `members`.
+/// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
+/// transducer's block it is given.
 template <typename Archive, typename EndsOf>
 QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int channel, int contractHour,
                         const Archive& own, const PerTransducer<Archive>& members, const EndsOf& endsOf)
 {
     const ChannelFormula formula = answer.Common800.FormulaOf(channel);
-    const PeriodEnds ends = endsOf(own);
+    const PeriodEnds ends = endsOf(own, answer.PPBlock);
     QString terms;
     QStringList serials;
     QStringList memberLines;
@@ -178,7 +179,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
         terms += formula.TermOf(transducer);
         serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
         memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
-        memberLines << name + ": " + MemberReadingsText(endsOf(members[position]), steam);
+        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], block), steam);
         ++position;
     }
     return QStringList{MeterLine(answer, SummarizeDevice(answer, digits)),
@@ -194,7 +195,8 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay)
 {
-    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay)};
+    Period period{
+        EndsOfDays(answer.pDay800Arch, firstDay, lastDay, StandardCounterWrap(answer, answer.PPBlock))};
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -207,7 +209,8 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
                                   RecordIndex firstDay, RecordIndex lastDay)
 {
-    Period period{.ends = EndsOfDays(answer.DailyAvgRecords61, firstDay, lastDay),
+    Period period{.ends = EndsOfDays(answer.DailyAvgRecords61, firstDay, lastDay,
+                                     StandardCounterWrap(answer, answer.PPBlock)),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
@@ -228,16 +231,17 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 {
     const int contractHour = firstDay ? answer.pDay800Arch.at(*firstDay).ContractHour : 0;
     return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
-                       answer.pDayVChMember,
-                       [&](const auto& days) { return EndsOfDays(days, firstDay, lastDay); });
+                       answer.pDayVChMember, [&](const auto& days, const PPDataBlock& block) {
+                           return EndsOfDays(days, firstDay, lastDay, StandardCounterWrap(answer, block));
+                       });
 }
 
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour)
 {
-    return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
-                       answer.pHourVChMember,
-                       [&](const auto& hours) { return EndsOfHours(hours, firstHour, lastHour); });
+    return ChannelHead(
+        answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
+        [&](const auto& hours, const PPDataBlock&) { return EndsOfHours(hours, firstHour, lastHour); });
 }
 
 } // namespace tamiq

@@ -1,6 +1,8 @@
 #include "report/data/head_lines.h"
 
+#include "base/conversions.h"
 #include "base/number_format.h"
+#include "device/meter_rules.h"
 
 namespace tamiq {
 namespace {
@@ -20,6 +22,26 @@ QString ReadingsText(const std::optional<Readings>& readings, ReportUnits units)
 }
 
 } // namespace
+
+long double StandardCounterWrap(const sAnswer& answer, const PPDataBlock& transducer)
+{
+    if (IsLargeFlash(answer.FlashType) && HasMassAndHeatLayout(answer, transducer))
+        return static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
+    return kVolumeCounterWrap;
+}
+
+std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained, long double wrap)
+{
+    if (counter >= gained)
+        return std::int64_t{counter} - gained;
+    return Truncate(wrap + counter - gained);
+}
+
+float HeatBefore(float heat, float gained)
+{
+    const float before = heat - gained;
+    return before >= 0 ? before : before + float{kVolumeCounterWrap};
+}
 
 QString RecorderText(const sAnswer& answer, const CommonSettings& block)
 {

@@ -9,8 +9,7 @@ namespace tamiq {
 
 constexpr char kUnknown[] = "*";
 
-/// The counters at one end of a period. Those at its start are worked back from a record, and may be
-/// negative.
+/// The counters at one end of a period. Those at its start are worked back from a record.
 struct Readings {
     double RunHours = 0;
     std::int64_t Standard = 0;
@@ -24,15 +23,25 @@ struct PeriodEnds {
     std::optional<Readings> End;
 };
 
+/// Where a transducer's standard counter starts again from 0. On the large memories a counter of mass
+/// wraps where the volume that it is worked out from does.
+long double StandardCounterWrap(const sAnswer& answer, const PPDataBlock& transducer);
+
+/// What a counter read before it gained `gained`: one that passed its wrap meanwhile read more.
+std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,
+                           long double wrap = kVolumeCounterWrap);
+float HeatBefore(float heat, float gained);
+
 /// For the daily records of every family.
 template <typename Day>
-PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordIndex last)
+PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordIndex last,
+                      long double standardWrap = kVolumeCounterWrap)
 {
     PeriodEnds ends;
     if (first) {
         const Day& day = days.at(*first);
-        ends.Start = {TimeToHours(day.Tnar) - day.Ton, std::int64_t{day.V} - day.Q,
-                      std::int64_t{day.Vru} - day.Qru};
+        ends.Start = {TimeToHours(day.Tnar) - day.Ton, ReadingBefore(day.V, day.Q, standardWrap),
+                      ReadingBefore(day.Vru, day.Qru)};
     }
     if (last) {
         const Day& day = days.at(*last);

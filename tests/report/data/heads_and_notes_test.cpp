@@ -1,5 +1,6 @@
 #include "report/data/heads.h"
 #include "report/data/notes.h"
+#include "report/data/report_run.h"
 #include "report/data/values_at_time.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ TEST(Heads, OfATransducer)
                             "Q дог.= 150 м3/ч; Контрактный час 10; Начало месяца 1-е число;",
                             "Отчетный период завершен, Tнар, ч 100,0..124,0",
                             "Показания накопительных счетчиков",
-                            "на момент начала отчетного периода: Vсу=-400 м3; Vру=3800 м3",
+                            "на момент начала отчетного периода: Vсу=9999600 м3; Vру=3800 м3",
                             "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
 
     EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {})[11], "Отчетный период НЕ завершен, Tнар, ч 100,0");
@@ -137,9 +138,9 @@ TEST(Heads, OfAVirtualChannel)
                 ElementsAre("Формула канала: V6=+Q1-Q3", "ПП1 № 1001,ПП3 № 1003", testing::_,
                             "Отчетный период НЕ завершен, Tнар, 4 100,0..*",
                             "ПП1: Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
-                            "ПП1: Vнач=-400 м3;Vкон=* м3;",
+                            "ПП1: Vнач=9999600 м3;Vкон=* м3;",
                             "ПП3: Q дог.= 30 м3/ч; Контрактный час 10; Начало месяца 1-е число;",
-                            "ПП3: Vнач=-400 м3;Vкон=* м3;"));
+                            "ПП3: Vнач=9999600 м3;Vкон=* м3;"));
 }
 
 TEST(Heads, OfAHeatMeter)
@@ -158,6 +159,50 @@ TEST(Heads, OfAHeatMeter)
                             "Отчетный период НЕ завершен, T нар. 4,0..*", testing::_,
                             "на момент начала отчетного периода: М=400 кг; Теплота=40 Гкал",
                             "на момент конца отчетного периода: М=* кг; Теплота=* Гкал"));
+}
+
+// Both counters roll over in the first hour of 2 March, at 11:00: the standard one (100 m³/h, or kg/h) from
+// 9,999,950 and the working one (50 m³/h, or Gcal/h, or Mcal/h) from 9,999,975. A steam meter's mass
+// counter rolls over at 0.75 × 10,000,000 kg, from 7,499,950.
+TEST(Heads, OpenThePeriodAtTheReadingsFromWhichTheCountersRolledOver)
+{
+    using namespace test;
+    using enum ConnectionCode;
+    const QString volumes = "на момент начала отчетного периода: Vсу=9999950 м3; Vру=9999975 м3";
+    const struct {
+        int Firmware;
+        ConnectionCode Link;
+        int Channel;
+        QString Start;
+    } cases[] = {
+        {850, Fl2Recorder, 1, volumes},
+        {850, Rtu, 1, volumes},
+        {860, TcpDirect, 1, volumes}, // extended records
+        {875, Fl2Recorder, 1, "на момент начала отчетного периода: М=7499950 кг; Теплота=9999975 Мкал"},
+        {850, Fl2Recorder, 5, "ПП1: Vнач=9999950 м3; Vкон=2350 м3;"},
+        {450, RecorderDump, 1, volumes},
+        {470, Rtu, 1, volumes},
+        {655, RecorderDump, 1, "на момент начала отчетного периода: М=9999950 кг; Теплота=9999975 Гкал"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware * 100 + c.Channel);
+        sim::Meter meter(c.Firmware, c.Channel == 5 ? 2 : 1);
+        meter.Formulas[0] = 0x0A;
+        sim::Transducer& pp = meter.PP(1);
+        pp.StartVolume = 10'000'000 - 2400 - 50;
+        pp.StartWorkingVolume = 10'000'000 - 1200 - 25;
+        if (c.Firmware == 875) {
+            pp.Gas = {.Medium = 9, .Density = 0.75F};
+            pp.VolumeWrap = 7'500'000;
+            pp.StartVolume = 7'500'000 - 2400 - 50;
+        }
+        EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Daily().HeadLines,
+                    testing::Contains(c.Start));
+        if (c.Channel < 5) {
+            EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Hourly().at(0).HeadLines,
+                        testing::Contains(c.Start));
+        }
+    }
 }
 
 TEST(Notes, NameTheCausesAndTheChangesOfThePeriod)

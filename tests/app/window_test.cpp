@@ -346,6 +346,15 @@ TEST(Settings, KeepTheWindowOnAScreen)
     EXPECT_EQ(window.Form().pos(), QPoint(0, 0));
     EXPECT_LE(window.Form().width(), std::max(desktop.width(), window.Form().sizeHint().width()));
     EXPECT_LE(window.Form().height(), std::max(desktop.height(), window.Form().sizeHint().height()));
+
+    // As wide as the desktop or wider, and 50 px lower than it: only a place at its left edge and 50 px from
+    // its top keeps the window whole.
+    window.WriteSettings("[FormPositions]\nMainFormLeft=100\nMainFormTop=100\nMainFormWidth=100000\n"
+                         "MainFormHeight=" +
+                         QByteArray::number(desktop.height() - 50) + '\n');
+    window.Start();
+    EXPECT_EQ(window.Form().pos(), desktop.topLeft() + QPoint(0, 50));
+    EXPECT_EQ(window.Form().height(), desktop.height() - 50);
 }
 
 TEST(Settings, KeepTheTemplatePathsAndTakeOnlyAnExistingFile)

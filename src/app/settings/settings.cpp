@@ -270,6 +270,13 @@ void KeepOnScreen(QWidget& form)
     if (!desktop.marginsAdded({kGrip, kGrip, -kGrip, -kGrip}).contains(form.pos()))
         form.move(0, 0);
     form.resize(std::min(form.width(), std::max(desktop.width(), form.sizeHint().width())), form.height());
+    // A window as large as the desktop, placed off its corner, would hang over its right and bottom edges.
+    const QSize size = form.frameGeometry().size();
+    const auto within = [](int at, int first, int end, int extent) {
+        return std::clamp(at, first, std::max(first, end - extent));
+    };
+    form.move(within(form.x(), desktop.left(), desktop.left() + desktop.width(), size.width()),
+              within(form.y(), desktop.top(), desktop.top() + desktop.height(), size.height()));
 }
 
 } // namespace

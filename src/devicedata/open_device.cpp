@@ -343,7 +343,11 @@ bool OpeningSteps::GetChannelBlocks()
 {
     if (!IsVirtualChannel(run_.Request.PPNumber))
         return GetPPBlock(ReadConstantsPages);
-    return !plan_.ReadsMembers || GetMemberBlocks();
+    // The first member's number names the meter of a virtual channel, in every run as in its report.
+    std::vector<int> members = VirtualChannelMembers(run_);
+    if (!plan_.ReadsMembers && !members.empty())
+        members.resize(1);
+    return GetMemberBlocks(members);
 }
 
 bool OpeningSteps::GetPPBlock(BlockReader read)
@@ -359,10 +363,10 @@ bool OpeningSteps::GetPPBlock(BlockReader read)
     return true;
 }
 
-bool OpeningSteps::GetMemberBlocks()
+bool OpeningSteps::GetMemberBlocks(const std::vector<int>& members)
 {
     sAnswer& answer = run_.Answer;
-    for (const int member : VirtualChannelMembers(run_)) {
+    for (const int member : members) {
         const QString number = QString::number(member);
         Log("Получаем блок данных ПП " + number, kStepBegun);
         answer.PPBlock = {}; // a failed read must not leave this member with the block of the one before

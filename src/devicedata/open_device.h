@@ -73,6 +73,7 @@ struct OpeningPlan {
     /// A one-hour FL1 image holds no blocks: its numbers are shown in their place.
     bool TakesOneHourImages = false;
     /// A virtual channel's members are asked about, and their blocks read into `MemberPPDataBlocks`.
+    /// Otherwise only the first member's block is read, for its number.
     bool ReadsMembers = false;
 
     bool OffersMockUp = true;
@@ -132,7 +133,7 @@ private:
     bool EditMockUp();
     bool ConfirmTransducers();
     bool GetChannelBlocks();
-    bool GetMemberBlocks();
+    bool GetMemberBlocks(const std::vector<int>& members);
     bool TolerateBlockFailure(const QString& stage);
     void ShowPPBlock();
 

@@ -15,9 +15,9 @@ void ShowPPDataBlock(RunContext& run);
 /// For a one-hour FL1 image, whose service block is all that it says about the meter.
 void ShowDeviceNumbersFromImage(RunContext& run);
 
-/// Where no transducer's block has named the meter, as for a virtual channel, a one-hour FL1 image or a
-/// transducer whose block is not known, its number is the transducer's from the service block, or else
-/// the recorder's from the common block.
+/// Where no transducer's block has named the meter, as for a virtual channel without members, a one-hour
+/// FL1 image or a transducer whose block is not known, its number is the transducer's from the service block,
+/// or else the recorder's from the common block.
 void NameMeterAfterItsNumbers(RunContext& run);
 
 } // namespace tamiq

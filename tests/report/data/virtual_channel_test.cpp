@@ -1,4 +1,7 @@
+#include "archive/runs/read_runs.h"
 #include "report/data/report_run.h"
+
+#include <QDir>
 
 namespace tamiq {
 namespace {
@@ -160,6 +163,32 @@ TEST(VirtualChannel, ReadsNoDiagnosticsAndWarnsOfHourlyLosses)
     EXPECT_EQ(run.Hourly().size(), 4U);
     EXPECT_TRUE(run.Answer.pDiagDayRec.empty());
     EXPECT_EQ(run.View.Messages.filter("проверьте Vптп").size(), 1);
+}
+
+// Its first member names the meter, in its archives as in its report, so that one link section serves all.
+TEST(VirtualChannel, NamesTheMeterAfterItsFirstMemberInItsArchivesAsInItsReport)
+{
+    sim::Meter meter(850, 3);
+    meter.Formulas[0] = 0x28; // Q2 + Q3
+    for (const ConnectionCode code : {Fl2Recorder, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        ReportRun report(meter, code, kSum);
+        report.Options.PriborNumber = "999"; // the meter before
+        report.Daily();
+        EXPECT_TRUE(report.Report.FileName.startsWith("1002_ПП5_(Days_Report)_("));
+        EXPECT_THAT(report.View.SavedLinks, ElementsAre(1002));
+
+        const std::pair<bool (*)(RunContext&), QString> archives[] = {{ReadDaysArchive, "_DaysVCh_"},
+                                                                      {ReadHoursArchive, "_HoursVCh_"}};
+        for (const auto& [read, tag] : archives) {
+            MeterRun archive(meter, code, kSum);
+            archive.Options.PriborNumber = "999";
+            archive.Options.AutoSaveArchFilesDir = archive.Folder.path();
+            ASSERT_TRUE(read(archive.Context)) << archive.Log().toStdString();
+            EXPECT_THAT(QDir(archive.Folder.path()).entryList({"1002" + tag + "*.txt"}), testing::SizeIs(1));
+            EXPECT_THAT(archive.View.SavedLinks, ElementsAre(1002));
+        }
+    }
 }
 
 } // namespace

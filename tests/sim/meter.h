@@ -10,7 +10,8 @@
 // - An hour's record is stamped with the hour's end: the first one above reads 01.03.2024 11:00.
 // - A day's record is written at the reporting hour and dated the day before: 01.03, 02.03 and 03.03.
 // - A request by date brings the hours or events of that reporting day, not of the calendar day.
-// - Without power the run time and the counters stand. An hour or a day wholly without it has no record.
+// - Without power the run time and the counters stand. An hour or a day wholly without it has no record,
+//   unless the meter `WritesHoursWithoutPower`.
 // - A day's Vнс is its minutes of НС0 and НС1 at the contract flow in force at its end, rounded.
 // - Each start and each end of an episode is one entry of the events ring. A change of constants or gas
 //   makes two, with its flag and without. The 400 family's ring opens with one blank entry.
@@ -177,6 +178,9 @@ struct Meter {
     int ReportHour = 10;
     std::vector<ReportHourChange> ReportHourChanges;
     std::vector<Episode> Episodes;
+    /// Some recorders go on writing the records of their hours without power, in which the run time and the
+    /// counters stand.
+    bool WritesHoursWithoutPower = false;
     std::vector<Transducer> Transducers;
 
     // Unless set, a ring begins empty at `Start`.

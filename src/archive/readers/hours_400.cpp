@@ -5,6 +5,7 @@
 #include "archive/readers/record_table.h"
 #include "device/billing_400.h"
 #include "device/meter_rules.h"
+#include "device/not_available.h"
 
 namespace tamiq {
 namespace {
@@ -15,6 +16,7 @@ constexpr int kQns1Column = kTns1Column;
 
 constexpr int kHeatFlowDecimals = 3;
 constexpr int kHeatDecimals = 1;
+constexpr char kVolumeNotAvailable[] = "*";
 
 /// Fourteen bits of a number under two bits of its decimal exponent.
 float UnpackVolume(std::uint16_t packed)
@@ -24,9 +26,21 @@ float UnpackVolume(std::uint16_t packed)
     return static_cast<float>(packed % (1 << kMantissaBits) * kPowersOfTen[packed >> kMantissaBits]);
 }
 
+/// `kNotAvailable` at a flow that is not.
 float VolumeDuring(int seconds, std::uint32_t flow)
 {
+    if (seconds != 0 && !IsAvailableFlow(flow))
+        return kNotAvailable;
     return static_cast<float>(static_cast<long double>(flow) * seconds / kSecondsPerHour);
+}
+
+/// A volume that is not available shows as it does in a report.
+void SetVolume(RecordRow& row, int column, float volume, int decimals)
+{
+    if (volume == kNotAvailable)
+        row.Set(column, kVolumeNotAvailable);
+    else
+        row.SetFraction(column, volume, decimals);
 }
 
 sHour400Arch DecodeHour(const sHour400Rec& stored, const sAnswer& answer)
@@ -75,7 +89,7 @@ RecordRow RowOf(const RunContext& run, int index, const sHour400Arch& hour)
 
     row.SetFlags({hour.FlagA, hour.FlagB});
     row.SetFraction(kTnsColumn, SecondsToHours(hour.Tns), digits.TnsDotDigits);
-    row.SetFraction(kQns1Column, hour.Qns1, digits.VnsDotDigits);
+    SetVolume(row, kQns1Column, hour.Qns1, digits.VnsDotDigits);
     if (KeepsTns2(run.Answer.Firmware)) {
         row.SetFraction(kQns2Column, SecondsToHours(hour.Tns2), digits.VnsDotDigits);
     } else {

@@ -29,6 +29,23 @@ constexpr void Grow(float& total, long double by)
     total = static_cast<float>(total + by);
 }
 
+/// Adds to a total that stays not available once any of its parts was.
+constexpr void GrowIfKnown(std::int32_t& total, std::int64_t by)
+{
+    if (total == kNotAvailable || by == kNotAvailable)
+        total = kNotAvailable;
+    else
+        Grow(total, by);
+}
+
+constexpr void GrowIfKnown(float& total, long double by)
+{
+    if (total == kNotAvailable || by == kNotAvailable)
+        total = kNotAvailable;
+    else
+        Grow(total, by);
+}
+
 /// What a value adds to a sum: the mark "not available" is no volume.
 constexpr std::int64_t Known(std::int64_t value)
 {
@@ -91,7 +108,7 @@ private:
     template <typename Time, typename Volume>
     constexpr Volume IfAvailable(Time time, Volume volume) const
     {
-        return time != 0 && Low32(perHour_) == kNotAvailable ? kNotAvailable : volume;
+        return time != 0 && !IsAvailableFlow(static_cast<std::uint32_t>(perHour_)) ? kNotAvailable : volume;
     }
 
     std::int64_t perHour_;

@@ -42,7 +42,7 @@ void DailySet::AddRow(sDay800ReportCD row)
     Grow(totals.Tns2Itog, row.Tns2);
     Grow(totals.VnuItog, row.Qnorm);
     Grow(totals.VrabItog, row.Qrab);
-    Grow(totals.Vns2Itog, row.Vns2);
+    GrowIfKnown(totals.Vns2Itog, row.Vns2);
     totals.HeatItog += row.Heat;
     totals.Taverage += row.Temperature;
     totals.Paverage += row.Pressure;

@@ -40,7 +40,7 @@ sDayHoursSum SumMeasurements(const std::vector<Hour>& hours, HourRun run)
         const long double weight = SecondsToHours(SecondsBetween(before, hour.Tnar));
         Grow(sum.PMean, weight * hour.P);
         Grow(sum.TMean, weight * hour.T);
-        Grow(sum.Vns2Sum, hour.Qns2);
+        GrowIfKnown(sum.Vns2Sum, hour.Qns2);
         before = hour.Tnar;
     }
     for (float* const mean : {&sum.PMean, &sum.TMean})
@@ -75,7 +75,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     for (const sHour400Arch& hour : HoursOf(hours, run)) {
         ns1Seconds += hour.Tns;
         ns2Seconds += hour.Tns2;
-        offVolume += hour.Voff;
+        GrowIfKnown(offVolume, hour.Voff);
     }
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))

@@ -49,7 +49,7 @@ QStringList ContractLines(const sAnswer& answer)
     const CommonBlock400& block = answer.Common400;
     const PPDataBlock& pp = answer.PPBlock;
     const auto flowLine = [&](std::uint32_t flow, const QString& side) {
-        return "Q дог.= " + QString::number(flow) + (CountsMass400(answer) ? " кг/ч" : " м3/ч") +
+        return "Q дог.= " + ContractFlowText(flow) + (CountsMass400(answer) ? " кг/ч" : " м3/ч") +
                " при t газа " + side + ' ' + QString::number(WholeCelsius(block.BoundaryTemperature)) + "°C";
     };
     const auto fixed = [](const auto& value, int decimals) {

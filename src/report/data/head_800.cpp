@@ -94,7 +94,7 @@ QString ContractFlowLine(const std::optional<sConstRec32>& constants, int contra
     const QString unit = steam ? " кг/ч" : " м3/ч";
     if (!constants)
         return "Q дог.= *" + unit + "; Контрактный час *; Начало месяца *;";
-    return "Q дог.= " + QString::number(constants->Qdog) + unit + "; Контрактный час " +
+    return "Q дог.= " + ContractFlowText(constants->Qdog) + unit + "; Контрактный час " +
            QString::number(contractHour) + "; Начало месяца " + QString::number(constants->ContractDay) +
            "-е число;";
 }

@@ -43,6 +43,11 @@ float HeatBefore(float heat, float gained)
     return before >= 0 ? before : before + float{kVolumeCounterWrap};
 }
 
+QString ContractFlowText(std::uint32_t perHour)
+{
+    return IsAvailableFlow(perHour) ? QString::number(perHour) : kUnknown;
+}
+
 QString RecorderText(const sAnswer& answer, const CommonSettings& block)
 {
     return QString("; регистратор ВД-%1-%2; адр. %3, %4 бит/с")

@@ -50,6 +50,9 @@ PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordInd
     return ends;
 }
 
+/// A contract flow of all ones bills nothing, and prints as the mark of a value that is not available.
+QString ContractFlowText(std::uint32_t perHour);
+
 /// "; регистратор ВД-5-850; адр. 1, 19200 бит/с"
 QString RecorderText(const sAnswer& answer, const CommonSettings& block);
 

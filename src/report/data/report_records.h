@@ -2,6 +2,7 @@
 
 #include "base/date_time.h"
 #include "device/channel.h"
+#include "device/not_available.h"
 
 #include <QString>
 
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace tamiq {
-
-/// In a volume or a time: the value cannot be determined. It prints as "*".
-constexpr int kNotAvailable = -1;
 
 /// One row of a commercial report: a day or an hour. Volumes are in the units of the meter's counters.
 struct sDay800ReportCD {

@@ -21,12 +21,6 @@ std::vector<MemberTotals> MembersOf(const ReportSource& source)
     return members;
 }
 
-/// Adds to a total that stays not available once any of its parts was.
-void GrowIfKnown(std::int32_t& total, std::int64_t by)
-{
-    total = total == kNotAvailable || by == kNotAvailable ? kNotAvailable : Low32(total + by);
-}
-
 class ChannelSet {
 public:
     ChannelSet(const ReportSource& source, SetBuilder set) : answer_(source.Answer), set_(std::move(set))

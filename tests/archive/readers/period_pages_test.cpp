@@ -184,6 +184,28 @@ TEST(Hours400, DeriveTheirVolumesFromTheContract)
               "0x00|0x0000|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
 }
 
+// A contract flow of all ones bills no time: what it would bill is not available, but no time costs nothing.
+TEST(Hours400, KeepWhatAFlowThatIsNotAvailableBillsUnavailable)
+{
+    for (const int firmware : {450, 350}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter meter = WithOutage(sim::Meter(firmware).Lasting(3h));
+        meter.PP(1).Contract.Flow = meter.PP(1).Contract.WarmFlow = 0xFFFF'FFFF;
+        meter.Event(At(2024, 3, 1, 12), At(2024, 3, 1, 12, 22), sim::kSensorFailure);
+        meter.Event(At(2024, 3, 1, 12, 30), At(2024, 3, 1, 12, 40), sim::kTemperatureOutOfRange);
+        Reading run(meter);
+        ASSERT_TRUE(ReadHoursArchiveByKind(run.Context));
+
+        const std::vector<sHour400Arch>& hours = run.Answer.pHour400Arch;
+        ASSERT_THAT(hours, SizeIs(3));
+        EXPECT_EQ((std::vector<float>{hours[1].Voff, hours[1].Qns1, hours[2].Voff, hours[2].Qns1}),
+                  (std::vector<float>{-1, 0, 0, -1}));
+        EXPECT_EQ(hours[2].Qns2, firmware == 350 ? -1 : 16); // the later firmware keeps the volume itself
+        EXPECT_THAT(ColumnOf(run.Grids.asHoursArch, 12), ElementsAre("0,00", "0,00", "*"));
+        EXPECT_TRUE(run.Lines("_Hours_Save_").at(3).contains("|0.366667|*|"));
+    }
+}
+
 TEST(Hours400, HoldHeatOrASecondTimeByFirmware)
 {
     sim::Meter meter = sim::Meter(605).Lasting(2h);

@@ -142,7 +142,6 @@ struct Unavailable {
     int Firmware;
     ConnectionCode Link;
     std::optional<int> UserHour;
-    BuiltReport (*Build)(const ReportSource&);
     Numbers Troubled; ///< the daily report's 2 March, or the hourly report's hour of downtime on it
     Numbers Totals;   ///< of the daily report, or of the hourly report's 2 March
 };
@@ -152,16 +151,18 @@ void PrintTo(const Unavailable& variant, std::ostream* out)
     *out << variant.Name;
 }
 
-// 2 March has 22 minutes of downtime and 7 of НС1 to bill, and 3 March is missing. The pages of the 400
-// family hold the hours' own volumes of НС, which stand.
+// 2 March has 22 minutes of downtime, 7 of НС1 and 30 of НС2 to bill, and 3 March is missing. Firmware 300
+// to 399 bills no НС2, but shows its volume at the contract flow.
 // clang-format off
 const Unavailable kUnavailable[] = {
-    {"user_hour",           850, RecorderDump, 10, PrepareDays800ReportUserHour,  {2301, -1, -1, 50, -1, 10, 2361}, {7101, 0, 0, 50, -1, 40, 7191}},
-    {"pages_400",           450, RecorderDump, {}, PrepareDays400Report,          {2301, -1, -1, 50, -1, -1, 2351}, {7101, -1, -1, 50, -1, -1, 7151}},
-    {"requests_400",        470, Ascii,        {}, PrepareDays400ExtReport,       {2301, -1, -1, 50, -1, 0, 2351},  {7101, -1, -1, 50, -1, 0, 7151}},
-    {"hourly_user_hour",    850, RecorderDump, 10, PrepareHours800ReportUserHour, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
-    {"hourly_pages_400",    450, RecorderDump, {}, PrepareHours400Report,         {63, 55, 0, 0, 55, -1, 118},      {2301, -1, -1, 50, -1, -1, 2351}},
-    {"hourly_requests_400", 470, Rtu,          {}, PrepareHours400ExtReport,      {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
+    {"user_hour",           850, RecorderDump, 10, {2301, -1, -1, 50, -1, 10, 2361}, {7101, 0, 0, 50, -1, 40, 7191}},
+    {"pages_400",           450, RecorderDump, {}, {2301, -1, -1, 50, -1, -1, 2351}, {7101, -1, -1, 50, -1, -1, 7151}},
+    {"pages_350",           350, RecorderDump, {}, {2301, -1, -1, -1, -1, -1, 2301}, {7101, -1, -1, -1, -1, -1, 7101}},
+    {"requests_400",        470, Ascii,        {}, {2301, -1, -1, 50, -1, 0, 2351},  {7101, -1, -1, 50, -1, 0, 7151}},
+    {"hourly_user_hour",    850, RecorderDump, 10, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
+    {"hourly_pages_400",    450, RecorderDump, {}, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
+    {"hourly_pages_350",    350, RecorderDump, {}, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, -1, -1, -1, 2301}},
+    {"hourly_requests_400", 470, Rtu,          {}, {63, -1, 0, 0, -1, -1, 63},       {2301, -1, -1, 50, -1, -1, 2351}},
 };
 // clang-format on
 
@@ -173,20 +174,21 @@ TEST_P(ReportWithoutContractFlow, LeavesWhatItBillsUnavailable)
 {
     const Unavailable& variant = GetParam();
     const bool hourly = std::string_view(variant.Name).starts_with("hourly");
-    ReportRun run(TroubledMeter(variant.Firmware), variant.Link);
+    sim::Meter meter = TroubledMeter(variant.Firmware);
+    sim::Contract& contract = meter.PP(1).Contract;
+    contract.Flow = contract.WarmFlow = 0xFFFF'FFFF;
+    meter.PP(1).ContractChanges = {{sim::At(2024, 2, 29, 12), contract}}; // whose record the head names
+    ReportRun run(meter, variant.Link);
     run.AtUserHour(variant.UserHour);
-    if (hourly)
-        run.Hourly();
-    else
-        run.Daily();
-    run.Answer.Common800.ContractFlows[0] = run.Answer.Common400.ContractFlowLow =
-        run.Answer.Common400.ContractFlowHigh = 0xFFFF'FFFF;
 
-    const std::vector<ReportSet> sets = variant.Build(run.Source()).Sets;
+    const std::vector<ReportSet> sets = hourly ? run.Hourly() : std::vector{run.Daily()};
     const ReportSet& troubled = sets.at(hourly ? 1 : 0);
     EXPECT_EQ(VolumesOf(troubled.Rows.at(hourly ? 2 : 1)), variant.Troubled);
     EXPECT_EQ(VolumesOf(troubled.Totals), variant.Totals);
     EXPECT_EQ(hourly ? sets.at(2).Totals.VnsItog : troubled.Rows.at(2).Vns, -1); // the missing day
+    EXPECT_THAT(
+        troubled.HeadLines.filter("Q дог.=").join('\n').toStdString(),
+        testing::AllOf(testing::HasSubstr("Q дог.= * "), testing::Not(testing::HasSubstr("4294967295"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReportWithoutContractFlow, testing::ValuesIn(kUnavailable));
@@ -339,6 +341,22 @@ TEST(DailyReport400, BillsADayWithoutRunTimeInItsRowAsInItsTotals)
     EXPECT_EQ(VolumesOf(set.Rows[0]), (Numbers{2300, 24 * 5, 0, 0, 24 * 5, -1, 2300 + 24 * 5}));
     EXPECT_EQ(VolumesOf(set.Rows[1]), (Numbers{2400, 24 * 5, 0, 0, 24 * 5, -1, 2400 + 24 * 5}));
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{4700, 240, 0, 0, 240, -1, 4700 + 240}));
+}
+
+// A day without run time bills its hours without power at their own volumes, which a flow that is not
+// available leaves unavailable, in its row and in its hourly report.
+TEST(DailyReport400, LeavesTheDowntimeOfADayWithoutRunTimeUnavailableWithoutAContractFlow)
+{
+    sim::Meter meter = MeterWithADayWithoutRunTime(450);
+    meter.PP(1).Contract.Flow = meter.PP(1).Contract.WarmFlow = 0xFFFF'FFFF;
+    const ReportSet set = ReportRun(meter).Over(March(10), March(14)).Daily();
+    ASSERT_EQ(set.Rows.size(), 5U);
+    EXPECT_EQ(VolumesOf(set.Rows[2]), (Numbers{0, -1, 0, 0, -1, -1, 0}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{9500, -1, 0, 0, -1, -1, 9500}));
+
+    const ReportSet day = ReportRun(meter).Over(March(12), March(12)).Hourly().at(0);
+    EXPECT_THAT(Each(day, &Row::Vns0), testing::AllOf(testing::SizeIs(24), testing::Each(-1)));
+    EXPECT_EQ(VolumesOf(day.Totals), (Numbers{0, -1, 0, 0, -1, -1, 0}));
 }
 
 TEST(DailyReport400, BillsNoDowntimeForARunTimeThatWrapped)

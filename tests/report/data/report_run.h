@@ -28,6 +28,22 @@ inline sim::Meter TroubledMeter(int firmware, int transducers = 1)
     return meter;
 }
 
+/// From 10 to 15 March, off from 12 March 10:00 to 13 March 10:00 while it goes on writing its hours. Its
+/// reporting days with run time measure 2, 4, 8 and 10 °C and 200 kPa.
+inline sim::Meter MeterWithADayWithoutRunTime(int firmware)
+{
+    using namespace std::chrono_literals;
+    sim::Meter meter(firmware);
+    meter.Start = March(10, 10);
+    meter.End = March(15, 10);
+    meter.WritesHoursWithoutPower = true;
+    meter.Outage(March(12, 10), March(13, 10));
+    meter.PP(1).Varying = [](sim::Time hour) {
+        return sim::Conditions{.Celsius = 2.0F * static_cast<float>(sim::Stamp(hour - 10h).Day - 9)};
+    };
+    return meter;
+}
+
 /// Transducer 1's contract goes from 150 to 600 m³/h at `change`, with daily losses of 10 throughout.
 inline void RaiseContractAt(sim::Meter& meter, sim::Time change)
 {

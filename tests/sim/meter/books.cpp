@@ -224,17 +224,17 @@ private:
 
     void EndHour()
     {
-        File(hour_, books_.Hours);
+        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
         if (ReportingDate(now_) != ReportingDate(now_ - 1s)) {
-            File(day_, books_.Days);
+            File(day_, books_.Days, false);
             day_ = Open();
         }
         BeginHour();
     }
 
-    void File(const OpenPeriod& open, std::vector<Period>& archive) const
+    void File(const OpenPeriod& open, std::vector<Period>& archive, bool evenWithoutPower) const
     {
-        if (Now().RunTime > open.Start.RunTime)
+        if (evenWithoutPower || Now().RunTime > open.Start.RunTime)
             archive.push_back(Close(open));
     }
 

@@ -12,7 +12,7 @@
 // - A request by date brings the hours or events of that reporting day, not of the calendar day.
 // - Without power the run time and the counters stand. An hour or a day wholly without it has no record,
 //   unless the meter `WritesHoursWithoutPower`.
-// - A day's Vнс is its minutes of НС0 and НС1 at the contract flow in force at its end, rounded.
+// - A day's Vнс is its minutes of НС0 and НС1, each at the contract flow in force then, rounded.
 // - Each start and each end of an episode is one entry of the events ring. A change of constants or gas
 //   makes two, with its flag and without. The 400 family's ring opens with one blank entry.
 

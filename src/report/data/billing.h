@@ -7,6 +7,8 @@
 #include "report/data/report_records.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // The arithmetic that the report builders share. Times stay whole seconds or minutes until they meet a flow,
 // so that 22 minutes at 150 m³/h are 55 m³ and not 54.99.
@@ -105,6 +107,8 @@ public:
     }
 
 private:
+    friend class HourlyBill;
+
     template <typename Time, typename Volume>
     constexpr Volume IfAvailable(Time time, Volume volume) const
     {
@@ -112,6 +116,51 @@ private:
     }
 
     std::int64_t perHour_;
+};
+
+/// A time that is billed hour by hour, each hour at the contract that was in force in it, and rounded once.
+/// The time is taken from the hours in their order; what they do not hold is billed at the contract in force
+/// at the end. Under one contract this bills as `ContractFlow` does.
+class HourlyBill {
+public:
+    explicit HourlyBill(ContractFlow atEnd) : atEnd_(atEnd) {}
+
+    void Add(ContractFlow flow, int seconds) { hours_.emplace_back(flow, seconds); }
+
+    std::int32_t OverSeconds(int seconds) const
+    {
+        return Bill(seconds, [](std::int64_t volume) { return RoundedQuotient(volume, kSecondsPerHour); });
+    }
+    std::int32_t OverMinutes(int minutes) const { return OverSeconds(minutes * kSecondsPerMinute); }
+
+    /// The time is rounded to whole minutes, and their volume cut.
+    std::int32_t OverWholeMinutesOf(int seconds) const
+    {
+        return Bill(RoundedMinutes(seconds) * kSecondsPerMinute,
+                    [](std::int64_t volume) { return Low32(volume / kSecondsPerHour); });
+    }
+
+private:
+    /// `divide` turns m³/h times seconds into m³.
+    template <typename Divide>
+    std::int32_t Bill(int seconds, Divide divide) const
+    {
+        std::int64_t volume = 0;
+        int left = seconds;
+        const auto take = [&](ContractFlow flow, int time) {
+            left -= time;
+            volume += flow.perHour_ * time;
+            return flow.IfAvailable(time, 0) != kNotAvailable;
+        };
+        for (const auto& [flow, time] : hours_) {
+            if (!take(flow, std::min(time, left)))
+                return kNotAvailable;
+        }
+        return take(atEnd_, left) ? divide(volume) : kNotAvailable;
+    }
+
+    std::vector<std::pair<ContractFlow, int>> hours_;
+    ContractFlow atEnd_;
 };
 
 /// The volume of abnormal situations of which a part was billed at a flow that is not available is not

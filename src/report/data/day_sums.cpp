@@ -1,6 +1,6 @@
 #include "report/data/day_sums.h"
 
-#include <span>
+#include <numeric>
 
 namespace tamiq {
 namespace {
@@ -63,6 +63,34 @@ void SumHeat(sDayHoursSum& sum, float before, float after)
 
 } // namespace
 
+DayBill BillHours(const std::vector<sHour800Arch>& hours, std::span<const int> indices, DateTime opens,
+                  const FlowAt& flowAt, ContractFlow atEnd)
+{
+    DayBill bill = DayBill::At(atEnd);
+    DateTime since = opens;
+    int onSince = 0;
+    for (const int index : indices) {
+        const ContractFlow flow = flowAt(RuntimeAtStart(hours, index));
+        onSince += SecondsBetween(hours[std::max(index - 1, 0)].Tnar, hours[index].Tnar);
+        int down = 0;
+        if (const std::optional<DateTime> time = ToDateTime(hours[index].Stamp)) {
+            down = std::max(Low32((*time - since).count()) - onSince, 0);
+            since = *time;
+            onSince = 0;
+        }
+        bill.Downtime.Add(flow, down);
+        bill.Ns1.Add(flow, hours[index].Tns1);
+    }
+    return bill;
+}
+
+DayBill BillHours(const std::vector<sHour800Arch>& hours, HourRun run, DateTime opens, const FlowAt& flowAt)
+{
+    std::vector<int> indices(run.LastIndex - run.FirstIndex + 1);
+    std::iota(indices.begin(), indices.end(), run.FirstIndex);
+    return BillHours(hours, indices, opens, flowAt, flowAt(TimeToHours(hours[run.LastIndex].Tnar)));
+}
+
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
 {
     const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
@@ -101,7 +129,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     return sum;
 }
 
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, ContractFlow flow, HourRun run)
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run)
 {
     sDayHoursSum sum = SumMeasurements(answer.pHour800Arch, run);
     int ns1Seconds = 0;
@@ -109,8 +137,8 @@ sDayHoursSum SumHours800ForDay(const sAnswer& answer, ContractFlow flow, HourRun
         ns1Seconds += hour.Tns1;
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 
-    sum.Vns0Sum = static_cast<float>(flow.OverSeconds(sum.DownSeconds));
-    sum.Vns1Sum = static_cast<float>(flow.OverSeconds(ns1Seconds));
+    sum.Vns0Sum = static_cast<float>(bill.Downtime.OverSeconds(sum.DownSeconds));
+    sum.Vns1Sum = static_cast<float>(bill.Ns1.OverSeconds(ns1Seconds));
     sum.VnsSum = SumOfNs(sum.Vns0Sum, sum.Vns1Sum, sum.Vns2Sum);
     return sum;
 }

@@ -5,6 +5,9 @@
 #include "report/data/billing.h"
 #include "report/data/report_days.h"
 
+#include <functional>
+#include <span>
+
 // The figures of a reporting day, summed from one run of hourly records.
 namespace tamiq {
 
@@ -38,11 +41,37 @@ struct sDayHoursSum {
     int DowntimeMinutes() const { return RoundedMinutes(DownSeconds); }
 };
 
+/// What a day's abnormal situations are billed at: the contract in force in each of its hours.
+struct DayBill {
+    HourlyBill Downtime;
+    HourlyBill Ns1;
+
+    /// A day that has no hours to tell is billed wholly at one contract.
+    static DayBill At(ContractFlow flow) { return {HourlyBill(flow), HourlyBill(flow)}; }
+};
+
+/// The contract flow in force at a run time in hours, which the caller knows.
+using FlowAt = std::function<ContractFlow(double)>;
+
+/// An hour is billed at the contract in force when it began, so that a change of contract on the hour bills
+/// the hours after it and none before.
+inline double RuntimeAtStart(const std::vector<sHour800Arch>& hours, int index)
+{
+    return TimeToHours(hours[std::max(index - 1, 0)].Tnar);
+}
+
+/// The hours at `indices` of `pHour800Arch`, each at the contract in force when it began, and the rest of the
+/// day at `atEnd`. An hour's time without power is what its run time lacks of the time since the hour before,
+/// or since `opens`: the hours that have no record, wholly without power, go with the one that follows them.
+DayBill BillHours(const std::vector<sHour800Arch>& hours, std::span<const int> indices, DateTime opens,
+                  const FlowAt& flowAt, ContractFlow atEnd);
+/// A run's rest is at the contract in force at its end.
+DayBill BillHours(const std::vector<sHour800Arch>& hours, HourRun run, DateTime opens, const FlowAt& flowAt);
+
 /// From `pHour400Arch`.
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
-/// From `pHour800Arch`. Abnormal situations are billed at `flow`: the contract in force, which the caller
-/// knows.
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, ContractFlow flow, HourRun run);
+/// From `pHour800Arch`.
+sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run);
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
 sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run);
 

@@ -30,15 +30,17 @@ public:
         set_.Totals().RuntimeEnd = TimeToHours(runtimeEnd);
     }
 
-    /// `noFlowSeconds` matters only where the recorder counts them.
-    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds)
+    /// `noFlowSeconds` matters only where the recorder counts them. A day cut from hourly records is billed
+    /// by the contracts of its `hours`; one that the recorder closed, at the contract in force at its end.
+    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds,
+                const std::optional<DayBill>& hours = std::nullopt)
     {
         s800ReportItog& totals = set_.Totals();
         sDay800ReportCD row = set_.MeasuredRow(bounds, day);
         runtime_ = row.TimeRuntime;
-        const ContractFlow flow(ContractAt(source_, runtime_).Flow);
-        row.Vns0 = flow.OverMinutes(row.Tns0);
-        row.Vns1 = flow.OverMinutes(row.Tns1);
+        const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
+        row.Vns0 = bill.Downtime.OverMinutes(row.Tns0);
+        row.Vns1 = bill.Ns1.OverMinutes(row.Tns1);
         if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
             row.Vns0 = row.Vns1 = kNotAvailable;
         if (rules_.NsOfParts)
@@ -182,27 +184,35 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const ReportDays<HourRun> days = CutHours(source.Options, hours, hour);
     if (!FirstWithData(days))
         return {};
-    const auto figuresOf = [&](HourRun run) {
-        const ContractFlow flow(ContractAt(source, RuntimeAtEnd(hours, run)).Flow);
-        return FiguresOf(SumHours800ForDay(source.Answer, flow, run));
+    const FlowAt flowAt = ContractFlowAt(source);
+    const auto billOf = [&](Date day, HourRun run) {
+        return BillHours(hours, run, AtHour(day, hour), flowAt);
+    };
+    const auto figuresOf = [&](Date day, HourRun run) {
+        return FiguresOf(SumHours800ForDay(source.Answer, billOf(day, run), run));
     };
 
     // The period's readings end with the first run of its last day, also when that day has more.
-    const HourRun firstRun = FirstWithData(days)->Found.front();
-    const HourRun lastRun = LastWithData(days)->Found.front();
+    const ReportDay<HourRun>& firstDay = *FirstWithData(days);
+    const ReportDay<HourRun>& lastDay = *LastWithData(days);
+    const HourRun firstRun = firstDay.Found.front();
+    const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(source, kUserHourRules,
                  SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
                  TimeToHours(hours[firstRun.ReferenceIndex()].Tnar), hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
-        for (const HourRun run : runs)
-            bill.AddDay(DayBounds::Cut(day, hour), figuresOf(run), std::nullopt);
+        for (const HourRun run : runs) {
+            const DayBill contracts = billOf(day, run);
+            bill.AddDay(DayBounds::Cut(day, hour),
+                        FiguresOf(SumHours800ForDay(source.Answer, contracts, run)), std::nullopt, contracts);
+        }
         if (runs.empty())
             bill.AddMissingDay(DayBounds::Cut(day, hour));
     }
 
-    DayFigures last = figuresOf(lastRun);
-    last.Qnorm = figuresOf(LastWithData(days)->Found.back()).Qnorm;
-    return bill.Close(figuresOf(firstRun), last);
+    DayFigures last = figuresOf(lastDay.Day, lastRun);
+    last.Qnorm = figuresOf(lastDay.Day, lastDay.Found.back()).Qnorm;
+    return bill.Close(figuresOf(firstDay.Day, firstRun), last);
 }
 
 } // namespace tamiq

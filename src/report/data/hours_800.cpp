@@ -69,14 +69,15 @@ void FillLosses(s800ReportItog& totals, const ReportSource& source, std::optiona
     }
 }
 
-/// The totals of a day that the recorder closed are its record's, not the sums of the rows.
+/// The totals of a day that the recorder closed are its record's, not the sums of the rows. Its minutes are
+/// billed by the contracts of its hours.
 ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const DayFigures& day,
-                           ContractFlow flow, std::optional<int> noFlowSeconds)
+                           const DayBill& bill, std::optional<int> noFlowSeconds)
 {
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
-    totals.Vns0Itog = flow.OverMinutes(day.Tns0);
-    totals.Vns1Itog = flow.OverMinutes(day.Tns1);
+    totals.Vns0Itog = bill.Downtime.OverMinutes(day.Tns0);
+    totals.Vns1Itog = bill.Ns1.OverMinutes(day.Tns1);
     totals.VnsItog = day.Vns;
     FillLosses(totals, source, noFlowSeconds);
     return CloseDay(set, source.Answer, day);
@@ -86,18 +87,22 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
 {
     const sAnswer& answer = source.Answer;
     const DayFigures day = FiguresOf(answer.pDay800Arch[dayIndex]);
-    const ContractFlow flow(ContractAt(source, day.RuntimeEnd()).Flow);
+    const FlowAt flowAt = ContractFlowAt(source);
+    std::vector<int> kept;
     for (const std::optional<int> index : HoursOfDay(answer, answer.pDay800Arch[dayIndex])) {
         if (!index) {
             set.SkipRow();
             continue;
         }
+        kept.push_back(*index);
         sDay800ReportCD row = StoredHourRow(set, answer, *index);
         if (const int on = SecondsOnOfHour(answer, *index).value_or(0); on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
-        AddHourByMinutes(set, std::move(row), flow);
+        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(answer.pHour800Arch, *index)));
     }
-    return CloseRecordedDay(set, source, day, flow, NoFlowSecondsOf(answer, dayIndex));
+    const DayBill bill =
+        BillHours(answer.pHour800Arch, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
+    return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
 
 ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDayAvgRec61& record,
@@ -105,7 +110,7 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
 {
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
     const DayFigures day = FiguresOf(record);
-    const ContractFlow flow(ContractAt(source, day.RuntimeEnd()).Flow);
+    DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const std::vector<int> indices = hoursByRunTime.Of(day);
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
@@ -115,9 +120,12 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
             SecondsToHours(index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
                                                     : SecondsBetween(hours[index - 1].Tnar, hour.Tnar));
         row.Tns0 = hour.Tns0;
+        const ContractFlow flow(ContractAt(source, TimeToHours(hour.Tnar) - row.TimeOn).Flow);
+        bill.Downtime.Add(flow, row.Tns0);
+        bill.Ns1.Add(flow, row.Tns1);
         AddHourByMinutes(set, std::move(row), flow);
     }
-    return CloseRecordedDay(set, source, day, flow, record.NoFlowSeconds);
+    return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
 void AddCutHour(SetBuilder& set, const sAnswer& answer, int index, ContractFlow flow)
@@ -136,14 +144,15 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, int index, ContractFlow 
     AddHour(set, std::move(row));
 }
 
-ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run)
+ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens)
 {
     const sAnswer& answer = source.Answer;
-    const ContractFlow flow(ContractAt(source, RuntimeAtEnd(answer.pHour800Arch, run)).Flow);
+    const FlowAt flowAt = ContractFlowAt(source);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
-        AddCutHour(set, answer, index, flow);
+        AddCutHour(set, answer, index, flowAt(RuntimeAtStart(answer.pHour800Arch, index)));
 
-    const sDayHoursSum sum = SumHours800ForDay(answer, flow, run);
+    const sDayHoursSum sum =
+        SumHours800ForDay(answer, BillHours(answer.pHour800Arch, run, opens, flowAt), run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
@@ -199,7 +208,7 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
     return SetsOfDays(
         CutHours(source.Options, source.Answer.pHour800Arch, hour),
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), source, run);
+            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), source, run, AtHour(day, hour));
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
 }

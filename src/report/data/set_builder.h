@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/builders.h"
+#include "report/data/day_sums.h"
 #include "report/data/heads.h"
 #include "report/data/report_days.h"
 #include "report/data/values_at_time.h"
@@ -85,8 +86,13 @@ inline ContractValues ContractAt(const ReportSource& source, double runtimeHours
                                      TransducerOf(source.Channel()), runtimeHours);
 }
 
-/// A day cut from hourly records is billed at the contract in force at its end, as the recorder's own day is,
-/// so that the same day bills alike at every reporting hour. This is the run time to look it up at.
+/// The contract flow of the source's transducer at every run time. `source` has to outlast it.
+inline FlowAt ContractFlowAt(const ReportSource& source)
+{
+    return [&source](double runtimeHours) { return ContractFlow(ContractAt(source, runtimeHours).Flow); };
+}
+
+/// Where a day cut from hourly records ends: the contract in force then bills what of it no hour holds.
 inline double RuntimeAtEnd(const std::vector<sHour800Arch>& hours, HourRun run)
 {
     return TimeToHours(hours[run.LastIndex].Tnar);

@@ -30,22 +30,26 @@ public:
 
     s800ReportItog& Totals() { return set_.Totals(); }
 
-    /// Counts a day of `pDay800Arch` for the channel and for every member, but for its losses.
-    void CountDay(int index)
+    /// Counts a day of `pDay800Arch` for the channel and for every member, but for its losses. The members'
+    /// minutes are billed by the contracts of the day's `hours` where it lists them, else at the one in force
+    /// at the day's end.
+    void CountDay(int index, std::span<const int> hours = {})
     {
         const sDay800Arch& channel = answer_.pDay800Arch[index];
         Grow(Totals().VnuItog, channel.Q);
         Totals().TimeOnItog += channel.Ton;
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
-            const ContractFlow flow(ContractOf(slot, TimeToHours(channel.Tnar)).Flow);
+            const FlowAt flowAt = FlowOf(slot);
+            const DayBill bill = BillHours(answer_.pHourVChMember[slot], hours, Totals().StartDateTime,
+                                           flowAt, flowAt(TimeToHours(channel.Tnar)));
             const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
             Grow(member.VnuItog, day.Qnorm);
             Grow(member.Tns0Itog, day.Tns0);
             Grow(member.Tns1Itog, day.Tns1);
             Grow(member.Vns2Itog, day.Vns2);
             GrowIfKnown(member.VnsItog, day.Vns);
-            GrowIfKnown(member.Vns0Itog, flow.OverMinutes(day.Tns0));
-            GrowIfKnown(member.Vns1Itog, flow.OverMinutes(day.Tns1));
+            GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
+            GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
             GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
         }
     }
@@ -80,8 +84,9 @@ public:
         }
     }
 
-    /// Counts a day that is cut from the hours. Its members' overall totals leave their losses out.
-    void CountHours(HourRun run, const sDayHoursSum& sum)
+    /// Counts a day that is cut from the hours and opens at `opens`. Its members' overall totals leave their
+    /// losses out.
+    void CountHours(HourRun run, DateTime opens, const sDayHoursSum& sum)
     {
         Totals().VnuItog = Low32(sum.VnormDelta);
         Totals().TimeOnItog = sum.RunHours();
@@ -94,12 +99,12 @@ public:
                 Grow(member.Vns2Itog, hour.Qns2);
                 ns1Seconds += hour.Tns1;
             }
-            const ContractValues contract = ContractOf(slot++, runtime);
+            const DayBill bill = BillHours(answer_.pHourVChMember[slot], run, opens, FlowOf(slot));
             member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
-            member.Vns0Itog = ContractFlow(contract.Flow).OverSeconds(sum.DownSeconds);
-            member.Vns1Itog = ContractFlow(contract.Flow).OverWholeMinutesOf(ns1Seconds);
-            member.VptpItog = contract.Losses;
+            member.Vns0Itog = bill.Downtime.OverSeconds(sum.DownSeconds);
+            member.Vns1Itog = bill.Ns1.OverWholeMinutesOf(ns1Seconds);
+            member.VptpItog = ContractOf(slot++, runtime).Losses;
             for (const std::int32_t volume : {member.Vns0Itog, member.Vns1Itog, member.Vns2Itog})
                 GrowIfKnown(member.VnsItog, volume);
             member.VitogItog = Low32(member.VnuItog + Known(member.VnsItog));
@@ -188,6 +193,11 @@ private:
                                          Totals().Members[slot].Transducer, runtime);
     }
 
+    FlowAt FlowOf(std::size_t slot)
+    {
+        return [this, slot](double runtime) { return ContractFlow(ContractOf(slot, runtime).Flow); };
+    }
+
     std::int64_t LossesOf(const MemberTotals& member) const
     {
         return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
@@ -255,9 +265,13 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
         },
         [&](SetBuilder opened, int index) {
             ChannelSet set(source, std::move(opened));
-            for (const std::optional<int> hour : HoursOfDay(answer, answer.pDay800Arch[index]))
+            std::vector<int> kept;
+            for (const std::optional<int> hour : HoursOfDay(answer, answer.pDay800Arch[index])) {
                 set.AddHourRow(hour, false);
-            set.CountDay(index);
+                if (hour)
+                    kept.push_back(*hour);
+            }
+            set.CountDay(index, kept);
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
         },
@@ -280,7 +294,7 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
                 set.AddHourRow(index, true);
             const sDayHoursSum sum = SumHoursTotalForDay(answer, run);
-            set.CountHours(run, sum);
+            set.CountHours(run, AtHour(day, hour), sum);
             return set.CloseHours(sum.RuntimeRawEnd);
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });

@@ -110,30 +110,41 @@ TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNot
     EXPECT_EQ(set.Totals.VitogItog, 7101 + 48 + 50);
 }
 
-// A day is billed at the contract that was in force then, whatever the reporting hour, and its row adds up.
-TEST(DailyReport800, BillsAtTheContractInForceAtEveryReportingHour)
+// Each hour is billed at the contract in force when it began, so that an outage bills alike at every
+// reporting hour and as the recorder's own day does. On 2 March the contract goes from 150 to 600 m³/h at
+// 13:00, between 22 minutes without power and 7 of a failed sensor: they are billed 55 and 70.
+TEST(DailyReport800, BillsEachHourAtTheContractInForceInIt)
 {
-    sim::Meter meter = TroubledMeter(850);
-    RaiseContractAt(meter, March(4, 12));
-    for (const std::optional<int> hour : kReportingHours) {
-        SCOPED_TRACE(hour.value_or(-1));
-        ReportRun run(meter);
-        const ReportSet set = run.AtUserHour(hour).Daily();
-        EXPECT_EQ(VolumesOf(set.Rows.at(1)), (Numbers{2301, 55, 18, 50, 123, 10, 2434}));
-        for (const Row& row : set.Rows)
-            EXPECT_EQ(row.Vns, row.NoData ? row.Vns0 : row.Vns0 + row.Vns1 + row.Vns2) << row.RowNumber;
+    for (const auto& [firmware, link] : {std::pair(850, RecorderDump), std::pair(860, TcpDirect)}) {
+        sim::Meter meter = TroubledMeter(firmware);
+        RaiseContractAt(meter, March(2, 13));
+        for (const std::optional<int> hour : kReportingHours) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
+            ReportRun run(meter, link);
+            const ReportSet set = run.AtUserHour(hour).Daily();
+            // The recorder's own НС volume of the day, with 50 m³ of НС2.
+            EXPECT_EQ((Numbers{set.Rows.at(1).Vns, set.Rows[1].Vitog}), (Numbers{175, 2486}));
+            if (!hour)
+                continue;
+            EXPECT_EQ(VolumesOf(set.Rows[1]), (Numbers{2301, 55, 70, 50, 175, 10, 2486}));
+            for (const Row& row : set.Rows)
+                EXPECT_EQ(row.Vns, row.NoData ? row.Vns0 : row.Vns0 + row.Vns1 + row.Vns2) << row.RowNumber;
+        }
     }
 
-    // The hourly report's day at the user's hour is billed alike.
+    // A day that ends as the contract changes holds the outage alone.
+    sim::Meter meter = TroubledMeter(850);
+    RaiseContractAt(meter, March(2, 13));
     ReportRun run(meter);
-    EXPECT_EQ(VolumesOf(run.AtUserHour(10).Hourly().at(1).Totals),
-              (Numbers{2301, 55, 18, 50, 123, -1, 2424}));
+    const Row ending = run.Over(March(1), March(1)).AtUserHour(13).Daily().Rows.at(0);
+    EXPECT_EQ((Numbers{ending.Vns0, ending.Vns1, ending.Vns}), (Numbers{55, 0, 55}));
 
-    // 410 s of НС1 print as 7 minutes, which are billed 18.
+    // 410 s of НС1 print as 7 minutes, which are billed 70.
+    run.Over(March(1), March(4)).AtUserHour(10).Daily();
     for (sHour800Arch& hour : run.Answer.pHour800Arch)
         hour.Tns1 = hour.Tns1 == 0 ? 0 : 410;
     const Row troubled = PrepareDays800ReportUserHour(run.Source()).Sets.at(0).Rows.at(1);
-    EXPECT_EQ(VolumesOf(troubled), (Numbers{2301, 55, 18, 50, 123, 10, 2434}));
+    EXPECT_EQ(VolumesOf(troubled), (Numbers{2301, 55, 70, 50, 175, 10, 2486}));
     EXPECT_EQ(troubled.Tns1, 7);
 }
 

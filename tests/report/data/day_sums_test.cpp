@@ -80,7 +80,8 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
     answer.pHour800Arch[1].Tns1 = 119;
     answer.pHour800Arch[2].Qns2 = 3 + 2 * 65'536;
 
-    const sDayHoursSum sum = SumHours800ForDay(answer, ContractFlow(100), {.FirstIndex = 1, .LastIndex = 2});
+    const sDayHoursSum sum =
+        SumHours800ForDay(answer, DayBill::At(ContractFlow(100)), {.FirstIndex = 1, .LastIndex = 2});
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
     EXPECT_EQ(sum.DowntimeMinutes(), 21 * 60);
@@ -98,7 +99,8 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
     sAnswer answer;
     answer.pHour800Arch = {Hour800(At(6, 11), Runtime(100), 1000, 7, 300)};
 
-    const sDayHoursSum sum = SumHours800ForDay(answer, ContractFlow(100), {.FirstIndex = 0, .LastIndex = 0});
+    const sDayHoursSum sum =
+        SumHours800ForDay(answer, DayBill::At(ContractFlow(100)), {.FirstIndex = 0, .LastIndex = 0});
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);

@@ -2,6 +2,8 @@
 #include "report/data/pin.h"
 #include "report/data/report_run.h"
 
+#include <numeric>
+
 namespace tamiq {
 namespace {
 
@@ -153,18 +155,38 @@ TEST(HourlyReport800, ChargesTheDailyLossesOfATransducerOfAnotherType)
     }
 }
 
-// A contract that changes within a day bills the day at the one in force at its end, as the daily report
-// does, whatever the reporting hour.
-TEST(HourlyReport800, BillsADayAtTheContractInForceAtItsEnd)
+// Each hour is billed at the contract in force when it began, and a day as its hours are, whatever the
+// reporting hour. On 2 March the contract goes from 150 to 600 m³/h at 13:00, between 22 minutes without
+// power and 7 of a failed sensor.
+TEST(HourlyReport800, BillsEachHourAtTheContractInForceInIt)
 {
-    sim::Meter meter = TroubledMeter(850);
-    RaiseContractAt(meter, March(2, 11));
-    for (const std::optional<int> hour : kReportingHours) {
-        SCOPED_TRACE(hour.value_or(-1));
-        ReportRun run(meter);
-        const s800ReportItog totals = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals;
-        // 22 minutes without power and 7 of a failed sensor at 600 m³/h, and 50 m³ of НС2.
-        EXPECT_EQ((Numbers{totals.Vns0Itog, totals.Vns1Itog, totals.VnsItog}), (Numbers{220, 70, 340}));
+    struct Case {
+        std::optional<int> Hour;
+        sim::Time Day;
+        Numbers Bill; ///< НС0 of the rows and of the day, НС1 likewise, and all НС of the day
+    };
+    const Case cases[] = {
+        {std::nullopt, March(2), {55, 55, 70, 70, 175}},
+        {10, March(2), {55, 55, 70, 70, 175}},
+        {0, March(2), {55, 55, 70, 70, 175}},
+        {13, March(1), {55, 55, 0, 0, 55}}, // a day that ends as the contract changes
+    };
+    for (const auto& [firmware, link] : {std::pair(850, RecorderDump), std::pair(860, TcpDirect)}) {
+        sim::Meter meter = TroubledMeter(firmware);
+        RaiseContractAt(meter, March(2, 13));
+        for (const auto& [hour, day, bill] : cases) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
+            ReportRun run(meter, link);
+            const ReportSet set = run.Over(day, day).AtUserHour(hour).Hourly().at(0);
+            const auto sum = [&](std::int32_t Row::*field) {
+                const std::vector<std::int32_t> values = Each(set, field);
+                return std::accumulate(values.begin(), values.end(), std::int64_t{0});
+            };
+            const s800ReportItog& totals = set.Totals;
+            EXPECT_EQ(
+                (Numbers{sum(&Row::Vns0), totals.Vns0Itog, sum(&Row::Vns1), totals.Vns1Itog, totals.VnsItog}),
+                bill);
+        }
     }
 }
 

@@ -51,19 +51,21 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
     EXPECT_EQ(VolumesOf(lost), (Numbers{21427, 0, 0, -1, -1, -1, -1}));
 }
 
-// A member whose contract changes within a day is billed at the one in force at the day's end, whatever the
-// reporting hour.
-TEST(VirtualChannel, BillsAMembersDayAtTheContractInForceAtItsEnd)
+// Each hour of a member is billed at the contract in force when it began, whatever the reporting hour. On
+// 2 March the contract goes from 150 to 600 m³/h at 13:00, between 22 minutes without power and 7 of a
+// failed sensor.
+TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
 {
     sim::Meter meter = ThreeLines();
-    RaiseContractAt(meter, March(2, 11));
-    for (const std::optional<int> hour : kReportingHours) {
-        SCOPED_TRACE(hour.value_or(-1));
-        ReportRun run(meter, Rtu, kSum);
-        const MemberTotals member =
-            run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
-        // 22 minutes without power and 7 of a failed sensor at 600 m³/h.
-        EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{220, 70}));
+    RaiseContractAt(meter, March(2, 13));
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        for (const std::optional<int> hour : kReportingHours) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
+            ReportRun run(meter, link, kSum);
+            const MemberTotals member =
+                run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
+            EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{55, 70}));
+        }
     }
 }
 

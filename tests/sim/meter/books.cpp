@@ -41,13 +41,17 @@ struct Sums {
     int Ns1 = 0;
     int Ns2 = 0;
     int NoFlow = 0;
+    // The times billed at the contract flow, each second at the flow in force then: m³/h times seconds.
+    std::int64_t OffBilled = 0;
+    std::int64_t Ns1Billed = 0;
 
-    void Add(const Conditions& now, std::uint16_t flags, int seconds)
+    void Add(const Conditions& now, std::uint32_t contract, std::uint16_t flags, int seconds)
     {
         Pressure += double{now.Pressure} * seconds;
         Celsius += double{now.Celsius} * seconds;
         if (IsNs1(flags)) {
             Ns1 += seconds;
+            Ns1Billed += std::int64_t{contract} * seconds;
         } else if ((flags & kSensorField) == kNoFlow || now.Flow == 0) {
             NoFlow += seconds;
         } else if (IsNs2(flags)) {
@@ -204,11 +208,15 @@ private:
         const EventEntry flags = Flags();
         NoteFlags(flags);
         now_ += length;
-        if (flags.FlagA & kPowerOff)
+        const int seconds = static_cast<int>(length.count());
+        if (flags.FlagA & kPowerOff) {
+            for (int i = 0; i < channels_; ++i)
+                sums_[i].OffBilled += std::int64_t{books_.PP[i].Contract.Flow} * seconds;
             return;
+        }
         powered_ += length;
         for (int i = 0; i < channels_; ++i)
-            sums_[i].Add(books_.PP[i].Now, flags.FlagB[i], static_cast<int>(length.count()));
+            sums_[i].Add(books_.PP[i].Now, books_.PP[i].Contract.Flow, flags.FlagB[i], seconds);
     }
 
     void BeginHour()
@@ -287,8 +295,15 @@ private:
         figures.Ns2Seconds = sums.Ns2 - before.Ns2;
         figures.NoFlowSeconds = sums.NoFlow - before.NoFlow;
         figures.NoFlowCounter = sums.NoFlow;
-        const std::int64_t minutes = MinutesOf(period.OffSeconds) + MinutesOf(figures.Ns1Seconds);
-        figures.ContractVolume = (minutes * books.Contract.Flow + 30) / 60;
+        // Whole minutes, at the mean flow of their seconds.
+        const auto billed = [](int seconds, std::int64_t flowSeconds) {
+            return seconds == 0 ? 0 : MinutesOf(seconds) * static_cast<double>(flowSeconds) / seconds;
+        };
+        figures.ContractVolume = static_cast<std::int64_t>(
+            std::floor((billed(period.OffSeconds, sums.OffBilled - before.OffBilled) +
+                        billed(figures.Ns1Seconds, sums.Ns1Billed - before.Ns1Billed)) /
+                           60 +
+                       0.5));
         figures.ContractChanges.Count =
             static_cast<int>(books.ContractChanges.size()) - figures.ContractChanges.First;
         figures.GasChanges.Count = static_cast<int>(books.GasChanges.size()) - figures.GasChanges.First;

@@ -139,6 +139,15 @@ TEST(DailyReport800, BillsEachHourAtTheContractInForceInIt)
     const Row ending = run.Over(March(1), March(1)).AtUserHour(13).Daily().Rows.at(0);
     EXPECT_EQ((Numbers{ending.Vns0, ending.Vns1, ending.Vns}), (Numbers{55, 0, 55}));
 
+    // The hours wholly without power have no record, and are billed with the hour that follows them.
+    sim::Meter dark(850);
+    dark.Outage(March(2, 12), March(2, 14, 30));
+    RaiseContractAt(dark, March(2, 16));
+    for (const std::optional<int> hour : kReportingHours) {
+        const Row row = ReportRun(dark).Over(March(2), March(2)).AtUserHour(hour).Daily().Rows.at(0);
+        EXPECT_EQ(row.Vns, 375) << hour.value_or(-1); // 150 minutes at 150 m³/h
+    }
+
     // 410 s of НС1 print as 7 minutes, which are billed 70.
     run.Over(March(1), March(4)).AtUserHour(10).Daily();
     for (sHour800Arch& hour : run.Answer.pHour800Arch)

@@ -47,6 +47,7 @@ void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const C
     sDay800ReportCD row = RowWithoutData(bounds);
     row.Tns = row.Tns0 = kMinutesPerDay;
     row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverDay();
+    row.Vitog = Low32(Known(row.Vns0));
     sums.Add(0, row.Vns0, 0, 0);
     set.AddRow(std::move(row));
 }

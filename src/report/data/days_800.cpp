@@ -8,16 +8,15 @@ namespace {
 
 /// Where the three reports differ over the losses and over a day without a record.
 struct LossRules {
-    bool InTotal = false;      ///< `VitogItog` holds the losses of the days with data
-    bool OfMissingDay = false; ///< and of those without, by the contract that was in force then
-    bool MissingDayHasVitog = false;
+    bool InTotal = false;           ///< `VitogItog` holds the losses of the days with data
+    bool OfMissingDay = false;      ///< and of those without, by the contract that was in force then
     bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
     bool NsOfParts = false;         ///< a day that the recorder did not close is billed as its row shows it
 };
 
 constexpr LossRules kPagesRules{.InTotal = true, .ZeroIsAlwaysKnown = true};
 constexpr LossRules kUserHourRules{.InTotal = true, .OfMissingDay = true, .NsOfParts = true};
-constexpr LossRules kRequestsRules{.MissingDayHasVitog = true};
+constexpr LossRules kRequestsRules{};
 
 class Bill800 {
 public:
@@ -66,11 +65,10 @@ public:
         row.Vns = row.Vns0 = ContractFlow(contract.Flow).OverDay();
         if (!countsNoFlowTime_)
             row.Vptp = rules_.OfMissingDay ? Known(contract.Losses) : losses_;
-        if (rules_.MissingDayHasVitog)
-            row.Vitog = Low32(Known(row.Vns));
+        row.Vitog = Low32(Known(row.Vns) + (rules_.OfMissingDay ? row.Vptp : 0));
 
         vnsIsKnown_ &= row.Vns != kNotAvailable;
-        Grow(totals.VitogItog, Known(row.Vns) + (rules_.OfMissingDay ? row.Vptp : 0));
+        Grow(totals.VitogItog, row.Vitog);
         Grow(totals.VnsItog, Known(row.Vns));
         Grow(lossesSum_, row.Vptp);
         set_.AddRow(std::move(row));

@@ -122,7 +122,7 @@ public:
             columns.push_back(AtContractFlow(Whole(Volume("нс"), 16, &Row::Vns, &Totals::VnsItog)));
         if (full && !Is400Family(report_.Form))
             columns.push_back(Losses());
-        columns.push_back(Whole(Volume("итог"), 19, &Row::Vitog, &Totals::VitogItog));
+        columns.push_back(AtContractFlow(Whole(Volume("итог"), 19, &Row::Vitog, &Totals::VitogItog)));
         if (full)
             columns.push_back(TimeOn());
         columns.push_back({{"CRC<br>строки", 19, Align::Center}, &Row::CRC});

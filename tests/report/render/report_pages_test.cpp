@@ -152,11 +152,13 @@ TEST_F(ReportPages, MissingValuesAndMissingDays)
         set.Rows[day].NoData = set.Rows[day].NsMark = true;
         set.Rows[day].HC = "0";
     }
-    set.Rows[1].Vns = 2400;
+    // A day without a record still shows what it adds to the billed total.
+    set.Rows[1].Vns = set.Rows[1].Vitog = 2400;
     set.Rows[2].Vns = set.Totals.VnsItog = kNotAvailable;
+    set.Rows[2].Vitog = 0;
     EXPECT_THAT(Pages(report).front(),
-                AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400\n"),
-                      Says("3 03.03 04.03.2024 10:00 0! *\n"), Says("31000496 * 0")));
+                AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400 2400\n"),
+                      Says("3 03.03 04.03.2024 10:00 0! * 0\n"), Says("31000496 * 0")));
 
     // An hour has no losses of its own, but a day's that are unknown must not pass for none.
     Report hourly = MakeReport(ReportForm::frxKX800HoursReport, 1);

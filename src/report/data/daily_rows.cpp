@@ -33,11 +33,11 @@ sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
     return row;
 }
 
-void DailySet::AddRow(sDay800ReportCD row)
+void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData)
 {
     s800ReportItog& totals = Totals();
-    Grow(totals.TnsItog, row.NoData ? kMinutesPerDay : row.Tns);
-    Grow(totals.Tns0Itog, row.NoData ? kMinutesPerDay : row.Tns0);
+    Grow(totals.TnsItog, row.NoData ? minutesWithoutData : row.Tns);
+    Grow(totals.Tns0Itog, row.NoData ? minutesWithoutData : row.Tns0);
     Grow(totals.Tns1Itog, row.Tns1);
     Grow(totals.Tns2Itog, row.Tns2);
     Grow(totals.VnuItog, row.Qnorm);

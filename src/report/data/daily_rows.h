@@ -15,6 +15,9 @@ struct DayBounds {
     static DayBounds Recorded(Date day, int closingHour) { return {day, NextDayAt(day, closingHour)}; }
     /// A day that is cut from hourly records.
     static DayBounds Cut(Date day, int hour) { return {AtHour(day, hour), NextDayAt(day, hour)}; }
+
+    /// How much of the day had come by `until`, in seconds.
+    int PassedBy(DateTime until) const { return PassedOfDay(End - std::chrono::days(1), until); }
 };
 
 /// A day without a record, as yet without what it is billed.
@@ -29,8 +32,8 @@ public:
     s800ReportItog& Totals() { return set_.Totals(); }
 
     sDay800ReportCD MeasuredRow(DayBounds bounds, const DayFigures& day);
-    /// A row without data counts as a whole day of НС0.
-    void AddRow(sDay800ReportCD row);
+    /// A row without data counts as НС0 for as much of its day as had come.
+    void AddRow(sDay800ReportCD row, int minutesWithoutData = kMinutesPerDay);
     /// The means are not weighted: every day with data counts alike.
     BuiltReport Close(std::uint32_t pinNumber);
 

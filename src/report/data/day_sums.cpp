@@ -16,7 +16,7 @@ sDayHoursSum SumTimesAndFlags(const std::vector<Hour>& hours, HourRun run)
 {
     sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
     sum.RunSeconds = SecondsBetween(hours[run.ReferenceIndex()].Tnar, sum.RuntimeRawEnd);
-    sum.DownSeconds = std::max(kSecondsPerDay - sum.RunSeconds, 0);
+    sum.DownSeconds = std::max(run.DaySeconds - sum.RunSeconds, 0);
     for (const Hour& hour : HoursOf(hours, run)) {
         sum.FlagA |= hour.FlagA;
         sum.FlagB |= hour.FlagB;

@@ -14,7 +14,7 @@ namespace tamiq {
 struct sDayHoursSum {
     RunTime RuntimeRawEnd;
     int RunSeconds = 0;
-    int DownSeconds = 0; ///< what the run time lacks of a day
+    int DownSeconds = 0; ///< what the run time lacks of as much of its day as had come
     std::uint8_t FlagA = 0;
     std::uint16_t FlagB = 0;
 

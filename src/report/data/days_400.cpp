@@ -42,14 +42,20 @@ struct UnroundedSums {
     }
 };
 
-void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const CommonBlock400& block)
+/// A day without records is downtime for as much of it as had come when the recorder was read.
+void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const CommonBlock400& block,
+                   DateTime until)
 {
+    const int seconds = bounds.PassedBy(until);
+    if (seconds == 0)
+        return;
+    const int minutes = seconds / kSecondsPerMinute;
     sDay800ReportCD row = RowWithoutData(bounds);
-    row.Tns = row.Tns0 = kMinutesPerDay;
-    row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverDay();
+    row.Tns = row.Tns0 = minutes;
+    row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverSeconds(seconds);
     row.Vitog = Low32(Known(row.Vns0));
     sums.Add(0, row.Vns0, 0, 0);
-    set.AddRow(std::move(row));
+    set.AddRow(std::move(row), minutes);
 }
 
 /// The record's own minutes of НС0 and its Vнс are not used: downtime is what its powered time lacks of a
@@ -140,6 +146,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
 
     DailySet set(std::move(opened));
     UnroundedSums sums;
+    const DateTime until = BillableUntil(answer);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
@@ -150,7 +157,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
             set.AddRow(std::move(row));
         }
         if (found.empty())
-            AddMissingDay(set, sums, DayBounds::Recorded(day, hour), answer.Common400);
+            AddMissingDay(set, sums, DayBounds::Recorded(day, hour), answer.Common400, until);
     }
 
     const DayFigures last = FiguresOf(records[period->Last]);
@@ -164,7 +171,8 @@ BuiltReport PrepareDays400Report(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
-    const ReportDays<HourRun> days = CutHours(source.Options, answer.pHour400Arch, hour);
+    const DateTime until = BillableUntil(answer);
+    const ReportDays<HourRun> days = CutHours(source.Options, answer.pHour400Arch, hour, until);
     if (!FirstWithData(days))
         return {};
 
@@ -177,7 +185,7 @@ BuiltReport PrepareDays400Report(const ReportSource& source)
             set.AddRow(SummedDayRow(set, sums, DayBounds::Cut(day, hour), last, answer.Firmware));
         }
         if (runs.empty())
-            AddMissingDay(set, sums, DayBounds::Cut(day, hour), answer.Common400);
+            AddMissingDay(set, sums, DayBounds::Cut(day, hour), answer.Common400, until);
     }
 
     sums.RoundInto(set.Totals());

@@ -23,7 +23,8 @@ public:
     Bill800(const ReportSource& source, LossRules rules, SetBuilder set, double runtimeStart,
             RunTime runtimeEnd)
         : source_(source), rules_(rules), set_(std::move(set)), losses_(PresentLosses(source)),
-          countsNoFlowTime_(LossesAreHourly(source.Answer)), runtime_(runtimeStart)
+          countsNoFlowTime_(LossesAreHourly(source.Answer)), until_(BillableUntil(source.Answer)),
+          runtime_(runtimeStart)
     {
         set_.Totals().RuntimeStart = runtimeStart;
         set_.Totals().RuntimeEnd = TimeToHours(runtimeEnd);
@@ -55,14 +56,18 @@ public:
         set_.AddRow(std::move(row));
     }
 
-    /// It is billed at the contract flow that was in force when the recorder last ran.
+    /// It is billed at the contract flow that was in force when the recorder last ran, for as much of it as
+    /// had come when the recorder was read.
     void AddMissingDay(DayBounds bounds)
     {
+        const int seconds = bounds.PassedBy(until_);
+        if (seconds == 0)
+            return;
         s800ReportItog& totals = set_.Totals();
         const ContractValues contract = ContractAt(source_, runtime_);
         sDay800ReportCD row = RowWithoutData(bounds);
         row.HC = "0";
-        row.Vns = row.Vns0 = ContractFlow(contract.Flow).OverDay();
+        row.Vns = row.Vns0 = ContractFlow(contract.Flow).OverSeconds(seconds);
         if (!countsNoFlowTime_)
             row.Vptp = rules_.OfMissingDay ? Known(contract.Losses) : losses_;
         row.Vitog = Low32(Known(row.Vns) + (rules_.OfMissingDay ? row.Vptp : 0));
@@ -71,7 +76,7 @@ public:
         Grow(totals.VitogItog, row.Vitog);
         Grow(totals.VnsItog, Known(row.Vns));
         Grow(lossesSum_, row.Vptp);
-        set_.AddRow(std::move(row));
+        set_.AddRow(std::move(row), seconds / kSecondsPerMinute);
     }
 
     BuiltReport Close(const DayFigures& first, const DayFigures& last)
@@ -105,6 +110,7 @@ private:
     DailySet set_;
     std::int64_t losses_;
     bool countsNoFlowTime_;
+    DateTime until_;
     double runtime_; ///< at the end of the last day with data
     std::int32_t lossesSum_ = 0;
     bool vnsIsKnown_ = true;
@@ -179,7 +185,7 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
 {
     const int hour = source.Options.ReportHour;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
-    const ReportDays<HourRun> days = CutHours(source.Options, hours, hour);
+    const ReportDays<HourRun> days = CutHours(source.Options, hours, hour, BillableUntil(source.Answer));
     if (!FirstWithData(days))
         return {};
     const FlowAt flowAt = ContractFlowAt(source);

@@ -7,17 +7,29 @@
 namespace tamiq {
 
 /// `withData(day, entry)` makes a set of each entry that was found, `withoutData(day)` that of an empty day.
+/// A day that had not begun by `until` has no set.
 template <typename Entry, typename WithData, typename WithoutData>
-BuiltReport SetsOfDays(const ReportDays<Entry>& days, WithData withData, WithoutData withoutData)
+BuiltReport SetsOfDays(const ReportDays<Entry>& days, DateTime until, WithData withData,
+                       WithoutData withoutData)
 {
     BuiltReport report;
+    const auto add = [&report](ReportSet set) {
+        if (report.Sets.size() == kMaxReportSets) {
+            report.Ended = BuiltReport::Outcome::CutShort;
+            return false;
+        }
+        report.Sets.push_back(std::move(set));
+        return true;
+    };
     for (const auto& [day, found] : days) {
-        for (std::size_t i = 0; i < std::max<std::size_t>(found.size(), 1); ++i) {
-            if (report.Sets.size() == kMaxReportSets) {
-                report.Ended = BuiltReport::Outcome::CutShort;
+        if (found.empty()) {
+            ReportSet set = withoutData(day);
+            if (set.Totals.StartDateTime < until && !add(std::move(set)))
                 return report;
-            }
-            report.Sets.push_back(found.empty() ? withoutData(day) : withData(day, found[i]));
+        }
+        for (const Entry& entry : found) {
+            if (!add(withData(day, entry)))
+                return report;
         }
     }
     return report;
@@ -33,7 +45,7 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, Head head, WithData wit
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
     int hour = 0;
     return SetsOfDays(
-        SortDays(source.Options, records, hourOf),
+        SortDays(source.Options, records, hourOf), BillableUntil(source.Answer),
         [&](Date day, int index) {
             hour = hourOf(records[index]);
             return withData(

@@ -34,9 +34,13 @@ ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day
     return set.Close(PinNumber400(answer, day));
 }
 
-ReportSet MissingDaySet(SetBuilder set, const sAnswer& answer)
+/// A day without records is downtime for as much of it as had come when the recorder was read.
+ReportSet MissingDaySet(SetBuilder set, const sAnswer& answer, DateTime until)
 {
-    set.Totals().Vns0Itog = ContractFlow(LargerContractFlow(answer.Common400)).OverDay();
+    s800ReportItog& totals = set.Totals();
+    const int seconds = PassedOfDay(totals.StartDateTime, until);
+    totals.Vns0Itog = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(seconds);
+    totals.Tns0Itog = seconds / kSecondsPerMinute;
     return set.CloseWithoutData();
 }
 
@@ -147,12 +151,13 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
             source, day, hour, hour,
             BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
     };
+    const DateTime until = BillableUntil(answer);
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour400Arch, hour),
+        CutHours(source.Options, answer.pHour400Arch, hour, until), until,
         [&](Date day, HourRun run) {
             return CutDaySet(open(day, run.FirstIndex, run.LastIndex), answer, run);
         },
-        [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer); });
+        [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer, until); });
 }
 
 BuiltReport PrepareHours400ExtReport(const ReportSource& source)
@@ -168,12 +173,13 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
             BuildReportHead400(answer, source.Options, index, index, Head400Source::DailyAvgRecords61));
     };
 
+    const DateTime until = BillableUntil(answer);
     BuiltReport report = SetsOfDays(
-        period.Days,
+        period.Days, until,
         [&](Date day, int index) {
             return RequestedDaySet(open(day, index), answer, answer.DailyAvgRecords61[index], hours);
         },
-        [&](Date day) { return MissingDaySet(open(day, std::nullopt), answer); });
+        [&](Date day) { return MissingDaySet(open(day, std::nullopt), answer, until); });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))
         return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     return report;

@@ -188,7 +188,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
                                                         TransducerOf(source.Channel()), index, index));
     };
     return SetsOfDays(
-        SortDays(source.Options, records, &sDayAvgRec61::ReportHour),
+        SortDays(source.Options, records, &sDayAvgRec61::ReportHour), BillableUntil(source.Answer),
         [&](Date day, int index) {
             hour = records[index].ReportHour;
             return RequestedDaySet(open(day, index), source, records[index], hours);
@@ -205,8 +205,9 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
                                                              TransducerOf(source.Channel()), first, last,
                                                              first));
     };
+    const DateTime until = BillableUntil(source.Answer);
     return SetsOfDays(
-        CutHours(source.Options, source.Answer.pHour800Arch, hour),
+        CutHours(source.Options, source.Answer.pHour800Arch, hour, until), until,
         [&](Date day, HourRun run) {
             return CutDaySet(open(day, run.FirstIndex, run.LastIndex), source, run, AtHour(day, hour));
         },

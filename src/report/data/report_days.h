@@ -25,6 +25,7 @@ using ReportDays = std::vector<ReportDay<Entry>>;
 struct HourRun {
     int FirstIndex = 0;
     int LastIndex = 0;
+    int DaySeconds = kSecondsPerDay; ///< of its day that had come when the recorder was read
 
     /// The record whose readings are those at the run's start. The oldest record has to stand for itself.
     int ReferenceIndex() const { return std::max(FirstIndex - 1, 0); }
@@ -38,6 +39,14 @@ inline DateTime AtHour(Date day, int hour)
 inline DateTime NextDayAt(Date day, int hour)
 {
     return AtHour(day, kHoursPerDay + hour);
+}
+
+/// How much of the day that begins at `start` had come by `until`: none, a part or all of it.
+constexpr int PassedOfDay(DateTime start, DateTime until)
+{
+    if (until >= start + std::chrono::days(1))
+        return kSecondsPerDay;
+    return until <= start ? 0 : static_cast<int>((until - start).count());
 }
 
 inline std::optional<Date> DateOf(RecordStamp stamp)
@@ -109,9 +118,11 @@ int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
 }
 
 /// Cuts the hourly records into reporting days. The record stamped at `reportHour` closes the day that ends
-/// there. One without a real time neither starts nor ends a run, but is summed with the run around it.
+/// there. One without a real time neither starts nor ends a run, but is summed with the run around it. A
+/// day is cut short at `until`.
 template <typename Record>
-ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour)
+ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
+                             DateTime until)
 {
     using namespace std::chrono_literals;
 
@@ -119,10 +130,11 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record
     std::vector<HourRun>* open = nullptr;
     for (int index = 0; index < std::ssize(records); ++index) {
         if (const std::optional<DateTime> time = ToDateTime(records[index].Stamp)) {
-            std::vector<HourRun>* const found =
-                FoundOn(days, DateOf(*time - std::chrono::hours(reportHour) - 1s));
+            const Date day = DateOf(*time - std::chrono::hours(reportHour) - 1s);
+            std::vector<HourRun>* const found = FoundOn(days, day);
             if (found && found != open)
-                found->push_back({.FirstIndex = index});
+                found->push_back(
+                    {.FirstIndex = index, .DaySeconds = PassedOfDay(AtHour(day, reportHour), until)});
             open = found;
         }
         if (open)

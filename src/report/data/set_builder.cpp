@@ -98,9 +98,9 @@ ReportSet SetBuilder::CloseWithoutData()
     totals.Tns1Itog = totals.Tns2Itog = kNotAvailable;
 
     if (subject_ == Subject::Transducer400) {
-        // This family bills the whole day as downtime; the caller has set its volume.
+        // This family bills the day as downtime; the caller has set its time and volume.
         totals.VitogItog = totals.VnsItog = totals.Vns0Itog;
-        totals.TnsItog = totals.Tns0Itog = kMinutesPerDay;
+        totals.TnsItog = totals.Tns0Itog;
         totals.HeatItog = kNotAvailable;
         totals.HCItog = "0";
         set_.NoteLines << NotesHeading();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/data/billable_time.h"
 #include "report/data/builders.h"
 #include "report/data/day_sums.h"
 #include "report/data/heads.h"

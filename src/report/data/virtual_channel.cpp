@@ -54,12 +54,12 @@ public:
         }
     }
 
-    /// Bills every member a whole day of НС0 by its contract at `runtime`.
-    void CountMissingDay(double runtime)
+    /// Bills every member НС0 by its contract at `runtime` for the seconds of the day that had come.
+    void CountMissingDay(double runtime, int seconds)
     {
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
-            const std::int32_t volume = ContractFlow(ContractOf(slot++, runtime).Flow).OverDay();
-            Grow(member.Tns0Itog, kMinutesPerDay);
+            const std::int32_t volume = ContractFlow(ContractOf(slot++, runtime).Flow).OverSeconds(seconds);
+            Grow(member.Tns0Itog, seconds / kSecondsPerMinute);
             GrowIfKnown(member.Vns0Itog, volume);
             GrowIfKnown(member.VnsItog, member.Vns0Itog == kNotAvailable ? kNotAvailable : volume);
             GrowIfKnown(member.VitogItog, member.VnsItog == kNotAvailable ? kNotAvailable : volume);
@@ -236,6 +236,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
                                                    period->FirstDay, period->LastDay);
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
+    const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
     for (const auto& [day, found] : period->Days) {
@@ -246,9 +247,10 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
             set.CountDay(index);
             set.CountLosses();
         }
-        if (found.empty()) {
-            set.AddMissingDayRow(DayBounds::Recorded(day, hour));
-            set.CountMissingDay(runtime);
+        const DayBounds bounds = DayBounds::Recorded(day, hour);
+        if (const int seconds = bounds.PassedBy(until); found.empty() && seconds > 0) {
+            set.AddMissingDayRow(bounds);
+            set.CountMissingDay(runtime, seconds);
             set.CountLosses();
         }
     }
@@ -287,8 +289,9 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
             BuildReportHead800VChUserHour(answer, source.Options, source.Channel(), first, last);
         return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
     };
+    const DateTime until = BillableUntil(answer);
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour800Arch, hour),
+        CutHours(source.Options, answer.pHour800Arch, hour, until), until,
         [&](Date day, HourRun run) {
             ChannelSet set = open(day, run.FirstIndex, run.LastIndex);
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index)

@@ -89,6 +89,55 @@ TEST_P(DailyReport, BillsByItsOwnRules)
 
 INSTANTIATE_TEST_SUITE_P(, DailyReport, testing::ValuesIn(kVariants));
 
+struct MidDay {
+    ReportCase Case;
+    Numbers OpenDay;
+    Numbers Totals; ///< billed, and minutes of НС0
+};
+
+void PrintTo(const MidDay& variant, std::ostream* out)
+{
+    *out << variant.Case.Name;
+}
+
+// The day that the recorder had not closed runs from 10:00 to 15:00. Cut from the hours it measured 350 m³
+// and was 1.5 h without power, at 150 m³/h; without a record of its own it is 5 h without data.
+// clang-format off
+const MidDay kMidDays[] = {
+    {{"pages",        850, RecorderDump,   {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
+    {{"link",         850, Rtu,            {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
+    {{"user_hour",    850, RecorderDump,   10}, {350, 225, 0, 0, 225, 0, 575},    {7775, 90}},
+    {{"requests",     860, MbTcpRegisters, {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
+    {{"pages_400",    450, RecorderDump,   {}}, {350, 225, 0, 0, 225, -1, 575},   {7775, 90}},
+    {{"requests_400", 470, Ascii,          {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
+};
+// clang-format on
+
+class DailyReportReadMidDay : public testing::TestWithParam<MidDay> {};
+
+TEST_P(DailyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
+{
+    const MidDay& variant = GetParam();
+    ReportRun run(ReadMidDay(variant.Case.Firmware), variant.Case.Link);
+    const ReportSet set = run.Over(March(1), March(10)).AtUserHour(variant.Case.UserHour).Daily();
+    ASSERT_EQ(set.Rows.size(), 4U);
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400, 2400, 2400, variant.OpenDay[0]));
+    EXPECT_EQ(VolumesOf(set.Rows[3]), variant.OpenDay);
+    EXPECT_EQ((Numbers{set.Totals.VitogItog, set.Totals.Tns0Itog}), variant.Totals);
+    EXPECT_EQ(set.Totals.EndDateTime, March(11, 10));
+    EXPECT_THAT(set.HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DailyReportReadMidDay, testing::ValuesIn(kMidDays));
+
+// A clock that was set back, or lost its time, lags behind the records, which show that their hours had come.
+TEST(DailyReport800, BillsADayWithoutDataBeforeTheNewestRecordWhateverTheClockSays)
+{
+    sim::Meter meter = TroubledMeter(850);
+    meter.Clock = sim::At(2024, 1, 1);
+    EXPECT_THAT(Each(ReportRun(meter).Daily(), &Row::Vns0), ElementsAre(0, 55, 3600, 0));
+}
+
 TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNotes)
 {
     sim::Meter meter = TroubledMeter(850);

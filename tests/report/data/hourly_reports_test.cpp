@@ -79,6 +79,46 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
 
 INSTANTIATE_TEST_SUITE_P(, HourlyReport, testing::ValuesIn(kVariants));
 
+struct MidDay {
+    ReportCase Case;
+    std::size_t Hours;
+    Numbers OpenDay;
+};
+
+void PrintTo(const MidDay& variant, std::ostream* out)
+{
+    *out << variant.Case.Name;
+}
+
+// The day that the recorder had not closed runs from 10:00 to 15:00, with 1.5 h without power at 150 m³/h.
+// Without a record of its own, the 400 family bills it as 5 h without data, the 800 family not at all.
+const MidDay kMidDays[] = {
+    {{"pages", 850, RecorderDump, {}}, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
+    {{"user_hour", 850, RecorderDump, 10}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},
+    {{"requests", 860, TcpDirect, {}}, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
+    {{"pages_400", 450, RecorderDump, {}}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},
+    {{"requests_400", 470, Rtu, {}}, 0, {-1, 750, -1, -1, 750, -1, 750, 300}},
+};
+
+class HourlyReportReadMidDay : public testing::TestWithParam<MidDay> {};
+
+TEST_P(HourlyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
+{
+    const MidDay& variant = GetParam();
+    ReportRun run(ReadMidDay(variant.Case.Firmware), variant.Case.Link);
+    const std::vector<ReportSet> sets =
+        run.Over(March(1), March(10)).AtUserHour(variant.Case.UserHour).Hourly();
+    ASSERT_EQ(sets.size(), 4U);
+    const s800ReportItog& open = sets[3].Totals;
+    EXPECT_EQ(open.StartDateTime, March(4, 10));
+    EXPECT_EQ(sets[3].Rows.size(), variant.Hours);
+    Numbers volumes = VolumesOf(open);
+    volumes.push_back(open.Tns0Itog);
+    EXPECT_EQ(volumes, variant.OpenDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HourlyReportReadMidDay, testing::ValuesIn(kMidDays));
+
 TEST(HourlyReports, KeepAllHoursOfTheDayInWhichTheRunTimeWraps)
 {
     for (const int firmware : {850, 860, 450, 470}) {
@@ -205,6 +245,7 @@ TEST(HourlyReport400, TakesTheCommonBlocksHourWhenNoDayAnswers)
 {
     sim::Meter meter(470);
     meter.ReportHour = 7;
+    meter.Clock = March(21);
     const std::vector<ReportSet> sets = ReportRun(meter, Rtu).Over(March(20), March(20)).Hourly();
     EXPECT_EQ(sets.at(0).Totals.StartDateTime, March(20, 7));
 }

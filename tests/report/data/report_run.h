@@ -44,6 +44,25 @@ inline sim::Meter MeterWithADayWithoutRunTime(int firmware)
     return meter;
 }
 
+/// A meter of a firmware, read over a link or from a copy, at its own or at the user's reporting hour.
+struct ReportCase {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+    std::optional<int> UserHour;
+};
+
+/// From 29 February, read at 4 March 15:25 before the recorder closed that day, and without power from 12:00
+/// to 13:30 of it. The last hour that it had kept ended at 15:00.
+inline sim::Meter ReadMidDay(int firmware, int transducers = 1)
+{
+    sim::Meter meter(firmware, transducers);
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(4, 15, 25);
+    meter.Outage(March(4, 12), March(4, 13, 30));
+    return meter;
+}
+
 /// Transducer 1's contract goes from 150 to 600 m³/h at `change`, with daily losses of 10 throughout.
 inline void RaiseContractAt(sim::Meter& meter, sim::Time change)
 {

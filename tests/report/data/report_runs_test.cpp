@@ -130,7 +130,9 @@ TEST(ReportRuns, WarnOfFirmwareWithoutTheQuickRequestAndOfTooManyDays)
     unattended.Daily();
     EXPECT_EQ(unattended.View.Messages.filter("Команда 9").size(), 1);
 
-    ReportRun endless(sim::Meter(750));
+    sim::Meter lasting(750);
+    lasting.Clock = sim::At(2028, 1, 1);
+    ReportRun endless(lasting);
     endless.Over(March(1), March(1) + std::chrono::days(1200));
     EXPECT_EQ(endless.Hourly().size(), 1200U);
     EXPECT_THAT(

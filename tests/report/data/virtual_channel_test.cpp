@@ -69,6 +69,26 @@ TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
     }
 }
 
+// Its members are billed for the day that the recorder had not closed up to 15:00: 5 h without data, or the
+// 1.5 h without power of its hours, at 150 m³/h. The days after it are not in the report.
+TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
+{
+    sim::Meter meter = ReadMidDay(860, 2);
+    meter.Formulas = {0x0A};
+    ReportRun days(meter, RecorderDump, kSum);
+    const ReportSet set = days.Over(March(1), March(10)).Daily();
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(7200, 7200, 7200, -1));
+    for (const MemberTotals& member : set.Totals.Members)
+        EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{300, 750})) << member.Transducer;
+
+    ReportRun hours(meter, RecorderDump, kSum);
+    const std::vector<ReportSet> sets = hours.Over(March(1), March(10)).AtUserHour(10).Hourly();
+    ASSERT_EQ(sets.size(), 4U);
+    EXPECT_EQ(sets[3].Rows.size(), 4U);
+    for (const MemberTotals& member : sets[3].Totals.Members)
+        EXPECT_EQ(member.Vns0Itog, 225) << member.Transducer;
+}
+
 TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)
 {
     ReportRun run(ThreeLines(), RecorderDump, kDifference);

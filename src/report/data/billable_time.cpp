@@ -1,0 +1,39 @@
+#include "report/data/billable_time.h"
+
+#include "report/data/report_days.h"
+
+namespace tamiq {
+namespace {
+
+template <typename Day, typename HourOf>
+void TakeNewestDay(DateTime& newest, const std::vector<Day>& days, HourOf hourOf)
+{
+    for (const Day& day : days) {
+        if (const std::optional<Date> date = DateOfDay(day, hourOf))
+            newest = std::max(newest, NextDayAt(*date, std::invoke(hourOf, day)));
+    }
+}
+
+template <typename Hour>
+void TakeNewestHour(DateTime& newest, const std::vector<Hour>& hours)
+{
+    for (const Hour& hour : hours)
+        newest = std::max(newest, ToDateTime(hour.Stamp).value_or(newest));
+}
+
+} // namespace
+
+DateTime BillableUntil(const sAnswer& answer)
+{
+    if (answer.ImageTime == DateTime{})
+        return DateTime::max();
+    DateTime until = std::chrono::floor<std::chrono::hours>(answer.ImageTime);
+    TakeNewestDay(until, answer.pDay800Arch, &sDay800Arch::ContractHour);
+    TakeNewestDay(until, answer.DailyAvgRecords61, &sDayAvgRec61::ReportHour);
+    TakeNewestHour(until, answer.pHour800Arch);
+    TakeNewestHour(until, answer.pHour400Arch);
+    TakeNewestHour(until, answer.HourlyRecords52);
+    return until;
+}
+
+} // namespace tamiq

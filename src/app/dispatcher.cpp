@@ -302,6 +302,8 @@ std::shared_ptr<const Report> Dispatcher::Run(Operation operation)
     if (framed)
         OpenPages(plan);
     const bool succeeded = CallWorker(plan, job);
+    if (!succeeded && context.Options.Unattended)
+        NoteFailure(context);
     if (framed)
         Finish(plan, succeeded);
 

@@ -60,6 +60,15 @@ void Caution(RunContext& run, const QString& text)
         run.View.ShowMessage(MessageIcon::Warning, kAttention, text);
 }
 
+void NoteFailure(RunContext& run)
+{
+    const Grid* const log = run.Request.ActionLogGrid;
+    if (!log || log->RowCount() == 0)
+        return;
+    const int last = log->RowCount() - 1;
+    run.View.NoteFault(log->Cell(last, kLogStage), log->Cell(last, kLogDetail));
+}
+
 bool Cancelled(RunContext& run, const QString& stage)
 {
     PumpMessages();

@@ -41,6 +41,10 @@ inline constexpr const char* kAttention = "Внимание!";
 /// into a box. An unattended run must not wait for a click, so there it goes to standard error instead.
 void Caution(RunContext& run, const QString& text);
 
+/// Tells an unattended run's failure as its last log row reads, on the way that `Caution` takes there: else a
+/// failure without a box would leave a scheduled job without a word on why it made nothing.
+void NoteFailure(RunContext& run);
+
 /// True once the user has asked to stop; then the answer holds `Cancelled` and the log the row `stage`.
 bool Cancelled(RunContext& run, const QString& stage);
 

@@ -190,6 +190,35 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
+TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
+{
+    const QString image = Image();
+    const QString days = "Ошибка при формировании посуточного отчета: ";
+    const QString noDays = "Ошибка № -501: В посуточном архиве отсутствуют данные за требуемый период";
+    const std::pair<QStringList, QString> runs[] = {
+        {{"-fl2repday", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"}, days + noDays},
+        {{"-fl2rephour", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
+         "Ошибка при формировании почасового отчета: " + noDays},
+        {{"-fl2repday", "day", "-dt1", "01.01.2020"}, days + noDays},
+        {{"-fl2repday", "month", "-dt1", "01.03.2024", "-selfrephour", "24"},
+         days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"},
+    };
+    const int patienceMs = kPatienceMs / static_cast<int>(std::size(runs)); // they share one test's time
+    for (const auto& [arguments, failure] : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        Start(QStringList{"-fl2file", image} + arguments + QStringList{"-pdfautosave", "-autoexit"});
+        QString errors;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (errors += QString::fromUtf8(process.readAllStandardError())).contains(failure); },
+            patienceMs))
+            << errors.toStdString();
+        EXPECT_EQ(process.state(), QProcess::Running);
+        EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 TEST_F(Program, SavesTheArchivesOfAnImage)
 {
     Start({Image()});

@@ -100,6 +100,19 @@ struct Episode {
     int Transducer = 1; ///< Whose `FlagB` it is.
 };
 
+/// What a recorder's memory may meet while an hour's record is written: a power cut leaves it erased, and a
+/// clock fault stamps it with another time.
+struct HourDamage {
+    Time Hour;                 ///< The end of the hour whose record it is.
+    std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
+};
+
+/// A service visit that sets a counter: from `When` on it shows `By` more than it counted.
+struct CounterSet {
+    Time When;
+    std::int64_t By = 0; ///< Seconds of run time, or m³ of the standard counter.
+};
+
 /// A ring's lap and position at the end of the history, as the common block shows them. The newest record
 /// lies there and the others before it; entries that the history does not reach stay erased.
 struct RingPosition {
@@ -122,6 +135,7 @@ struct Transducer {
     std::uint32_t StartVolume = 0;
     std::uint32_t StartWorkingVolume = 0;
     std::uint32_t VolumeWrap = 10'000'000; ///< Of the standard counter, which is lower on meters of mass.
+    std::vector<CounterSet> CounterSets;   ///< Of the standard counter.
 
     sim::Contract Contract; ///< At the start. The blocks show the values at the end.
     sim::Gas Gas;           ///< Likewise.
@@ -182,6 +196,8 @@ struct Meter {
     /// counters stand.
     bool WritesHoursWithoutPower = false;
     std::vector<Transducer> Transducers;
+    std::vector<CounterSet> RunTimeSets;
+    std::vector<HourDamage> DamagedHours;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

@@ -26,14 +26,6 @@ float UnpackVolume(std::uint16_t packed)
     return static_cast<float>(packed % (1 << kMantissaBits) * kPowersOfTen[packed >> kMantissaBits]);
 }
 
-/// `kNotAvailable` at a flow that is not.
-float VolumeDuring(int seconds, std::uint32_t flow)
-{
-    if (seconds != 0 && !IsAvailableFlow(flow))
-        return kNotAvailable;
-    return static_cast<float>(static_cast<long double>(flow) * seconds / kSecondsPerHour);
-}
-
 /// A volume that is not available shows as it does in a report.
 void SetVolume(RecordRow& row, int column, float volume, int decimals)
 {
@@ -53,22 +45,6 @@ sHour400Arch DecodeHour(const sHour400Rec& stored, const sAnswer& answer)
     hour.Qns1 = VolumeDuring(hour.Tns, flow);
     hour.Qns2 = KeepsTns2(answer.Firmware) ? VolumeDuring(hour.Tns2, flow) : UnpackVolume(hour.Tns2);
     return hour;
-}
-
-void AddIncrements(sHour400Arch& hour, const sHour400Arch& before, const CommonBlock400& block)
-{
-    hour.dV = VolumeBetween(before.V, hour.V);
-    hour.dVru = VolumeBetween(before.Vru, hour.Vru);
-    const double heatWrap = hour.Heat >= before.Heat ? 0 : kVolumeCounterWrap;
-    hour.dHeat = static_cast<float>(hour.Heat + heatWrap - before.Heat);
-
-    const int secondsOn = SecondsBetween(before.Tnar, hour.Tnar);
-    hour.Ton = SecondsToHours(secondsOn);
-    // One second is the jitter of the recorder's two clocks, not an outage.
-    if (const int secondsOff = kSecondsPerHour - secondsOn; secondsOff > 1) {
-        hour.Toff = SecondsToHours(secondsOff);
-        hour.Voff = VolumeDuring(secondsOff, LargerContractFlow(block));
-    }
 }
 
 RecordRow RowOf(const RunContext& run, int index, const sHour400Arch& hour)
@@ -134,7 +110,7 @@ bool ReadHoursArchive400(RunContext& run)
     const auto take = [&](int index, ByteReader entry) {
         hours[index] = DecodeHour(ReadHour400Rec(entry), answer);
         if (index > 0)
-            AddIncrements(hours[index], hours[index - 1], answer.Common400);
+            AddIncrements400(hours[index], hours[index - 1], answer.Common400);
         table.Complete(RowOf(run, index, hours[index]));
     };
     if (RunStage(run, ring, stage, take, [&] { table.Show(); }))

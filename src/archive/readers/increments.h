@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/units.h"
+#include "device/archive_records.h"
+#include "device/billing_400.h"
+#include "device/not_available.h"
 #include "device/run_time.h"
 
 // What a recorder's counters gained from one record to the next. A counter that goes back has wrapped.
@@ -20,6 +23,36 @@ constexpr int SecondsBetween(RunTime before, RunTime after)
 constexpr std::uint32_t VolumeBetween(std::uint32_t before, std::uint32_t after)
 {
     return after >= before ? after - before : after + kVolumeCounterWrap - before;
+}
+
+/// `kNotAvailable` at a flow that is not.
+inline float VolumeDuring(int seconds, std::uint32_t flow)
+{
+    if (seconds != 0 && !IsAvailableFlow(flow))
+        return kNotAvailable;
+    return static_cast<float>(static_cast<long double>(flow) * seconds / kSecondsPerHour);
+}
+
+/// The powered and unpowered time of an hour of the 400 family, and the volume that bills the latter.
+inline void SetHoursOn400(sHour400Arch& hour, int secondsOn, const CommonBlock400& block)
+{
+    hour.Ton = SecondsToHours(secondsOn);
+    hour.Toff = hour.Voff = 0;
+    // One second is the jitter of the recorder's two clocks, not an outage.
+    if (const int secondsOff = kSecondsPerHour - secondsOn; secondsOff > 1) {
+        hour.Toff = SecondsToHours(secondsOff);
+        hour.Voff = VolumeDuring(secondsOff, LargerContractFlow(block));
+    }
+}
+
+/// What an hour of the 400 family gained since the record before it.
+inline void AddIncrements400(sHour400Arch& hour, const sHour400Arch& before, const CommonBlock400& block)
+{
+    hour.dV = VolumeBetween(before.V, hour.V);
+    hour.dVru = VolumeBetween(before.Vru, hour.Vru);
+    const double heatWrap = hour.Heat >= before.Heat ? 0 : kVolumeCounterWrap;
+    hour.dHeat = static_cast<float>(hour.Heat + heatWrap - before.Heat);
+    SetHoursOn400(hour, SecondsBetween(before.Tnar, hour.Tnar), block);
 }
 
 /// What a counter gained in the hour `index`. The first hour of a recorder's life began at 0, whereas the

@@ -5,44 +5,53 @@
 namespace tamiq {
 namespace {
 
-template <typename Hour>
-std::span<const Hour> HoursOf(const std::vector<Hour>& hours, HourRun run)
+/// Visits the valid records of a run by index, each with the step that it took from the valid record before
+/// it. The oldest valid record stands for itself, and takes none.
+template <typename Hour, typename Visit>
+void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
 {
-    return std::span(hours).subspan(run.FirstIndex, run.LastIndex - run.FirstIndex + 1);
+    int before = ReferenceIndex(steps.Valid(), run);
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        if (!steps.IsValid(index))
+            continue;
+        visit(index, index == before ? std::nullopt : std::optional(steps.Between(before, index)));
+        before = index;
+    }
 }
 
+/// A counter fault gains nothing, so that its hour is billed as one without a record.
 template <typename Hour>
-sDayHoursSum SumTimesAndFlags(const std::vector<Hour>& hours, HourRun run)
+sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
 {
     sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
-    sum.RunSeconds = SecondsBetween(hours[run.ReferenceIndex()].Tnar, sum.RuntimeRawEnd);
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        sum.RunSeconds += step ? step->Seconds : 0;
+        sum.FlagA |= hours[index].FlagA;
+        sum.FlagB |= hours[index].FlagB;
+    });
     sum.DownSeconds = std::max(run.DaySeconds - sum.RunSeconds, 0);
-    for (const Hour& hour : HoursOf(hours, run)) {
-        sum.FlagA |= hour.FlagA;
-        sum.FlagB |= hour.FlagB;
-    }
     return sum;
 }
 
 /// What both families of transducers sum alike.
 template <typename Hour>
-sDayHoursSum SumMeasurements(const std::vector<Hour>& hours, HourRun run)
+sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
 {
-    sDayHoursSum sum = SumTimesAndFlags(hours, run);
-    const Hour& reference = hours[run.ReferenceIndex()];
+    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     sum.VnormEnd = hours[run.LastIndex].V;
     sum.VrabEnd = hours[run.LastIndex].Vru;
-    sum.VnormDelta = VolumeBetween(reference.V, sum.VnormEnd);
-    sum.VrabDelta = VolumeBetween(reference.Vru, sum.VrabEnd);
-
-    RunTime before = reference.Tnar;
-    for (const Hour& hour : HoursOf(hours, run)) {
-        const long double weight = SecondsToHours(SecondsBetween(before, hour.Tnar));
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        const Hour& hour = hours[index];
+        const HourStep gained = step.value_or(HourStep{});
+        if (gained.Fault)
+            return;
+        sum.VnormDelta += gained.Volume;
+        sum.VrabDelta += gained.WorkingVolume;
+        const long double weight = SecondsToHours(gained.Seconds);
         Grow(sum.PMean, weight * hour.P);
         Grow(sum.TMean, weight * hour.T);
         GrowIfKnown(sum.Vns2Sum, hour.Qns2);
-        before = hour.Tnar;
-    }
+    });
     for (float* const mean : {&sum.PMean, &sum.TMean})
         *mean = sum.RunSeconds == 0 ? 0 : static_cast<float>(*mean / sum.RunHours());
     return sum;
@@ -63,48 +72,78 @@ void SumHeat(sDayHoursSum& sum, float before, float after)
 
 } // namespace
 
-DayBill BillHours(const std::vector<sHour800Arch>& hours, std::span<const int> indices, DateTime opens,
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd)
 {
+    const std::vector<sHour800Arch>& hours = steps.Hours();
     DayBill bill = DayBill::At(atEnd);
     DateTime since = opens;
-    int onSince = 0;
     for (const int index : indices) {
+        if (!steps.IsValid(index))
+            continue;
         const ContractFlow flow = flowAt(RuntimeAtStart(hours, index));
-        onSince += SecondsBetween(hours[std::max(index - 1, 0)].Tnar, hours[index].Tnar);
-        int down = 0;
-        if (const std::optional<DateTime> time = ToDateTime(hours[index].Stamp)) {
-            down = std::max(Low32((*time - since).count()) - onSince, 0);
-            since = *time;
-            onSince = 0;
-        }
-        bill.Downtime.Add(flow, down);
-        bill.Ns1.Add(flow, hours[index].Tns1);
+        const std::optional<HourStep> step = steps.To(index);
+        const DateTime time = *ToDateTime(hours[index].Stamp);
+        bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
+        bill.Ns1.Add(flow, step && step->Fault ? 0 : hours[index].Tns1);
+        since = time;
     }
     return bill;
 }
 
-DayBill BillHours(const std::vector<sHour800Arch>& hours, HourRun run, DateTime opens, const FlowAt& flowAt)
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt)
 {
     std::vector<int> indices(run.LastIndex - run.FirstIndex + 1);
     std::iota(indices.begin(), indices.end(), run.FirstIndex);
-    return BillHours(hours, indices, opens, flowAt, flowAt(TimeToHours(hours[run.LastIndex].Tnar)));
+    return BillHours(steps, indices, opens, flowAt, flowAt(TimeToHours(steps.Hours()[run.LastIndex].Tnar)));
+}
+
+FlowLimit FlowLimitOf(const sAnswer& answer)
+{
+    constexpr double kStandardKilopascals = 101.325;
+    constexpr double kStandardKelvin = 293.15;
+    // For the gas's compressibility, and a flow beyond the transducer's range.
+    constexpr double kMargin = 2;
+    const PPDataBlock& pp = answer.PPBlock;
+    const double highest = pp.PressureRange.High.value_or(0);
+    const double coldest = pp.TemperatureRange.Low.value_or(0);
+    return {.PerHour = kMargin * pp.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
+}
+
+sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index)
+{
+    sHour400Arch hour = answer.pHour400Arch[index];
+    const std::optional<int> before = steps.Valid().Before(index);
+    const HourStep step = before ? steps.Between(*before, index) : HourStep{};
+    if (index == 0 || (before == index - 1 && !step.Fault))
+        return hour;
+    hour.dV = step.Volume;
+    hour.dVru = step.WorkingVolume;
+    hour.dHeat = step.Heat;
+    if (before)
+        SetHoursOn400(hour, step.Seconds, answer.Common400);
+    else
+        hour.Ton = hour.Toff = hour.Voff = 0;
+    return hour;
 }
 
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
 {
     const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
     const CommonBlock400& block = answer.Common400;
-    sDayHoursSum sum = SumMeasurements(hours, run);
+    const HourSteps steps(hours, FlowLimitOf(answer));
+    sDayHoursSum sum = SumMeasurements(steps, hours, run);
 
     int ns1Seconds = 0;
     int ns2Seconds = 0;
     float offVolume = 0;
-    for (const sHour400Arch& hour : HoursOf(hours, run)) {
-        ns1Seconds += hour.Tns;
-        ns2Seconds += hour.Tns2;
-        GrowIfKnown(offVolume, hour.Voff);
-    }
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        if (!step || !step->Fault) {
+            ns1Seconds += hours[index].Tns;
+            ns2Seconds += hours[index].Tns2;
+        }
+        GrowIfKnown(offVolume, HourOf400(answer, steps, index).Voff);
+    });
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
         sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
@@ -125,16 +164,19 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
-        SumHeat(sum, hours[run.ReferenceIndex()].Heat, hours[run.LastIndex].Heat);
+        SumHeat(sum, hours[ReferenceIndex(steps.Valid(), run)].Heat, hours[run.LastIndex].Heat);
     return sum;
 }
 
 sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run)
 {
-    sDayHoursSum sum = SumMeasurements(answer.pHour800Arch, run);
+    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    const HourSteps steps(hours, FlowLimitOf(answer));
+    sDayHoursSum sum = SumMeasurements(steps, hours, run);
     int ns1Seconds = 0;
-    for (const sHour800Arch& hour : HoursOf(answer.pHour800Arch, run))
-        ns1Seconds += hour.Tns1;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        ns1Seconds += step && step->Fault ? 0 : hours[index].Tns1;
+    });
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 
     sum.Vns0Sum = static_cast<float>(bill.Downtime.OverSeconds(sum.DownSeconds));
@@ -145,9 +187,12 @@ sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourR
 
 sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run)
 {
-    sDayHoursSum sum = SumTimesAndFlags(answer.pHour800Arch, run);
-    for (const sHour800Arch& hour : HoursOf(answer.pHour800Arch, run))
-        sum.VnormDelta += hour.Vru;
+    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    const HourSteps steps(hours, {.ChecksVolumes = false});
+    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        sum.VnormDelta += step && step->Fault ? 0 : hours[index].Vru;
+    });
     return sum;
 }
 

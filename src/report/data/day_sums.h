@@ -41,6 +41,14 @@ struct sDayHoursSum {
     int DowntimeMinutes() const { return RoundedMinutes(DownSeconds); }
 };
 
+/// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
+/// working conditions, at the top of its pressure range and the bottom of its temperature range.
+FlowLimit FlowLimitOf(const sAnswer& answer);
+
+/// An hour of `pHour400Arch`. Where the record before it is not valid, or its counters moved in a way that
+/// nothing explains, it gains what its step gives in place of what the reader took from the record before.
+sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index);
+
 /// What a day's abnormal situations are billed at: the contract in force in each of its hours.
 struct DayBill {
     HourlyBill Downtime;
@@ -55,18 +63,20 @@ using FlowAt = std::function<ContractFlow(double)>;
 
 /// An hour is billed at the contract in force when it began, so that a change of contract on the hour bills
 /// the hours after it and none before.
+/// It began with the valid record before it.
 inline double RuntimeAtStart(const std::vector<sHour800Arch>& hours, int index)
 {
-    return TimeToHours(hours[std::max(index - 1, 0)].Tnar);
+    return TimeToHours(hours[ValidHours(hours).Before(index).value_or(index)].Tnar);
 }
 
 /// The hours at `indices` of `pHour800Arch`, each at the contract in force when it began, and the rest of the
 /// day at `atEnd`. An hour's time without power is what its run time lacks of the time since the hour before,
-/// or since `opens`: the hours that have no record, wholly without power, go with the one that follows them.
-DayBill BillHours(const std::vector<sHour800Arch>& hours, std::span<const int> indices, DateTime opens,
+/// or since `opens`: the hours that have no valid record go with the one that follows them, and one whose
+/// counters moved as nothing explains was wholly without power.
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd);
 /// A run's rest is at the contract in force at its end.
-DayBill BillHours(const std::vector<sHour800Arch>& hours, HourRun run, DateTime opens, const FlowAt& flowAt);
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt);
 
 /// From `pHour400Arch`.
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);

@@ -101,23 +101,23 @@ sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bound
     return row;
 }
 
-/// From the first record that lies in the period to the last, in the archive's order.
-HourRun SpanOf(const ReportDays<HourRun>& days, const std::vector<sHour400Arch>& hours)
+/// From the first valid record that lies in the period to the last, in the archive's order.
+HourRun SpanOf(const ReportDays<HourRun>& days)
 {
     HourRun span = FirstWithData(days)->Found.front();
     for (const ReportDay<HourRun>& day : days) {
         for (const HourRun run : day.Found)
             span = {std::min(span.FirstIndex, run.FirstIndex), std::max(span.LastIndex, run.LastIndex)};
     }
-    while (!ToDateTime(hours[span.LastIndex].Stamp))
-        --span.LastIndex;
     return span;
 }
 
 DailySet OpenSummedSet(const ReportSource& source, HourRun span, int hour)
 {
-    const sHour400Arch& first = source.Answer.pHour400Arch[span.FirstIndex];
-    const sHour400Arch& last = source.Answer.pHour400Arch[span.LastIndex];
+    const sAnswer& answer = source.Answer;
+    const sHour400Arch first =
+        HourOf400(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)), span.FirstIndex);
+    const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
     const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom);
     const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour);
     const QStringList head =
@@ -176,7 +176,7 @@ BuiltReport PrepareDays400Report(const ReportSource& source)
     if (!FirstWithData(days))
         return {};
 
-    DailySet set = OpenSummedSet(source, SpanOf(days, answer.pHour400Arch), hour);
+    DailySet set = OpenSummedSet(source, SpanOf(days), hour);
     UnroundedSums sums;
     sDayHoursSum last;
     for (const auto& [day, runs] : days) {

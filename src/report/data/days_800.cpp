@@ -189,8 +189,9 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     if (!FirstWithData(days))
         return {};
     const FlowAt flowAt = ContractFlowAt(source);
+    const HourSteps steps(hours, FlowLimitOf(source.Answer));
     const auto billOf = [&](Date day, HourRun run) {
-        return BillHours(hours, run, AtHour(day, hour), flowAt);
+        return BillHours(steps, run, AtHour(day, hour), flowAt);
     };
     const auto figuresOf = [&](Date day, HourRun run) {
         return FiguresOf(SumHours800ForDay(source.Answer, billOf(day, run), run));
@@ -203,7 +204,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(source, kUserHourRules,
                  SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
-                 TimeToHours(hours[firstRun.ReferenceIndex()].Tnar), hours[lastRun.LastIndex].Tnar);
+                 TimeToHours(hours[ReferenceIndex(ValidHours(hours), firstRun)].Tnar),
+                 hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
             const DayBill contracts = billOf(day, run);

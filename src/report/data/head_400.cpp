@@ -3,6 +3,7 @@
 #include "base/conversions.h"
 #include "base/number_format.h"
 #include "device/meter_rules.h"
+#include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/values_at_time.h"
 
@@ -14,11 +15,14 @@ bool IsOlderMeter(Firmware firmware)
     return firmware.In(300, 399);
 }
 
-PeriodEnds EndsOfHours(const std::vector<sHour400Arch>& hours, RecordIndex first, RecordIndex last)
+/// A period begins with what its first record had before its own hour, taken across records that are not
+/// valid.
+PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex last)
 {
+    const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
     PeriodEnds ends;
     if (first) {
-        const sHour400Arch& hour = hours.at(*first);
+        const sHour400Arch hour = HourOf400(answer, HourSteps(hours, FlowLimitOf(answer)), *first);
         ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                       ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
     }
@@ -80,7 +84,7 @@ QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options,
     const Precision& digits = options.Digits;
     const DeviceSummary summary = SummarizeDevice(answer, digits);
     const PeriodEnds ends = source == Head400Source::Hour400Arch
-                                ? EndsOfHours(answer.pHour400Arch, firstRecord, lastRecord)
+                                ? EndsOfHours(answer, firstRecord, lastRecord)
                                 : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord);
     QStringList lines;
     lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +

@@ -4,6 +4,7 @@
 #include "device/meter_rules.h"
 #include "device/name_table.h"
 #include "report/data/head_lines.h"
+#include "report/data/hour_checks.h"
 #include "report/data/values_at_time.h"
 
 namespace tamiq {
@@ -133,14 +134,15 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
-/// An hour begins with the readings of the record before it; the archive's first has only its own.
+/// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
 PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last)
 {
-    const auto readings = [&](std::size_t index) {
+    const auto readings = [&](int index) {
         const sHour800Arch& hour = hours.at(index);
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
-    return {first ? std::optional(readings(*first == 0 ? 0 : *first - 1)) : std::nullopt,
+    const auto reference = [&](int index) { return ValidHours(hours).Before(index).value_or(index); };
+    return {first ? std::optional(readings(reference(*first))) : std::nullopt,
             last ? std::optional(readings(*last)) : std::nullopt};
 }
 

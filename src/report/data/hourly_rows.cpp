@@ -44,12 +44,21 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
     return places;
 }
 
-std::optional<int> SecondsOnOfHour(const sAnswer& answer, int index)
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index)
 {
-    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
-    if (index == 0 && HourRingHasWrapped(answer))
+    if (std::optional<HourStep> step = steps.To(index))
+        return step;
+    if (HourRingHasWrapped(answer))
         return std::nullopt;
-    return SecondsBetween(index == 0 ? RunTime{} : hours[index - 1].Tnar, hours[index].Tnar);
+    const sHour800Arch& hour = answer.pHour800Arch[index];
+    return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
+}
+
+void BillAsMissing(sDay800ReportCD& row)
+{
+    row.Tns0 = kSecondsPerHour;
+    row.Tns1 = row.Vns2 = 0;
+    MarkDowntime(row);
 }
 
 HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)

@@ -70,8 +70,13 @@ inline bool HourRingHasWrapped(const sAnswer& answer)
     return answer.Common800.HoursRing.Lap != 0;
 }
 
-/// The powered seconds of an hour of `pHour800Arch`; not known for the oldest one of a wrapped ring.
-std::optional<int> SecondsOnOfHour(const sAnswer& answer, int index);
+/// What an hour of `pHour800Arch` gained since the valid record before it. The first hour of a recorder's
+/// life began at 0, whereas the hour before the oldest one of a wrapped ring is lost.
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index);
+
+/// A record whose counters moved in a way that nothing explains is billed as an hour without a record: all
+/// of it without power, and nothing else.
+void BillAsMissing(sDay800ReportCD& row);
 
 constexpr double HoursOrNotAvailable(std::optional<int> seconds)
 {

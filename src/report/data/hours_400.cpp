@@ -65,11 +65,20 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour)
     return row;
 }
 
+/// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
+/// way that nothing explains is billed as an hour without a record.
 ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
 {
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        const sHour400Arch& hour = answer.pHour400Arch[index];
-        AddHour(set, StoredHourRow(hour), hour.FlagA, hour.FlagB, answer.Firmware);
+        if (!steps.IsValid(index))
+            continue;
+        const std::optional<HourStep> step = steps.To(index);
+        const sHour400Arch hour = HourOf400(answer, steps, index);
+        sDay800ReportCD row = StoredHourRow(hour);
+        if (step && step->Fault)
+            row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+        AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
     }
 
     const sDayHoursSum sum = SumHours400ForDay(answer, run);

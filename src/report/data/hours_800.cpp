@@ -25,19 +25,19 @@ void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow)
     AddHour(set, std::move(row));
 }
 
-sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, int index)
+sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std::optional<HourStep>& step,
+                              int index)
 {
-    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
-    const sHour800Arch& hour = hours[index];
+    const sHour800Arch& hour = answer.pHour800Arch[index];
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
     set.TakeFlags(row, hour.FlagA, hour.FlagB);
     row.Temperature = ToCelsius(hour.T);
     row.Pressure = hour.P;
-    row.Qnorm = Low32(VolumeOfHour(hours, index, &sHour800Arch::V, HourRingHasWrapped(answer)));
-    row.Qrab = Low32(VolumeOfHour(hours, index, &sHour800Arch::Vru, HourRingHasWrapped(answer)));
+    row.Qnorm = step ? Low32(step->Volume) : 0;
+    row.Qrab = step ? Low32(step->WorkingVolume) : 0;
     row.Vnorm = Low32(hour.V);
     row.Vrab = Low32(hour.Vru);
-    row.TimeOn = HoursOrNotAvailable(SecondsOnOfHour(answer, index));
+    row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
     row.Tns1 = hour.Tns1;
     row.Vns2 = Low32(hour.Qns2);
     return row;
@@ -88,20 +88,23 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
     const sAnswer& answer = source.Answer;
     const DayFigures day = FiguresOf(answer.pDay800Arch[dayIndex]);
     const FlowAt flowAt = ContractFlowAt(source);
+    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     std::vector<int> kept;
     for (const std::optional<int> index : HoursOfDay(answer, answer.pDay800Arch[dayIndex])) {
-        if (!index) {
+        if (!index || !steps.IsValid(*index)) {
             set.SkipRow();
             continue;
         }
         kept.push_back(*index);
-        sDay800ReportCD row = StoredHourRow(set, answer, *index);
-        if (const int on = SecondsOnOfHour(answer, *index).value_or(0); on > 0 && on < kSecondsPerHour)
+        const std::optional<HourStep> step = StepOfHour(answer, steps, *index);
+        sDay800ReportCD row = StoredHourRow(set, answer, step, *index);
+        if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
+        if (step && step->Fault)
+            BillAsMissing(row);
         AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(answer.pHour800Arch, *index)));
     }
-    const DayBill bill =
-        BillHours(answer.pHour800Arch, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
+    const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
 
@@ -128,14 +131,18 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
-void AddCutHour(SetBuilder& set, const sAnswer& answer, int index, ContractFlow flow)
+void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                ContractFlow flow)
 {
-    sDay800ReportCD row = StoredHourRow(set, answer, index);
-    if (index == 0) {
+    const std::optional<HourStep> step = steps.To(index);
+    sDay800ReportCD row = StoredHourRow(set, answer, step, index);
+    if (!step) {
         // The oldest record only gives the readings that the day starts from.
         row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
+    } else if (step->Fault) {
+        BillAsMissing(row);
     } else {
-        row.Tns0 = std::max(kSecondsPerHour - *SecondsOnOfHour(answer, index), 0);
+        row.Tns0 = std::max(kSecondsPerHour - step->Seconds, 0);
     }
     if (row.Tns0 > 0)
         MarkDowntime(row);
@@ -148,11 +155,13 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
 {
     const sAnswer& answer = source.Answer;
     const FlowAt flowAt = ContractFlowAt(source);
-    for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
-        AddCutHour(set, answer, index, flowAt(RuntimeAtStart(answer.pHour800Arch, index)));
+    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        if (steps.IsValid(index))
+            AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(answer.pHour800Arch, index)));
+    }
 
-    const sDayHoursSum sum =
-        SumHours800ForDay(answer, BillHours(answer.pHour800Arch, run, opens, flowAt), run);
+    const sDayHoursSum sum = SumHours800ForDay(answer, BillHours(steps, run, opens, flowAt), run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/record_stamp.h"
 #include "report/data/billing.h"
+#include "report/data/hour_checks.h"
 #include "run/run_options.h"
 
 #include <algorithm>
@@ -21,15 +21,21 @@ struct ReportDay {
 template <typename Entry>
 using ReportDays = std::vector<ReportDay<Entry>>;
 
-/// Hourly records that follow each other in the archive and belong to one reporting day.
+/// Hourly records that follow each other in the archive and belong to one reporting day. Both ends are
+/// valid records.
 struct HourRun {
     int FirstIndex = 0;
     int LastIndex = 0;
     int DaySeconds = kSecondsPerDay; ///< of its day that had come when the recorder was read
-
-    /// The record whose readings are those at the run's start. The oldest record has to stand for itself.
-    int ReferenceIndex() const { return std::max(FirstIndex - 1, 0); }
 };
+
+/// The record whose readings are those at the run's start: the valid one before it. The oldest valid record
+/// has to stand for itself.
+template <typename Hour>
+int ReferenceIndex(const ValidHours<Hour>& valid, HourRun run)
+{
+    return valid.Before(run.FirstIndex).value_or(run.FirstIndex);
+}
 
 inline DateTime AtHour(Date day, int hour)
 {
@@ -118,25 +124,27 @@ int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
 }
 
 /// Cuts the hourly records into reporting days. The record stamped at `reportHour` closes the day that ends
-/// there. One without a real time neither starts nor ends a run, but is summed with the run around it. A
-/// day is cut short at `until`.
+/// there. One that is no valid record neither starts nor ends a run, and the run is taken across it. A day
+/// is cut short at `until`.
 template <typename Record>
 ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
                              DateTime until)
 {
     using namespace std::chrono_literals;
 
+    const ValidHours valid(records);
     ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
     std::vector<HourRun>* open = nullptr;
     for (int index = 0; index < std::ssize(records); ++index) {
-        if (const std::optional<DateTime> time = ToDateTime(records[index].Stamp)) {
-            const Date day = DateOf(*time - std::chrono::hours(reportHour) - 1s);
-            std::vector<HourRun>* const found = FoundOn(days, day);
-            if (found && found != open)
-                found->push_back(
-                    {.FirstIndex = index, .DaySeconds = PassedOfDay(AtHour(day, reportHour), until)});
-            open = found;
-        }
+        if (!valid(index))
+            continue;
+        const DateTime time = *ToDateTime(records[index].Stamp);
+        const Date day = DateOf(time - std::chrono::hours(reportHour) - 1s);
+        std::vector<HourRun>* const found = FoundOn(days, day);
+        if (found && found != open)
+            found->push_back(
+                {.FirstIndex = index, .DaySeconds = PassedOfDay(AtHour(day, reportHour), until)});
+        open = found;
         if (open)
             open->back().LastIndex = index;
     }

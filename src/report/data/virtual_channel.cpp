@@ -23,7 +23,8 @@ std::vector<MemberTotals> MembersOf(const ReportSource& source)
 
 class ChannelSet {
 public:
-    ChannelSet(const ReportSource& source, SetBuilder set) : answer_(source.Answer), set_(std::move(set))
+    ChannelSet(const ReportSource& source, SetBuilder set)
+        : answer_(source.Answer), steps_(answer_.pHour800Arch, {.ChecksVolumes = false}), set_(std::move(set))
     {
         Totals().Members = MembersOf(source);
     }
@@ -40,8 +41,8 @@ public:
         Totals().TimeOnItog += channel.Ton;
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             const FlowAt flowAt = FlowOf(slot);
-            const DayBill bill = BillHours(answer_.pHourVChMember[slot], hours, Totals().StartDateTime,
-                                           flowAt, flowAt(TimeToHours(channel.Tnar)));
+            const DayBill bill = BillHours(MemberSteps(slot), hours, Totals().StartDateTime, flowAt,
+                                           flowAt(TimeToHours(channel.Tnar)));
             const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
             Grow(member.VnuItog, day.Qnorm);
             Grow(member.Tns0Itog, day.Tns0);
@@ -94,12 +95,14 @@ public:
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+                if (!steps_.IsValid(index))
+                    continue;
                 const sHour800Arch& hour = answer_.pHourVChMember[slot].at(index);
                 Grow(member.VnuItog, VolumeOfMember(slot, index));
                 Grow(member.Vns2Itog, hour.Qns2);
                 ns1Seconds += hour.Tns1;
             }
-            const DayBill bill = BillHours(answer_.pHourVChMember[slot], run, opens, FlowOf(slot));
+            const DayBill bill = BillHours(MemberSteps(slot), run, opens, FlowOf(slot));
             member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
             member.Vns0Itog = bill.Downtime.OverSeconds(sum.DownSeconds);
@@ -131,9 +134,10 @@ public:
         AddRow(std::move(row), [](std::size_t) { return kNotAvailable; });
     }
 
+    /// An hour without a valid record has no row, in a day that the recorder closed or in one cut from hours.
     void AddHourRow(std::optional<int> index, bool countsFlagB13)
     {
-        if (!index) {
+        if (!index || !steps_.IsValid(*index)) {
             set_.SkipRow();
             return;
         }
@@ -142,7 +146,8 @@ public:
         set_.TakeFlags(row, hour.FlagA, hour.FlagB);
         if (countsFlagB13)
             set_.CountFlagB13(row, hour.FlagB);
-        row.TimeOn = HoursOrNotAvailable(SecondsOnOfHour(answer_, *index));
+        const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
+        row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
         row.Qnorm = Low32(hour.Vru);
         AddRow(std::move(row), [&](std::size_t slot) { return VolumeOfMember(slot, *index); });
     }
@@ -203,10 +208,19 @@ private:
         return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
     }
 
+    /// A member's records share the channel's times and run times.
+    HourSteps<sHour800Arch> MemberSteps(std::size_t slot) const
+    {
+        return HourSteps(answer_.pHourVChMember[slot], {.ChecksVolumes = false});
+    }
+
+    /// Taken across the records that are not valid.
     std::uint32_t VolumeOfMember(std::size_t slot, int index) const
     {
-        return VolumeOfHour(answer_.pHourVChMember[slot], index, &sHour800Arch::V,
-                            HourRingHasWrapped(answer_));
+        const std::vector<sHour800Arch>& hours = answer_.pHourVChMember[slot];
+        if (const std::optional<int> before = steps_.Valid().Before(index))
+            return VolumeBetween(hours.at(*before).V, hours.at(index).V);
+        return HourRingHasWrapped(answer_) ? 0 : hours.at(index).V;
     }
 
     /// Hours wholly without power have no record, and do not count here.
@@ -214,13 +228,16 @@ private:
     {
         int seconds = 0;
         for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-            if (const int on = SecondsOnOfHour(answer_, index).value_or(0); on > 1 && on < kSecondsPerHour)
+            const std::optional<HourStep> step =
+                steps_.IsValid(index) ? StepOfHour(answer_, steps_, index) : std::nullopt;
+            if (const int on = step ? step->Seconds : 0; on > 1 && on < kSecondsPerHour)
                 seconds += kSecondsPerHour - on;
         }
         return seconds;
     }
 
     const sAnswer& answer_;
+    HourSteps<sHour800Arch> steps_;
     SetBuilder set_;
 };
 
@@ -290,12 +307,15 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
         return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
     };
     const DateTime until = BillableUntil(answer);
+    const ValidHours valid(answer.pHour800Arch);
     return SetsOfDays(
         CutHours(source.Options, answer.pHour800Arch, hour, until), until,
         [&](Date day, HourRun run) {
             ChannelSet set = open(day, run.FirstIndex, run.LastIndex);
-            for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
-                set.AddHourRow(index, true);
+            for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+                if (valid(index))
+                    set.AddHourRow(index, true);
+            }
             const sDayHoursSum sum = SumHoursTotalForDay(answer, run);
             set.CountHours(run, AtHour(day, hour), sum);
             return set.CloseHours(sum.RuntimeRawEnd);

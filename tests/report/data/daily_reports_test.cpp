@@ -356,8 +356,8 @@ TEST(DailyReport400, SplitsADayThatRecordsOfOtherTimesInterrupt)
     ReportRun run(sim::Meter(450));
     run.Over(March(2), March(2)).Daily();
     std::vector<sHour400Arch>& hours = run.Answer.pHour400Arch;
-    hours[26].Stamp.Month = 13; // no time at all: it is summed with its neighbours
-    hours[30].Stamp.Month = 7;
+    hours[26].Stamp.Month = 13; // no time at all: its neighbours are taken across it
+    hours[30].Stamp.Day = 1;    // a clock set back to the day before
 
     const ReportSet set = PrepareDays400Report(run.Source()).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(600, 1700));

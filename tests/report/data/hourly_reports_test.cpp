@@ -153,12 +153,12 @@ TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
     ReportRun run(TroubledMeter(850));
     run.Over(March(2), March(2)).Hourly();
     run.Answer.Common800.ConstantsRings[0] = {.Lap = 1, .Position = 0};
-    run.Answer.pHour800Arch[49].Stamp.Month = 13;
+    run.Answer.pHour800Arch[57].Stamp.Month = 13;
 
     const ReportSet set = PrepareHours800Report(run.Source()).Sets.at(0);
     EXPECT_EQ(VolumesOf(set.Rows.at(2)), (Numbers{63, -1, 0, 0, -1, -1, 63}));
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{2301, -1, -1, 50, 123, 10, 2434}));
-    EXPECT_EQ(set.Rows[1].ReportDateText, "  2. 13. 24  12:  0");
+    EXPECT_EQ(set.Rows.at(9).RowNumber, 11); // 20:00 has no time, so no row
 
     run.Over(sim::At(2024, 2, 29), March(1)).AtUserHour(10);
     const Row oldest = PrepareHours800ReportUserHour(run.Source()).Sets.at(0).Rows.at(0);

@@ -110,6 +110,12 @@ private:
         }
         for (const ReportHourChange& change : meter_.ReportHourChanges)
             timeline.emplace_back(change.When, [&] { SetReportHour(change.To); });
+        for (const CounterSet& set : meter_.RunTimeSets)
+            timeline.emplace_back(set.When, [&] { runTimeSet_ += std::chrono::seconds(set.By); });
+        for (int i = 0; i < channels_; ++i) {
+            for (const CounterSet& set : meter_.Transducers[i].CounterSets)
+                timeline.emplace_back(set.When, [&, i] { counterSets_[i] += set.By; });
+        }
         for (int i = 0; i < channels_; ++i) {
             for (const ContractChange& change : meter_.Transducers[i].ContractChanges)
                 timeline.emplace_back(change.When, [&, i] { SetContract(i, change.To, books_.ReportHour); });
@@ -191,7 +197,10 @@ private:
         return MidnightOf(time - std::chrono::hours(books_.ReportHour % 24));
     }
 
-    Moment Now() const { return {now_, meter_.StartRunTime + powered_, ReportingDate(now_)}; }
+    Moment Now() const
+    {
+        return {now_, meter_.StartRunTime + powered_ + runTimeSet_, powered_, ReportingDate(now_)};
+    }
 
     void PassTo(Time target)
     {
@@ -242,7 +251,7 @@ private:
 
     void File(const OpenPeriod& open, std::vector<Period>& archive, bool evenWithoutPower) const
     {
-        if (evenWithoutPower || Now().RunTime > open.Start.RunTime)
+        if (evenWithoutPower || Now().Powered > open.Start.Powered)
             archive.push_back(Close(open));
     }
 
@@ -265,7 +274,7 @@ private:
         Period period = open.Gathered;
         period.End = Now();
         period.End.ReportingDate = ReportingDate(now_ - 1s);
-        period.OnSeconds = static_cast<int>((period.End.RunTime - open.Start.RunTime).count());
+        period.OnSeconds = static_cast<int>((period.End.Powered - open.Start.Powered).count());
         period.OffSeconds = static_cast<int>((now_ - open.Start.When).count()) - period.OnSeconds;
         period.Hours.Count = static_cast<int>(books_.Hours.size()) - period.Hours.First;
         period.Events.Count = static_cast<int>(books_.Events.size()) - period.Events.First;
@@ -281,7 +290,9 @@ private:
         const Sums& sums = sums_[index];
         Figures& figures = period.PP[index];
 
-        figures.Counter = (transducer.StartVolume + WholeVolume(sums.Flow)) % transducer.VolumeWrap;
+        const std::int64_t wrap = transducer.VolumeWrap;
+        figures.Counter =
+            ((transducer.StartVolume + counterSets_[index] + WholeVolume(sums.Flow)) % wrap + wrap) % wrap;
         figures.HeatCounter =
             std::fmod(transducer.StartWorkingVolume + sums.WorkingFlow / 3600, kWorkingWrap);
         figures.WorkingCounter =
@@ -313,6 +324,8 @@ private:
     int channels_;
     Time now_;
     std::chrono::seconds powered_{};
+    std::chrono::seconds runTimeSet_{};
+    std::array<std::int64_t, kMaxTransducers> counterSets_{};
     std::vector<const Episode*> running_;
     std::array<Sums, kMaxTransducers> sums_;
     OpenPeriod hour_;

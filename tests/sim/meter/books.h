@@ -8,7 +8,8 @@ namespace tamiq::sim {
 
 struct Moment {
     Time When;
-    std::chrono::seconds RunTime{};
+    std::chrono::seconds RunTime{}; ///< As the counter shows it.
+    std::chrono::seconds Powered{};
     Time ReportingDate; ///< The midnight that dates its reporting day.
 };
 

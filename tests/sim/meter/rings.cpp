@@ -122,6 +122,25 @@ Fields DayEntry(const Period& day, const Figures& pp, RingPosition firstGas, Rin
     return entry.U8(38, firstConstants.Position).U8(39, firstConstants.Lap).U8(40, pp.ContractChanges.Count);
 }
 
+/// How an hour's record keeps its time.
+enum class StampOf { None, Binary, Bcd };
+
+/// An hour's record as the memory kept it.
+Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf stamp)
+{
+    const auto damage = std::ranges::find(meter.DamagedHours, hour.End.When, &HourDamage::Hour);
+    if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None))
+        return record;
+    if (damage->Shown) {
+        record.Minute(0, *damage->Shown);
+        return stamp == StampOf::Bcd ? record.ToBcd(0, 5) : record;
+    }
+    const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
+    for (int at = 0; at < size; ++at)
+        record.U8(at, 0xFF);
+    return record;
+}
+
 Fields HourEntry(const Period& hour, const Figures& pp)
 {
     Fields entry(24);
@@ -242,8 +261,9 @@ public:
         const Ring hours(kHourRingSize, books_.Hours.size(), meter_.HourRing, Ring::AtLast);
         const Ring events(kEventRingSize, books_.Events.size(), meter_.EventRing, Ring::AtLast);
         const Ring constants(kConstants400RingSize, changes.size(), meter_.PP(1).ConstantsRing, Ring::AtLast);
-        Write(hours, map_.Hours, 0, books_.Hours,
-              [&](const Period& hour) { return Hour400Record(meter_.Firmware, hour); });
+        Write(hours, map_.Hours, 0, books_.Hours, [&](const Period& hour) {
+            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd);
+        });
         Write(events, map_.Events, 0, books_.Events, [](const EventEntry& event) {
             return Stamped400(16, event.At).U8(9, event.FlagA).U16(10, event.FlagB[0]);
         });
@@ -261,8 +281,9 @@ public:
             return DayCalendarEntry(day, rings.Hours.PlaceOf(day.Hours.First),
                                     rings.Events.PlaceOf(day.Events.First));
         });
-        Write(rings.Hours, map_.HourCalendar, 0, books_.Hours,
-              [](const Period& hour) { return Stamped(12, hour.End); });
+        Write(rings.Hours, map_.HourCalendar, 0, books_.Hours, [&](const Period& hour) {
+            return AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary);
+        });
         Write(rings.Events, map_.EventCalendar, 0, books_.Events,
               [](const EventEntry& event) { return Stamped(12, event.At).U8(9, event.FlagA); });
 
@@ -293,8 +314,9 @@ private:
             return DayEntry(day, pp, gas.PlaceOf(pp.GasChanges.First),
                             constants.PlaceOf(pp.ContractChanges.First));
         });
-        Write(rings.Hours, map_.Hours, index, books_.Hours,
-              [&](const Period& hour) { return HourEntry(hour, hour.PP[index]); });
+        Write(rings.Hours, map_.Hours, index, books_.Hours, [&](const Period& hour) {
+            return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None);
+        });
         Write(rings.Events, map_.Events, index, books_.Events,
               [&](const EventEntry& event) { return Fields(3).U16(0, event.FlagB[index]); });
         Write(gas, map_.Gas, index, books.GasChanges,

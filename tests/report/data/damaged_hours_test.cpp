@@ -1,0 +1,190 @@
+#include "report/data/report_run.h"
+
+// Hourly records as a recorder's memory really keeps them: erased by a power cut while they were written,
+// stamped with a time years away, or with a counter that a service visit set.
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+using testing::ElementsAre;
+
+/// Both families, at 100 m³/h from 1 to 4 March and billed at 150 m³/h, through each report built from
+/// their hourly records.
+struct Family {
+    const char* Name;
+    int Firmware;
+    std::optional<int> UserHour; ///< the 400 family cuts its hours at its own hour
+};
+
+const Family kFamilies[] = {{"800", 850, 10}, {"400", 450, {}}};
+
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.Name;
+}
+
+/// The day that ends at 10:00 on 3 March, of the daily report and of the hourly one.
+struct SecondDay {
+    Row Daily;
+    ReportSet Hourly;
+};
+
+SecondDay SecondDayOf(const sim::Meter& meter, const Family& family)
+{
+    ReportRun daily(meter);
+    ReportRun hourly(meter);
+    return {daily.AtUserHour(family.UserHour).Daily().Rows.at(1),
+            hourly.Over(March(2), March(2)).AtUserHour(family.UserHour).Hourly().at(0)};
+}
+
+/// Measured, run time and downtime, then the means.
+std::vector<double> FiguresOf(const Row& row)
+{
+    return {double(row.Qnorm), row.TimeOn, double(row.Tns0), row.Temperature, row.Pressure};
+}
+
+auto AreFigures(double measured, double on, double downMinutes)
+{
+    return ElementsAre(measured, on, downMinutes, testing::DoubleNear(20, 1e-3),
+                       testing::DoubleNear(200, 1e-3));
+}
+
+class DamagedHours : public testing::TestWithParam<Family> {};
+
+// An erased hour and one stamped years away are no records: the hours around them are taken across them, and
+// the day neither gains nor splits.
+TEST_P(DamagedHours, TakeTheHoursAcrossARecordThatIsNone)
+{
+    for (const sim::Time shown : {sim::Time{}, sim::At(2099, 3, 2, 15), sim::At(2020, 3, 2, 15)}) {
+        SCOPED_TRACE(sim::Stamp(shown).Year);
+        sim::Meter meter(GetParam().Firmware);
+        meter.DamagedHours = {{March(2, 15), shown == sim::Time{} ? std::nullopt : std::optional(shown)}};
+
+        const SecondDay day = SecondDayOf(meter, GetParam());
+        EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
+        EXPECT_EQ(day.Daily.Vns0, 0);
+        const std::vector<Row>& rows = day.Hourly.Rows;
+        ASSERT_EQ(rows.size(), 23U);
+        EXPECT_EQ(rows[3].ReportDateText, "02.03.24 14:00");
+        EXPECT_EQ(rows[4].ReportDateText, "02.03.24 16:00");
+        EXPECT_EQ(rows[4].Qnorm, 200);
+        EXPECT_DOUBLE_EQ(rows[4].TimeOn, 2);
+        EXPECT_EQ(rows[4].Tns0, 0);
+        EXPECT_EQ(day.Hourly.Totals.VnuItog, 2400);
+        EXPECT_EQ(day.Hourly.Totals.Tns0Itog, 0);
+    }
+}
+
+// The newest record erased, the day ends with the one before it: an hour short, which is billed as downtime,
+// and so is the head.
+TEST_P(DamagedHours, EndWithTheNewestValidRecord)
+{
+    sim::Meter meter(GetParam().Firmware);
+    meter.DamagedHours = {{March(4, 10)}};
+
+    ReportRun run(meter);
+    const ReportSet set = run.AtUserHour(GetParam().UserHour).Daily();
+    EXPECT_THAT(FiguresOf(set.Rows.at(2)), AreFigures(2300, 23, 60));
+    EXPECT_EQ(set.Rows[2].Vns0, 150);
+    EXPECT_EQ(set.Totals.VnuItog, set.Rows[0].Qnorm + 2400 + 2300);
+    EXPECT_FALSE(set.HeadLines.join('\n').contains("4294967295"));
+
+    ReportRun hourly(meter);
+    const ReportSet last = hourly.Over(March(3), March(3)).AtUserHour(GetParam().UserHour).Hourly().at(0);
+    EXPECT_EQ(last.Rows.size(), 23U);
+    EXPECT_EQ(last.Totals.VnuItog, 2300);
+    EXPECT_EQ(last.Totals.Tns0Itog, 60);
+    EXPECT_EQ(last.HeadLines.last(), "на момент конца отчетного периода: Vсу=7100 м3; Vру=3550 м3");
+}
+
+/// A service visit on 2 March, and whether it moved a counter in a way that no wrap explains.
+struct Visit {
+    const char* Name;
+    std::function<void(sim::Meter&)> Sets;
+    bool IsFault = true;
+};
+
+const Visit kVisits[] = {
+    {"run time set back 10 h",
+     [](sim::Meter& meter) {
+         meter.RunTimeSets = {{March(2, 14, 30), -10 * 3600}};
+     }},
+    {"run time set back 30 h",
+     [](sim::Meter& meter) {
+         meter.RunTimeSets = {{March(2, 14, 30), -30 * 3600}};
+     }},
+    {"run time 1000 h ahead",
+     [](sim::Meter& meter) {
+         meter.RunTimeSets = {{March(2, 14, 30), 1000 * 3600}};
+     }},
+    {"volume set back 20,000 m³",
+     [](sim::Meter& meter) {
+         meter.PP(1).StartVolume = 100'000;
+         meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+     }},
+    {"volume set back through 0",
+     [](sim::Meter& meter) {
+         meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+     }},
+    {"volume that wraps", [](sim::Meter& meter) { meter.PP(1).StartVolume = 9'997'000; }, false},
+};
+
+// The hour of the step gains no run time, volume or weight in the means, and is billed as an hour without a
+// record. A counter that wraps keeps its volume.
+TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
+{
+    for (const Visit& visit : kVisits) {
+        SCOPED_TRACE(visit.Name);
+        sim::Meter meter(GetParam().Firmware);
+        visit.Sets(meter);
+
+        const SecondDay day = SecondDayOf(meter, GetParam());
+        const std::vector<Row>& rows = day.Hourly.Rows;
+        ASSERT_EQ(rows.size(), 24U);
+        std::int64_t volume = 0;
+        for (const Row& row : rows)
+            volume += row.Qnorm;
+        EXPECT_EQ(volume, day.Hourly.Totals.VnuItog);
+        if (!visit.IsFault) {
+            EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
+            continue;
+        }
+        EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2300, 23, 60));
+        EXPECT_EQ(day.Daily.Vns0, 150);
+        const Row& faulty = rows[4]; // 15:00
+        EXPECT_EQ(faulty.Qnorm, 0);
+        EXPECT_DOUBLE_EQ(faulty.TimeOn, 0);
+        EXPECT_EQ(faulty.Tns0, 3600);
+        EXPECT_EQ(faulty.Vns0, 150);
+        EXPECT_TRUE(faulty.HC.startsWith('0'));
+        EXPECT_EQ(rows[5].Qnorm, 100);
+        EXPECT_EQ(day.Hourly.Totals.Tns0Itog, 60);
+        EXPECT_EQ(day.Hourly.Totals.VnuItog, 2300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedHours, testing::ValuesIn(kFamilies));
+
+// The hours of a day that the recorder closed show the same: an erased hour leaves its number out, and the
+// hour of a counter fault is one without power.
+TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
+{
+    sim::Meter meter(850);
+    meter.DamagedHours = {{March(2, 15)}};
+    meter.RunTimeSets = {{March(2, 18, 30), -10 * 3600}};
+    ReportRun run(meter);
+    const ReportSet set = run.Over(March(2), March(2)).Hourly().at(0);
+    ASSERT_EQ(set.Rows.size(), 23U);
+    EXPECT_THAT(Each(set, &Row::RowNumber), testing::Contains(5).Times(0));
+    EXPECT_EQ(set.Rows[4].Qnorm, 200);
+    EXPECT_DOUBLE_EQ(set.Rows[4].TimeOn, 2);
+    const Row& faulty = set.Rows[7]; // 19:00
+    EXPECT_EQ(faulty.ReportDateText, "02.03.24 19:00");
+    EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Tns0, faulty.Vns0}), (Numbers{0, 3600, 150}));
+    EXPECT_DOUBLE_EQ(faulty.TimeOn, 0);
+    EXPECT_TRUE(faulty.HC.startsWith('0'));
+}
+
+} // namespace
+} // namespace tamiq

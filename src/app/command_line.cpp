@@ -38,7 +38,8 @@ std::optional<Date> DateIn(const Value& value)
 
 void TakeSettingsFile(Parsed& line, const Value& path)
 {
-    if (path && QFileInfo(*path).isFile())
+    // A device or a pipe is taken too, so that the settings file's check refuses it in so many words.
+    if (path && QFileInfo(*path).exists() && !QFileInfo(*path).isDir())
         line.SettingsFile = QFileInfo(*path).absoluteFilePath();
 }
 

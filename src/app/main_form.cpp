@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -64,6 +65,10 @@ bool TMainForm::FormCreate()
     for (const auto prepare : {PrepareCommonBlockGrid, PrepareFullCBGrid, PrepareEEPBlockGrid})
         prepare(state_.Grids, kFirstLayout);
     SetupRawEventsGrid(state_.Grids.asRawEvents, RawEventsDate::Moment);
+    commandLine_ = ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
+    // A run from the command line is unattended from the start: a settings file that it cannot read is told
+    // of on standard error, not in a box that nobody closes.
+    const QScopedValueRollback unattended(state_.Unattended, commandLine_.Mode != AutoRunMode::None);
     LoadSettingsFromIni(bench_);
     ApplyColorSchemes();
     // Restyling the window is slow, so it follows the lists only now that both are loaded.
@@ -205,14 +210,16 @@ void TMainForm::ConnectSidePages()
 
 void TMainForm::ApplyCommandLine()
 {
-    const CommandLine& line = commandLine_ =
-        ParseCommandLine(environment_.Arguments, environment_.Clock.Now());
+    const CommandLine& line = commandLine_;
     ConnectPage& link = *pages_.Connect;
     const auto put = [](QSpinBox* field, std::optional<int> value) {
         field->setValue(value.value_or(field->value()));
     };
 
-    state_.SettingsFile = line.SettingsFile.value_or(state_.SettingsFile);
+    if (line.SettingsFile) {
+        state_.SettingsFile = *line.SettingsFile;
+        CheckSettingsFile(bench_);
+    }
     state_.Choices.PeriodChoice = line.PeriodChoice.value_or(state_.Choices.PeriodChoice);
     put(link.txCOMPortNumber, line.Port);
     put(link.txReqCode, line.Address);

@@ -4,6 +4,7 @@
 #include "platform/save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tamiq {
 namespace {
@@ -54,13 +55,19 @@ std::optional<QString> KeyOf(const QByteArray& line)
 
 TIniFile::TIniFile(QString path) : path_(std::move(path))
 {
+    // A device would be read until memory runs out, and a pipe would keep the program waiting to open it.
+    constexpr qint64 kLargestFile = qint64{16} << 20;
+
+    const QFileInfo info(path_);
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable_ = file.exists();
+    unreadable_ = info.exists();
+    if (!info.isFile() || info.size() > kLargestFile || !file.open(QIODevice::ReadOnly))
         return;
-    }
-    lines_ = LinesOf(file.readAll());
-    unreadable_ = file.error() != QFile::NoError;
+    const QByteArray content = file.read(kLargestFile + 1);
+    if (file.error() != QFile::NoError || content.size() > kLargestFile)
+        return;
+    lines_ = LinesOf(content);
+    unreadable_ = false;
 }
 
 TIniFile TIniFile::FromContent(const QByteArray& content)

@@ -12,10 +12,14 @@ namespace tamiq {
 /// a comment or a damaged one included, is saved byte for byte as it was read.
 class TIniFile {
 public:
-    /// Reads the file. One that is missing is empty.
+    /// Reads the file. One that is missing is empty, and so is one that is refused: see `Readable`.
     explicit TIniFile(QString path);
     /// One that is only read, and lies in no file.
     static TIniFile FromContent(const QByteArray& content);
+
+    /// False for a file that is there but was not read: one that could not be, and a device, a pipe or a
+    /// folder in its place, or a file larger than any settings file. It is never saved.
+    bool Readable() const { return !unreadable_; }
 
     QStringList Sections() const;
     bool SectionExists(const QString& section) const { return FindSection(section).has_value(); }

@@ -190,6 +190,16 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
+TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
+{
+    const QString settings = folder.filePath("Tamiq.INI");
+    QFile::link("/dev/full", settings);
+    ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
+                Says("Ошибка № -100: Не выходит открыть файл\n" + settings));
+    EXPECT_EQ(QFileInfo(settings).symLinkTarget(), "/dev/full");
+}
+
 TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
 {
     const QString image = Image();

@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace tamiq::test {
 namespace {
 
@@ -334,6 +336,24 @@ TEST(Settings, StayWholeOnAFullDiskAndSaySo)
     window.Form().close();
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused, refused));
     EXPECT_EQ(disk.Content("links.ini"), links);
+}
+
+TEST(Settings, TellOfSettingsThatAreNoFileAndWriteNothingIntoThem)
+{
+    TestWindow window;
+    const QString own = window.Path("Tamiq.INI");
+    const QString other = window.Path("links.ini");
+    ASSERT_EQ(mkfifo(own.toLocal8Bit(), 0600), 0);
+    QFile::link("/dev/full", other);
+    window.Start({"-i", other});
+    const QString refused = "Ошибка № -100: Не выходит открыть файл\n";
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused + own, refused + other));
+    EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 60);
+
+    window.Form().close();
+    EXPECT_EQ(window.Dialogs.Messages.last(), "Ошибка № -104: Не выходит сохранить файл\n" + other);
+    EXPECT_FALSE(QFileInfo(own).isFile());
+    EXPECT_EQ(QFileInfo(other).symLinkTarget(), "/dev/full");
 }
 
 TEST(Settings, KeepTheWindowOnAScreen)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace tamiq {
 namespace {
 
@@ -41,6 +43,40 @@ TEST(IniFile, DoesNotReplaceWhatItCouldNotRead)
     QDir().rmdir(path);
     EXPECT_FALSE(unreadable.Save());
     EXPECT_FALSE(TIniFile(folder.filePath("missing/a.ini")).Save());
+}
+
+TEST(IniFile, ReadsOnlyARegularFileOfTheSizeOfSettings)
+{
+    const QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.ini");
+    const QString full = folder.filePath("full.ini");
+    const QString huge = folder.filePath("huge.ini");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit(), 0600), 0);
+    QFile::link("/dev/full", full);
+    QFile sparse(huge);
+    sparse.open(QIODevice::WriteOnly);
+    sparse.write("[Pribor]\r\nReqCode=5\r\n");
+    sparse.resize(qint64{1} << 30);
+    sparse.close();
+
+    for (const QString& path : {pipe, full, huge}) {
+        SCOPED_TRACE(path.toStdString());
+        const TIniFile refused(path); // would wait for a writer, read without end, or fill the memory
+        EXPECT_FALSE(refused.Readable());
+        EXPECT_EQ(refused.Read("Pribor", "ReqCode"), std::nullopt);
+        EXPECT_FALSE(refused.Save());
+    }
+    EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+    EXPECT_EQ(QFileInfo(huge).size(), qint64{1} << 30);
+
+    // Links to a few thousand meters.
+    QFile large(folder.filePath("large.ini"));
+    large.open(QIODevice::WriteOnly);
+    for (int meter = 1; meter <= 5000; ++meter)
+        large.write(QByteArray("[PPNum-%1-0]\r\n").replace("%1", QByteArray::number(meter)) +
+                    QByteArray(400, ';') + "\r\nReqCode=5\r\n");
+    large.close();
+    EXPECT_EQ(TIniFile(large.fileName()).Read("PPNum-5000-0", "ReqCode"), "5");
 }
 
 TEST(IniFile, StaysWholeWhenTheDiskIsFull)

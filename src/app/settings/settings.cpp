@@ -248,18 +248,28 @@ void ListKnownMeters(const TIniFile& file, ConnectPage& page)
     page.cmbPriborNumber->setCurrentIndex(-1);
 }
 
+void TellOfSettingsFile(Workbench& window, ErrorCode code)
+{
+    // A run from the command line must not wait for a click on the box.
+    if (window.State.Unattended)
+        ToStandardError(ErrorCaption(code), ErrorText(code) + '\n' + window.State.SettingsFile);
+    else
+        window.Env.Dialogs.ShowError(code, window.State.SettingsFile);
+}
+
 /// Else the keys that were there before, the links to meters among them, would be lost unnoticed.
 bool Save(const TIniFile& file, Workbench& window)
 {
     if (file.Save())
         return true;
-    // A run from the command line must not wait for a click on the box.
-    if (window.State.Unattended)
-        ToStandardError(ErrorCaption(ErrorCode::FileSaveFailed),
-                        ErrorText(ErrorCode::FileSaveFailed) + '\n' + window.State.SettingsFile);
-    else
-        window.Env.Dialogs.ShowError(ErrorCode::FileSaveFailed, window.State.SettingsFile);
+    TellOfSettingsFile(window, ErrorCode::FileSaveFailed);
     return false;
+}
+
+void TellIfUnreadable(const TIniFile& file, Workbench& window)
+{
+    if (!file.Readable())
+        TellOfSettingsFile(window, ErrorCode::FileOpenFailed);
 }
 
 /// The monitor that the window was last on may be gone.
@@ -284,6 +294,7 @@ void KeepOnScreen(QWidget& form)
 void LoadSettingsFromIni(Workbench& window)
 {
     const TIniFile file(window.State.SettingsFile);
+    TellIfUnreadable(file, window);
     for (const auto& [section, keys] : MainSections(window))
         Load(file, section, keys);
     KeepOnScreen(*window.Ui.window());
@@ -296,6 +307,11 @@ void LoadSettingsFromIni(Workbench& window)
         if (!each.Path.isEmpty())
             window.Ui.Templates->TemplateChange(each);
     }
+}
+
+void CheckSettingsFile(Workbench& window)
+{
+    TellIfUnreadable(TIniFile(window.State.SettingsFile), window);
 }
 
 void SaveSettingsToIni(Workbench& window)

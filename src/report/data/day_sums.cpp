@@ -185,13 +185,13 @@ sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourR
     return sum;
 }
 
-sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run)
+sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf)
 {
     const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
     const HourSteps steps(hours, {.ChecksVolumes = false});
     sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        sum.VnormDelta += step && step->Fault ? 0 : hours[index].Vru;
+        sum.VnormDelta += step && step->Fault ? 0 : volumeOf(index);
     });
     return sum;
 }

@@ -82,7 +82,10 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
 /// From `pHour800Arch`.
 sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run);
+/// A virtual channel's volume of the hour at an index of `pHour800Arch`, which the caller knows.
+using ChannelVolumeAt = std::function<std::int64_t(int)>;
+
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
-sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run);
+sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf);
 
 } // namespace tamiq

@@ -114,6 +114,20 @@ public:
         }
     }
 
+    /// The channel's record sums its members' volumes of the hour, from the record before it. Where that is
+    /// not valid, they are taken again across it.
+    std::int64_t ChannelVolumeOf(int index)
+    {
+        if (index == 0 || steps_.Valid().Before(index) == index - 1)
+            return static_cast<std::int32_t>(answer_.pHour800Arch[index].Vru);
+        std::int64_t volume = 0;
+        for (std::size_t slot = 0; const MemberTotals& member : Totals().Members) {
+            const std::int64_t gained = VolumeOfMember(slot++, index);
+            volume += member.Subtracted ? -gained : gained;
+        }
+        return volume;
+    }
+
     void AddDayRow(DayBounds bounds, int index)
     {
         const sDay800Arch& day = answer_.pDay800Arch[index];
@@ -148,7 +162,7 @@ public:
             set_.CountFlagB13(row, hour.FlagB);
         const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
-        row.Qnorm = Low32(hour.Vru);
+        row.Qnorm = Low32(ChannelVolumeOf(*index));
         AddRow(std::move(row), [&](std::size_t slot) { return VolumeOfMember(slot, *index); });
     }
 
@@ -316,7 +330,8 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
                 if (valid(index))
                     set.AddHourRow(index, true);
             }
-            const sDayHoursSum sum = SumHoursTotalForDay(answer, run);
+            const sDayHoursSum sum =
+                SumHoursTotalForDay(answer, run, [&](int index) { return set.ChannelVolumeOf(index); });
             set.CountHours(run, AtHour(day, hour), sum);
             return set.CloseHours(sum.RuntimeRawEnd);
         },

@@ -186,5 +186,24 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_TRUE(faulty.HC.startsWith('0'));
 }
 
+// A virtual channel takes its members' counters across the erased hour too.
+TEST(DamagedHours800, OfAVirtualChannelAreTakenAcross)
+{
+    constexpr int kSum = 5;
+    sim::Meter meter(860, 2);
+    meter.Formulas = {0x0A};
+    meter.DamagedHours = {{March(2, 15)}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter, ConnectionCode::Rtu, kSum);
+        const ReportSet set = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0);
+        ASSERT_EQ(set.Rows.size(), 23U);
+        EXPECT_EQ(set.Rows[4].ReportDateText, "02.03.24 16:00");
+        EXPECT_EQ(set.Rows[4].Qnorm, 600);
+        EXPECT_THAT(set.Rows[4].PPQnu, ElementsAre(200, 400, -1, -1));
+        EXPECT_EQ(set.Totals.VnuItog, 7200);
+    }
+}
+
 } // namespace
 } // namespace tamiq

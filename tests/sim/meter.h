@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 namespace tamiq::sim {
 
@@ -32,6 +33,12 @@ struct Conditions {
     double WorkingFlow = 50; ///< m³/h at working conditions; Gcal/h on firmware 605 and 655.
     float Pressure = 200;    ///< kPa
     float Celsius = 20;
+};
+
+/// What a failing sensor may leave in a record in place of its means: NaN or an infinity, say.
+struct StoredMeans {
+    float Pressure = 0;
+    float Celsius = 0;
 };
 
 struct Contract {
@@ -143,6 +150,8 @@ struct Transducer {
     std::vector<GasChange> GasChanges;
     std::optional<RingPosition> ConstantsRing;
     std::optional<RingPosition> GasRing;
+    /// By the time at which the hour's or the day's record is closed.
+    std::map<Time, StoredMeans> FaultyMeans;
 
     // The parameter block. Its graduation covers 233.15 to 333.15 K and 100 to 1000 kPa.
     float Diameter = 80;          ///< mm

@@ -44,22 +44,34 @@ void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData)
     Grow(totals.VrabItog, row.Qrab);
     GrowIfKnown(totals.Vns2Itog, row.Vns2);
     totals.HeatItog += row.Heat;
-    totals.Taverage += row.Temperature;
-    totals.Paverage += row.Pressure;
     totals.TimeOnItog += row.TimeOn;
-    dataRows_ += !row.NoData;
+    if (!row.NoData) {
+        temperature_.Add(row.Temperature);
+        pressure_.Add(row.Pressure);
+    }
     set_.AddRow(std::move(row));
 }
 
 BuiltReport DailySet::Close(std::uint32_t pinNumber)
 {
     s800ReportItog& totals = Totals();
-    if (dataRows_ > 0) {
-        totals.Taverage /= static_cast<float>(dataRows_);
-        totals.Paverage /= static_cast<float>(dataRows_);
-    }
+    totals.Taverage = temperature_.Value();
+    totals.Paverage = pressure_.Value();
     totals.TimeOnItog /= kHoursPerDay;
     return {{set_.Close(pinNumber)}};
+}
+
+void DailySet::PlainMean::Add(float value)
+{
+    if (std::isfinite(value)) {
+        Sum += value;
+        ++Count;
+    }
+}
+
+float DailySet::PlainMean::Value() const
+{
+    return Count > 0 ? Sum / static_cast<float>(Count) : kNoMean;
 }
 
 std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)

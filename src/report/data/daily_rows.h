@@ -34,12 +34,22 @@ public:
     sDay800ReportCD MeasuredRow(DayBounds bounds, const DayFigures& day);
     /// A row without data counts as НС0 for as much of its day as had come.
     void AddRow(sDay800ReportCD row, int minutesWithoutData = kMinutesPerDay);
-    /// The means are not weighted: every day with data counts alike.
+    /// The means are not weighted: every day with a mean counts alike.
     BuiltReport Close(std::uint32_t pinNumber);
 
 private:
+    /// Of the rows' values that are finite.
+    struct PlainMean {
+        float Sum = 0;
+        int Count = 0;
+
+        void Add(float value);
+        float Value() const;
+    };
+
     SetBuilder set_;
-    int dataRows_ = 0;
+    PlainMean temperature_;
+    PlainMean pressure_;
 };
 
 /// The records of `pDay800Arch` between which the period lies.

@@ -33,6 +33,29 @@ sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Ho
     return sum;
 }
 
+/// A mean weighted by run time. A value that no sensor gives stays out of it, with its run time.
+class WeightedMean {
+public:
+    void Add(int seconds, float value)
+    {
+        if (std::isfinite(value))
+            Grow(sum_, SecondsToHours(seconds) * static_cast<long double>(value));
+        else
+            unknownSeconds_ += seconds;
+    }
+
+    /// Without any run time of known values there is no mean.
+    float Over(int runSeconds) const
+    {
+        const int seconds = runSeconds - unknownSeconds_;
+        return seconds > 0 ? static_cast<float>(sum_ / SecondsToHours(seconds)) : kNoMean;
+    }
+
+private:
+    float sum_ = 0;
+    int unknownSeconds_ = 0;
+};
+
 /// What both families of transducers sum alike.
 template <typename Hour>
 sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
@@ -40,6 +63,8 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
     sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     sum.VnormEnd = hours[run.LastIndex].V;
     sum.VrabEnd = hours[run.LastIndex].Vru;
+    WeightedMean pressure;
+    WeightedMean temperature;
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
         const Hour& hour = hours[index];
         const HourStep gained = step.value_or(HourStep{});
@@ -47,13 +72,12 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
             return;
         sum.VnormDelta += gained.Volume;
         sum.VrabDelta += gained.WorkingVolume;
-        const long double weight = SecondsToHours(gained.Seconds);
-        Grow(sum.PMean, weight * hour.P);
-        Grow(sum.TMean, weight * hour.T);
+        pressure.Add(gained.Seconds, hour.P);
+        temperature.Add(gained.Seconds, hour.T);
         GrowIfKnown(sum.Vns2Sum, hour.Qns2);
     });
-    for (float* const mean : {&sum.PMean, &sum.TMean})
-        *mean = sum.RunSeconds == 0 ? 0 : static_cast<float>(*mean / sum.RunHours());
+    sum.PMean = pressure.Over(sum.RunSeconds);
+    sum.TMean = temperature.Over(sum.RunSeconds);
     return sum;
 }
 

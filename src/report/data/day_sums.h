@@ -25,7 +25,7 @@ struct sDayHoursSum {
     float HeatEnd = 0;
     float HeatDelta = 0;
 
-    // Weighted by run time
+    // Weighted by run time; `kNoMean` without it
     float PMean = 0;
     float TMean = 0; ///< K
 

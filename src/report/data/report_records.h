@@ -8,10 +8,15 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace tamiq {
+
+/// In a mean: there is none, for want of run time or of values that a sensor gives. Like every value that is
+/// not finite, it prints as "*" and counts in no other mean.
+constexpr float kNoMean = std::numeric_limits<float>::quiet_NaN();
 
 /// One row of a commercial report: a day or an hour. Volumes are in the units of the meter's counters.
 struct sDay800ReportCD {

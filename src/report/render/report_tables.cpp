@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "report/data/billing.h"
 
+#include <cmath>
 #include <functional>
 
 namespace tamiq {
@@ -59,6 +60,12 @@ QString Hours(double hours, int decimals)
 QString HoursOfSeconds(int seconds, int decimals)
 {
     return seconds == kNotAvailable ? kNoValue : FormatFixed(SecondsToHours(seconds), decimals);
+}
+
+/// A value that no sensor gives, or a mean without one, is not available.
+QString Fixed(float value, int decimals)
+{
+    return std::isfinite(value) ? FormatFixed(value, decimals) : kNoValue;
 }
 
 /// A difference of two members may be negative, so -1 is a number here.
@@ -220,10 +227,10 @@ private:
     static Column Real(const QString& title, double weight, float Row::*field, float Totals::*total,
                        int decimals)
     {
-        Column column{{title, weight}, [=](const Row& row) { return FormatFixed(row.*field, decimals); }};
+        Column column{{title, weight}, [=](const Row& row) { return Fixed(row.*field, decimals); }};
         if (total)
             column.total = [=](const Totals& totals) {
-                return totals.NoData ? kNoValue : FormatFixed(totals.*total, decimals);
+                return totals.NoData ? kNoValue : Fixed(totals.*total, decimals);
             };
         return column;
     }

@@ -9,6 +9,8 @@ using namespace std::chrono_literals;
 using namespace test;
 using enum ConnectionCode;
 using testing::ElementsAre;
+using testing::FloatNear;
+using testing::IsNan;
 
 struct Variant {
     const char* Name;
@@ -261,6 +263,101 @@ TEST_P(ReportWithoutContractFlow, LeavesWhatItBillsUnavailable)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReportWithoutContractFlow, testing::ValuesIn(kUnavailable));
+
+struct Means {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+    std::optional<int> UserHour;
+    bool FromHours; ///< a day's means are weighed from its hours, not read from its record
+};
+
+void PrintTo(const Means& variant, std::ostream* out)
+{
+    *out << variant.Name;
+}
+
+const Means kMeans[] = {
+    {"pages", 850, RecorderDump, {}, false}, {"user_hour", 850, RecorderDump, 10, true},
+    {"requests", 860, TcpDirect, {}, false}, {"pages_400", 450, RecorderDump, {}, true},
+    {"requests_400", 470, Rtu, {}, false},
+};
+
+class ReportMeans : public testing::TestWithParam<Means> {
+protected:
+    static ReportSet Days(const sim::Meter& meter, int first, int last)
+    {
+        ReportRun run(meter, GetParam().Link);
+        return run.AtUserHour(GetParam().UserHour).Over(March(first), March(last)).Daily();
+    }
+
+    static ReportSet Day(const sim::Meter& meter, int day)
+    {
+        ReportRun run(meter, GetParam().Link);
+        return run.AtUserHour(GetParam().UserHour).Over(March(day), March(day)).Hourly().at(0);
+    }
+};
+
+bool IsFinite(float value)
+{
+    return std::isfinite(value);
+}
+
+std::vector<bool> MeasuredRows(const ReportSet& set)
+{
+    std::vector<bool> measured;
+    for (const Row& row : set.Rows)
+        measured.push_back(IsFinite(row.Temperature) && IsFinite(row.Pressure));
+    return measured;
+}
+
+// NaN and the infinities are no measurement: a row keeps them, to print as not available, but no mean
+// takes them in, nor their run time.
+TEST_P(ReportMeans, LeaveOutWhatNoSensorGives)
+{
+    const sim::Meter meter = MeterWithFaultyMeans(GetParam().Firmware);
+    const ReportSet days = Days(meter, 1, 3);
+    ASSERT_EQ(days.Rows.size(), 3U);
+    const bool fromHours = GetParam().FromHours;
+    EXPECT_THAT(MeasuredRows(days), ElementsAre(true, fromHours, true));
+    EXPECT_NEAR(days.Totals.Taverage, 20, 1e-3);
+    EXPECT_NEAR(days.Totals.Paverage, 200, 1e-3);
+
+    const ReportSet day = Day(meter, 2);
+    ASSERT_EQ(day.Rows.size(), 24U);
+    const std::vector<bool> measured = MeasuredRows(day);
+    EXPECT_EQ(std::ranges::count(measured, false), 3);
+    EXPECT_FALSE(measured[2] || measured[4] || measured[23]);
+    EXPECT_EQ(IsFinite(day.Totals.Taverage), fromHours);
+    EXPECT_EQ(IsFinite(day.Totals.Paverage), fromHours);
+    if (fromHours) {
+        EXPECT_NEAR(day.Totals.Taverage, 20, 1e-3);
+        EXPECT_NEAR(day.Totals.Paverage, 200, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportMeans, testing::ValuesIn(kMeans));
+
+/// Of the days that are cut from hours: a recorder writes no record of a day without run time.
+class DayWithoutRunTime : public ReportMeans {};
+
+// Such a day has no mean, in its row, in the period's or in its hourly report.
+TEST_P(DayWithoutRunTime, HasNoMean)
+{
+    const sim::Meter meter = MeterWithADayWithoutRunTime(GetParam().Firmware);
+    const ReportSet days = Days(meter, 10, 14);
+    ASSERT_EQ(days.Rows.size(), 5U);
+    EXPECT_THAT(Each(days, &Row::Temperature), ElementsAre(FloatNear(2, 1e-3), FloatNear(4, 1e-3), IsNan(),
+                                                           FloatNear(8, 1e-3), FloatNear(10, 1e-3)));
+    EXPECT_THAT(days.Rows[2].Pressure, IsNan());
+    EXPECT_NEAR(days.Totals.Taverage, 6, 1e-3);
+    EXPECT_NEAR(days.Totals.Paverage, 200, 1e-3);
+
+    const s800ReportItog totals = Day(meter, 12).Totals;
+    EXPECT_THAT((std::vector{totals.Taverage, totals.Paverage}), testing::Each(IsNan()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, DayWithoutRunTime, testing::Values(kMeans[1], kMeans[3]));
 
 TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
 {

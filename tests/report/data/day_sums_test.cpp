@@ -5,6 +5,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::FloatEq;
+using testing::IsNan;
 
 constexpr int kReportHour = 10;
 
@@ -106,8 +107,8 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);
     EXPECT_THAT(sum.Vns0Sum, FloatEq(2400));
-    EXPECT_THAT(sum.PMean, FloatEq(0));
-    EXPECT_THAT(sum.TMean, FloatEq(0));
+    EXPECT_THAT(sum.PMean, IsNan());
+    EXPECT_THAT(sum.TMean, IsNan());
 }
 
 sHour400Arch Hour400(RecordStamp stamp, RunTime tnar, float t)
@@ -159,9 +160,9 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     const sDayHoursSum sum = SumHours400ForDay(answer, {.FirstIndex = 1, .LastIndex = 2});
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);
-    EXPECT_THAT(sum.TMean, FloatEq(0));
+    EXPECT_THAT(sum.TMean, IsNan());
     EXPECT_THAT(sum.Vns0Sum, FloatEq(40.5F));
-    // They are billed, and НС1 at the flow below the boundary, as the mean is 0.
+    // They are billed, and НС1 at the flow below the boundary, as there is no mean above it.
     EXPECT_THAT(sum.VnsSum, FloatEq(40.5F + 100.0F / 60));
 }
 

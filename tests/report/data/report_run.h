@@ -63,6 +63,19 @@ inline sim::Meter ReadMidDay(int firmware, int transducers = 1)
     return meter;
 }
 
+/// At 100 m³/h, 200 kPa and 20 °C from 1 to 4 March, but with means that no sensor gives in the records
+/// closed on 2 March at 13:00 and 15:00 and on 3 March at 10:00.
+inline sim::Meter MeterWithFaultyMeans(int firmware)
+{
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    sim::Meter meter(firmware);
+    meter.PP(1).FaultyMeans = {{March(2, 13), {kNan, kInfinity}},
+                               {March(2, 15), {-kInfinity, kNan}},
+                               {March(3, 10), {kNan, -kInfinity}}};
+    return meter;
+}
+
 /// Transducer 1's contract goes from 150 to 600 m³/h at `change`, with daily losses of 10 throughout.
 inline void RaiseContractAt(sim::Meter& meter, sim::Time change)
 {

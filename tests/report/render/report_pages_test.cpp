@@ -14,6 +14,7 @@ using test::Says;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::Not;
+using Row = sDay800ReportCD;
 
 Report MakeReport(ReportForm form, int rows, int headLines = 15)
 {
@@ -164,6 +165,22 @@ TEST_F(ReportPages, MissingValuesAndMissingDays)
     Report hourly = MakeReport(ReportForm::frxKX800HoursReport, 1);
     hourly.Sets[0].Rows[0].Vptp = hourly.Sets[0].Totals.VptpItog = kNotAvailable;
     EXPECT_THAT(Pages(hourly).front(), AllOf(Says("1000001 2 1000008"), Says("31000496 0 * 31000713")));
+}
+
+// NaN and the infinities are no measurement; a finite value prints as it is, however large.
+TEST_F(ReportPages, AValueThatNoSensorGivesIsNotAvailable)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    Report report = MakeReport(ReportForm::frxKX800Report, 3);
+    std::vector<Row>& rows = report.Sets[0].Rows;
+    rows[0].Temperature = std::numeric_limits<float>::quiet_NaN();
+    rows[0].Pressure = kInfinity;
+    rows[1].Temperature = -kInfinity;
+    rows[1].Pressure = 1e30F;
+    report.Sets[0].Totals.Taverage = kNoMean;
+    EXPECT_THAT(Pages(report).front(), AllOf(Says("1 01.03 02.03.2024 10:00 * * 1000001"),
+                                             Says("2 02.03 03.03.2024 10:00 * 1E+30 1000002"),
+                                             Says("Итого за март 2024 г. * 0,0 31000496")));
 }
 
 TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)

@@ -302,6 +302,11 @@ private:
         figures.Ns2Volume = WholeVolume(sums.Ns2Flow) - WholeVolume(before.Ns2Flow);
         figures.Pressure = (sums.Pressure - before.Pressure) / std::max(period.OnSeconds, 1);
         figures.Celsius = (sums.Celsius - before.Celsius) / std::max(period.OnSeconds, 1);
+        if (const auto faulty = transducer.FaultyMeans.find(period.End.When);
+            faulty != transducer.FaultyMeans.end()) {
+            figures.Pressure = faulty->second.Pressure;
+            figures.Celsius = faulty->second.Celsius;
+        }
         figures.Ns1Seconds = sums.Ns1 - before.Ns1;
         figures.Ns2Seconds = sums.Ns2 - before.Ns2;
         figures.NoFlowSeconds = sums.NoFlow - before.NoFlow;

@@ -14,11 +14,15 @@ void TakeNewestDay(DateTime& newest, const std::vector<Day>& days, HourOf hourOf
     }
 }
 
+/// A record that is dated outside the ring tells nothing of the time that had come.
 template <typename Hour>
 void TakeNewestHour(DateTime& newest, const std::vector<Hour>& hours)
 {
-    for (const Hour& hour : hours)
-        newest = std::max(newest, ToDateTime(hour.Stamp).value_or(newest));
+    const ValidHours valid(hours);
+    for (int index = 0; index < std::ssize(hours); ++index) {
+        if (valid(index))
+            newest = std::max(newest, *ToDateTime(hours[index].Stamp));
+    }
 }
 
 } // namespace

@@ -98,6 +98,15 @@ TEST_P(DamagedHours, EndWithTheNewestValidRecord)
     EXPECT_EQ(last.HeadLines.last(), "на момент конца отчетного периода: Vсу=7100 м3; Vру=3550 м3");
 }
 
+// Nor does one dated years away tell that the days after the recorder's clock had come.
+TEST_P(DamagedHours, LeaveOutTheDaysAfterTheClockWhateverARecordIsDated)
+{
+    sim::Meter meter = ReadMidDay(GetParam().Firmware);
+    meter.DamagedHours = {{March(2, 15), sim::At(2099, 3, 2, 15)}};
+    ReportRun run(meter);
+    EXPECT_EQ(run.Over(March(1), March(10)).AtUserHour(GetParam().UserHour).Daily().Rows.size(), 4U);
+}
+
 /// A service visit on 2 March, and whether it moved a counter in a way that no wrap explains.
 struct Visit {
     const char* Name;

@@ -128,7 +128,7 @@ public:
         if (full)
             columns.push_back(AtContractFlow(Whole(Volume("нс"), 16, &Row::Vns, &Totals::VnsItog)));
         if (full && !Is400Family(report_.Form))
-            columns.push_back(Losses());
+            columns.push_back(AtContractFlow(Losses()));
         columns.push_back(AtContractFlow(Whole(Volume("итог"), 19, &Row::Vitog, &Totals::VitogItog)));
         if (full)
             columns.push_back(TimeOn());

@@ -1,3 +1,4 @@
+#include "report/data/report_run.h"
 #include "report/render/report_output.h"
 #include "report/render/report_preview.h"
 #include "support/pdf_text.h"
@@ -158,8 +159,8 @@ TEST_F(ReportPages, MissingValuesAndMissingDays)
     set.Rows[2].Vns = set.Totals.VnsItog = kNotAvailable;
     set.Rows[2].Vitog = 0;
     EXPECT_THAT(Pages(report).front(),
-                AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400 2400\n"),
-                      Says("3 03.03 04.03.2024 10:00 0! * 0\n"), Says("31000496 * 0")));
+                AllOf(Says("1000001 2 1000008"), Says("2 02.03 03.03.2024 10:00 0! 2400 5 2400\n"),
+                      Says("3 03.03 04.03.2024 10:00 0! * 5 0\n"), Says("31000496 * 0")));
 
     // An hour has no losses of its own, but a day's that are unknown must not pass for none.
     Report hourly = MakeReport(ReportForm::frxKX800HoursReport, 1);
@@ -181,6 +182,28 @@ TEST_F(ReportPages, AValueThatNoSensorGivesIsNotAvailable)
     EXPECT_THAT(Pages(report).front(), AllOf(Says("1 01.03 02.03.2024 10:00 * * 1000001"),
                                              Says("2 02.03 03.03.2024 10:00 * 1E+30 1000002"),
                                              Says("Итого за март 2024 г. * 0,0 31000496")));
+}
+
+// 3 March of the troubled meter has no record. Its losses of 10 are in the total of the column as in its row,
+// and its bill of 24 h at 150 m³/h holds them where the total does.
+TEST_F(ReportPages, ADayWithoutARecordShowsTheLossesThatTheTotalCountsForIt)
+{
+    using enum ConnectionCode;
+    struct Case {
+        int firmware;
+        ConnectionCode link;
+        std::optional<int> userHour;
+        const char* bill;
+    };
+    for (const Case& read : {Case{850, RecorderDump, {}, "3600 10 3600"}, Case{860, Rtu, 10, "3600 10 3610"},
+                             Case{860, MbTcpRegisters, {}, "3600 10 3600"}}) {
+        SCOPED_TRACE(read.firmware);
+        test::ReportRun run(test::TroubledMeter(read.firmware), read.link);
+        run.AtUserHour(read.userHour).Daily();
+        EXPECT_THAT(
+            Pages(run.Report).front(),
+            AllOf(Says(QString("\n3 03.03 04.03.2024 10:00 0! ") + read.bill + '\n'), Says(" 3723 40 ")));
+    }
 }
 
 TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)

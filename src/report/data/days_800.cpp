@@ -8,14 +8,13 @@ namespace {
 
 /// Where the three reports differ over the losses and over a day without a record.
 struct LossRules {
-    bool InTotal = false;           ///< `VitogItog` holds the losses of the days with data
-    bool OfMissingDay = false;      ///< and of those without, by the contract that was in force then
+    bool OfMissingDay = false;      ///< the bill holds the losses of a day without data, by its contract
     bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
     bool NsOfParts = false;         ///< a day that the recorder did not close is billed as its row shows it
 };
 
-constexpr LossRules kPagesRules{.InTotal = true, .ZeroIsAlwaysKnown = true};
-constexpr LossRules kUserHourRules{.InTotal = true, .OfMissingDay = true, .NsOfParts = true};
+constexpr LossRules kPagesRules{.ZeroIsAlwaysKnown = true};
+constexpr LossRules kUserHourRules{.OfMissingDay = true, .NsOfParts = true};
 constexpr LossRules kRequestsRules{};
 
 class Bill800 {
@@ -47,9 +46,8 @@ public:
             row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
         FillLosses(row, noFlowSeconds);
 
-        const std::int64_t volume = row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2);
-        row.Vitog = Low32(volume + Known(row.Vptp));
-        Grow(totals.VitogItog, rules_.InTotal ? row.Vitog : volume);
+        row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2) + Known(row.Vptp));
+        Grow(totals.VitogItog, row.Vitog);
         vnsIsKnown_ &= row.Vns != kNotAvailable;
         Grow(totals.VnsItog, Known(row.Vns));
         Grow(lossesSum_, Known(row.Vptp));

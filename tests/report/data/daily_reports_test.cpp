@@ -30,7 +30,7 @@ const Variant kVariants[] = {
     {"pages",        850, RecorderDump, {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 3600}, {7101, 0, 0, 50, 3723, 40, 10854}},
     {"small_flash",  750, Fl2Card,      {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 3600}, {7101, 0, 0, 50, 3723, 40, 10854}},
     {"user_hour",    860, Rtu,          10, {2301, 55, 18, 50, 123, 10, 2434}, "012 ",  {0, 3600, 0, 0, 3600, 10, 3610}, {7101, 0, 0, 50, 3723, 40, 10864}},
-    {"requests",     860, MbTcpRegisters, {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ", {0, 3600, 0, 0, 3600, 10, 3600}, {7101, 0, 0, 50, 3723, 40, 10824}},
+    {"requests",     860, MbTcpRegisters, {}, {2301, 55, 18, 50, 123, 10, 2434}, "012 ", {0, 3600, 0, 0, 3600, 10, 3600}, {7101, 0, 0, 50, 3723, 40, 10854}},
     {"pages_400",    450, RecorderDump, {}, {2301, 55, 14, 50, 119, -1, 2420}, "012  ", {0, 3600, 0, 0, 3600, 0, 3600},  {7101, 3655, 14, 50, 3719, -1, 10820}},
     {"requests_400", 470, Ascii,        {}, {2301, 55, 18, 50, 123, 0, 2424},  "12  ",  {0, 3600, 0, 0, 3600, 0, 3600},  {7101, 3655, 18, 50, 3723, 0, 10824}},
 };
@@ -395,7 +395,7 @@ TEST(DailyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
 
     set = ReportRun(meter, Rtu).Over(March(1), March(3)).Daily();
     EXPECT_THAT(Each(set, &Row::Vptp), ElementsAre(0, 540, 0));
-    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{7050, 0, 0, 0, 0, 540, 7050}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{7050, 0, 0, 0, 0, 540, 7590})); // the sum of the rows' bills
 
     set = ReportRun(meter, Rtu).Over(March(2), March(2)).AtUserHour(10).Daily();
     EXPECT_EQ(set.Rows.at(0).Vptp, -1);

@@ -141,7 +141,8 @@ QStringList UserHourHead(const ReportSource& source, HourRun firstRun, HourRun l
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
     const bool starts = DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom);
     const bool ends =
-        DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1);
+        DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) &&
+        lastRun.DayHadEnded();
     return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
                                       BoundaryIndex(hours, lastRun, options.ReportHour));

@@ -164,7 +164,7 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
     return SetsOfDays(
         CutHours(source.Options, answer.pHour400Arch, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), answer, run);
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, run);
         },
         [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer, until); });
 }

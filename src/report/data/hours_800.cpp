@@ -218,7 +218,7 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
     return SetsOfDays(
         CutHours(source.Options, source.Answer.pHour800Arch, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, run.LastIndex), source, run, AtHour(day, hour));
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, run, AtHour(day, hour));
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
 }

@@ -27,6 +27,9 @@ struct HourRun {
     int FirstIndex = 0;
     int LastIndex = 0;
     int DaySeconds = kSecondsPerDay; ///< of its day that had come when the recorder was read
+
+    /// A day whose hours had not all come is no finished period, however many of them were kept.
+    bool DayHadEnded() const { return DaySeconds == kSecondsPerDay; }
 };
 
 /// The record whose readings are those at the run's start: the valid one before it. The oldest valid record

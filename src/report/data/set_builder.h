@@ -73,6 +73,12 @@ inline RecordIndex IndexIf(bool present, int index)
     return present ? RecordIndex(index) : std::nullopt;
 }
 
+/// The run's last record, when it ends a day that had ended: a head calls the period finished by it.
+inline RecordIndex ClosingIndex(HourRun run)
+{
+    return IndexIf(run.DayHadEnded(), run.LastIndex);
+}
+
 /// The run's first record, when it is stamped with the reporting hour itself.
 inline RecordIndex BoundaryIndex(const std::vector<sHour800Arch>& hours, HourRun run, int reportHour)
 {

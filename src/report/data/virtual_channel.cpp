@@ -325,7 +325,7 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
     return SetsOfDays(
         CutHours(source.Options, answer.pHour800Arch, hour, until), until,
         [&](Date day, HourRun run) {
-            ChannelSet set = open(day, run.FirstIndex, run.LastIndex);
+            ChannelSet set = open(day, run.FirstIndex, ClosingIndex(run));
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
                 if (valid(index))
                     set.AddHourRow(index, true);

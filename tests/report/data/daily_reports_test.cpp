@@ -132,6 +132,19 @@ TEST_P(DailyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
 
 INSTANTIATE_TEST_SUITE_P(, DailyReportReadMidDay, testing::ValuesIn(kMidDays));
 
+// At 16:00 the day from 3 March 16:00 had not ended when the recorder was read, although its last kept hour
+// is dated 4 March.
+TEST(DailyReport800, AtTheUserHourCallsAPeriodFinishedOnlyOnceItsLastDayHadEnded)
+{
+    const auto completion = [](int lastDay) {
+        ReportRun run(ReadMidDay(850));
+        const ReportSet set = run.Over(March(1), March(lastDay)).AtUserHour(16).Daily();
+        return set.HeadLines.filter("Отчетный период").join('\n').toStdString();
+    };
+    EXPECT_THAT(completion(2), testing::StartsWith("Отчетный период завершен"));
+    EXPECT_THAT(completion(3), testing::StartsWith("Отчетный период НЕ завершен"));
+}
+
 // A clock that was set back, or lost its time, lags behind the records, which show that their hours had come.
 TEST(DailyReport800, BillsADayWithoutDataBeforeTheNewestRecordWhateverTheClockSays)
 {

@@ -115,6 +115,9 @@ TEST_P(HourlyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
     Numbers volumes = VolumesOf(open);
     volumes.push_back(open.Tns0Itog);
     EXPECT_EQ(volumes, variant.OpenDay);
+    // However many of its hours were kept, a day that had not ended is no finished period.
+    EXPECT_THAT(sets[2].HeadLines.filter("Отчетный период завершен"), testing::SizeIs(1));
+    EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, HourlyReportReadMidDay, testing::ValuesIn(kMidDays));

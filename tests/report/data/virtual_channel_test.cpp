@@ -87,6 +87,8 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
     EXPECT_EQ(sets[3].Rows.size(), 4U);
     for (const MemberTotals& member : sets[3].Totals.Members)
         EXPECT_EQ(member.Vns0Itog, 225) << member.Transducer;
+    EXPECT_THAT(sets[2].HeadLines.filter("Отчетный период завершен"), testing::SizeIs(1));
+    EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
 TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)

@@ -1,5 +1,7 @@
 #include "report/data/day_sums.h"
 
+#include "device/meter_rules.h"
+
 #include <numeric>
 
 namespace tamiq {
@@ -128,6 +130,11 @@ FlowLimit FlowLimitOf(const sAnswer& answer)
     constexpr double kStandardKelvin = 293.15;
     // For the gas's compressibility, and a flow beyond the transducer's range.
     constexpr double kMargin = 2;
+    // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
+    // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
+    // those of every channel of the recorder that has one channel of mass alone.
+    if (CountsMass400(answer) || HasMassAndHeatLayout(answer) || CountsMassOnly(answer.Firmware, 2))
+        return {};
     const PPDataBlock& pp = answer.PPBlock;
     const double highest = pp.PressureRange.High.value_or(0);
     const double coldest = pp.TemperatureRange.Low.value_or(0);

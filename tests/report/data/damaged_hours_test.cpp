@@ -175,6 +175,25 @@ TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
 
 INSTANTIATE_TEST_SUITE_P(, DamagedHours, testing::ValuesIn(kFamilies));
 
+// A counter of mass gains more kilograms in an hour than the transducer's largest flow gives cubic metres: a
+// heat meter's water and a steam meter's mass are no counter faults.
+TEST(CounterFaults, AreNoneWhereACounterOfMassGainsMoreThanAVolumeCould)
+{
+    const Family kMassMeters[] = {{"heat meter", 655, {}}, {"steam meter", 875, 10}};
+    for (const Family& family : kMassMeters) {
+        SCOPED_TRACE(family.Name);
+        sim::Meter meter(family.Firmware);
+        sim::Transducer& pp = meter.PP(1);
+        pp.MaxFlow = 10; // m³/h at working conditions, which bounds a volume to about 250 m³ in an hour
+        pp.Steady.Flow = 20'000;
+        if (family.Firmware == 875) {
+            pp.Gas = {.Medium = 9, .Density = 0.75F};
+            pp.VolumeWrap = 7'500'000;
+        }
+        EXPECT_THAT(FiguresOf(SecondDayOf(meter, family).Daily), AreFigures(480'000, 24, 0));
+    }
+}
+
 // The hours of a day that the recorder closed show the same: an erased hour leaves its number out, and the
 // hour of a counter fault is one without power.
 TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)

@@ -187,10 +187,9 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const ReportDays<HourRun> days = CutHours(source.Options, hours, hour, BillableUntil(source.Answer));
     if (!FirstWithData(days))
         return {};
-    const FlowAt flowAt = ContractFlowAt(source);
     const HourSteps steps(hours, FlowLimitOf(source.Answer));
     const auto billOf = [&](Date day, HourRun run) {
-        return BillHours(steps, run, AtHour(day, hour), flowAt);
+        return BillHours(steps, run, AtHour(day, hour), ContractFlowAt(source, RuntimeAtEnd(hours, run)));
     };
     const auto figuresOf = [&](Date day, HourRun run) {
         return FiguresOf(SumHours800ForDay(source.Answer, billOf(day, run), run));

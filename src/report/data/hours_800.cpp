@@ -87,7 +87,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
 {
     const sAnswer& answer = source.Answer;
     const DayFigures day = FiguresOf(answer.pDay800Arch[dayIndex]);
-    const FlowAt flowAt = ContractFlowAt(source);
+    const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     std::vector<int> kept;
     for (const std::optional<int> index : HoursOfDay(answer, answer.pDay800Arch[dayIndex])) {
@@ -114,6 +114,7 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
     const DayFigures day = FiguresOf(record);
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
+    const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const std::vector<int> indices = hoursByRunTime.Of(day);
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
@@ -123,7 +124,7 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
             SecondsToHours(index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
                                                     : SecondsBetween(hours[index - 1].Tnar, hour.Tnar));
         row.Tns0 = hour.Tns0;
-        const ContractFlow flow(ContractAt(source, TimeToHours(hour.Tnar) - row.TimeOn).Flow);
+        const ContractFlow flow = flowAt(TimeToHours(hour.Tnar) - row.TimeOn);
         bill.Downtime.Add(flow, row.Tns0);
         bill.Ns1.Add(flow, row.Tns1);
         AddHourByMinutes(set, std::move(row), flow);
@@ -154,7 +155,7 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800
 ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens)
 {
     const sAnswer& answer = source.Answer;
-    const FlowAt flowAt = ContractFlowAt(source);
+    const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (steps.IsValid(index))

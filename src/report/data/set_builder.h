@@ -93,10 +93,15 @@ inline ContractValues ContractAt(const ReportSource& source, double runtimeHours
                                      TransducerOf(source.Channel()), runtimeHours);
 }
 
-/// The contract flow of the source's transducer at every run time. `source` has to outlast it.
-inline FlowAt ContractFlowAt(const ReportSource& source)
+/// The contract flow of the source's transducer that bills an hour at every run time of a day that ends at
+/// `dayEnd`. `source` has to outlast it.
+inline FlowAt ContractFlowAt(const ReportSource& source, double dayEnd)
 {
-    return [&source](double runtimeHours) { return ContractFlow(ContractAt(source, runtimeHours).Flow); };
+    return [&source, dayEnd](double runtimeHours) {
+        return ContractFlow(GetChannelConstantsOfHour(source.Answer.Common800, source.Answer.pConstArch32,
+                                                      TransducerOf(source.Channel()), runtimeHours, dayEnd)
+                                .Flow);
+    };
 }
 
 /// Where a day cut from hourly records ends: the contract in force then bills what of it no hour holds.

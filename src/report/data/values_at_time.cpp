@@ -127,4 +127,14 @@ ContractValues GetChannelConstantsAtTime(const CommonBlock800& block, std::span<
                     HasChange(oldest, ConstChange::Losses) ? oldest.Ptp : 0);
 }
 
+ContractValues GetChannelConstantsOfHour(const CommonBlock800& block, std::span<const sConstRec32> records,
+                                         int transducer, double hours, double dayEnd)
+{
+    const RingPointer ring = block.ConstantsRings.at(transducer - 1);
+    const bool before = ring != RingPointer{} && ring.Lap == 0 && !GetConstantsAtTime(records, hours);
+    if (before && GetConstantsAtTime(records, dayEnd))
+        hours = TimeToHours(records.front().Tnar);
+    return GetChannelConstantsAtTime(block, records, transducer, hours);
+}
+
 } // namespace tamiq

@@ -40,7 +40,7 @@ public:
         Grow(Totals().VnuItog, channel.Q);
         Totals().TimeOnItog += channel.Ton;
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
-            const FlowAt flowAt = FlowOf(slot);
+            const FlowAt flowAt = FlowOf(slot, TimeToHours(channel.Tnar));
             const DayBill bill = BillHours(MemberSteps(slot), hours, Totals().StartDateTime, flowAt,
                                            flowAt(TimeToHours(channel.Tnar)));
             const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
@@ -102,7 +102,7 @@ public:
                 Grow(member.Vns2Itog, hour.Qns2);
                 ns1Seconds += hour.Tns1;
             }
-            const DayBill bill = BillHours(MemberSteps(slot), run, opens, FlowOf(slot));
+            const DayBill bill = BillHours(MemberSteps(slot), run, opens, FlowOf(slot, runtime));
             member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
             member.Vns0Itog = bill.Downtime.OverSeconds(sum.DownSeconds);
@@ -212,9 +212,14 @@ private:
                                          Totals().Members[slot].Transducer, runtime);
     }
 
-    FlowAt FlowOf(std::size_t slot)
+    /// For the hours of a day that ends at `dayEnd`.
+    FlowAt FlowOf(std::size_t slot, double dayEnd)
     {
-        return [this, slot](double runtime) { return ContractFlow(ContractOf(slot, runtime).Flow); };
+        return [this, slot, dayEnd](double runtime) {
+            return ContractFlow(GetChannelConstantsOfHour(answer_.Common800, answer_.pConstArch32PP[slot],
+                                                          Totals().Members[slot].Transducer, runtime, dayEnd)
+                                    .Flow);
+        };
     }
 
     std::int64_t LossesOf(const MemberTotals& member) const

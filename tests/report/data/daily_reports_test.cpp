@@ -2,6 +2,8 @@
 #include "report/data/pin.h"
 #include "report/data/report_run.h"
 
+#include <numeric>
+
 namespace tamiq {
 namespace {
 
@@ -219,6 +221,28 @@ TEST(DailyReport800, BillsEachHourAtTheContractInForceInIt)
     const Row troubled = PrepareDays800ReportUserHour(run.Source()).Sets.at(0).Rows.at(1);
     EXPECT_EQ(VolumesOf(troubled), (Numbers{2301, 55, 70, 50, 175, 10, 2486}));
     EXPECT_EQ(troubled.Tns1, 7);
+}
+
+// The oldest change of constants that the ring holds is the first ever, and of the contract pressure alone,
+// an hour after the 22 minutes without power on 2 March. The flow that it records was in force before it too:
+// the day bills 22 and 7 minutes at 150 m³/h, and 50 m³ of НС2, as the recorder's own day does.
+TEST(DailyReport800, BillsTheHoursBeforeTheOldestChangeAtTheFlowThatItRecords)
+{
+    for (const auto& [firmware, link] : {std::pair(850, RecorderDump), std::pair(860, TcpDirect)}) {
+        sim::Meter meter = TroubledMeter(firmware);
+        meter.PP(1).ContractChanges = {{March(2, 13), {.Flow = 150, .Losses = 10, .Pressure = 350}}};
+        for (const std::optional<int> hour : kReportingHours) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
+            ReportRun run(meter, link);
+            const Row day = run.AtUserHour(hour).Daily().Rows.at(1);
+            EXPECT_EQ((Numbers{day.Vns0, day.Vns1, day.Vns}), (Numbers{55, 18, 123}));
+            const ReportSet hourly = run.Over(March(2), March(2)).Hourly().at(0);
+            const std::vector<std::int32_t> down = Each(hourly, &Row::Vns0);
+            EXPECT_EQ((Numbers{std::accumulate(down.begin(), down.end(), 0), hourly.Totals.Vns0Itog,
+                               hourly.Totals.Vns1Itog, hourly.Totals.VnsItog}),
+                      (Numbers{55, 55, 18, 123}));
+        }
+    }
 }
 
 struct Unavailable {

@@ -67,6 +67,16 @@ TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
             EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{55, 70}));
         }
     }
+
+    // The member's oldest change, the first ever, is of the contract pressure alone: the outage an hour
+    // before it is billed at the 150 m³/h that it records.
+    meter.PP(1).ContractChanges = {{March(2, 13), {.Flow = 150, .Pressure = 350}}};
+    for (const std::optional<int> hour : kReportingHours) {
+        ReportRun run(meter, RecorderDump, kSum);
+        const MemberTotals member =
+            run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
+        EXPECT_EQ(member.Vns0Itog, 55) << hour.value_or(-1);
+    }
 }
 
 // Its members are billed for the day that the recorder had not closed up to 15:00: 5 h without data, or the

@@ -3,6 +3,7 @@
 #include "device/common_block.h"
 
 #include <algorithm>
+#include <cmath>
 
 // How the 400 family accounts for abnormal situations, in its archive table and in its reports alike.
 namespace tamiq {
@@ -24,7 +25,7 @@ inline std::uint32_t ContractFlowOfRecord(const CommonBlock400& block, std::uint
 {
     constexpr std::uint16_t kTemperatureOutOfRange = 0x0040;
     constexpr std::uint16_t kNoData = 0x0100;
-    if (flagB & (kTemperatureOutOfRange | kNoData))
+    if ((flagB & (kTemperatureOutOfRange | kNoData)) || !std::isfinite(kelvin))
         return LargerContractFlow(block);
     return block.BoundaryTemperature >= kelvin ? block.ContractFlowLow : block.ContractFlowHigh;
 }

@@ -233,6 +233,24 @@ TEST(HourlyReport800, BillsEachHourAtTheContractInForceInIt)
     }
 }
 
+// A record that tells no temperature bills НС1 at the larger of the two contract flows: the 7 minutes of a
+// failed sensor in the hour closed on 2 March at 15:00 are 17.5 m³ at 150 m³/h, cut from the pages and
+// rounded from the requests, where the warm flow of 120 m³/h gives 14.
+TEST(HourlyReport400, BillsAnHourWithoutATemperatureAtTheLargerFlow)
+{
+    for (const auto& [firmware, link, volume] :
+         {std::tuple(450, RecorderDump, 17), std::tuple(470, Rtu, 18)}) {
+        for (const float celsius :
+             {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+            SCOPED_TRACE(testing::Message() << firmware << " at " << celsius);
+            sim::Meter meter = TroubledMeter(firmware);
+            meter.PP(1).FaultyMeans = {{March(2, 15), {200, celsius}}};
+            const Row row = ReportRun(meter, link).Hourly().at(1).Rows.at(4);
+            EXPECT_EQ((Numbers{row.Tns1, row.Vns1}), (Numbers{420, volume}));
+        }
+    }
+}
+
 TEST(HourlyReport400, CutsDowntimeFromWholeSecondsNotFromTheStoredFloat)
 {
     ReportRun run(sim::Meter(470), Rtu);

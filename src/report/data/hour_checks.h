@@ -3,6 +3,7 @@
 #include "archive/readers/increments.h"
 #include "device/record_stamp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -20,6 +21,12 @@ public:
     explicit ValidHours(const std::vector<Hour>& hours)
         : hours_(hours), oldest_(EndOfRing(0, 1)), newest_(EndOfRing(std::ssize(hours) - 1, -1))
     {
+        // A clock set back beyond the oldest record, as one that lost its time, leaves the newest records
+        // before all the others: the ends then bound nothing, or no record would be one.
+        if (oldest_ && *newest_ < *oldest_) {
+            oldest_ = DateTime::min();
+            newest_ = DateTime::max();
+        }
     }
 
     bool operator()(int index) const
@@ -27,6 +34,10 @@ public:
         const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
         return time && oldest_ && *time >= *oldest_ && *time <= *newest_;
     }
+
+    /// A real time taken into the ring's span, as a record that a clock set back left after the newest one
+    /// is.
+    DateTime WithinRing(DateTime time) const { return std::clamp(time, *oldest_, *newest_); }
 
     /// The valid record that comes before it in the archive.
     std::optional<int> Before(int index) const
@@ -104,7 +115,7 @@ public:
     {
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
-        const int longest = LongestSeconds(before, after);
+        const int longest = LongestSeconds(beforeIndex, afterIndex);
         HourStep step{.Seconds = SecondsBetween(before.Tnar, after.Tnar),
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru)};
@@ -119,12 +130,28 @@ public:
 private:
     /// Run time cannot outlast the time between two records, but a clock set back between them may have
     /// given them as little as none, and so one more hour is allowed beyond the longer of that and an hour.
-    static int LongestSeconds(const Hour& before, const Hour& after)
+    static std::int64_t LongestSeconds(DateTime before, DateTime after)
     {
-        const auto seconds = (*ToDateTime(after.Stamp) - *ToDateTime(before.Stamp)).count();
-        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(seconds, kSecondsPerHour),
-                                                       std::int64_t{kRunTimeWrapHours} * kSecondsPerHour)) +
+        return std::min<std::int64_t>(std::max<std::int64_t>((after - before).count(), kSecondsPerHour),
+                                      std::int64_t{kRunTimeWrapHours} * kSecondsPerHour) +
                kSecondsPerHour;
+    }
+
+    /// Across records that are dated outside the ring, as those kept before the clock was set back are, the
+    /// time is that from each record to the next: the two around them alone would tell too little.
+    int LongestSeconds(int beforeIndex, int afterIndex) const
+    {
+        std::int64_t seconds = 0;
+        DateTime from = *ToDateTime(hours_[beforeIndex].Stamp);
+        for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
+            if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp)) {
+                const DateTime to = index == afterIndex ? *time : valid_.WithinRing(*time);
+                seconds += LongestSeconds(from, to);
+                from = to;
+            }
+        }
+        return static_cast<int>(
+            std::min<std::int64_t>(seconds, (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour));
     }
 
     /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped

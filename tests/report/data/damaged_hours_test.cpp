@@ -107,6 +107,47 @@ TEST_P(DamagedHours, LeaveOutTheDaysAfterTheClockWhateverARecordIsDated)
     EXPECT_EQ(run.Over(March(1), March(10)).AtUserHour(GetParam().UserHour).Daily().Rows.size(), 4U);
 }
 
+// The clock set back 4 h at 4 March 8:30, and read at 6:30 as it then shows: the records of 7:00 and 8:00
+// are dated after the newest, and the record of 5:00 that follows them gains their hours. Nothing is lost,
+// nor billed as downtime.
+TEST_P(DamagedHours, TakeTheHoursKeptBeforeAClockSetBackIntoTheFirstAfterIt)
+{
+    sim::Meter meter(GetParam().Firmware);
+    meter.DamagedHours = {{March(4, 9), sim::At(2024, 3, 4, 5)}, {March(4, 10), sim::At(2024, 3, 4, 6)}};
+    meter.Clock = March(4, 6, 30);
+
+    ReportRun daily(meter);
+    const Row day = daily.AtUserHour(GetParam().UserHour).Daily().Rows.at(2);
+    EXPECT_THAT(FiguresOf(day), AreFigures(2400, 24, 0));
+    EXPECT_EQ(day.Vns0, 0);
+
+    ReportRun hourly(meter);
+    const ReportSet set = hourly.Over(March(3), March(3)).AtUserHour(GetParam().UserHour).Hourly().at(0);
+    const std::vector<Row>& rows = set.Rows;
+    ASSERT_EQ(rows.size(), 22U);
+    EXPECT_EQ(rows[20].ReportDateText, "04.03.24 05:00");
+    EXPECT_EQ((Numbers{rows[20].Qnorm, rows[20].Tns0}), (Numbers{300, 0}));
+    EXPECT_DOUBLE_EQ(rows[20].TimeOn, 3);
+    EXPECT_EQ(set.Totals.VnuItog, 2400);
+    EXPECT_EQ(set.Totals.Tns0Itog, 0);
+}
+
+// A clock that lost its time and went on from 2000 leaves the newest records before all the others, which
+// are still records.
+TEST_P(DamagedHours, KeepTheRecordsBeforeAClockThatLostItsTime)
+{
+    sim::Meter meter(GetParam().Firmware);
+    meter.DamagedHours = {{March(4, 8), sim::At(2000, 1, 1, 0)},
+                          {March(4, 9), sim::At(2000, 1, 1, 1)},
+                          {March(4, 10), sim::At(2000, 1, 1, 2)}};
+    meter.Clock = sim::At(2000, 1, 1, 2, 30);
+
+    const SecondDay day = SecondDayOf(meter, GetParam());
+    EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
+    EXPECT_EQ(day.Hourly.Rows.size(), 24U);
+    EXPECT_EQ(day.Hourly.Totals.VnuItog, 2400);
+}
+
 /// A service visit on 2 March, and whether it moved a counter in a way that no wrap explains.
 struct Visit {
     const char* Name;

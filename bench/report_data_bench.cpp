@@ -42,12 +42,11 @@ sAnswer SteadyArchives(int days, int firmware)
     return answer;
 }
 
-/// Rows, check codes, heads and notes of so many days. A year should take at most 200 ms.
-void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&), int firmware)
+/// Builds the report of `days` days from `answer`, each of which must show its 24 hours.
+void BuildHourlyReport(benchmark::State& state, BuiltReport (*build)(const ReportSource&),
+                       const sAnswer& answer, int days)
 {
-    const int days = static_cast<int>(state.range(0));
     const sRequest request;
-    const sAnswer answer = SteadyArchives(days, firmware);
     const RunOptions options{
         .PeriodFrom = kStart, .PeriodTo = kStart + std::chrono::days(days - 1), .ReportHour = 10};
     for (auto _ : state) {
@@ -55,6 +54,13 @@ void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const Report
         if (std::ssize(report.Sets) != days || report.Sets.back().Rows.size() != 24)
             state.SkipWithError("the report lacks hours");
     }
+}
+
+/// Rows, check codes, heads and notes of so many days. A year should take at most 200 ms.
+void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&), int firmware)
+{
+    const int days = static_cast<int>(state.range(0));
+    BuildHourlyReport(state, build, SteadyArchives(days, firmware), days);
 }
 BENCHMARK_CAPTURE(HourlyReportData, requests, PrepareHours800ExtReport, 860)
     ->Arg(365)
@@ -72,6 +78,17 @@ BENCHMARK_CAPTURE(HourlyReportData, pages_400, PrepareHours400Report, 450)
     ->Arg(365)
     ->Arg(1095)
     ->Unit(benchmark::kMillisecond);
+
+/// A year of which the older half of the hours was erased takes no longer than a whole one.
+void HourlyReportDataHalfErased(benchmark::State& state)
+{
+    constexpr int kDays = 365;
+    sAnswer answer = SteadyArchives(kDays, 860);
+    std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    std::fill_n(hours.begin(), hours.size() / 2, sHour800Arch{{RecordStamp{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}});
+    BuildHourlyReport(state, PrepareHours800ReportUserHour, answer, kDays);
+}
+BENCHMARK(HourlyReportDataHalfErased)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tamiq

@@ -107,7 +107,7 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> ind
     for (const int index : indices) {
         if (!steps.IsValid(index))
             continue;
-        const ContractFlow flow = flowAt(RuntimeAtStart(hours, index));
+        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
         const std::optional<HourStep> step = steps.To(index);
         const DateTime time = *ToDateTime(hours[index].Stamp);
         bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));

@@ -102,7 +102,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
             row.Tns0 = kSecondsPerHour - on;
         if (step && step->Fault)
             BillAsMissing(row);
-        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(answer.pHour800Arch, *index)));
+        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(steps, *index)));
     }
     const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
@@ -159,7 +159,7 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (steps.IsValid(index))
-            AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(answer.pHour800Arch, index)));
+            AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(steps, index)));
     }
 
     const sDayHoursSum sum = SumHours800ForDay(answer, BillHours(steps, run, opens, flowAt), run);

@@ -131,9 +131,17 @@ ContractValues GetChannelConstantsOfHour(const CommonBlock800& block, std::span<
                                          int transducer, double hours, double dayEnd)
 {
     const RingPointer ring = block.ConstantsRings.at(transducer - 1);
-    const bool before = ring != RingPointer{} && ring.Lap == 0 && !GetConstantsAtTime(records, hours);
-    if (before && GetConstantsAtTime(records, dayEnd))
-        hours = TimeToHours(records.front().Tnar);
+    if (ring != RingPointer{} && !GetConstantsAtTime(records, hours)) {
+        const sConstRec32* earliest = nullptr;
+        for (const sConstRec32& record : records) {
+            const std::int64_t seconds = record.Tnar.TotalSeconds();
+            if (seconds <= WholeSeconds(dayEnd) && (!earliest || seconds < earliest->Tnar.TotalSeconds()))
+                earliest = &record;
+        }
+        // Once the ring has wrapped, the flow that a change of the flow replaced is lost.
+        if (earliest && (ring.Lap == 0 || !HasChange(*earliest, ConstChange::Flow)))
+            hours = TimeToHours(earliest->Tnar);
+    }
     return GetChannelConstantsAtTime(block, records, transducer, hours);
 }
 

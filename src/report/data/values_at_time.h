@@ -39,8 +39,8 @@ struct ContractValues {
 ContractValues GetChannelConstantsAtTime(const CommonBlock800& block, std::span<const sConstRec32> records,
                                          int transducer, double hours);
 /// Those that bill an hour that began at `hours`, of a day that ends at `dayEnd`. An hour before the oldest
-/// record of a ring that has not wrapped, in the day that wrote it, takes that record's: it holds all values,
-/// and those that it did not change were in force before it.
+/// record that the ring holds, in the day that wrote it, takes that record's: it holds all values, and those
+/// that it did not change were in force before it.
 ContractValues GetChannelConstantsOfHour(const CommonBlock800& block, std::span<const sConstRec32> records,
                                          int transducer, double hours, double dayEnd);
 

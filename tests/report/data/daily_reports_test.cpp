@@ -223,16 +223,24 @@ TEST(DailyReport800, BillsEachHourAtTheContractInForceInIt)
     EXPECT_EQ(troubled.Tns1, 7);
 }
 
-// The oldest change of constants that the ring holds is the first ever, and of the contract pressure alone,
-// an hour after the 22 minutes without power on 2 March. The flow that it records was in force before it too:
-// the day bills 22 and 7 minutes at 150 m³/h, and 50 m³ of НС2, as the recorder's own day does.
+// The oldest change of constants that the ring holds, the first ever or the oldest left where the ring has
+// wrapped, is of the contract pressure alone, an hour after the 22 minutes without power on 2 March. The flow
+// that it records was in force before it too: the day bills 22 and 7 minutes at 150 m³/h, and 50 m³ of НС2,
+// as the recorder's own day does.
 TEST(DailyReport800, BillsTheHoursBeforeTheOldestChangeAtTheFlowThatItRecords)
 {
     for (const auto& [firmware, link] : {std::pair(850, RecorderDump), std::pair(860, TcpDirect)}) {
         sim::Meter meter = TroubledMeter(firmware);
         meter.PP(1).ContractChanges = {{March(2, 13), {.Flow = 150, .Losses = 10, .Pressure = 350}}};
-        for (const std::optional<int> hour : kReportingHours) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
+        using Ring = std::optional<sim::RingPosition>;
+        for (const auto& [ring, hour] :
+             {std::pair(Ring(), std::optional(10)), std::pair(Ring(), std::optional(0)),
+              std::pair(Ring(), std::optional<int>()),
+              std::pair(Ring(sim::RingPosition{1, 7}), std::optional(10)),
+              std::pair(Ring(sim::RingPosition{1, 7}), std::optional<int>())}) {
+            meter.PP(1).ConstantsRing = ring;
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1)
+                                            << (ring ? " wrapped" : ""));
             ReportRun run(meter, link);
             const Row day = run.AtUserHour(hour).Daily().Rows.at(1);
             EXPECT_EQ((Numbers{day.Vns0, day.Vns1, day.Vns}), (Numbers{55, 18, 123}));
@@ -243,6 +251,12 @@ TEST(DailyReport800, BillsTheHoursBeforeTheOldestChangeAtTheFlowThatItRecords)
                       (Numbers{55, 55, 18, 123}));
         }
     }
+
+    // Where the ring has wrapped past the flow that a change of the flow replaced, that flow is lost.
+    sim::Meter meter = TroubledMeter(850);
+    meter.PP(1).ContractChanges = {{March(2, 13), {.Flow = 600, .Losses = 10}}};
+    meter.PP(1).ConstantsRing = sim::RingPosition{1, 7};
+    EXPECT_EQ(ReportRun(meter).Over(March(2), March(2)).AtUserHour(10).Daily().Rows.at(0).Vns0, -1);
 }
 
 struct Unavailable {

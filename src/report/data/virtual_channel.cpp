@@ -95,7 +95,7 @@ public:
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-                if (!steps_.IsValid(index))
+                if (!steps_.IsValid(index) || IsCounterFault(index))
                     continue;
                 const sHour800Arch& hour = answer_.pHourVChMember[slot].at(index);
                 Grow(member.VnuItog, VolumeOfMember(slot, index));
@@ -115,9 +115,11 @@ public:
     }
 
     /// The channel's record sums its members' volumes of the hour, from the record before it. Where that is
-    /// not valid, they are taken again across it.
+    /// not valid, they are taken again across it. An hour of a counter fault gains nothing.
     std::int64_t ChannelVolumeOf(int index)
     {
+        if (IsCounterFault(index))
+            return 0;
         if (index == 0 || steps_.Valid().Before(index) == index - 1)
             return static_cast<std::int32_t>(answer_.pHour800Arch[index].Vru);
         std::int64_t volume = 0;
@@ -162,6 +164,8 @@ public:
             set_.CountFlagB13(row, hour.FlagB);
         const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
+        if (step && step->Fault)
+            MarkDowntime(row);
         row.Qnorm = Low32(ChannelVolumeOf(*index));
         AddRow(std::move(row), [&](std::size_t slot) { return VolumeOfMember(slot, *index); });
     }
@@ -233,9 +237,18 @@ private:
         return HourSteps(answer_.pHourVChMember[slot], {.ChecksVolumes = false});
     }
 
+    /// The channel's run time moved in a way that no wrap explains, which no member's volume may bill.
+    bool IsCounterFault(int index) const
+    {
+        const std::optional<HourStep> step = steps_.To(index);
+        return step && step->Fault;
+    }
+
     /// Taken across the records that are not valid.
     std::uint32_t VolumeOfMember(std::size_t slot, int index) const
     {
+        if (IsCounterFault(index))
+            return 0;
         const std::vector<sHour800Arch>& hours = answer_.pHourVChMember[slot];
         if (const std::optional<int> before = steps_.Valid().Before(index))
             return VolumeBetween(hours.at(*before).V, hours.at(index).V);

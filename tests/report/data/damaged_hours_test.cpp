@@ -274,5 +274,29 @@ TEST(DamagedHours800, OfAVirtualChannelAreTakenAcross)
     }
 }
 
+// Nor do its members bill the hour of a counter fault as measured: Q1 + Q2 at 100 and 200 m³/h lose the
+// hour, which each bills at 150 m³/h, and the rows add up to the total.
+TEST(DamagedHours800, OfAVirtualChannelBillTheHourOfACounterFaultAsOneWithoutARecord)
+{
+    constexpr int kSum = 5;
+    sim::Meter meter(860, 2);
+    meter.Formulas = {0x0A};
+    meter.RunTimeSets = {{March(2, 14, 30), -10 * 3600}};
+    ReportRun run(meter, ConnectionCode::Rtu, kSum);
+    const ReportSet set = run.Over(March(2), March(2)).AtUserHour(10).Hourly().at(0);
+    ASSERT_EQ(set.Rows.size(), 24U);
+    const Row& faulty = set.Rows[4];
+    EXPECT_EQ(faulty.ReportDateText, "02.03.24 15:00");
+    EXPECT_EQ(faulty.Qnorm, 0);
+    EXPECT_THAT(faulty.PPQnu, ElementsAre(0, 0, -1, -1));
+    EXPECT_TRUE(faulty.HC.startsWith('0'));
+    EXPECT_EQ(set.Totals.VnuItog, 6900);
+    EXPECT_THAT(Each(set, &Row::Qnorm), testing::Contains(300).Times(23));
+    const auto& members = set.Totals.Members;
+    ASSERT_EQ(members.size(), 2U);
+    EXPECT_EQ((Numbers{members[0].VnuItog, members[0].Vns0Itog}), (Numbers{2300, 150}));
+    EXPECT_EQ((Numbers{members[1].VnuItog, members[1].Vns0Itog}), (Numbers{4600, 150}));
+}
+
 } // namespace
 } // namespace tamiq

@@ -92,7 +92,6 @@ public:
         return IfAvailable(seconds, RoundedQuotient(perHour_ * seconds, kSecondsPerHour));
     }
     constexpr std::int32_t OverMinutes(int minutes) const { return OverSeconds(minutes * kSecondsPerMinute); }
-    constexpr std::int32_t OverDay() const { return OverSeconds(kSecondsPerDay); }
 
     /// The time is rounded to whole minutes, and their volume cut.
     constexpr std::int32_t OverWholeMinutesOf(int seconds) const

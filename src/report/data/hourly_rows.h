@@ -78,11 +78,6 @@ std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour8
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);
 
-constexpr double HoursOrNotAvailable(std::optional<int> seconds)
-{
-    return seconds ? SecondsToHours(*seconds) : kNotAvailable;
-}
-
 /// Records that came by request name no day: a day's hours are those whose run time lies within its own.
 class HoursByRunTime {
 public:

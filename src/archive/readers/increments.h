@@ -25,6 +25,12 @@ constexpr std::uint32_t VolumeBetween(std::uint32_t before, std::uint32_t after)
     return after >= before ? after - before : after + kVolumeCounterWrap - before;
 }
 
+/// The heat counter of a heat meter wraps where the volume counters do.
+constexpr float HeatBetween(float before, float after)
+{
+    return static_cast<float>(after + (after >= before ? 0 : double{kVolumeCounterWrap}) - before);
+}
+
 /// `kNotAvailable` at a flow that is not.
 inline float VolumeDuring(int seconds, std::uint32_t flow)
 {
@@ -50,8 +56,7 @@ inline void AddIncrements400(sHour400Arch& hour, const sHour400Arch& before, con
 {
     hour.dV = VolumeBetween(before.V, hour.V);
     hour.dVru = VolumeBetween(before.Vru, hour.Vru);
-    const double heatWrap = hour.Heat >= before.Heat ? 0 : kVolumeCounterWrap;
-    hour.dHeat = static_cast<float>(hour.Heat + heatWrap - before.Heat);
+    hour.dHeat = HeatBetween(before.Heat, hour.Heat);
     SetHoursOn400(hour, SecondsBetween(before.Tnar, hour.Tnar), block);
 }
 

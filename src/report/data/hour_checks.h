@@ -120,8 +120,7 @@ public:
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru)};
         if constexpr (requires { after.Heat; })
-            step.Heat = static_cast<float>(
-                after.Heat + (after.Heat >= before.Heat ? 0 : double{kVolumeCounterWrap}) - before.Heat);
+            step.Heat = HeatBetween(before.Heat, after.Heat);
         const bool fault =
             step.Seconds > longest || (limit_.ChecksVolumes && step.Volume > MostVolume(longest));
         return fault ? HourStep{.Fault = true} : step;

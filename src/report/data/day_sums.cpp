@@ -158,11 +158,10 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     return hour;
 }
 
-sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run)
 {
-    const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
+    const std::vector<sHour400Arch>& hours = steps.Hours();
     const CommonBlock400& block = answer.Common400;
-    const HourSteps steps(hours, FlowLimitOf(answer));
     sDayHoursSum sum = SumMeasurements(steps, hours, run);
 
     int ns1Seconds = 0;
@@ -199,10 +198,9 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run)
     return sum;
 }
 
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run)
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run)
 {
-    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
-    const HourSteps steps(hours, FlowLimitOf(answer));
+    const std::vector<sHour800Arch>& hours = steps.Hours();
     sDayHoursSum sum = SumMeasurements(steps, hours, run);
     int ns1Seconds = 0;
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {

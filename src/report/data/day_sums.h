@@ -78,10 +78,10 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> ind
 /// A run's rest is at the contract in force at its end.
 DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt);
 
-/// From `pHour400Arch`.
-sDayHoursSum SumHours400ForDay(const sAnswer& answer, HourRun run);
-/// From `pHour800Arch`.
-sDayHoursSum SumHours800ForDay(const sAnswer& answer, const DayBill& bill, HourRun run);
+/// From `pHour400Arch`, whose steps the caller has taken once for all its days.
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run);
+/// From the steps of `pHour800Arch`, which the caller has taken once for all its days.
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run);
 /// A virtual channel's volume of the hour at an index of `pHour800Arch`, which the caller knows.
 using ChannelVolumeAt = std::function<std::int64_t(int)>;
 

@@ -112,11 +112,11 @@ HourRun SpanOf(const ReportDays<HourRun>& days)
     return span;
 }
 
-DailySet OpenSummedSet(const ReportSource& source, HourRun span, int hour)
+DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>& steps, HourRun span,
+                       int hour)
 {
     const sAnswer& answer = source.Answer;
-    const sHour400Arch first =
-        HourOf400(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)), span.FirstIndex);
+    const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
     const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom);
     const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour);
@@ -176,12 +176,13 @@ BuiltReport PrepareDays400Report(const ReportSource& source)
     if (!FirstWithData(days))
         return {};
 
-    DailySet set = OpenSummedSet(source, SpanOf(days), hour);
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    DailySet set = OpenSummedSet(source, steps, SpanOf(days), hour);
     UnroundedSums sums;
     sDayHoursSum last;
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
-            last = SumHours400ForDay(answer, run);
+            last = SumHours400ForDay(answer, steps, run);
             set.AddRow(SummedDayRow(set, sums, DayBounds::Cut(day, hour), last, answer.Firmware));
         }
         if (runs.empty())

@@ -192,7 +192,7 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
         return BillHours(steps, run, AtHour(day, hour), ContractFlowAt(source, RuntimeAtEnd(hours, run)));
     };
     const auto figuresOf = [&](Date day, HourRun run) {
-        return FiguresOf(SumHours800ForDay(source.Answer, billOf(day, run), run));
+        return FiguresOf(SumHours800ForDay(steps, billOf(day, run), run));
     };
 
     // The period's readings end with the first run of its last day, also when that day has more.
@@ -202,13 +202,13 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(source, kUserHourRules,
                  SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
-                 TimeToHours(hours[ReferenceIndex(ValidHours(hours), firstRun)].Tnar),
+                 TimeToHours(hours[ReferenceIndex(steps.Valid(), firstRun)].Tnar),
                  hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
             const DayBill contracts = billOf(day, run);
-            bill.AddDay(DayBounds::Cut(day, hour),
-                        FiguresOf(SumHours800ForDay(source.Answer, contracts, run)), std::nullopt, contracts);
+            bill.AddDay(DayBounds::Cut(day, hour), FiguresOf(SumHours800ForDay(steps, contracts, run)),
+                        std::nullopt, contracts);
         }
         if (runs.empty())
             bill.AddMissingDay(DayBounds::Cut(day, hour));

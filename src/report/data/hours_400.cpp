@@ -81,7 +81,7 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
     }
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, run);
+    const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);

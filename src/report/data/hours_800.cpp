@@ -162,7 +162,7 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
             AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(steps, index)));
     }
 
-    const sDayHoursSum sum = SumHours800ForDay(answer, BillHours(steps, run, opens, flowAt), run);
+    const sDayHoursSum sum = SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);

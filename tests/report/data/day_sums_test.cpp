@@ -83,7 +83,8 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
     answer.pHour800Arch[2].Qns2 = 3 + 2 * 65'536;
 
     const sDayHoursSum sum =
-        SumHours800ForDay(answer, DayBill::At(ContractFlow(100)), {.FirstIndex = 1, .LastIndex = 2});
+        SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
+                          {.FirstIndex = 1, .LastIndex = 2});
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
     EXPECT_EQ(sum.DowntimeMinutes(), 21 * 60);
@@ -102,7 +103,8 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
     answer.pHour800Arch = {Hour800(At(6, 11), Runtime(100), 1000, 7, 300)};
 
     const sDayHoursSum sum =
-        SumHours800ForDay(answer, DayBill::At(ContractFlow(100)), {.FirstIndex = 0, .LastIndex = 0});
+        SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
+                          {.FirstIndex = 0, .LastIndex = 0});
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);
@@ -139,7 +141,8 @@ TEST(DaySums, OfThe400FamilyBillTheTimesAtTheirContractFlows)
     answer.pHour400Arch[1].Tns = 119;
     answer.pHour400Arch[1].Qns2 = 2;
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, {.FirstIndex = 1, .LastIndex = 1});
+    const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
+                                               {.FirstIndex = 1, .LastIndex = 1});
     EXPECT_THAT(sum.TMean, FloatEq(280));
     EXPECT_EQ(sum.TnsMinutes, 1); // 119 s rounded down
     EXPECT_THAT(sum.Vns0Sum, FloatEq(23 * 200));
@@ -157,7 +160,8 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     answer.pHour400Arch[2].Voff = 10;
     answer.pHour400Arch[2].Tns = 60;
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, {.FirstIndex = 1, .LastIndex = 2});
+    const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
+                                               {.FirstIndex = 1, .LastIndex = 2});
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);
     EXPECT_THAT(sum.TMean, IsNan());

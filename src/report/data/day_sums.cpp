@@ -12,7 +12,7 @@ namespace {
 template <typename Hour, typename Visit>
 void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
 {
-    int before = ReferenceIndex(steps.Valid(), run);
+    int before = steps.Valid().ReferenceOf(run.FirstIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (!steps.IsValid(index))
             continue;
@@ -194,7 +194,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
-        SumHeat(sum, hours[ReferenceIndex(steps.Valid(), run)].Heat, hours[run.LastIndex].Heat);
+        SumHeat(sum, hours[steps.Valid().ReferenceOf(run.FirstIndex)].Heat, hours[run.LastIndex].Heat);
     return sum;
 }
 

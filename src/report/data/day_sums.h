@@ -62,11 +62,10 @@ struct DayBill {
 using FlowAt = std::function<ContractFlow(double)>;
 
 /// An hour is billed at the contract in force when it began, so that a change of contract on the hour bills
-/// the hours after it and none before.
-/// It began with the valid record before it.
+/// the hours after it and none before. It began with the valid record before it.
 inline double RuntimeAtStart(const HourSteps<sHour800Arch>& steps, int index)
 {
-    return TimeToHours(steps.Hours()[steps.Valid().Before(index).value_or(index)].Tnar);
+    return TimeToHours(steps.Hours()[steps.Valid().ReferenceOf(index)].Tnar);
 }
 
 /// The hours at `indices` of `pHour800Arch`, each at the contract in force when it began, and the rest of the

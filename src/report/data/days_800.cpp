@@ -202,7 +202,7 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(source, kUserHourRules,
                  SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
-                 TimeToHours(hours[ReferenceIndex(steps.Valid(), firstRun)].Tnar),
+                 TimeToHours(hours[steps.Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
                  hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {

@@ -141,8 +141,7 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
         const sHour800Arch& hour = hours.at(index);
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
-    const auto reference = [&](int index) { return ValidHours(hours).Before(index).value_or(index); };
-    return {first ? std::optional(readings(reference(*first))) : std::nullopt,
+    return {first ? std::optional(readings(ValidHours(hours).ReferenceOf(*first))) : std::nullopt,
             last ? std::optional(readings(*last)) : std::nullopt};
 }
 

@@ -49,6 +49,10 @@ public:
         return std::nullopt;
     }
 
+    /// The record whose readings the hour at `index` starts from: the valid one before it. The oldest valid
+    /// record has to stand for itself.
+    int ReferenceOf(int index) const { return Before(index).value_or(index); }
+
 private:
     /// The time of the first record from one end that has a real one in order with the ring: a clock set
     /// back may leave an end out of order with the next record, but not with both of the next two.

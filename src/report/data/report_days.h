@@ -32,14 +32,6 @@ struct HourRun {
     bool DayHadEnded() const { return DaySeconds == kSecondsPerDay; }
 };
 
-/// The record whose readings are those at the run's start: the valid one before it. The oldest valid record
-/// has to stand for itself.
-template <typename Hour>
-int ReferenceIndex(const ValidHours<Hour>& valid, HourRun run)
-{
-    return valid.Before(run.FirstIndex).value_or(run.FirstIndex);
-}
-
 inline DateTime AtHour(Date day, int hour)
 {
     return day + std::chrono::hours(hour);

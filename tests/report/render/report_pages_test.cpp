@@ -184,6 +184,16 @@ TEST_F(ReportPages, AValueThatNoSensorGivesIsNotAvailable)
                                              Says("Итого за март 2024 г. * 0,0 31000496")));
 }
 
+// The recorder closed 2 March with a temperature of minus infinity and no pressure: its row says so, and the
+// period's means are those of the other days.
+TEST_F(ReportPages, ADayThatNoSensorMeasuredIsNotAvailableOnItsPage)
+{
+    test::ReportRun run(test::MeterWithFaultyMeans(850));
+    run.Over(test::March(1), test::March(3)).Daily();
+    EXPECT_THAT(Pages(run.Report).front(),
+                AllOf(Says("\n2 02.03 03.03.2024 10:00 * * "), Says("\nИтого за период 20,0 200,0 ")));
+}
+
 // 3 March of the troubled meter has no record. Its losses of 10 are in the total of the column as in its row,
 // and its bill of 24 h at 150 m³/h holds them where the total does.
 TEST_F(ReportPages, ADayWithoutARecordShowsTheLossesThatTheTotalCountsForIt)

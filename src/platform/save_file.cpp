@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace tamiq {
 namespace {
 
@@ -43,6 +47,13 @@ bool SaveFile(const QString& path, QByteArrayView bytes, std::optional<QFileDevi
         return false;
     }
     return file.commit() || Failed(file, reason);
+}
+
+bool NameIsTaken(const QString& path)
+{
+    struct stat status {};
+    // Else nothing is there, or a link leads to nothing.
+    return stat(QFile::encodeName(path), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 } // namespace tamiq

@@ -13,4 +13,8 @@ namespace tamiq {
 bool SaveFile(const QString& path, QByteArrayView bytes,
               std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString* reason = nullptr);
 
+/// True when `path` names anything, also what cannot be reached: a link that loops, say. A link that leads
+/// to nothing names nothing: whatever is written there is made where it leads.
+bool NameIsTaken(const QString& path);
+
 } // namespace tamiq

@@ -193,11 +193,23 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
 TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
 {
     const QString settings = folder.filePath("Tamiq.INI");
+    const QString refused = "Ошибка № -100: Не выходит открыть файл\n";
     QFile::link("/dev/full", settings);
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
-    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
-                Says("Ошибка № -100: Не выходит открыть файл\n" + settings));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says(refused + settings));
     EXPECT_EQ(QFileInfo(settings).symLinkTarget(), "/dev/full");
+
+    // A link to itself, and "-i" naming a folder.
+    QFile::remove(settings);
+    QFile::link(settings, settings);
+    QFile::remove(folder.filePath(Files("*.pdf").value(0)));
+    const QString links = folder.filePath("links");
+    QDir().mkdir(links);
+    ExpectDailyReport(
+        ReportOnMarch({"-i", links, "-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
+                AllOf(Says(refused + settings), Says(refused + links)));
+    EXPECT_EQ(QFileInfo(settings).symLinkTarget(), settings);
 }
 
 TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)

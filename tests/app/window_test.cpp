@@ -342,18 +342,39 @@ TEST(Settings, TellOfSettingsThatAreNoFileAndWriteNothingIntoThem)
 {
     TestWindow window;
     const QString own = window.Path("Tamiq.INI");
-    const QString other = window.Path("links.ini");
+    const QString device = window.Path("device.ini");
+    const QString folder = window.Path("folder.ini");
+    const QString loop = window.Path("loop.ini");
     ASSERT_EQ(mkfifo(own.toLocal8Bit(), 0600), 0);
-    QFile::link("/dev/full", other);
-    window.Start({"-i", other});
+    QFile::link("/dev/full", device);
+    QDir().mkdir(folder);
+    QFile::link(window.Path("round.ini"), loop);
+    QFile::link(loop, window.Path("round.ini"));
     const QString refused = "Ошибка № -100: Не выходит открыть файл\n";
-    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused + own, refused + other));
-    EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 60);
 
-    window.Form().close();
-    EXPECT_EQ(window.Dialogs.Messages.last(), "Ошибка № -104: Не выходит сохранить файл\n" + other);
-    EXPECT_FALSE(QFileInfo(own).isFile());
-    EXPECT_EQ(QFileInfo(other).symLinkTarget(), "/dev/full");
+    // The program's own settings are a pipe, then a link to itself; "-i" names another such file, or none.
+    for (const QString& other : {device, folder, loop, QString()}) {
+        SCOPED_TRACE(other.toStdString());
+        if (other == folder) {
+            QFile::remove(own);
+            QFile::link(own, own);
+        }
+        QStringList told{refused + own};
+        if (!other.isEmpty())
+            told << refused + other;
+        window.Dialogs.Messages.clear();
+        window.Start(other.isEmpty() ? QStringList() : QStringList{"-i", other});
+        EXPECT_EQ(window.Dialogs.Messages, told);
+        EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 60);
+
+        window.Form().close();
+        EXPECT_EQ(window.Dialogs.Messages,
+                  told << "Ошибка № -104: Не выходит сохранить файл\n" + (other.isEmpty() ? own : other));
+        EXPECT_FALSE(QFileInfo(own).isFile());
+        EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/full");
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(loop).symLinkTarget(), window.Path("round.ini"));
+    }
 }
 
 TEST(Settings, KeepTheWindowOnAScreen)

@@ -206,6 +206,68 @@ TEST(DeviceDataPage, StacksItsListsWhenTheyWouldBeTooNarrowToRead)
     EXPECT_TRUE(QTest::qWaitFor([&] { return lists.orientation() == Qt::Vertical; }));
 }
 
+/// Where a control stands in the window, and what of it the controls around it leave in sight.
+QRect InWindow(const QWidget& control)
+{
+    return {control.mapTo(control.window(), QPoint(0, 0)), control.size()};
+}
+
+QRect InSight(const QWidget& control)
+{
+    QRect sight = InWindow(control);
+    for (const QWidget* outer = control.parentWidget(); outer; outer = outer->parentWidget())
+        sight &= InWindow(*outer);
+    return sight;
+}
+
+TEST(SmallWindows, NoPanelCoversAnotherAndTheChoicesStayWhole)
+{
+    TestWindow window;
+    window.WriteSettings("[FormPositions]\nMainFormWidth=800\nMainFormHeight=600\n");
+    window.Start();
+    TMainForm& form = window.Form();
+    EXPECT_EQ(form.size(), QSize(800, 600));
+    const QSize least = form.minimumSize();
+
+    const char* const choices[] = {"rbtHoursArch", "rbtConstantsArch", "rbtAllArch",
+                                   "rbtMonthArch", "rbtOneDayArch",    "btStartAction1"};
+    for (const char* const period : {"rbtMonthArch", "rbtPeriodArch", "rbtOneDayArch"}) {
+        window.Click(period);
+        for (const QSize size : {QSize(800, 600), form.minimumSize()}) {
+            SCOPED_TRACE(
+                QString("%1 at %2 x %3").arg(period).arg(size.width()).arg(size.height()).toStdString());
+            form.resize(size);
+            QApplication::sendPostedEvents(); // the layouts
+            QList<QRect> areas;
+            for (const QWidget* const area : window.Ui().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!area->isVisible())
+                    continue;
+                EXPECT_TRUE(form.rect().contains(InWindow(*area))) << area->objectName().toStdString();
+                for (const QRect& other : areas)
+                    EXPECT_FALSE(other.intersects(InWindow(*area))) << area->objectName().toStdString();
+                areas << InWindow(*area);
+            }
+            for (const char* const name : choices) {
+                const auto& button = window.Find<QPushButton>(name);
+                const QWidget* panel = button.parentWidget();
+                while (!dynamic_cast<const Panel*>(panel) && panel != window.Ui().AOPLeft)
+                    panel = panel->parentWidget();
+                EXPECT_TRUE(button.isVisible()) << name;
+                EXPECT_TRUE(InSight(*panel).contains(InWindow(button))) << name;
+                EXPECT_FALSE(InWindow(*window.Ui().AOPPeriodChoice).intersects(InWindow(button))) << name;
+            }
+        }
+    }
+
+    // A run takes the pagers away and brings them back, and the least size stays put meanwhile.
+    window.Ui().Collapse();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(form.minimumSize(), least);
+    window.Ui().ArrangeFor(LeftPage::Additional);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(form.minimumSize(), least);
+}
+
 TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
 {
     TestWindow window;

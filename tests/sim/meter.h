@@ -112,6 +112,8 @@ struct Episode {
 struct HourDamage {
     Time Hour;                 ///< The end of the hour whose record it is.
     std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
+    /// The cut came once the record's time was written: the rest of it, its counters among them, is erased.
+    bool KeepsTime = false;
 };
 
 /// A service visit that sets a counter: from `When` on it shows `By` more than it counted.

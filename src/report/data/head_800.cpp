@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
+#include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
 #include "report/data/values_at_time.h"
@@ -134,14 +135,17 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
-/// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
-PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last)
+/// An hour begins with the readings of the valid record before it, as `limit` bounds their counters; the
+/// oldest valid one has only its own.
+PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, FlowLimit limit, RecordIndex first,
+                       RecordIndex last)
 {
     const auto readings = [&](int index) {
         const sHour800Arch& hour = hours.at(index);
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
-    return {first ? std::optional(readings(ValidHours(hours).ReferenceOf(*first))) : std::nullopt,
+    return {first ? std::optional(readings(HourSteps(hours, limit).Valid().ReferenceOf(*first)))
+                  : std::nullopt,
             last ? std::optional(readings(*last)) : std::nullopt};
 }
 
@@ -220,10 +224,11 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
                                        RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour)
 {
-    Period period{.ends = EndsOfHours(answer.pHour800Arch, firstHour, lastHour),
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{.ends = EndsOfHours(answer.pHour800Arch, limit, firstHour, lastHour),
                   .contractHour = options.ReportHour};
     LookUpByTime(period, answer,
-                 EndsOfHours(answer.pHour800Arch, firstHour ? firstHour : lookupHour, {}).Start);
+                 EndsOfHours(answer.pHour800Arch, limit, firstHour ? firstHour : lookupHour, {}).Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
@@ -240,9 +245,10 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour)
 {
-    return ChannelHead(
-        answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
-        [&](const auto& hours, const PPDataBlock&) { return EndsOfHours(hours, firstHour, lastHour); });
+    return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
+                       answer.pHourVChMember, [&](const auto& hours, const PPDataBlock&) {
+                           return EndsOfHours(hours, {.ChecksVolumes = false}, firstHour, lastHour);
+                       });
 }
 
 } // namespace tamiq

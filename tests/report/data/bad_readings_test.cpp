@@ -205,5 +205,31 @@ TEST_P(BadReadings, HideNoOutage)
     EXPECT_DOUBLE_EQ(outage.TimeOnItog, 23.5);
 }
 
+// A bad reading that closes a day is no record either: the day ends with the record before it, whose
+// counters its head shows, and the next day takes its hour. The period measures what the intact image does.
+TEST(BadReadingsAtTheReportingHour, CloseNoDay)
+{
+    for (const Family& family : {kFamilies[1], kFamilies[5]}) {
+        SCOPED_TRACE(family.Name);
+        sim::Meter meter = IntactMeter(family.Firmware);
+        meter.PP(1).FaultyCounters = {{March(2, 10), 0xFFFF'FF00}};
+        ReportRun run(meter);
+        ReportRun intact(IntactMeter(family.Firmware));
+        const std::vector<ReportSet> sets = run.AtUserHour(family.UserHour).Hourly();
+        const std::vector<ReportSet> intactSets = intact.AtUserHour(family.UserHour).Hourly();
+        ASSERT_EQ(sets.size(), intactSets.size());
+        std::int64_t measured = 0;
+        std::int64_t intactMeasured = 0;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            measured += sets[i].Totals.VnuItog;
+            intactMeasured += intactSets[i].Totals.VnuItog;
+            EXPECT_FALSE(sets[i].HeadLines.join('\n').contains("4294967040"));
+            EXPECT_THAT(Each(sets[i], &Row::Vnorm), testing::Contains(-256).Times(0));
+        }
+        EXPECT_EQ(measured, intactMeasured);
+        EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102300 м3; Vру=1150 м3");
+    }
+}
+
 } // namespace
 } // namespace tamiq

@@ -182,11 +182,13 @@ private:
     }
 
     /// Across records that are dated outside the ring, as those kept before the clock was set back are, the
-    /// time is that from each record to the next: the two around them alone would tell too little.
+    /// time is that from each record to the next: the two around them alone would tell too little. Where
+    /// those two are in order, though, the run time is no longer than the time between them.
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
         Span span;
-        DateTime from = *ToDateTime(hours_[beforeIndex].Stamp);
+        const DateTime first = *ToDateTime(hours_[beforeIndex].Stamp);
+        DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
             if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp)) {
                 const DateTime to = index == afterIndex ? *time : valid_.WithinRing(*time);
@@ -196,6 +198,8 @@ private:
                 from = to;
             }
         }
+        if (from > first)
+            span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
         constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }

@@ -29,7 +29,7 @@ void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool on
 struct Damage {
     const char* Name;
     std::function<void(sim::Meter&)> Does;
-    bool OneReading = true; ///< the record of 15:00 alone is wrong, and is no record
+    bool OneReading = true; ///< the record of 15:00 is no record
 };
 
 const Damage kDamages[] = {
@@ -53,6 +53,11 @@ const Damage kDamages[] = {
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, false); }, false},
     {"run time an hour ahead from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 3600, false); }, false},
+    {"15:00 dated 2099, and run time an hour ahead from 16:00 on",
+     [](sim::Meter& meter) {
+         meter.DamagedHours = {{March(2, 15), sim::At(2099, 3, 2, 15)}};
+         SetRunTime(meter, March(2, 15, 30), 3600, false);
+     }},
     {"run time set back 10 h from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, false},
 };

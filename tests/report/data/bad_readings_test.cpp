@@ -7,7 +7,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace test;
-using testing::ElementsAre;
 
 /// At 100 m³/h from 1 to 4 March and billed at 150 m³/h. The standard counter stands at 102,900 m³ when the
 /// record of 2 March 15:00 is closed.
@@ -18,7 +17,8 @@ sim::Meter IntactMeter(int firmware)
     return meter;
 }
 
-/// Run time set ahead at a time and, where it is one reading, set back again half an hour later.
+/// Run time set ahead at a time and, where it is one reading, set back an hour later, so that only the record
+/// closed between shows it.
 void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool oneReading)
 {
     meter.RunTimeSets = {{when, seconds}};

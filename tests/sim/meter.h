@@ -154,6 +154,9 @@ struct Transducer {
     std::optional<RingPosition> GasRing;
     /// By the time at which the hour's or the day's record is closed.
     std::map<Time, StoredMeans> FaultyMeans;
+    /// What the standard counter shows in the record closed at a time, in place of what it counted: a bit
+    /// that flipped while the record was written, say. The counter itself goes on.
+    std::map<Time, std::uint32_t> FaultyCounters;
 
     // The parameter block. Its graduation covers 233.15 to 333.15 K and 100 to 1000 kPa.
     float Diameter = 80;          ///< mm

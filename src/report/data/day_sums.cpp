@@ -146,7 +146,10 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     sHour400Arch hour = answer.pHour400Arch[index];
     const std::optional<int> before = steps.Valid().Before(index);
     const HourStep step = before ? steps.Between(*before, index) : HourStep{};
-    if (index == 0 || (before == index - 1 && !step.Fault))
+    // The reader took the record before as it stands, and its whole run time.
+    const bool asRead = before == index - 1 && !step.Fault &&
+                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar);
+    if (index == 0 || asRead)
         return hour;
     hour.dV = step.Volume;
     hour.dVru = step.WorkingVolume;

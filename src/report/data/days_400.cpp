@@ -172,7 +172,8 @@ BuiltReport PrepareDays400Report(const ReportSource& source)
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const DateTime until = BillableUntil(answer);
-    const ReportDays<HourRun> days = CutHours(source.Options, answer.pHour400Arch, hour, until);
+    const ReportDays<HourRun> days =
+        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer));
     if (!FirstWithData(days))
         return {};
 

@@ -184,7 +184,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
 {
     const int hour = source.Options.ReportHour;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
-    const ReportDays<HourRun> days = CutHours(source.Options, hours, hour, BillableUntil(source.Answer));
+    const ReportDays<HourRun> days =
+        CutHours(source.Options, hours, hour, BillableUntil(source.Answer), FlowLimitOf(source.Answer));
     if (!FirstWithData(days))
         return {};
     const HourSteps steps(hours, FlowLimitOf(source.Answer));

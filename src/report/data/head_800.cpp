@@ -262,7 +262,10 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
 {
     return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
                        answer.pHourVChMember, [&](const auto& hours, const PPDataBlock* block) {
-                           return EndsOfHours(hours, firstHour, lastHour, ChannelCounterRange(answer, block));
+                           // The channel's own records hold volumes of the hour, which no counter bound fits.
+                           const FlowLimit limit = block ? FlowLimit{} : FlowLimit{.ChecksVolumes = false};
+                           return EndsOfHours(hours, firstHour, lastHour, ChannelCounterRange(answer, block),
+                                              limit);
                        });
 }
 

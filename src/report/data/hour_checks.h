@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,10 +31,20 @@ public:
         }
     }
 
-    bool operator()(int index) const
+    bool operator()(int index) const { return HasTime(index) && !(isNoReading_ && isNoReading_(index)); }
+
+    /// Leaves out besides the records that `isNoReading` tells from their counters, though their time is
+    /// real.
+    void LeaveOut(std::function<bool(int)> isNoReading) { isNoReading_ = std::move(isNoReading); }
+
+    /// The nearest record before or after it whose time is real and within the ring, whatever its counters.
+    std::optional<int> TimedNeighbour(int index, int direction) const
     {
-        const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
-        return time && oldest_ && *time >= *oldest_ && *time <= *newest_;
+        for (int other = index + direction; other >= 0 && other < std::ssize(hours_); other += direction) {
+            if (HasTime(other))
+                return other;
+        }
+        return std::nullopt;
     }
 
     /// A real time taken into the ring's span, as a record that a clock set back left after the newest one
@@ -54,6 +66,12 @@ public:
     int ReferenceOf(int index) const { return Before(index).value_or(index); }
 
 private:
+    bool HasTime(int index) const
+    {
+        const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
+        return time && oldest_ && *time >= *oldest_ && *time <= *newest_;
+    }
+
     /// The time of the first record from one end that has a real one in order with the ring: a clock set
     /// back may leave an end out of order with the next record, but not with both of the next two.
     std::optional<DateTime> EndOfRing(std::ptrdiff_t from, int direction) const
@@ -77,17 +95,22 @@ private:
     const std::vector<Hour>& hours_;
     std::optional<DateTime> oldest_;
     std::optional<DateTime> newest_;
+    std::function<bool(int)> isNoReading_;
 };
 
 /// What the counters gained from one valid record to the next.
 struct HourStep {
-    int Seconds = 0; ///< of run time
+    /// Of run time, and no more than the clock allows between the records: a run-time counter that ran ahead
+    /// or was set keeps the volumes of its step.
+    int Seconds = 0;
     std::uint32_t Volume = 0;
     std::uint32_t WorkingVolume = 0;
     float Heat = 0; ///< of a heat meter of the 400 family
-    /// The counters moved in a way that no wrap explains. Such a step gains nothing, and its hour is billed
-    /// as one without a record.
+    /// The volume counters moved in a way that no wrap explains. Such a step gains nothing, and its hour is
+    /// billed as one without a record.
     bool Fault = false;
+    /// The run-time counter gained clearly more than the clock allows, which `Seconds` leaves out.
+    bool Outran = false;
 };
 
 /// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
@@ -100,9 +123,14 @@ struct FlowLimit {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit) : hours_(hours), valid_(hours), limit_(limit)
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit)
+        : hours_(hours), valid_(hours), limit_(limit), readings_(hours.size(), Reading::Unknown)
     {
+        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
+    // Its records' judgement refers to it.
+    HourSteps(const HourSteps&) = delete;
+    HourSteps& operator=(const HourSteps&) = delete;
 
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
@@ -119,57 +147,104 @@ public:
     {
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
-        const int longest = LongestSeconds(beforeIndex, afterIndex);
-        HourStep step{.Seconds = SecondsBetween(before.Tnar, after.Tnar),
+        const Span span = SpanOf(beforeIndex, afterIndex);
+        const int counted = SecondsBetween(before.Tnar, after.Tnar);
+        HourStep step{.Seconds = static_cast<int>(std::min<std::int64_t>(counted, span.Clock)),
                       .Volume = VolumeBetween(before.V, after.V),
-                      .WorkingVolume = VolumeBetween(before.Vru, after.Vru)};
+                      .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
+                      .Outran = counted > span.Clock + kStampSlackSeconds};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
-        const bool fault =
-            step.Seconds > longest || (limit_.ChecksVolumes && step.Volume > MostVolume(longest));
+        const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
         return fault ? HourStep{.Fault = true} : step;
     }
 
 private:
-    /// Run time cannot outlast the time between two records, but a clock set back between them may have
-    /// given them as little as none, and so one more hour is allowed beyond the longer of that and an hour.
-    static std::int64_t LongestSeconds(DateTime before, DateTime after)
+    /// A record keeps its time in whole minutes: two records an hour apart may lie up to a minute more apart.
+    static constexpr int kStampSlackSeconds = kSecondsPerMinute;
+
+    /// How long the time between two records can have been.
+    struct Span {
+        std::int64_t Clock = 0;   ///< the most run time
+        std::int64_t Longest = 0; ///< that bounds a counter's gain
+    };
+
+    /// Where the later record's time comes after the earlier one's, the run time cannot outlast the time
+    /// between them. A clock set back between them may have given them as little time as none, and then one
+    /// more hour is allowed beyond an hour. The counters' gain is bounded as loosely in either case.
+    static Span SpanOf(DateTime before, DateTime after)
     {
-        return std::min<std::int64_t>(std::max<std::int64_t>((after - before).count(), kSecondsPerHour),
-                                      std::int64_t{kRunTimeWrapHours} * kSecondsPerHour) +
-               kSecondsPerHour;
+        constexpr std::int64_t kWrap = std::int64_t{kRunTimeWrapHours} * kSecondsPerHour;
+        const std::int64_t seconds = (after - before).count();
+        const std::int64_t longest =
+            std::min<std::int64_t>(std::max<std::int64_t>(seconds, kSecondsPerHour), kWrap) + kSecondsPerHour;
+        return {.Clock = seconds > 0 ? std::min(seconds, kWrap) : longest, .Longest = longest};
     }
 
     /// Across records that are dated outside the ring, as those kept before the clock was set back are, the
-    /// time is that from each record to the next: the two around them alone would tell too little.
-    int LongestSeconds(int beforeIndex, int afterIndex) const
+    /// time is that from each record to the next: the two around them alone would tell too little. Where
+    /// those two are in order, though, the run time is no longer than the time between them.
+    Span SpanOf(int beforeIndex, int afterIndex) const
     {
-        std::int64_t seconds = 0;
-        DateTime from = *ToDateTime(hours_[beforeIndex].Stamp);
+        Span span;
+        const DateTime first = *ToDateTime(hours_[beforeIndex].Stamp);
+        DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
             if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp)) {
                 const DateTime to = index == afterIndex ? *time : valid_.WithinRing(*time);
-                seconds += LongestSeconds(from, to);
+                const Span part = SpanOf(from, to);
+                span.Clock += part.Clock;
+                span.Longest += part.Longest;
                 from = to;
             }
         }
-        return static_cast<int>(
-            std::min<std::int64_t>(seconds, (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour));
+        if (from > first)
+            span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
+        constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
+        return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
     /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
     /// only where that explains it. Without a known flow, a step must give less than half the counter's
     /// range. The working counter is not checked: a meter of heat keeps its heat there.
-    double MostVolume(int seconds) const
+    double MostVolume(std::int64_t seconds) const
     {
         const double perHour = limit_.PerHour;
-        return std::isfinite(perHour) && perHour > 0 ? perHour * SecondsToHours(seconds)
-                                                     : kVolumeCounterWrap / 2.0;
+        return std::isfinite(perHour) && perHour > 0
+                   ? perHour * static_cast<double>(seconds) / kSecondsPerHour
+                   : kVolumeCounterWrap / 2.0;
     }
+
+    bool IsSound(int beforeIndex, int afterIndex) const
+    {
+        const HourStep step = Between(beforeIndex, afterIndex);
+        return !step.Fault && !step.Outran;
+    }
+
+    /// One reading that its neighbours contradict: the step into it or out of it is a fault, while the step
+    /// from the record before it to the one after it is sound. Such a record is no record, and a dip or a
+    /// spike of one reading changes nothing. A counter that was set or went wrong for good leaves the step
+    /// across the record faulty too, and then the record starts the counters anew.
+    bool IsNoReading(int index) const
+    {
+        Reading& known = readings_[index];
+        if (known == Reading::Unknown) {
+            const std::optional<int> before = valid_.TimedNeighbour(index, -1);
+            const std::optional<int> after = valid_.TimedNeighbour(index, 1);
+            const bool contradicted = before && after &&
+                                      !(IsSound(*before, index) && IsSound(index, *after)) &&
+                                      IsSound(*before, *after);
+            known = contradicted ? Reading::None : Reading::Taken;
+        }
+        return known == Reading::None;
+    }
+
+    enum class Reading : std::int8_t { Unknown, Taken, None };
 
     const std::vector<Hour>& hours_;
     ValidHours<Hour> valid_;
     FlowLimit limit_;
+    mutable std::vector<Reading> readings_;
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

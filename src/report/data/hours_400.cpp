@@ -162,7 +162,7 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
     };
     const DateTime until = BillableUntil(answer);
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour400Arch, hour, until), until,
+        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer)), until,
         [&](Date day, HourRun run) {
             return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, run);
         },

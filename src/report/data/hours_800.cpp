@@ -217,7 +217,7 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
     };
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfDays(
-        CutHours(source.Options, source.Answer.pHour800Arch, hour, until), until,
+        CutHours(source.Options, source.Answer.pHour800Arch, hour, until, FlowLimitOf(source.Answer)), until,
         [&](Date day, HourRun run) {
             return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, run, AtHour(day, hour));
         },

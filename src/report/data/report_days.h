@@ -119,15 +119,16 @@ int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
 }
 
 /// Cuts the hourly records into reporting days. The record stamped at `reportHour` closes the day that ends
-/// there. One that is no valid record neither starts nor ends a run, and the run is taken across it. A day
-/// is cut short at `until`.
+/// there. One that is no valid record, by its time or by its counters as `limit` bounds them, neither starts
+/// nor ends a run, and the run is taken across it. A day is cut short at `until`.
 template <typename Record>
 ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
-                             DateTime until)
+                             DateTime until, FlowLimit limit)
 {
     using namespace std::chrono_literals;
 
-    const ValidHours valid(records);
+    const HourSteps steps(records, limit);
+    const ValidHours<Record>& valid = steps.Valid();
     ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
     std::vector<HourRun>* open = nullptr;
     for (int index = 0; index < std::ssize(records); ++index) {

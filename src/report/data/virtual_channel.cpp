@@ -341,7 +341,7 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
     const DateTime until = BillableUntil(answer);
     const ValidHours valid(answer.pHour800Arch);
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour800Arch, hour, until), until,
+        CutHours(source.Options, answer.pHour800Arch, hour, until, {.ChecksVolumes = false}), until,
         [&](Date day, HourRun run) {
             ChannelSet set = open(day, run.FirstIndex, ClosingIndex(run));
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {

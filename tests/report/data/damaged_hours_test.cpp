@@ -148,7 +148,7 @@ TEST_P(DamagedHours, KeepTheRecordsBeforeAClockThatLostItsTime)
     EXPECT_EQ(day.Hourly.Totals.VnuItog, 2400);
 }
 
-/// A service visit on 2 March, and whether it moved a counter in a way that no wrap explains.
+/// A service visit on 2 March, and whether it moved a volume counter in a way that no wrap explains.
 struct Visit {
     const char* Name;
     std::function<void(sim::Meter&)> Sets;
@@ -159,15 +159,18 @@ const Visit kVisits[] = {
     {"run time set back 10 h",
      [](sim::Meter& meter) {
          meter.RunTimeSets = {{March(2, 14, 30), -10 * 3600}};
-     }},
+     },
+     false},
     {"run time set back 30 h",
      [](sim::Meter& meter) {
          meter.RunTimeSets = {{March(2, 14, 30), -30 * 3600}};
-     }},
+     },
+     false},
     {"run time 1000 h ahead",
      [](sim::Meter& meter) {
          meter.RunTimeSets = {{March(2, 14, 30), 1000 * 3600}};
-     }},
+     },
+     false},
     {"volume set back 20,000 m³",
      [](sim::Meter& meter) {
          meter.PP(1).StartVolume = 100'000;
@@ -181,7 +184,8 @@ const Visit kVisits[] = {
 };
 
 // The hour of the step gains no run time, volume or weight in the means, and is billed as an hour without a
-// record. A counter that wraps keeps its volume.
+// record. A counter that wraps keeps its volume, and so do the volume counters where only the run time was
+// set: the hour then ran for as long as the clock tells.
 TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
 {
     for (const Visit& visit : kVisits) {
@@ -241,7 +245,8 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
 {
     sim::Meter meter(850);
     meter.DamagedHours = {{March(2, 15)}};
-    meter.RunTimeSets = {{March(2, 18, 30), -10 * 3600}};
+    meter.PP(1).StartVolume = 100'000;
+    meter.PP(1).CounterSets = {{March(2, 18, 30), -20'000}};
     ReportRun run(meter);
     const ReportSet set = run.Over(March(2), March(2)).Hourly().at(0);
     ASSERT_EQ(set.Rows.size(), 23U);
@@ -274,9 +279,9 @@ TEST(DamagedHours800, OfAVirtualChannelAreTakenAcross)
     }
 }
 
-// Nor do its members bill the hour of a counter fault as measured: Q1 + Q2 at 100 and 200 m³/h lose the
-// hour, which each bills at 150 m³/h, and the rows add up to the total.
-TEST(DamagedHours800, OfAVirtualChannelBillTheHourOfACounterFaultAsOneWithoutARecord)
+// Nor do its members lose the hour whose run time was set: Q1 + Q2 at 100 and 200 m³/h keep their volumes,
+// and the hour ran for as long as the clock tells.
+TEST(DamagedHours800, OfAVirtualChannelKeepTheVolumesOfAnHourWhoseRunTimeWasSet)
 {
     constexpr int kSum = 5;
     sim::Meter meter(860, 2);
@@ -285,17 +290,16 @@ TEST(DamagedHours800, OfAVirtualChannelBillTheHourOfACounterFaultAsOneWithoutARe
     ReportRun run(meter, ConnectionCode::Rtu, kSum);
     const ReportSet set = run.Over(March(2), March(2)).AtUserHour(10).Hourly().at(0);
     ASSERT_EQ(set.Rows.size(), 24U);
-    const Row& faulty = set.Rows[4];
-    EXPECT_EQ(faulty.ReportDateText, "02.03.24 15:00");
-    EXPECT_EQ(faulty.Qnorm, 0);
-    EXPECT_THAT(faulty.PPQnu, ElementsAre(0, 0, -1, -1));
-    EXPECT_TRUE(faulty.HC.startsWith('0'));
-    EXPECT_EQ(set.Totals.VnuItog, 6900);
-    EXPECT_THAT(Each(set, &Row::Qnorm), testing::Contains(300).Times(23));
+    const Row& setBack = set.Rows[4];
+    EXPECT_EQ(setBack.ReportDateText, "02.03.24 15:00");
+    EXPECT_THAT(setBack.PPQnu, ElementsAre(100, 200, -1, -1));
+    EXPECT_DOUBLE_EQ(setBack.TimeOn, 1);
+    EXPECT_EQ(set.Totals.VnuItog, 7200);
+    EXPECT_THAT(Each(set, &Row::Qnorm), testing::Each(300));
     const auto& members = set.Totals.Members;
     ASSERT_EQ(members.size(), 2U);
-    EXPECT_EQ((Numbers{members[0].VnuItog, members[0].Vns0Itog}), (Numbers{2300, 150}));
-    EXPECT_EQ((Numbers{members[1].VnuItog, members[1].Vns0Itog}), (Numbers{4600, 150}));
+    EXPECT_EQ((Numbers{members[0].VnuItog, members[0].Vns0Itog}), (Numbers{2400, 0}));
+    EXPECT_EQ((Numbers{members[1].VnuItog, members[1].Vns0Itog}), (Numbers{4800, 0}));
 }
 
 } // namespace

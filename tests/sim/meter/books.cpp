@@ -293,6 +293,9 @@ private:
         const std::int64_t wrap = transducer.VolumeWrap;
         figures.Counter =
             ((transducer.StartVolume + counterSets_[index] + WholeVolume(sums.Flow)) % wrap + wrap) % wrap;
+        if (const auto faulty = transducer.FaultyCounters.find(period.End.When);
+            faulty != transducer.FaultyCounters.end())
+            figures.Counter = faulty->second;
         figures.HeatCounter =
             std::fmod(transducer.StartWorkingVolume + sums.WorkingFlow / 3600, kWorkingWrap);
         figures.WorkingCounter =

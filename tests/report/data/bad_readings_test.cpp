@@ -1,0 +1,240 @@
+#include "report/data/report_run.h"
+
+// One hourly record whose counter reading is wrong while its time is real, and run-time counters that ran
+// ahead of the clock: they destroy no gas, and so may change no bill.
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+/// At 100 m³/h from 1 to 4 March and billed at 150 m³/h. The standard counter stands at 102,900 m³ when the
+/// record of 2 March 15:00 is closed.
+sim::Meter IntactMeter(int firmware)
+{
+    sim::Meter meter(firmware);
+    meter.PP(1).StartVolume = 100'000;
+    return meter;
+}
+
+/// Run time set ahead at a time and, where it is one reading, set back an hour later, so that only the record
+/// closed between shows it.
+void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool oneReading)
+{
+    meter.RunTimeSets = {{when, seconds}};
+    if (oneReading)
+        meter.RunTimeSets.push_back({when + 1h, -seconds});
+}
+
+struct Damage {
+    const char* Name;
+    std::function<void(sim::Meter&)> Does;
+    bool OneReading = true; ///< the record of 15:00 is no record
+};
+
+const Damage kDamages[] = {
+    {"counter of all ones but a byte",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {{March(2, 15), 0xFFFF'FF00}};
+     }},
+    {"counter 20,000 m³ low",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+     }},
+    {"counter 5,000 m³ high",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {{March(2, 15), 107'900}};
+     }},
+    {"run time 1000 h ahead in one reading",
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }},
+    {"run time half an hour ahead in one reading",
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1800, true); }},
+    {"run time 1000 h ahead from 15:00 on",
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, false); }, false},
+    {"run time an hour ahead from 15:00 on",
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 3600, false); }, false},
+    {"15:00 dated 2099, and run time an hour ahead from 16:00 on",
+     [](sim::Meter& meter) {
+         meter.DamagedHours = {{March(2, 15), sim::At(2099, 3, 2, 15)}};
+         SetRunTime(meter, March(2, 15, 30), 3600, false);
+     }},
+    {"run time set back 10 h from 15:00 on",
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, false},
+};
+
+/// A recorder of a family, at its own reporting hour or at the user's.
+struct Family {
+    const char* Name;
+    int Firmware;
+    std::optional<int> UserHour;
+};
+
+const Family kFamilies[] = {{"800 at its own hour", 850, {}}, {"800 at hour 10", 850, 10},
+                            {"800 at hour 23", 850, 23},      {"700 at hour 0", 750, 0},
+                            {"900 at hour 10", 987, 10},      {"400", 450, {}}};
+
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.Name;
+}
+
+/// What a bill states: the volumes, run time and downtime of each row and of the whole.
+struct Bill {
+    std::vector<Numbers> Volumes;
+    std::vector<double> Hours;
+};
+
+void Add(Bill& bill, const VolumeTotals& totals, double hours)
+{
+    Numbers volumes = VolumesOf(totals);
+    volumes.push_back(totals.Tns0Itog);
+    bill.Volumes.push_back(volumes);
+    bill.Hours.push_back(hours);
+}
+
+bool operator==(const Bill& left, const Bill& right)
+{
+    if (left.Volumes != right.Volumes || left.Hours.size() != right.Hours.size())
+        return false;
+    for (std::size_t i = 0; i < left.Hours.size(); ++i) {
+        if (std::abs(left.Hours[i] - right.Hours[i]) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+void PrintTo(const Bill& bill, std::ostream* out)
+{
+    for (std::size_t i = 0; i < bill.Volumes.size(); ++i)
+        *out << "\n" << testing::PrintToString(bill.Volumes[i]) << " " << bill.Hours[i] << " h";
+}
+
+/// The daily report's rows and totals over 1 to 4 March.
+Bill DailyBill(const sim::Meter& meter, const Family& family)
+{
+    ReportRun run(meter);
+    const ReportSet set = run.AtUserHour(family.UserHour).Daily();
+    Bill bill;
+    for (const Row& row : set.Rows) {
+        bill.Volumes.push_back(VolumesOf(row));
+        bill.Volumes.back().push_back(row.Tns0);
+        bill.Hours.push_back(row.TimeOn);
+    }
+    Add(bill, set.Totals, set.Totals.TimeOnItog);
+    return bill;
+}
+
+/// The totals of each set of the hourly report over 1 to 4 March.
+Bill HourlyBill(const std::vector<ReportSet>& sets)
+{
+    Bill bill;
+    for (const ReportSet& set : sets)
+        Add(bill, set.Totals, set.Totals.TimeOnItog);
+    return bill;
+}
+
+/// The set of the day that holds a time.
+const ReportSet& SetAt(const std::vector<ReportSet>& sets, sim::Time time)
+{
+    const auto set = std::ranges::find_if(sets, [time](const ReportSet& each) {
+        return each.Totals.StartDateTime < time && time <= each.Totals.StartDateTime + 24h;
+    });
+    EXPECT_NE(set, sets.end());
+    return set == sets.end() ? sets.at(0) : *set;
+}
+
+class BadReadings : public testing::TestWithParam<Family> {};
+
+// Each damage leaves both reports' rows and totals as those of the intact image, which measured 2400 m³ in
+// 24 h on 2 March, without downtime. A reading that is no record has no row: the hour after it takes its
+// volume and run time, as after an erased one. Nor does any row show its counter.
+TEST_P(BadReadings, LeaveTheBillOfTheIntactImage)
+{
+    const Family& family = GetParam();
+    const sim::Meter intact = IntactMeter(family.Firmware);
+    const Bill daily = DailyBill(intact, family);
+    ReportRun intactRun(intact);
+    const std::vector<ReportSet> intactSets =
+        intactRun.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+    const Bill hourly = HourlyBill(intactSets);
+    ASSERT_EQ(intactSets.size(), 3U);
+    EXPECT_EQ(intactSets[1].Totals.VnuItog, 2400);
+    EXPECT_EQ(intactSets[1].Totals.Tns0Itog, 0);
+
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.Name);
+        sim::Meter meter = IntactMeter(family.Firmware);
+        damage.Does(meter);
+        EXPECT_EQ(DailyBill(meter, family), daily);
+
+        ReportRun run(meter);
+        const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+        EXPECT_EQ(HourlyBill(sets), hourly);
+        const ReportSet& damaged = SetAt(sets, March(2, 15));
+        const std::vector<Row>& rows = damaged.Rows;
+        EXPECT_THAT(Each(damaged, &Row::Vnorm), testing::Contains(-256).Times(0));
+        if (!damage.OneReading) {
+            ASSERT_EQ(rows.size(), SetAt(intactSets, March(2, 15)).Rows.size());
+            continue;
+        }
+        const auto after = std::ranges::find(rows, "02.03.24 16:00", &Row::ReportDateText);
+        ASSERT_NE(after, rows.end());
+        EXPECT_NE(std::prev(after)->ReportDateText, "02.03.24 15:00");
+        EXPECT_EQ(after->Qnorm, 200);
+        EXPECT_DOUBLE_EQ(after->TimeOn, 2);
+        EXPECT_EQ(after->Tns0, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
+
+// Run time half an hour ahead from 3 March 0:00 on no longer hides the half hour without power at 3:00: the
+// day bills it as the intact image does, 30 minutes or 75 m³, and runs 23.5 h.
+TEST_P(BadReadings, HideNoOutage)
+{
+    const Family& family = GetParam();
+    sim::Meter intact = IntactMeter(family.Firmware);
+    intact.Outage(March(3, 3), March(3, 3, 30));
+    sim::Meter meter = intact;
+    meter.RunTimeSets = {{March(3, 0, 30), 1800}};
+
+    const Bill daily = DailyBill(intact, family);
+    EXPECT_EQ(DailyBill(meter, family), daily);
+    ReportRun intactRun(intact);
+    ReportRun run(meter);
+    const std::vector<ReportSet> intactSets = intactRun.AtUserHour(family.UserHour).Hourly();
+    const std::vector<ReportSet> sets = run.AtUserHour(family.UserHour).Hourly();
+    EXPECT_EQ(HourlyBill(sets), HourlyBill(intactSets));
+    const s800ReportItog& outage = SetAt(sets, March(3, 3)).Totals;
+    EXPECT_EQ((Numbers{outage.Tns0Itog, outage.Vns0Itog, outage.VnuItog}), (Numbers{30, 75, 2350}));
+    EXPECT_DOUBLE_EQ(outage.TimeOnItog, 23.5);
+}
+
+// A bad reading that closes a day is no record either: the day ends with the record before it, whose
+// counters its head shows, and the next day takes its hour. The period measures what the intact image does.
+TEST(BadReadingsAtTheReportingHour, CloseNoDay)
+{
+    for (const Family& family : {kFamilies[1], kFamilies[5]}) {
+        SCOPED_TRACE(family.Name);
+        sim::Meter meter = IntactMeter(family.Firmware);
+        meter.PP(1).FaultyCounters = {{March(2, 10), 0xFFFF'FF00}};
+        ReportRun run(meter);
+        ReportRun intact(IntactMeter(family.Firmware));
+        const std::vector<ReportSet> sets = run.AtUserHour(family.UserHour).Hourly();
+        const std::vector<ReportSet> intactSets = intact.AtUserHour(family.UserHour).Hourly();
+        ASSERT_EQ(sets.size(), intactSets.size());
+        std::int64_t measured = 0;
+        std::int64_t intactMeasured = 0;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            measured += sets[i].Totals.VnuItog;
+            intactMeasured += intactSets[i].Totals.VnuItog;
+            EXPECT_FALSE(sets[i].HeadLines.join('\n').contains("4294967040"));
+            EXPECT_THAT(Each(sets[i], &Row::Vnorm), testing::Contains(-256).Times(0));
+        }
+        EXPECT_EQ(measured, intactMeasured);
+        EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102300 м3; Vру=1150 м3");
+    }
+}
+
+} // namespace
+} // namespace tamiq

@@ -112,6 +112,8 @@ struct Episode {
 struct HourDamage {
     Time Hour;                 ///< The end of the hour whose record it is.
     std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
+    /// Erases only the entry of transducer 1 to 4, and keeps the calendar entry and the others; 0 is all.
+    int Transducer = 0;
 };
 
 /// A service visit that sets a counter: from `When` on it shows `By` more than it counted.

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "device/channel.h"
+#include "platform/save_file.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,8 +39,9 @@ std::optional<Date> DateIn(const Value& value)
 
 void TakeSettingsFile(Parsed& line, const Value& path)
 {
-    // A device or a pipe is taken too, so that the settings file's check refuses it in so many words.
-    if (path && QFileInfo(*path).exists() && !QFileInfo(*path).isDir())
+    // A folder, a device, a pipe or a link that loops is taken too, so that the settings file's check
+    // refuses it in so many words, and nothing is written in its stead.
+    if (path && NameIsTaken(*path))
         line.SettingsFile = QFileInfo(*path).absoluteFilePath();
 }
 

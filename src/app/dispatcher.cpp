@@ -283,7 +283,7 @@ void Dispatcher::RunAutomatically(const CommandLine& line)
     if (!report)
         return;
     const QString path = ReportPdfPath(*report, ui.Options->txAutoSaveReportFilesDir->text());
-    if ((!line.PdfAutoSave || SaveReportPdf(*report, path, view_)) && line.AutoExit)
+    if ((!line.PdfAutoSave || SaveNewReportPdf(*report, path, view_)) && line.AutoExit)
         window_.Env.Terminate();
 }
 

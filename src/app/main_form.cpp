@@ -23,7 +23,6 @@ namespace tamiq {
 namespace {
 
 constexpr std::chrono::milliseconds kStartUpDelay(500);
-constexpr QSize kSmallestWindow(800, 400);
 
 Operation OperationOf(CellButton button)
 {
@@ -41,7 +40,6 @@ TMainForm::TMainForm(Environment environment) : environment_(std::move(environme
     setObjectName("MainForm");
     setWindowTitle(state_.MainCaption);
     setLayout(Column({&pages_}));
-    setMinimumSize(kSmallestWindow);
     move(0, 0);
     resize(TMainForm::sizeHint());
 
@@ -89,6 +87,8 @@ bool TMainForm::FormCreate()
 
     OpenImageDialogsIn(pages_.Options->txAutoSaveArchFilesDir->text());
     OpenImageDialogsIn(pages_.Options->txFL2FilesAutoSaveDir->text());
+    // The least size is settled before the window has a native one, which without a display cannot take it.
+    layout()->activate();
     StartUpTimer.start(kStartUpDelay);
     return true;
 }

@@ -97,6 +97,13 @@ bool RefuseMissingArchive(RunContext& run, const QString& text, WorkPage logPage
     return Fail(run.Answer, ErrorCode::NoSuchArchive);
 }
 
+bool RefuseVirtualChannel(RunContext& run, const QString& refusal)
+{
+    run.View.ShowMessage(MessageIcon::Information, kAttention, refusal);
+    LogStep(run, kBadInput, kStepDone, refusal);
+    return false;
+}
+
 bool AskToReadUnconnected(RunContext& run)
 {
     return run.View.Ask(kAttention, "ПП не подключена! Все равно читать?");
@@ -306,11 +313,8 @@ bool OpeningSteps::ConfirmTransducers()
         return !asks || AskToReadUnconnected(run_);
     }
 
-    if (const QString& refusal = plan_.VirtualChannelRefusal; !refusal.isEmpty() && IsMultiChannel(run_)) {
-        run_.View.ShowMessage(MessageIcon::Information, kAttention, refusal);
-        LogStep(run_, kBadInput, kStepDone, refusal);
-        return false;
-    }
+    if (const QString& refusal = plan_.VirtualChannelRefusal; !refusal.isEmpty() && IsMultiChannel(run_))
+        return RefuseVirtualChannel(run_, refusal);
     const QString question =
         "ПП № %1, участвующая в суммарно-разностном канале, не подключена! Все равно читать?";
     return !plan_.ReadsMembers || std::ranges::all_of(VirtualChannelMembers(run_), [&](int member) {

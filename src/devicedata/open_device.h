@@ -28,6 +28,10 @@ QString MemoryText(const sAnswer& answer);
 /// Ends a run whose archive the recorder does not keep: -24, the row `text`, the log in front. Returns false.
 bool RefuseMissingArchive(RunContext& run, const QString& text, WorkPage logPage = WorkPage::ArchiveLog);
 
+/// Ends a run that asks a virtual channel for an archive that only a transducer keeps: the box and the row
+/// with `refusal`. The answer keeps its code. Returns false.
+bool RefuseVirtualChannel(RunContext& run, const QString& refusal);
+
 /// The memory of a transducer that is not connected may hold anything, so the user decides.
 bool AskToReadUnconnected(RunContext& run);
 

@@ -60,7 +60,7 @@ TIniFile::TIniFile(QString path) : path_(std::move(path))
 
     const QFileInfo info(path_);
     QFile file(path_);
-    unreadable_ = info.exists();
+    unreadable_ = NameIsTaken(path_);
     if (!info.isFile() || info.size() > kLargestFile || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray content = file.read(kLargestFile + 1);

@@ -17,8 +17,8 @@ public:
     /// One that is only read, and lies in no file.
     static TIniFile FromContent(const QByteArray& content);
 
-    /// False for a file that is there but was not read: one that could not be, and a device, a pipe or a
-    /// folder in its place, or a file larger than any settings file. It is never saved.
+    /// False for a file that is there but was not read: one that could not be, a device, a pipe, a folder or
+    /// a link that loops in its place, or a file larger than any settings file. It is never saved.
     bool Readable() const { return !unreadable_; }
 
     QStringList Sections() const;

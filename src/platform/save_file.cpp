@@ -1,7 +1,16 @@
 #include "platform/save_file.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamiq {
 namespace {
@@ -13,6 +22,13 @@ bool Failed(const QFileDevice& file, QString* reason)
     return false;
 }
 
+bool FailedWith(int error, QString* reason)
+{
+    if (reason)
+        *reason = qt_error_string(error);
+    return false;
+}
+
 bool WriteInto(const QString& path, QByteArrayView bytes, QString* reason)
 {
     QFile file(path);
@@ -20,6 +36,55 @@ bool WriteInto(const QString& path, QByteArrayView bytes, QString* reason)
         !file.flush())
         return Failed(file, reason);
     return true;
+}
+
+/// The `number`th name for a file at `path`: the first is `path` itself, the second "name_2.ext".
+QString NumberedName(const QString& path, int number)
+{
+    if (number == 1)
+        return path;
+    const QFileInfo file(path);
+    const QString numbered = file.completeBaseName() + '_' + QString::number(number);
+    return file.dir().filePath(file.suffix().isEmpty() ? numbered : numbered + '.' + file.suffix());
+}
+
+/// Writes and closes a new hidden file beside `path`. One that could not be written whole is removed.
+bool WriteBeside(const QString& path, QByteArrayView bytes, QFile& file, QString* reason)
+{
+    constexpr int kMostTries = 100;
+    const QFileInfo target(path);
+    for (int tries = 1; !file.isOpen(); ++tries) {
+        const quint32 random = QRandomGenerator::global()->generate();
+        file.setFileName(
+            target.dir().filePath(QString(".%1.%2").arg(target.fileName()).arg(random, 8, 16, QChar('0'))));
+        // Another file of that name is left alone, and another name tried.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (!file.exists() || tries == kMostTries))
+            return Failed(file, reason);
+    }
+    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+    const bool stored = written && fsync(file.handle()) == 0;
+    const int error = errno;
+    file.close();
+    if (stored)
+        return true;
+    file.remove();
+    return written ? FailedWith(error, reason) : Failed(file, reason);
+}
+
+/// Gives the file `written` the name `name` unless anything has that name already. The system's error, or 0.
+int TakeName(const QString& written, const QString& name)
+{
+    const QByteArray from = QFile::encodeName(written);
+    const QByteArray to = QFile::encodeName(name);
+    // A link is made only under a name that nothing has, in one step, so that no other program can slip in
+    // between. A file system without links, such as a memory card's, renames without replacing instead.
+    if (link(from, to) == 0) {
+        unlink(from);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -43,6 +108,32 @@ bool SaveFile(const QString& path, QByteArrayView bytes, std::optional<QFileDevi
         return false;
     }
     return file.commit() || Failed(file, reason);
+}
+
+std::optional<QString> SaveNewFile(const QString& path, QByteArrayView bytes, QString* reason)
+{
+    constexpr int kMostNames = 9999;
+
+    QFile file;
+    if (!WriteBeside(path, bytes, file, reason))
+        return std::nullopt;
+    int error = EEXIST;
+    for (int number = 1; number <= kMostNames && error == EEXIST; ++number) {
+        const QString name = NumberedName(path, number);
+        error = TakeName(file.fileName(), name);
+        if (error == 0)
+            return name;
+    }
+    file.remove();
+    FailedWith(error, reason);
+    return std::nullopt;
+}
+
+bool NameIsTaken(const QString& path)
+{
+    struct stat status {};
+    // Else nothing is there, or a link leads to nothing.
+    return stat(QFile::encodeName(path), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 } // namespace tamiq

@@ -13,4 +13,14 @@ namespace tamiq {
 bool SaveFile(const QString& path, QByteArrayView bytes,
               std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString* reason = nullptr);
 
+/// Puts `bytes` whole in a file that was not there before: at `path`, or where anything has that name, at
+/// the first free one of "name_2.ext", "name_3.ext" and so on beside it. Nothing that is there is replaced,
+/// and programs that save at once under one name each get a name of their own. Returns the path written;
+/// none, and no file, when the bytes could not all be written.
+std::optional<QString> SaveNewFile(const QString& path, QByteArrayView bytes, QString* reason = nullptr);
+
+/// True when `path` names anything, also what cannot be reached: a link that loops, say. A link that leads
+/// to nothing names nothing: whatever is written there is made where it leads.
+bool NameIsTaken(const QString& path);
+
 } // namespace tamiq

@@ -115,6 +115,32 @@ TEST_F(Program, PrintsTheDailyReportOfAnImage)
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
 }
 
+TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
+{
+    const QStringList arguments{"-fl2file", Image(),      "-fl2repday",   "month",
+                                "-dt1",     "01.03.2024", "-pdfautosave", "-autoexit"};
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int run = 0; run < 3; ++run) {
+        QProcess& each = *runs.emplace_back(std::make_unique<QProcess>());
+        each.setProcessEnvironment(process.processEnvironment());
+        each.setWorkingDirectory(folder.path());
+        each.setProgram(process.program());
+        each.setArguments(arguments);
+    }
+    for (const auto& run : runs)
+        run->start();
+    for (const auto& run : runs) {
+        EXPECT_TRUE(run->waitForFinished(kPatienceMs)) << run->readAllStandardError().toStdString();
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run->exitCode(), 0);
+    }
+    // Runs in one second share a name, and all but the first take it with a number.
+    const QStringList files = Files("1001_(Days_Report)_(*.pdf");
+    EXPECT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    for (const QString& file : files)
+        ExpectDailyReport(PdfPages(folder.filePath(file)));
+}
+
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
     const QStringList pages =
@@ -193,11 +219,23 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
 TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
 {
     const QString settings = folder.filePath("Tamiq.INI");
+    const QString refused = "Ошибка № -100: Не выходит открыть файл\n";
     QFile::link("/dev/full", settings);
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
-    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
-                Says("Ошибка № -100: Не выходит открыть файл\n" + settings));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says(refused + settings));
     EXPECT_EQ(QFileInfo(settings).symLinkTarget(), "/dev/full");
+
+    // A link to itself, and "-i" naming a folder.
+    QFile::remove(settings);
+    QFile::link(settings, settings);
+    QFile::remove(folder.filePath(Files("*.pdf").value(0)));
+    const QString links = folder.filePath("links");
+    QDir().mkdir(links);
+    ExpectDailyReport(
+        ReportOnMarch({"-i", links, "-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
+                AllOf(Says(refused + settings), Says(refused + links)));
+    EXPECT_EQ(QFileInfo(settings).symLinkTarget(), settings);
 }
 
 TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)

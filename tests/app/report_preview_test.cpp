@@ -1,6 +1,7 @@
 #include "app/test_window.h"
 #include "sim/image_files.h"
 #include "sim/recorder.h"
+#include "support/full_disk.h"
 #include "support/pdf_text.h"
 
 #include <QScrollBar>
@@ -120,7 +121,7 @@ QStringList ReportOnMarch(
     return QDir(window.Path()).entryList({"*.pdf*"});
 }
 
-TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
+TEST(UnattendedReports, APdfReplacesNoFileAndTakesTheNextFreeName)
 {
     QString name;
     {
@@ -130,11 +131,34 @@ TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
         EXPECT_TRUE(window.Terminated);
         name = written.front();
     }
+    const QString second = QString(name).replace(".pdf", "_2.pdf");
+    const QString third = QString(name).replace(".pdf", "_3.pdf");
 
-    // The same run at the same time, with that name taken by a folder.
+    // The same run at the same time, with that name taken by an earlier report and the next by a folder.
     TestWindow window;
-    EXPECT_THAT(ReportOnMarch(window, [&] { QDir(window.Path()).mkdir(name); }), ElementsAre(name));
-    EXPECT_TRUE(QFileInfo(window.Path(name)).isDir());
+    EXPECT_THAT(ReportOnMarch(window,
+                              [&] {
+                                  window.WriteFile(name, "earlier");
+                                  QDir(window.Path()).mkdir(second);
+                              }),
+                ElementsAre(name, second, third));
+    QFile earlier(window.Path(name));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+    EXPECT_THAT(PdfPages(window.Path(third)).value(0), Says("Итого за март 2024 г."));
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+    EXPECT_TRUE(window.Terminated);
+}
+
+TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
+{
+    const FullDisk disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    TestWindow window;
+    window.WriteSettings("[MainOptions]\nAutoSaveReportFilesDir=" + disk.Path().toUtf8() + '\n');
+    EXPECT_THAT(ReportOnMarch(window), IsEmpty());
+    EXPECT_THAT(disk.Files(), IsEmpty());
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre(Says("Ошибка № -104")));
     EXPECT_FALSE(window.Terminated);
 }

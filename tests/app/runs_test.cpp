@@ -166,6 +166,21 @@ TEST_F(WindowRuns, OpeningAnImageReadsAllItsArchivesAndStaysOpen)
     EXPECT_TRUE(window.Ui().AOPAll->IsTabShown(WorkPage::ReportLog));
 }
 
+TEST_F(WindowRuns, AllArchivesOfAVirtualChannelAreItsHoursAndDays)
+{
+    sim::Meter meter(850, 2);
+    meter.Formulas[0] = 0x0A;
+    const QString image = sim::SaveFile(window.Path("m.FL2"), sim::Fl2Image(sim::MemoryOf(meter)));
+    window.Start({"-fl2file", image, "-fl2readarch", "-pp", "5"});
+
+    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Внимание!: Не бывает суммарного архива событий!"));
+    EXPECT_EQ(Stages(WorkPage::ArchiveLog).back(), "Неверные исходные данные");
+    ExpectIdleOn(WorkPage::ArchiveLog);
+    EXPECT_GT(window.State().Grids.asHoursArch.RowCount(), 0);
+    EXPECT_GT(window.State().Grids.asDaysArch.RowCount(), 0);
+    EXPECT_TRUE(window.Ui().AOPAll->IsTabShown(WorkPage::DaysArchive));
+}
+
 TEST_F(WindowRuns, AFailedRunDoesNotShowTheLastMetersTable)
 {
     const QString image = sim::SaveFile(window.Path("m.fl2"), sim::Fl2Image(sim::MemoryOf(sim::Meter(987))));

@@ -206,6 +206,68 @@ TEST(DeviceDataPage, StacksItsListsWhenTheyWouldBeTooNarrowToRead)
     EXPECT_TRUE(QTest::qWaitFor([&] { return lists.orientation() == Qt::Vertical; }));
 }
 
+/// Where a control stands in the window, and what of it the controls around it leave in sight.
+QRect InWindow(const QWidget& control)
+{
+    return {control.mapTo(control.window(), QPoint(0, 0)), control.size()};
+}
+
+QRect InSight(const QWidget& control)
+{
+    QRect sight = InWindow(control);
+    for (const QWidget* outer = control.parentWidget(); outer; outer = outer->parentWidget())
+        sight &= InWindow(*outer);
+    return sight;
+}
+
+TEST(SmallWindows, NoPanelCoversAnotherAndTheChoicesStayWhole)
+{
+    TestWindow window;
+    window.WriteSettings("[FormPositions]\nMainFormWidth=800\nMainFormHeight=600\n");
+    window.Start();
+    TMainForm& form = window.Form();
+    EXPECT_EQ(form.size(), QSize(800, 600));
+    const QSize least = form.minimumSize();
+
+    const char* const choices[] = {"rbtHoursArch", "rbtConstantsArch", "rbtAllArch",
+                                   "rbtMonthArch", "rbtOneDayArch",    "btStartAction1"};
+    for (const char* const period : {"rbtMonthArch", "rbtPeriodArch", "rbtOneDayArch"}) {
+        window.Click(period);
+        for (const QSize size : {QSize(800, 600), form.minimumSize()}) {
+            SCOPED_TRACE(
+                QString("%1 at %2 x %3").arg(period).arg(size.width()).arg(size.height()).toStdString());
+            form.resize(size);
+            QApplication::sendPostedEvents(); // the layouts
+            QList<QRect> areas;
+            for (const QWidget* const area : window.Ui().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!area->isVisible())
+                    continue;
+                EXPECT_TRUE(form.rect().contains(InWindow(*area))) << area->objectName().toStdString();
+                for (const QRect& other : areas)
+                    EXPECT_FALSE(other.intersects(InWindow(*area))) << area->objectName().toStdString();
+                areas << InWindow(*area);
+            }
+            for (const char* const name : choices) {
+                const auto& button = window.Find<QPushButton>(name);
+                const QWidget* panel = button.parentWidget();
+                while (!dynamic_cast<const Panel*>(panel) && panel != window.Ui().AOPLeft)
+                    panel = panel->parentWidget();
+                EXPECT_TRUE(button.isVisible()) << name;
+                EXPECT_TRUE(InSight(*panel).contains(InWindow(button))) << name;
+                EXPECT_FALSE(InWindow(*window.Ui().AOPPeriodChoice).intersects(InWindow(button))) << name;
+            }
+        }
+    }
+
+    // A run takes the pagers away and brings them back, and the least size stays put meanwhile.
+    window.Ui().Collapse();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(form.minimumSize(), least);
+    window.Ui().ArrangeFor(LeftPage::Additional);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(form.minimumSize(), least);
+}
+
 TEST(ServiceMode, NeedsTheMarkerForTheDoubleClickButNotForTheChord)
 {
     TestWindow window;
@@ -342,18 +404,39 @@ TEST(Settings, TellOfSettingsThatAreNoFileAndWriteNothingIntoThem)
 {
     TestWindow window;
     const QString own = window.Path("Tamiq.INI");
-    const QString other = window.Path("links.ini");
+    const QString device = window.Path("device.ini");
+    const QString folder = window.Path("folder.ini");
+    const QString loop = window.Path("loop.ini");
     ASSERT_EQ(mkfifo(own.toLocal8Bit(), 0600), 0);
-    QFile::link("/dev/full", other);
-    window.Start({"-i", other});
+    QFile::link("/dev/full", device);
+    QDir().mkdir(folder);
+    QFile::link(window.Path("round.ini"), loop);
+    QFile::link(loop, window.Path("round.ini"));
     const QString refused = "Ошибка № -100: Не выходит открыть файл\n";
-    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused + own, refused + other));
-    EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 60);
 
-    window.Form().close();
-    EXPECT_EQ(window.Dialogs.Messages.last(), "Ошибка № -104: Не выходит сохранить файл\n" + other);
-    EXPECT_FALSE(QFileInfo(own).isFile());
-    EXPECT_EQ(QFileInfo(other).symLinkTarget(), "/dev/full");
+    // The program's own settings are a pipe, then a link to itself; "-i" names another such file, or none.
+    for (const QString& other : {device, folder, loop, QString()}) {
+        SCOPED_TRACE(other.toStdString());
+        if (other == folder) {
+            QFile::remove(own);
+            QFile::link(own, own);
+        }
+        QStringList told{refused + own};
+        if (!other.isEmpty())
+            told << refused + other;
+        window.Dialogs.Messages.clear();
+        window.Start(other.isEmpty() ? QStringList() : QStringList{"-i", other});
+        EXPECT_EQ(window.Dialogs.Messages, told);
+        EXPECT_EQ(window.Ui().Connect->txConnectPhoneWait->value(), 60);
+
+        window.Form().close();
+        EXPECT_EQ(window.Dialogs.Messages,
+                  told << "Ошибка № -104: Не выходит сохранить файл\n" + (other.isEmpty() ? own : other));
+        EXPECT_FALSE(QFileInfo(own).isFile());
+        EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/full");
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(loop).symLinkTarget(), window.Path("round.ini"));
+    }
 }
 
 TEST(Settings, KeepTheWindowOnAScreen)

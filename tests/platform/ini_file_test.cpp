@@ -51,23 +51,37 @@ TEST(IniFile, ReadsOnlyARegularFileOfTheSizeOfSettings)
     const QString pipe = folder.filePath("pipe.ini");
     const QString full = folder.filePath("full.ini");
     const QString huge = folder.filePath("huge.ini");
+    const QString loop = folder.filePath("loop.ini");
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit(), 0600), 0);
     QFile::link("/dev/full", full);
+    QFile::link(loop, loop);
     QFile sparse(huge);
     sparse.open(QIODevice::WriteOnly);
     sparse.write("[Pribor]\r\nReqCode=5\r\n");
     sparse.resize(qint64{1} << 30);
     sparse.close();
 
-    for (const QString& path : {pipe, full, huge}) {
+    for (const QString& path : {pipe, full, huge, loop}) {
         SCOPED_TRACE(path.toStdString());
-        const TIniFile refused(path); // would wait for a writer, read without end, or fill the memory
+        // would wait for a writer, read without end, fill the memory, or put a file in place of the link
+        const TIniFile refused(path);
         EXPECT_FALSE(refused.Readable());
         EXPECT_EQ(refused.Read("Pribor", "ReqCode"), std::nullopt);
         EXPECT_FALSE(refused.Save());
     }
     EXPECT_EQ(QFileInfo(pipe).isFile(), false);
     EXPECT_EQ(QFileInfo(huge).size(), qint64{1} << 30);
+    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), loop);
+
+    // A link to settings yet to be made is no refusal: they are made where it leads.
+    const QString ahead = folder.filePath("ahead.ini");
+    QFile::link(folder.filePath("made.ini"), ahead);
+    TIniFile first(ahead);
+    EXPECT_TRUE(first.Readable());
+    first.Write("Pribor", "ReqCode", "5");
+    EXPECT_TRUE(first.Save());
+    EXPECT_EQ(TIniFile(folder.filePath("made.ini")).Read("Pribor", "ReqCode"), "5");
+    EXPECT_TRUE(QFileInfo(ahead).isSymLink());
 
     // Links to a few thousand meters.
     QFile large(folder.filePath("large.ini"));

@@ -2,8 +2,12 @@
 
 #include "support/full_disk.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <set>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,6 +29,10 @@ TEST(SaveFile, LeavesTheOldFileWholeWhenTheDiskIsFull)
         EXPECT_FALSE(SaveFile(disk.Path("a.txt"), QByteArray(size, 'x'), std::nullopt, &reason)) << size;
         EXPECT_EQ(disk.Content("a.txt"), "old");
         EXPECT_THAT(disk.Files(), ElementsAre("a.txt")) << "no temporary file stays";
+        EXPECT_FALSE(reason.isEmpty());
+        reason.clear();
+        EXPECT_EQ(SaveNewFile(disk.Path("a.txt"), QByteArray(size, 'x'), &reason), std::nullopt) << size;
+        EXPECT_THAT(disk.Files(), ElementsAre("a.txt")) << "no part of a new file stays";
         EXPECT_FALSE(reason.isEmpty());
     }
 }
@@ -59,6 +67,74 @@ TEST(SaveFile, PutsANewFileInPlaceWithItsPermissions)
     EXPECT_EQ(file.readAll(), "new");
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_FALSE(SaveFile(folder.filePath("missing/a.ini"), "new"));
+}
+
+TEST(SaveFile, PutsANewFileUnderTheFirstNameThatNothingHas)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("7_(Days_Report)_(2024.03.01_10-00-00).pdf");
+    const auto numbered = [&](int number) {
+        return folder.filePath(QString("7_(Days_Report)_(2024.03.01_10-00-00)_%1.pdf").arg(number));
+    };
+    QFile old(path);
+    old.open(QIODevice::WriteOnly);
+    old.write("old");
+    old.close();
+    QDir().mkdir(numbered(2));
+    QFile::link(folder.filePath("nowhere/x.pdf"), numbered(3));
+    QFile::link(numbered(4), numbered(4));
+
+    EXPECT_EQ(SaveNewFile(path, "new"), numbered(5));
+    const auto content = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(content(path), "old");
+    EXPECT_EQ(content(numbered(5)), "new");
+    EXPECT_TRUE(QFileInfo(numbered(2)).isDir());
+    EXPECT_TRUE(QFileInfo(numbered(3)).isSymLink());
+    EXPECT_EQ(QFileInfo(numbered(4)).symLinkTarget(), numbered(4));
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                  .size(),
+              5)
+        << "no hidden file stays";
+    EXPECT_EQ(QFileInfo(numbered(5)).permissions(), QFileInfo(path).permissions());
+
+    EXPECT_EQ(SaveNewFile(folder.filePath("plain"), "1"), folder.filePath("plain"));
+    EXPECT_EQ(SaveNewFile(folder.filePath("plain"), "2"), folder.filePath("plain_2"));
+    EXPECT_EQ(SaveNewFile(folder.filePath("missing/a.pdf"), "new"), std::nullopt);
+}
+
+TEST(SaveFile, ProgramsThatSaveUnderOneNameAtOnceEachKeepTheirFile)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("report.pdf");
+    constexpr int kWriters = 8;
+    constexpr int kFilesEach = 25;
+    std::vector<std::vector<std::optional<QString>>> names(kWriters);
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&, writer] {
+            for (int file = 0; file < kFilesEach; ++file)
+                names[writer].push_back(SaveNewFile(path, QByteArray(10'000, char('A' + writer))));
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+
+    std::set<QString> distinct;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (const std::optional<QString>& name : names[writer]) {
+            ASSERT_TRUE(name);
+            distinct.insert(*name);
+            QFile file(*name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == QByteArray(10'000, char('A' + writer))) << name->toStdString();
+        }
+    }
+    EXPECT_EQ(distinct.size(), std::size_t{kWriters * kFilesEach});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), kWriters * kFilesEach);
 }
 
 } // namespace

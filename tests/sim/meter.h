@@ -112,6 +112,8 @@ struct Episode {
 struct HourDamage {
     Time Hour;                 ///< The end of the hour whose record it is.
     std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
+    /// The cut came once the record's time was written: the rest of it, its counters among them, is erased.
+    bool KeepsTime = false;
     /// Erases only the entry of transducer 1 to 4, and keeps the calendar entry and the others; 0 is all.
     int Transducer = 0;
 };

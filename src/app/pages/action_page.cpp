@@ -50,7 +50,9 @@ ActionPage::ActionPage(UserChoices& choices, const OptionsPage& options, PeriodP
     apPeriodArchive->Fill({Row({rbtFullArch, rbtMonthArch}), Row({rbtPeriodArch, rbtOneDayArch})});
     apAddDataForAction->Fill(
         {Field("Интервал опроса, сек", txCurrentDataPeriod), Field("Отчетный час", txReportHour)});
-    FillPage(*this, {apActionChoice, apKindArchive, apPeriodArchive, apAddDataForAction}, btStartAction1);
+    // The choices of every run and "Пуск" stay in sight together, however small the window.
+    FillPage(*this, {apActionChoice, apKindArchive, apPeriodArchive, apAddDataForAction}, btStartAction1,
+             PageHeight::HoldsAll);
     // After an additional operation the stored action has no button, and "Пуск" must still do something.
     actions_.Press(ActionKind::BuildReport);
     ShowActionData();

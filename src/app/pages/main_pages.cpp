@@ -6,26 +6,41 @@ namespace {
 constexpr int kLeftPagerWidth = 384;
 constexpr int kPeriodPagerWidth = 344;
 constexpr int kWindowMargin = 6;
+constexpr QSize kSmallest(800, 400);
 
-QWidget* MakeGreeting()
-{
-    QLabel* const title = MakeLabel("Велзо-КХ.\nКоммерческий отчет");
-    QLabel* const hint =
-        MakeLabel("Выберите действие, проверьте параметры на вкладке «Связь» и нажмите «Пуск».");
-    title->setProperty("role", "title");
-    hint->setProperty("role", "hint");
-    for (QLabel* const label : {title, hint}) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
+/// What the window says before its first run. Where the pagers beside it leave too little room, it makes way
+/// rather than cover them.
+class Greeting : public QWidget {
+public:
+    Greeting()
+    {
+        title_->setProperty("role", "title");
+        hint_->setProperty("role", "hint");
+        for (QLabel* const label : {title_, hint_}) {
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+        }
+        QBoxLayout* const column = Column({title_, hint_});
+        column->insertStretch(0, 2);
+        column->addStretch(3);
+        setLayout(column);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 
-    QBoxLayout* const column = Column({title, hint});
-    column->insertStretch(0, 2);
-    column->addStretch(3);
-    auto* const greeting = new QWidget;
-    greeting->setLayout(column);
-    return greeting;
-}
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const int needed = std::max(title_->minimumSizeHint().width(), hint_->minimumSizeHint().width());
+        for (QLabel* const label : {title_, hint_})
+            label->setVisible(width() >= needed);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QLabel* const title_ = MakeLabel("Велзо-КХ.\nКоммерческий отчет");
+    QLabel* const hint_ =
+        MakeLabel("Выберите действие, проверьте параметры на вкладке «Связь» и нажмите «Пуск».");
+};
 
 } // namespace
 
@@ -36,7 +51,7 @@ MainPages::MainPages(WindowState& state, const Environment& environment, QWidget
       Action(new ActionPage(state.Choices, *Options, *AOPPeriodChoice)),
       Additional(new AdditionalPage(state.Choices, environment)), Connect(new ConnectPage(environment)),
       Templates(new TemplatesPage(environment.Dialogs)), Ftp(new FtpPage(environment.Dialogs)),
-      AOPAll(new WorkArea(state)), greeting_(MakeGreeting())
+      AOPAll(new WorkArea(state)), greeting_(new Greeting)
 {
     AddLeftPages();
     AOPLeft->setFixedWidth(kLeftPagerWidth);
@@ -54,9 +69,26 @@ MainPages::MainPages(WindowState& state, const Environment& environment, QWidget
     btCancelArchieveAction->hide();
 }
 
+// The pagers come and go with every run, and the window keeps the room for both, so that its least size stays
+// put: neither pager ever covers the other, and a window without a display is told no new size.
+QSize MainPages::minimumSizeHint() const
+{
+    const auto least = [](const QWidget* pager) {
+        return pager->minimumSizeHint().expandedTo(pager->minimumSize());
+    };
+    const QSize left = least(AOPLeft);
+    const QSize period = least(AOPPeriodChoice);
+    const int spacing = layout()->spacing();
+    const QSize pagers =
+        QSize(left.width() + spacing + period.width() + spacing, std::max(left.height(), period.height()))
+            .grownBy(layout()->contentsMargins());
+    return QWidget::minimumSizeHint().expandedTo(pagers).expandedTo(kSmallest);
+}
+
 void MainPages::AddLeftPages()
 {
     AOPLeft->setTabPosition(QTabWidget::West);
+    AOPLeft->setUsesScrollButtons(false); // every tab in sight keeps the window as tall as they are
     AOPLeft->AddPage("aopAction", "Архивы и отчеты", Action);
     AOPLeft->AddPage("aopAdditionalAction", "Доп. операции", Additional);
     AOPLeft->AddPage("aopConnect", "Связь", Connect);

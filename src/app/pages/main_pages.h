@@ -17,6 +17,9 @@ public:
 
     bool InServiceMode() const { return Service->InServiceMode(); }
 
+    /// What the pagers beside each other need, and no less than the smallest window of all.
+    QSize minimumSizeHint() const override;
+
     /// Gives the whole window to the work area.
     void Collapse();
     /// Shows the work area in place of the greeting that stands there at first.

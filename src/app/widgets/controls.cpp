@@ -163,7 +163,7 @@ QBoxLayout* WideField(const QString& label, QWidget* field)
     return box;
 }
 
-void FillPage(QWidget& page, std::initializer_list<LayoutItem> panels, QWidget* footer)
+void FillPage(QWidget& page, std::initializer_list<LayoutItem> panels, QWidget* footer, PageHeight height)
 {
     auto* const content = new QWidget;
     QBoxLayout* const column = Column(panels);
@@ -171,13 +171,17 @@ void FillPage(QWidget& page, std::initializer_list<LayoutItem> panels, QWidget* 
     column->addStretch();
     content->setLayout(column);
 
-    auto* const scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    QWidget* body = content;
+    if (height == PageHeight::Scrolls) {
+        auto* const scroll = new QScrollArea;
+        scroll->setWidget(content);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        body = scroll;
+    }
 
-    QBoxLayout* const layout = footer ? Column({scroll, footer}) : Column({scroll});
+    QBoxLayout* const layout = footer ? Column({body, footer}) : Column({body});
     layout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     page.setLayout(layout);
 }

@@ -49,7 +49,11 @@ QBoxLayout* Field(const QString& label, QWidget* field);
 /// A wide field with its label above.
 QBoxLayout* WideField(const QString& label, QWidget* field);
 
-/// Fills a side page: the panels scroll when they must, and the footer stays in sight below them.
-void FillPage(QWidget& page, std::initializer_list<LayoutItem> panels, QWidget* footer = nullptr);
+/// Whether a side page's panels scroll when the window is too low for them, or keep the window that tall.
+enum class PageHeight { Scrolls, HoldsAll };
+
+/// Fills a side page: the panels above, and the footer in sight below them.
+void FillPage(QWidget& page, std::initializer_list<LayoutItem> panels, QWidget* footer = nullptr,
+              PageHeight height = PageHeight::Scrolls);
 
 } // namespace tamiq

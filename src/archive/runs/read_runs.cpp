@@ -49,6 +49,9 @@ bool PassesGasChangeGate(RunContext& run)
     return !(IsFlashSource(run.Request.ConnectionCode) && IsOldRecorder(run)) || RefuseGasChanges(run);
 }
 
+// What a virtual channel is refused: only its hours and days are sums of its members'.
+constexpr const char* kNoChannelEvents = "Не бывает суммарного архива событий!";
+
 bool WantsWholeArchive(const RunContext& run)
 {
     return run.Options.PeriodChoice == PeriodKind::Whole;
@@ -168,7 +171,7 @@ bool ReadEventsArchive(RunContext& run)
         .CancelText = "Процесс получения архива событий прерван!",
         .Gauge = GaugeUse::Moved,
         .AsksAboutUnconnected = IsMultiChannel,
-        .VirtualChannelRefusal = "Не бывает суммарного архива событий!",
+        .VirtualChannelRefusal = kNoChannelEvents,
     };
     return OpenDevice(run, plan) && ReadEvents(run, run.Options.ShowRawEvents);
 }
@@ -205,6 +208,8 @@ bool ReadAllArchives(RunContext& run)
     PrepareRawEvents(run, RawEventsDate::Moment);
     if (IsOneHourImage(run))
         return ReadHours(run);
+    if (IsVirtualChannel(run.Request.PPNumber))
+        return ReadHours(run) && ReadDays(run) && RefuseVirtualChannel(run, kNoChannelEvents);
     return ReadHours(run) && ReadDays(run) && ReadEvents(run, run.Options.ServiceMode) &&
            ReadConstants(run) && (!KeepsGasChanges(run) || ReadGasChanges(run));
 }

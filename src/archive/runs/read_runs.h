@@ -11,7 +11,8 @@ bool ReadEventsArchive(RunContext& run);
 bool ReadConstantsArchive(RunContext& run);
 bool ReadGasChangeArchive(RunContext& run);
 
-/// The five archives above, until one fails.
+/// The five archives above, until one fails. A virtual channel has only its hours and days, and its events
+/// are refused after them.
 bool ReadAllArchives(RunContext& run);
 
 /// The daily and hourly diagnostics of an ultrasonic transducer and of its rays.

@@ -5,6 +5,7 @@
 #include "device/meter_rules.h"
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
+#include "report/data/hour_checks.h"
 #include "report/data/values_at_time.h"
 
 namespace tamiq {
@@ -16,20 +17,31 @@ bool IsOlderMeter(Firmware firmware)
 }
 
 /// A period begins with what its first record had before its own hour, taken across records that are not
-/// valid.
+/// valid, and across one that lost its counters.
 PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex last)
 {
     const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
-    PeriodEnds ends;
+    const HourSteps steps(hours, FlowLimitOf(answer));
+    PeriodEnds ends{.Range = CounterRangeOf(answer, answer.PPBlock)};
+    const PeriodRecords records(steps, ends.Range);
+    const auto readings = [&](int index) {
+        const sHour400Arch& hour = hours.at(index);
+        return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
+    };
     if (first) {
-        const sHour400Arch hour = HourOf400(answer, HourSteps(hours, FlowLimitOf(answer)), *first);
-        ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
-                      ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+        const int index = static_cast<int>(*first);
+        const int opening = records.Opening(index);
+        if (opening == index ||
+            (opening == steps.Valid().ReferenceOf(index) && records.HasRealCounters(index))) {
+            const sHour400Arch hour = HourOf400(answer, steps, index);
+            ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
+                          ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+        } else {
+            ends.Start = readings(opening);
+        }
     }
-    if (last) {
-        const sHour400Arch& hour = hours.at(*last);
-        ends.End = {TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
-    }
+    if (last)
+        ends.End = readings(records.Closing(static_cast<int>(*last)));
     return ends;
 }
 
@@ -85,7 +97,8 @@ QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options,
     const DeviceSummary summary = SummarizeDevice(answer, digits);
     const PeriodEnds ends = source == Head400Source::Hour400Arch
                                 ? EndsOfHours(answer, firstRecord, lastRecord)
-                                : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord);
+                                : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord,
+                                             CounterRangeOf(answer, answer.PPBlock));
     QStringList lines;
     lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
                  summary.MeterNumber + RecorderText(answer, answer.Common400);

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
+#include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
 #include "report/data/values_at_time.h"
@@ -135,34 +136,51 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
 }
 
 /// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
-PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last)
+/// Both ends are taken across a record that lost its counters, where the step across it is sound within
+/// `limit`: a channel's members go by the bound of a flow that is not known.
+PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last,
+                       const CounterRange& range, FlowLimit limit = {})
 {
+    const HourSteps steps(hours, limit);
+    const PeriodRecords records(steps, range);
     const auto readings = [&](int index) {
         const sHour800Arch& hour = hours.at(index);
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
-    return {first ? std::optional(readings(ValidHours(hours).ReferenceOf(*first))) : std::nullopt,
-            last ? std::optional(readings(*last)) : std::nullopt};
+    PeriodEnds ends{.Range = range};
+    if (first)
+        ends.Start = readings(records.Opening(static_cast<int>(*first)));
+    if (last)
+        ends.End = readings(records.Closing(static_cast<int>(*last)));
+    return ends;
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
 {
     const QString symbol = steam ? "М" : "V";
-    const auto counter = [steam](const std::optional<Readings>& readings) {
-        return (readings ? QString::number(readings->Standard) : kUnknown) + (steam ? " кг;" : " м3;");
+    const auto counter = [&](const std::optional<Readings>& readings) {
+        return (readings ? CounterText(readings->Standard, ends.Range.Standard) : kUnknown) +
+               (steam ? " кг;" : " м3;");
     };
     return symbol + "нач=" + counter(ends.Start) + (ends.End ? " " : "") + symbol +
            "кон=" + counter(ends.End);
 }
 
+/// The channel's own records, which come without a block, keep volumes of the hour that no counter's range
+/// bounds.
+CounterRange ChannelCounterRange(const sAnswer& answer, const PPDataBlock* member)
+{
+    return member ? CounterRangeOf(answer, *member) : CounterRange::Unbounded();
+}
+
 /// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
-/// transducer's block it is given.
+/// transducer's block it is given; none for the channel's own.
 template <typename Archive, typename EndsOf>
 QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int channel, int contractHour,
                         const Archive& own, const PerTransducer<Archive>& members, const EndsOf& endsOf)
 {
     const ChannelFormula formula = answer.Common800.FormulaOf(channel);
-    const PeriodEnds ends = endsOf(own, answer.PPBlock);
+    const PeriodEnds ends = endsOf(own, nullptr);
     QString terms;
     QStringList serials;
     QStringList memberLines;
@@ -180,7 +198,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
         terms += formula.TermOf(transducer);
         serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
         memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
-        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], block), steam);
+        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], &block), steam);
         ++position;
     }
     return QStringList{MeterLine(answer, SummarizeDevice(answer, digits)),
@@ -196,8 +214,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay)
 {
-    Period period{
-        EndsOfDays(answer.pDay800Arch, firstDay, lastDay, StandardCounterWrap(answer, answer.PPBlock))};
+    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay, CounterRangeOf(answer, answer.PPBlock))};
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -211,7 +228,7 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
                                   RecordIndex firstDay, RecordIndex lastDay)
 {
     Period period{.ends = EndsOfDays(answer.DailyAvgRecords61, firstDay, lastDay,
-                                     StandardCounterWrap(answer, answer.PPBlock)),
+                                     CounterRangeOf(answer, answer.PPBlock)),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
@@ -220,10 +237,13 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
                                        RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour)
 {
-    Period period{.ends = EndsOfHours(answer.pHour800Arch, firstHour, lastHour),
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{.ends = EndsOfHours(answer.pHour800Arch, firstHour, lastHour, range, limit),
                   .contractHour = options.ReportHour};
-    LookUpByTime(period, answer,
-                 EndsOfHours(answer.pHour800Arch, firstHour ? firstHour : lookupHour, {}).Start);
+    LookUpByTime(
+        period, answer,
+        EndsOfHours(answer.pHour800Arch, firstHour ? firstHour : lookupHour, {}, range, limit).Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
@@ -232,17 +252,18 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 {
     const int contractHour = firstDay ? answer.pDay800Arch.at(*firstDay).ContractHour : 0;
     return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
-                       answer.pDayVChMember, [&](const auto& days, const PPDataBlock& block) {
-                           return EndsOfDays(days, firstDay, lastDay, StandardCounterWrap(answer, block));
+                       answer.pDayVChMember, [&](const auto& days, const PPDataBlock* block) {
+                           return EndsOfDays(days, firstDay, lastDay, ChannelCounterRange(answer, block));
                        });
 }
 
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour)
 {
-    return ChannelHead(
-        answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
-        [&](const auto& hours, const PPDataBlock&) { return EndsOfHours(hours, firstHour, lastHour); });
+    return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
+                       answer.pHourVChMember, [&](const auto& hours, const PPDataBlock* block) {
+                           return EndsOfHours(hours, firstHour, lastHour, ChannelCounterRange(answer, block));
+                       });
 }
 
 } // namespace tamiq

@@ -7,31 +7,34 @@
 namespace tamiq {
 namespace {
 
-QString ReadingsText(const std::optional<Readings>& readings, ReportUnits units)
+QString ReadingsText(const std::optional<Readings>& readings, const CounterRange& range, ReportUnits units)
 {
-    const QString standard = readings ? QString::number(readings->Standard) : kUnknown;
-    const QString working = readings ? QString::number(readings->Working) : kUnknown;
+    const QString standard = readings ? CounterText(readings->Standard, range.Standard) : kUnknown;
+    const QString working = readings ? CounterText(readings->Working, range.Working) : kUnknown;
     switch (units) {
     case ReportUnits::MassAndHeat: return "М=" + standard + " кг; Теплота=" + working + " Мкал";
     case ReportUnits::MassVolume: return "М=" + standard + " кг; Vру=" + working + " м3";
     case ReportUnits::HeatMeter:
-        return "М=" + standard + " кг; Теплота=" + (readings ? FormatFixed(readings->Heat, 0) : kUnknown) +
-               " Гкал";
+        return "М=" + standard +
+               " кг; Теплота=" + (readings ? HeatCounterText(readings->Heat, 0) : kUnknown) + " Гкал";
     default: return "Vсу=" + standard + " м3; Vру=" + working + " м3";
     }
 }
 
 } // namespace
 
-long double StandardCounterWrap(const sAnswer& answer, const PPDataBlock& transducer)
+CounterRange CounterRangeOf(const sAnswer& answer, const PPDataBlock& transducer)
 {
+    CounterRange range{.KeepsHeat = answer.Firmware.CountsHeat()};
     if (IsLargeFlash(answer.FlashType) && HasMassAndHeatLayout(answer, transducer))
-        return static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
-    return kVolumeCounterWrap;
+        range.Standard = static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
+    return range;
 }
 
 std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained, long double wrap)
 {
+    if (!CounterRange::Holds(counter, wrap))
+        return kNotAvailable;
     if (counter >= gained)
         return std::int64_t{counter} - gained;
     return Truncate(wrap + counter - gained);
@@ -39,6 +42,8 @@ std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained, long dou
 
 float HeatBefore(float heat, float gained)
 {
+    if (!CounterRange::Holds(heat, kVolumeCounterWrap))
+        return std::numeric_limits<float>::quiet_NaN();
     const float before = heat - gained;
     return before >= 0 ? before : before + float{kVolumeCounterWrap};
 }
@@ -99,12 +104,12 @@ QString CompletionText(const PeriodEnds& ends)
 
 QString StartReadingsLine(const PeriodEnds& ends, ReportUnits units)
 {
-    return "на момент начала отчетного периода: " + ReadingsText(ends.Start, units);
+    return "на момент начала отчетного периода: " + ReadingsText(ends.Start, ends.Range, units);
 }
 
 QString EndReadingsLine(const PeriodEnds& ends, ReportUnits units)
 {
-    return "на момент конца отчетного периода: " + ReadingsText(ends.End, units);
+    return "на момент конца отчетного периода: " + ReadingsText(ends.End, ends.Range, units);
 }
 
 } // namespace tamiq

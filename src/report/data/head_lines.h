@@ -21,27 +21,75 @@ struct Readings {
 struct PeriodEnds {
     std::optional<Readings> Start;
     std::optional<Readings> End;
+    CounterRange Range; ///< a reading beyond it prints as "*"
 };
 
-/// Where a transducer's standard counter starts again from 0. On the large memories a counter of mass
-/// wraps where the volume that it is worked out from does.
-long double StandardCounterWrap(const sAnswer& answer, const PPDataBlock& transducer);
+/// Where a transducer's counters start again from 0. On the large memories a counter of mass wraps where
+/// the volume that it is worked out from does.
+CounterRange CounterRangeOf(const sAnswer& answer, const PPDataBlock& transducer);
 
-/// What a counter read before it gained `gained`: one that passed its wrap meanwhile read more.
+/// What a counter read before it gained `gained`: one that passed its wrap meanwhile read more. Not
+/// available where the counter itself lies beyond its range.
 std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,
                            long double wrap = kVolumeCounterWrap);
 float HeatBefore(float heat, float gained);
 
+/// Which records' readings open and close a period of hours. A record whose counters are not real has none
+/// to give, and one of the valid records around it whose are stands in for it where the step between the
+/// two is sound: it lost its counters alone. A counter set beyond its range is no such loss, and leaves the
+/// record's own readings, which print as "*".
+template <typename Hour>
+class PeriodRecords {
+public:
+    PeriodRecords(const HourSteps<Hour>& steps, const CounterRange& range) : steps_(steps), range_(range) {}
+
+    /// The record that the hour at `first` starts from.
+    int Opening(int first) const
+    {
+        const int reference = steps_.Valid().ReferenceOf(first);
+        return reference == first ? first : Across(reference).value_or(reference);
+    }
+
+    /// The record that the hour at `last` ends with.
+    int Closing(int last) const { return Across(last).value_or(last); }
+
+    bool HasRealCounters(int index) const { return tamiq::HasRealCounters(steps_.Hours()[index], range_); }
+
+private:
+    std::optional<int> Across(int index) const
+    {
+        if (HasRealCounters(index))
+            return index;
+        const std::optional<int> before = NearestReal(index, -1);
+        const std::optional<int> after = NearestReal(index, 1);
+        if (before && after && !steps_.Between(*before, *after).Fault)
+            return *before;
+        return std::nullopt;
+    }
+
+    std::optional<int> NearestReal(int index, int direction) const
+    {
+        for (index += direction; index >= 0 && index < std::ssize(steps_.Hours()); index += direction) {
+            if (steps_.IsValid(index) && HasRealCounters(index))
+                return index;
+        }
+        return std::nullopt;
+    }
+
+    const HourSteps<Hour>& steps_;
+    CounterRange range_;
+};
+
 /// For the daily records of every family.
 template <typename Day>
 PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordIndex last,
-                      long double standardWrap = kVolumeCounterWrap)
+                      const CounterRange& range = {})
 {
-    PeriodEnds ends;
+    PeriodEnds ends{.Range = range};
     if (first) {
         const Day& day = days.at(*first);
-        ends.Start = {TimeToHours(day.Tnar) - day.Ton, ReadingBefore(day.V, day.Q, standardWrap),
-                      ReadingBefore(day.Vru, day.Qru)};
+        ends.Start = {TimeToHours(day.Tnar) - day.Ton, ReadingBefore(day.V, day.Q, range.Standard),
+                      ReadingBefore(day.Vru, day.Qru, range.Working)};
     }
     if (last) {
         const Day& day = days.at(*last);

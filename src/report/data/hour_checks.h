@@ -183,4 +183,31 @@ private:
     FlowLimit limit_;
 };
 
+/// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter
+/// that the recorder kept: an erased record reads all ones, and one spoilt while it was written anything.
+struct CounterRange {
+    long double Standard = kVolumeCounterWrap;
+    long double Working = kVolumeCounterWrap;
+    /// A heat meter of the 400 family keeps the bits of its heat counter in place of its working counter;
+    /// that counter wraps as the others do.
+    bool KeepsHeat = false;
+
+    /// For records that keep volumes of the hour, which a virtual channel keeps in place of counters.
+    static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
+
+    static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
+};
+
+/// A record's counters are real when each lies within its range.
+template <typename Record>
+bool HasRealCounters(const Record& record, const CounterRange& range)
+{
+    bool working = CounterRange::Holds(record.Vru, range.Working);
+    if constexpr (requires { record.Heat; }) {
+        if (range.KeepsHeat)
+            working = CounterRange::Holds(record.Heat, kVolumeCounterWrap);
+    }
+    return CounterRange::Holds(record.V, range.Standard) && working;
+}
+
 } // namespace tamiq

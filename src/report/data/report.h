@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/grid.h"
+#include "base/number_format.h"
+#include "report/data/hour_checks.h"
 #include "report/data/report_records.h"
 #include "run/run_options.h"
 
@@ -29,6 +31,20 @@ enum class ReportUnits {
     MassAndHeat, ///< kg and Mcal: steam in the 800 family
     HeatMeter,   ///< kg, and Gcal in `Heat` and `HeatCounter`
 };
+
+/// A counter prints as the number that it holds, or as "*" where it lies beyond its range: that is no
+/// reading that the recorder kept.
+inline QString CounterText(std::int64_t counter, long double wrap)
+{
+    return CounterRange::Holds(static_cast<long double>(counter), wrap) ? QString::number(counter)
+                                                                        : QStringLiteral("*");
+}
+
+/// A heat meter's counter of heat wraps where the volume counters do.
+inline QString HeatCounterText(float heat, int decimals)
+{
+    return CounterRange::Holds(heat, kVolumeCounterWrap) ? FormatFixed(heat, decimals) : QStringLiteral("*");
+}
 
 /// A table of a device report. Its column titles are markup.
 struct ReportTable {
@@ -59,6 +75,7 @@ struct Report {
     bool KeepsTns2 = false;
     /// Whether `NoFlowTime` is measured, and so worth a column.
     bool CountsNoFlowTime = false;
+    CounterRange Counters; ///< of the transducer whose counters the rows show
     Precision Digits;
 
     std::vector<ReportSet> Sets;

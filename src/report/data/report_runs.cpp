@@ -6,6 +6,7 @@
 #include "device/meter_rules.h"
 #include "devicedata/open_device.h"
 #include "report/data/day_sums.h"
+#include "report/data/head_lines.h"
 #include "report/data/printout_capture.h"
 #include "report/data/report_file_name.h"
 #include "report/data/report_recipes.h"
@@ -275,6 +276,7 @@ private:
                   .PrintsNotes = options_.Build3PagesReport,
                   .KeepsTns2 = KeepsTns2(answer_.Firmware),
                   .CountsNoFlowTime = knowsNoFlowTime && LossesAreHourly(answer_),
+                  .Counters = CounterRangeOf(answer_, answer_.PPBlock),
                   .Digits = options_.Digits,
                   .Sets = std::move(built.Sets)};
         return Succeed(answer_);

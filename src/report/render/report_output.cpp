@@ -79,6 +79,12 @@ bool ExportReportPdf(const Report& report, const QString& path)
     return !pdf.isEmpty() && SaveFile(path, pdf);
 }
 
+std::optional<QString> ExportNewReportPdf(const Report& report, const QString& path)
+{
+    const QByteArray pdf = RenderPdf(report);
+    return pdf.isEmpty() ? std::nullopt : SaveNewFile(path, pdf);
+}
+
 bool PrintReport(const Report& report, QPrinter& printer)
 {
     const Typefaces typefaces;

@@ -2,6 +2,8 @@
 
 #include "report/data/report.h"
 
+#include <optional>
+
 class QPrinter;
 
 namespace tamiq {
@@ -11,6 +13,9 @@ QString ReportPdfPath(const Report& report, const QString& folder);
 
 /// False when the file cannot be written; then whatever had that name is untouched.
 bool ExportReportPdf(const Report& report, const QString& path);
+/// Writes the PDF whole under `path`, or, where anything has that name, under the first free one of
+/// "name_2.pdf", "name_3.pdf" and so on: no report replaces another. The path written, or none.
+std::optional<QString> ExportNewReportPdf(const Report& report, const QString& path);
 
 /// Prints the pages and copies that the printer is set to.
 bool PrintReport(const Report& report, QPrinter& printer);

@@ -16,6 +16,17 @@
 #include <QWheelEvent>
 
 namespace tamiq {
+namespace {
+
+bool TellIfUnsaved(bool saved, const QString& path, RunView& view)
+{
+    if (!saved)
+        view.ShowMessage(MessageIcon::Error, ErrorCaption(ErrorCode::FileSaveFailed),
+                         ErrorText(ErrorCode::FileSaveFailed) + '\n' + path);
+    return saved;
+}
+
+} // namespace
 
 ReportPreview::ReportPreview(RunView& view, std::function<QString()> reportFolder, QWidget* parent)
     : QWidget(parent), view_(view), reportFolder_(std::move(reportFolder)), frxPreview1(new PagesView)
@@ -113,11 +124,12 @@ void ReportPreview::btExportReportPDFClick()
 
 bool SaveReportPdf(const Report& report, const QString& path, RunView& view)
 {
-    if (ExportReportPdf(report, path))
-        return true;
-    view.ShowMessage(MessageIcon::Error, ErrorCaption(ErrorCode::FileSaveFailed),
-                     ErrorText(ErrorCode::FileSaveFailed) + '\n' + path);
-    return false;
+    return TellIfUnsaved(ExportReportPdf(report, path), path, view);
+}
+
+bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
+{
+    return TellIfUnsaved(ExportNewReportPdf(report, path).has_value(), path, view);
 }
 
 } // namespace tamiq

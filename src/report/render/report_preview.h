@@ -45,5 +45,7 @@ private:
 
 /// Writes the PDF; a failure is shown in an error box.
 bool SaveReportPdf(const Report& report, const QString& path, RunView& view);
+/// The same for a PDF that replaces nothing: see `ExportNewReportPdf`.
+bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view);
 
 } // namespace tamiq

@@ -144,11 +144,13 @@ public:
         // The daily builders of the 700 and 800 families total the volume of НС0 and НС1 only together.
         const bool totalsEach = report_.Form != ReportForm::frxKX800Report;
 
+        const CounterRange& range = report_.Counters;
         Columns columns{
             RunTime(),
-            Whole(Volume(CountsWorkingAlike() ? "су" : ""), 18, &Row::Vnorm, nullptr),
-            heat ? Real(counter, 19, &Row::HeatCounter, nullptr, kHeatDecimals)
-                 : Whole(counter, 18, &Row::Vrab, nullptr),
+            Counter(Volume(CountsWorkingAlike() ? "су" : ""), 18, &Row::Vnorm, range.Standard),
+            heat ? Column{{counter, 19},
+                          [](const Row& row) { return HeatCounterText(row.HeatCounter, kHeatDecimals); }}
+                 : Counter(counter, 18, &Row::Vrab, range.Working),
             heat ? Real(flow, 17, &Row::Heat, &Totals::HeatItog, kHeatDecimals)
                  : Whole(flow, 17, &Row::Qrab, &Totals::VrabItog),
             Duration("нс0", &Row::Tns0, &Totals::Tns0Itog),
@@ -222,6 +224,14 @@ private:
         return {{title, weight},
                 [field](const Row& row) { return Count(row.*field); },
                 [total](const Totals& totals) { return total ? Count(totals.*total) : ""; }};
+    }
+
+    /// The rows keep a counter's 32 bits.
+    static Column Counter(const QString& title, double weight, std::int32_t Row::*field, long double wrap)
+    {
+        return {{title, weight}, [field, wrap](const Row& row) {
+                    return CounterText(static_cast<std::uint32_t>(row.*field), wrap);
+                }};
     }
 
     static Column Real(const QString& title, double weight, float Row::*field, float Totals::*total,

@@ -216,6 +216,30 @@ TEST(ReadRuns, SumOnlyDaysAndHoursInAVirtualChannel)
                             "Внимание!: Не бывает суммарного архива изменения состава газа!"));
 }
 
+TEST(ReadAllArchives, ReadsAVirtualChannelsDaysAndHoursAndRefusesItsEvents)
+{
+    const struct {
+        int Firmware;
+        ConnectionCode Code;
+    } cases[] = {{850, RtuRegisters}, {812, Fl2Recorder}, {987, Fl2Recorder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware);
+        sim::Meter meter(c.Firmware, 2);
+        meter.Formulas[0] = 0x0A;
+        MeterRun run(meter, c.Code, 5);
+
+        EXPECT_FALSE(ReadAllArchives(run.Context));
+        EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::Ok);
+        EXPECT_THAT(run.View.Messages, ElementsAre("Внимание!: Не бывает суммарного архива событий!"));
+        const int last = run.ActionLog.RowCount() - 1;
+        EXPECT_THAT(test::RowOf(run.ActionLog, last).mid(1),
+                    ElementsAre("Неверные исходные данные", "100", "Не бывает суммарного архива событий!"));
+        EXPECT_EQ(run.Grids.asHoursArch.RowCount(), 72);
+        EXPECT_EQ(run.Grids.asDaysArch.RowCount(), 3);
+        EXPECT_EQ(run.Grids.asEventsArch.RowCount(), 0);
+    }
+}
+
 TEST(ReadDiagnosticArchive, ReadsTheChosenRays)
 {
     const struct {

@@ -205,6 +205,50 @@ TEST(Heads, OpenThePeriodAtTheReadingsFromWhichTheCountersRolledOver)
     }
 }
 
+// The record of 8 March 0:00 kept its time but lost its counters, of a meter at 100 m³/h (and 200 on its
+// second transducer) from 1 March 10:00. A head takes its readings from the records around it: the day that
+// begins at 23:00 opens with the record of 23:00, and the day that ends at 0:00 closes with it, at 15700 m³.
+TEST(Heads, TakeTheirReadingsFromRecordsWhoseCountersAreReal)
+{
+    using namespace test;
+    const QString opens = "на момент начала отчетного периода: Vсу=15700 м3; Vру=7850 м3";
+    const QString closes = "на момент конца отчетного периода: Vсу=15700 м3; Vру=7850 м3";
+    const struct {
+        int Firmware;
+        ConnectionCode Link;
+        int Channel;
+        int UserHour;
+        QStringList Lines;
+    } cases[] = {
+        {450, ConnectionCode::RecorderDump, 1, 23, {"Отчетный период завершен, T нар. 157,0..181,0", opens}},
+        {450,
+         ConnectionCode::RecorderDump,
+         1,
+         0,
+         {"Отчетный период завершен, T нар. 134,0..157,0", closes, opens}},
+        {987, ConnectionCode::Fl2Recorder, 1, 0, {closes, opens}},
+        {850,
+         ConnectionCode::Fl2Recorder,
+         5,
+         0,
+         {"ПП1: Vнач=13400 м3; Vкон=15700 м3;", "ПП2: Vнач=31400 м3; Vкон=36400 м3;"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware * 100 + c.UserHour);
+        sim::Meter meter(c.Firmware, c.Channel == 5 ? 2 : 1);
+        meter.Formulas[0] = 0x0A;
+        meter.End = March(9, 10);
+        meter.DamagedHours = {{.Hour = March(8, 0), .KeepsTime = true}};
+        QStringList heads;
+        for (const ReportSet& set :
+             ReportRun(meter, c.Link, c.Channel).Over(March(6), March(8)).AtUserHour(c.UserHour).Hourly())
+            heads += set.HeadLines;
+        for (const QString& line : c.Lines)
+            EXPECT_THAT(heads, testing::Contains(line));
+        EXPECT_FALSE(heads.join('\n').contains("4294967295"));
+    }
+}
+
 TEST(Notes, NameTheCausesAndTheChangesOfThePeriod)
 {
     sAnswer answer = Km9Meter();

@@ -216,6 +216,31 @@ TEST_F(ReportPages, ADayWithoutARecordShowsTheLossesThatTheTotalCountsForIt)
     }
 }
 
+// A service visit set the standard counter beyond its range at 2 March 14:30: from the record of 15:00 on
+// it reads 2,529,631,540 and more, which is no reading of a counter that starts again from 0 at 10,000,000.
+// The archive page and the head show "*" there, and the working counter as it goes on.
+TEST_F(ReportPages, ACounterBeyondItsRangeIsNotAvailable)
+{
+    using enum ConnectionCode;
+    for (const auto& [firmware, link, opens] : {std::tuple(450, RecorderDump, "Vсу=2400 м3; Vру=1200 м3"),
+                                                std::tuple(987, Fl2Recorder, "Vсу=* м3; Vру=1200 м3")}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter meter(firmware);
+        meter.PP(1).VolumeWrap = 4'000'000'000;
+        meter.PP(1).CounterSets = {{test::March(2, 14, 30), 2'529'628'640}};
+        test::ReportRun run(meter, link);
+        const ReportSet set = run.Over(test::March(2), test::March(2)).Hourly().at(0);
+        EXPECT_THAT(set.HeadLines.mid(set.HeadLines.size() - 2),
+                    ElementsAre(QString("на момент начала отчетного периода: ") + opens,
+                                "на момент конца отчетного периода: Vсу=* м3; Vру=2400 м3"));
+        const QStringList pages = Pages(run.Report);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_THAT(pages[1], AllOf(Says("\n4 02.03.24 14:00 28,0 2800 1400 "),
+                                    Says("\n5 02.03.24 15:00 29,0 * 1450 ")));
+        EXPECT_THAT(pages.join('\f'), Not(Says("-1765335756")));
+    }
+}
+
 TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
 {
     Report report = MakeReport(ReportForm::frx1P800ReportVCh, 31, 35);

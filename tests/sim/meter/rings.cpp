@@ -136,8 +136,14 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
         record.Minute(0, *damage->Shown);
         return stamp == StampOf::Bcd ? record.ToBcd(0, 5) : record;
     }
+    // The 400 family's record opens with its time, which is all that the calendar entry of the others holds.
+    constexpr int kTimeBytes = 9;
     const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
-    for (int at = 0; at < size; ++at)
+    const int kept = !damage->KeepsTime         ? 0
+                     : stamp == StampOf::Bcd    ? kTimeBytes
+                     : stamp == StampOf::Binary ? size
+                                                : 0;
+    for (int at = kept; at < size; ++at)
         record.U8(at, 0xFF);
     return record;
 }

@@ -114,6 +114,8 @@ struct HourDamage {
     std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
     /// The cut came once the record's time was written: the rest of it, its counters among them, is erased.
     bool KeepsTime = false;
+    /// Erases only the entry of transducer 1 to 4, and keeps the calendar entry and the others; 0 is all.
+    int Transducer = 0;
 };
 
 /// A service visit that sets a counter: from `When` on it shows `By` more than it counted.

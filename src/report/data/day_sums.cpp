@@ -126,6 +126,11 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
 
 FlowLimit FlowLimitOf(const sAnswer& answer)
 {
+    return FlowLimitOf(answer, answer.PPBlock);
+}
+
+FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
+{
     constexpr double kStandardKilopascals = 101.325;
     constexpr double kStandardKelvin = 293.15;
     // For the gas's compressibility, and a flow beyond the transducer's range.
@@ -133,12 +138,13 @@ FlowLimit FlowLimitOf(const sAnswer& answer)
     // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
     // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
     // those of every channel of the recorder that has one channel of mass alone.
-    if (CountsMass400(answer) || HasMassAndHeatLayout(answer) || CountsMassOnly(answer.Firmware, 2))
+    if (CountsMass400(answer) || HasMassAndHeatLayout(answer, transducer) ||
+        CountsMassOnly(answer.Firmware, 2))
         return {};
-    const PPDataBlock& pp = answer.PPBlock;
-    const double highest = pp.PressureRange.High.value_or(0);
-    const double coldest = pp.TemperatureRange.Low.value_or(0);
-    return {.PerHour = kMargin * pp.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
+    const double highest = transducer.PressureRange.High.value_or(0);
+    const double coldest = transducer.TemperatureRange.Low.value_or(0);
+    return {.PerHour =
+                kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
 }
 
 sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index)
@@ -215,6 +221,11 @@ sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBi
     sum.Vns1Sum = static_cast<float>(bill.Ns1.OverSeconds(ns1Seconds));
     sum.VnsSum = SumOfNs(sum.Vns0Sum, sum.Vns1Sum, sum.Vns2Sum);
     return sum;
+}
+
+sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run)
+{
+    return SumTimesAndFlags(steps, steps.Hours(), run);
 }
 
 sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf)

@@ -44,6 +44,8 @@ struct sDayHoursSum {
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
 /// working conditions, at the top of its pressure range and the bottom of its temperature range.
 FlowLimit FlowLimitOf(const sAnswer& answer);
+/// Of a virtual channel's member, by its own block.
+FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer);
 
 /// An hour of `pHour400Arch`. Where the record before it is not valid, or its counters moved in a way that
 /// nothing explains, it gains what its step gives in place of what the reader took from the record before.
@@ -81,6 +83,9 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run);
 /// From the steps of `pHour800Arch`, which the caller has taken once for all its days.
 sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run);
+/// The run time, the downtime and the flags alone, from the steps of `pHour800Arch` or of a virtual channel's
+/// member, which the caller has taken once for all its days.
+sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run);
 /// A virtual channel's volume of the hour at an index of `pHour800Arch`, which the caller knows.
 using ChannelVolumeAt = std::function<std::int64_t(int)>;
 

@@ -15,8 +15,9 @@
 // counter: none of that may reach a bill.
 namespace tamiq {
 
-/// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest.
-/// One that is not adds nothing, and the hours around it are taken across it.
+/// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest,
+/// and its transducer's entry was not erased. One that is not adds nothing, and the hours around it are
+/// taken across it.
 template <typename Hour>
 class ValidHours {
 public:
@@ -69,7 +70,17 @@ private:
     bool HasTime(int index) const
     {
         const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
-        return time && oldest_ && *time >= *oldest_ && *time <= *newest_;
+        return time && oldest_ && *time >= *oldest_ && *time <= *newest_ && !IsErasedEntry(hours_[index]);
+    }
+
+    /// A transducer keeps its entry of an hour apart from the calendar's, and a power cut may erase it alone:
+    /// its counters then read all ones, which no counter reaches.
+    static bool IsErasedEntry(const Hour& hour)
+    {
+        constexpr std::uint32_t kErased = 0xFFFF'FFFF;
+        if constexpr (requires { hour.Vru; })
+            return hour.V == kErased && hour.Vru == kErased;
+        return false;
     }
 
     /// The time of the first record from one end that has a real one in order with the ring: a clock set

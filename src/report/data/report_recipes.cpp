@@ -38,8 +38,9 @@ constexpr Recipes kPages800UserHour{
     {.Build = PrepareDays800ReportUserHour, .Form = frxKX800Report, .ReadsHours = true},
     {.Build = PrepareHours800ReportUserHour, .Form = frxKX800HoursReport, .ReadsHours = true},
 };
+/// A channel's members bill each hour of a day at the contract in force in it, where the ring still holds it.
 constexpr Recipes kVirtualChannel{
-    {.Build = PrepareDays800VChReport, .Form = frx1P800ReportVCh, .ReadsDays = true},
+    {.Build = PrepareDays800VChReport, .Form = frx1P800ReportVCh, .ReadsDays = true, .ReadsHours = true},
     {.Build = PrepareHours800VChReport,
      .Form = frx1P800HoursReportVCh,
      .ReadsDays = true,

@@ -2,13 +2,31 @@
 #include "report/data/hourly_rows.h"
 #include "report/data/pin.h"
 
+#include <deque>
+
 // The reports of a virtual channel. A member's slot is its position among the members.
 namespace tamiq {
 namespace {
 
+const PPDataBlock& BlockOf(const sAnswer& answer, std::size_t slot)
+{
+    static const PPDataBlock unknown;
+    return slot < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[slot] : unknown;
+}
+
+/// Those that the run read, of the hours that a day points to.
+std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
+{
+    std::vector<int> kept;
+    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
+        if (hour)
+            kept.push_back(*hour);
+    }
+    return kept;
+}
+
 std::vector<MemberTotals> MembersOf(const ReportSource& source)
 {
-    const std::vector<PPDataBlock>& blocks = source.Answer.MemberPPDataBlocks;
     const ChannelFormula formula = source.Answer.Common800.FormulaOf(source.Channel());
     std::vector<MemberTotals> members;
     for (const int transducer : formula.Members()) {
@@ -16,7 +34,7 @@ std::vector<MemberTotals> MembersOf(const ReportSource& source)
         members.push_back({{},
                            transducer,
                            formula.Subtracts(transducer),
-                           slot < blocks.size() ? blocks[slot].KnownFactoryNumber() : std::nullopt});
+                           BlockOf(source.Answer, slot).KnownFactoryNumber()});
     }
     return members;
 }
@@ -27,22 +45,25 @@ public:
         : answer_(source.Answer), steps_(answer_.pHour800Arch, {.ChecksVolumes = false}), set_(std::move(set))
     {
         Totals().Members = MembersOf(source);
+        for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot)
+            memberSteps_.emplace_back(answer_.pHourVChMember[slot],
+                                      FlowLimitOf(answer_, BlockOf(answer_, slot)));
     }
 
     s800ReportItog& Totals() { return set_.Totals(); }
 
-    /// Counts a day of `pDay800Arch` for the channel and for every member, but for its losses. The members'
-    /// minutes are billed by the contracts of the day's `hours` where it lists them, else at the one in force
-    /// at the day's end.
-    void CountDay(int index, std::span<const int> hours = {})
+    /// Counts a day of `pDay800Arch` that `opens` then, for the channel and for every member, but for its
+    /// losses. The members' minutes are billed by the contracts of the day's `hours` where it lists them,
+    /// else at the one in force at the day's end.
+    void CountDay(int index, DateTime opens, std::span<const int> hours)
     {
         const sDay800Arch& channel = answer_.pDay800Arch[index];
         Grow(Totals().VnuItog, channel.Q);
         Totals().TimeOnItog += channel.Ton;
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             const FlowAt flowAt = FlowOf(slot, TimeToHours(channel.Tnar));
-            const DayBill bill = BillHours(MemberSteps(slot), hours, Totals().StartDateTime, flowAt,
-                                           flowAt(TimeToHours(channel.Tnar)));
+            const DayBill bill =
+                BillHours(memberSteps_[slot], hours, opens, flowAt, flowAt(TimeToHours(channel.Tnar)));
             const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
             Grow(member.VnuItog, day.Qnorm);
             Grow(member.Tns0Itog, day.Tns0);
@@ -93,19 +114,20 @@ public:
         Totals().TimeOnItog = sum.RunHours();
         const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-                if (!steps_.IsValid(index) || IsCounterFault(index))
+                if (!steps.IsValid(index) || IsFaultOfMember(slot, index))
                     continue;
-                const sHour800Arch& hour = answer_.pHourVChMember[slot].at(index);
+                const sHour800Arch& hour = steps.Hours()[index];
                 Grow(member.VnuItog, VolumeOfMember(slot, index));
                 Grow(member.Vns2Itog, hour.Qns2);
                 ns1Seconds += hour.Tns1;
             }
-            const DayBill bill = BillHours(MemberSteps(slot), run, opens, FlowOf(slot, runtime));
+            const DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
             member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
-            member.Vns0Itog = bill.Downtime.OverSeconds(sum.DownSeconds);
+            member.Vns0Itog = bill.Downtime.OverSeconds(SumTimesAndFlags800(steps, run).DownSeconds);
             member.Vns1Itog = bill.Ns1.OverWholeMinutesOf(ns1Seconds);
             member.VptpItog = ContractOf(slot++, runtime).Losses;
             for (const std::int32_t volume : {member.Vns0Itog, member.Vns1Itog, member.Vns2Itog})
@@ -114,13 +136,12 @@ public:
         }
     }
 
-    /// The channel's record sums its members' volumes of the hour, from the record before it. Where that is
-    /// not valid, they are taken again across it. An hour of a counter fault gains nothing.
+    /// The channel's record sums its members' volumes of the hour, from the record before it. Where a
+    /// member's entry of either is no record, or its counters moved as nothing explains, they are taken again
+    /// as each member's own hours give them.
     std::int64_t ChannelVolumeOf(int index)
     {
-        if (IsCounterFault(index))
-            return 0;
-        if (index == 0 || steps_.Valid().Before(index) == index - 1)
+        if (HoldsMembersSteps(index))
             return static_cast<std::int32_t>(answer_.pHour800Arch[index].Vru);
         std::int64_t volume = 0;
         for (std::size_t slot = 0; const MemberTotals& member : Totals().Members) {
@@ -159,15 +180,19 @@ public:
         }
         const sHour800Arch& hour = answer_.pHour800Arch[*index];
         sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
-        set_.TakeFlags(row, hour.FlagA, hour.FlagB);
+        const auto [flagA, flagB] = FlagsOfMembers(*index);
+        set_.TakeFlags(row, flagA, flagB);
         if (countsFlagB13)
-            set_.CountFlagB13(row, hour.FlagB);
+            set_.CountFlagB13(row, flagB);
         const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
-        if (step && step->Fault)
+        if ((step && step->Fault) || HasFaultOfAMember(*index))
             MarkDowntime(row);
         row.Qnorm = Low32(ChannelVolumeOf(*index));
-        AddRow(std::move(row), [&](std::size_t slot) { return VolumeOfMember(slot, *index); });
+        // A member's hour without a record has no volume of its own: the next one carries it.
+        AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
+            return memberSteps_[slot].IsValid(*index) ? VolumeOfMember(slot, *index) : kNotAvailable;
+        });
     }
 
     /// Only the measured volume can be subtracted: a difference has no other totals.
@@ -231,28 +256,57 @@ private:
         return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
     }
 
-    /// A member's records share the channel's times and run times.
-    HourSteps<sHour800Arch> MemberSteps(std::size_t slot) const
+    /// The member's counters, or the run time that its records share with the channel's, moved in a way
+    /// that no wrap explains: its hour is one without a record.
+    bool IsFaultOfMember(std::size_t slot, int index) const
     {
-        return HourSteps(answer_.pHourVChMember[slot], {.ChecksVolumes = false});
-    }
-
-    /// The channel's run time moved in a way that no wrap explains, which no member's volume may bill.
-    bool IsCounterFault(int index) const
-    {
-        const std::optional<HourStep> step = steps_.To(index);
+        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+        const std::optional<HourStep> step = steps.IsValid(index) ? steps.To(index) : std::nullopt;
         return step && step->Fault;
     }
 
-    /// Taken across the records that are not valid.
+    bool HasFaultOfAMember(int index) const
+    {
+        for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
+            if (IsFaultOfMember(slot, index))
+                return true;
+        }
+        return false;
+    }
+
+    /// Taken across the member's records that are not valid; nothing where its entry is no record, or in an
+    /// hour of a fault.
     std::uint32_t VolumeOfMember(std::size_t slot, int index) const
     {
-        if (IsCounterFault(index))
-            return 0;
-        const std::vector<sHour800Arch>& hours = answer_.pHourVChMember[slot];
-        if (const std::optional<int> before = steps_.Valid().Before(index))
-            return VolumeBetween(hours.at(*before).V, hours.at(index).V);
-        return HourRingHasWrapped(answer_) ? 0 : hours.at(index).V;
+        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+        const std::optional<HourStep> step =
+            steps.IsValid(index) ? StepOfHour(answer_, steps, index) : std::nullopt;
+        return step && !step->Fault ? step->Volume : 0;
+    }
+
+    /// Every member's entry of the hour and of the one before are records, and its counters moved between
+    /// them as a transducer's may.
+    bool HoldsMembersSteps(int index) const
+    {
+        for (std::size_t slot = 0; const HourSteps<sHour800Arch>& steps : memberSteps_) {
+            if (!steps.IsValid(index) || (index > 0 && steps.Valid().Before(index) != index - 1) ||
+                IsFaultOfMember(slot++, index))
+                return false;
+        }
+        return true;
+    }
+
+    /// The channel's record holds its members' flags together, and an erased entry's read all ones.
+    std::pair<std::uint8_t, std::uint16_t> FlagsOfMembers(int index) const
+    {
+        std::pair<std::uint8_t, std::uint16_t> flags;
+        for (const HourSteps<sHour800Arch>& steps : memberSteps_) {
+            if (steps.IsValid(index)) {
+                flags.first |= steps.Hours()[index].FlagA;
+                flags.second |= steps.Hours()[index].FlagB;
+            }
+        }
+        return flags;
     }
 
     /// Hours wholly without power have no record, and do not count here.
@@ -269,7 +323,9 @@ private:
     }
 
     const sAnswer& answer_;
-    HourSteps<sHour800Arch> steps_;
+    HourSteps<sHour800Arch> steps_; ///< of the channel's records, which hold volumes of the hour
+    // A deque, since the steps of an archive refer to themselves and cannot move.
+    std::deque<HourSteps<sHour800Arch>> memberSteps_; ///< by slot, each bounded by its member's block
     SetBuilder set_;
 };
 
@@ -290,10 +346,11 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
+            const DateTime opens = AtHour(day, OpeningHour(records, index, &sDay800Arch::ContractHour));
             hour = records[index].ContractHour;
             runtime = TimeToHours(records[index].Tnar);
             set.AddDayRow(DayBounds::Recorded(day, hour), index);
-            set.CountDay(index);
+            set.CountDay(index, opens, KeptHoursOf(source.Answer, records[index]));
             set.CountLosses();
         }
         const DayBounds bounds = DayBounds::Recorded(day, hour);
@@ -316,13 +373,10 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
         },
         [&](SetBuilder opened, int index) {
             ChannelSet set(source, std::move(opened));
-            std::vector<int> kept;
-            for (const std::optional<int> hour : HoursOfDay(answer, answer.pDay800Arch[index])) {
+            const sDay800Arch& day = answer.pDay800Arch[index];
+            for (const std::optional<int> hour : HoursOfDay(answer, day))
                 set.AddHourRow(hour, false);
-                if (hour)
-                    kept.push_back(*hour);
-            }
-            set.CountDay(index, kept);
+            set.CountDay(index, set.Totals().StartDateTime, KeptHoursOf(answer, day));
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
         },

@@ -302,5 +302,88 @@ TEST(DamagedHours800, OfAVirtualChannelKeepTheVolumesOfAnHourWhoseRunTimeWasSet)
     EXPECT_EQ((Numbers{members[1].VnuItog, members[1].Vns0Itog}), (Numbers{4800, 0}));
 }
 
+/// What a member's entry of 2 March 15:00 meets, and the gas that it loses: none where the next reading
+/// holds it.
+struct MemberDamage {
+    const char* Name;
+    std::function<void(sim::Meter&)> Damages;
+    std::int64_t Lost = 0; ///< of transducer 1's 100 m³/h, in the hours cut at the user's hour
+};
+
+const MemberDamage kMemberDamages[] = {
+    {"entry erased, calendar kept",
+     [](sim::Meter& meter) { meter.DamagedHours = {{.Hour = March(2, 15), .Transducer = 1}}; }},
+    {"counter set back 20,000 m³",
+     [](sim::Meter& meter) {
+         meter.PP(1).StartVolume = 100'000;
+         meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+     },
+     100},
+};
+
+// A member's entry is judged as a transducer's record is. Erased, it is no record of that member, whose next
+// hour carries its gas, and the totals stay those of the intact meter. A counter fault loses that member's
+// hour, which it bills at 150 m³/h as one without a record. Either way the rows add up. At the recorder's
+// hour the totals are those of its own days, which the damage did not reach.
+TEST(DamagedHours800, OfAVirtualChannelsMemberAreJudgedAsATransducersAre)
+{
+    constexpr int kSum = 5;
+    for (const int firmware : {860, 987}) {
+        for (const MemberDamage& damage : kMemberDamages) {
+            sim::Meter meter(firmware, 2);
+            meter.Formulas = {0x0A};
+            damage.Damages(meter);
+            for (const ConnectionCode link : {ConnectionCode::RecorderDump, ConnectionCode::Rtu}) {
+                for (const std::optional<int> hour : kReportingHours) {
+                    SCOPED_TRACE(testing::Message() << firmware << ", " << damage.Name << ", link "
+                                                    << static_cast<int>(link) << " at " << hour.value_or(-1));
+                    ReportRun run(meter, link, kSum);
+                    const ReportSet set = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0);
+                    ASSERT_EQ(set.Rows.size(), 24U);
+                    std::int64_t volume = 0;
+                    for (const Row& row : set.Rows) {
+                        volume += row.Qnorm;
+                        EXPECT_EQ(row.Qnorm, std::max(row.PPQnu[0], 0) + row.PPQnu[1])
+                            << row.ReportDateText.toStdString();
+                    }
+                    EXPECT_EQ(volume, 7200 - damage.Lost);
+                    const auto at = [&](const char* time) {
+                        return *std::ranges::find(set.Rows, time, &Row::ReportDateText);
+                    };
+                    const Row damaged = at("02.03.24 15:00");
+                    EXPECT_THAT(damaged.PPQnu, ElementsAre(damage.Lost ? 0 : -1, 200, -1, -1));
+                    EXPECT_EQ(damaged.HC.startsWith('0'), damage.Lost != 0);
+                    EXPECT_EQ(at("02.03.24 16:00").PPQnu[0], damage.Lost ? 100 : 200);
+
+                    const std::int64_t lost = hour ? damage.Lost : 0;
+                    const std::int64_t billed = lost ? 150 : 0;
+                    EXPECT_EQ((Numbers{set.Totals.VnuItog, set.Totals.VitogItog}),
+                              (Numbers{7200 - lost, 7200 - lost + billed}));
+                    const auto& members = set.Totals.Members;
+                    ASSERT_EQ(members.size(), 2U);
+                    EXPECT_EQ(VolumesOf(members[0]),
+                              (Numbers{2400 - lost, billed, 0, 0, billed, 0, 2400 - lost + billed}));
+                    EXPECT_EQ(VolumesOf(members[1]), (Numbers{4800, 0, 0, 0, 0, 0, 4800}));
+                    EXPECT_EQ(members[0].Tns1Itog, 0);
+                }
+            }
+        }
+    }
+}
+
+// Each member's steps are bounded by its own transducer's block: 20,000 m³/h of a large line is no counter
+// fault beside a small one.
+TEST(CounterFaults, AreBoundedForEachMemberOfAVirtualChannelByItsOwnBlock)
+{
+    constexpr int kSum = 5;
+    sim::Meter meter(860, 2);
+    meter.Formulas = {0x0A};
+    meter.PP(1).MaxFlow = 16'000;
+    meter.PP(1).Steady.Flow = 20'000;
+    meter.PP(2).MaxFlow = 10; // bounds a volume to about 250 m³ in an hour, above its 200 m³/h
+    ReportRun run(meter, ConnectionCode::RecorderDump, kSum);
+    EXPECT_EQ(run.Over(March(2), March(2)).AtUserHour(10).Hourly().at(0).Totals.VnuItog, 24 * 20'200);
+}
+
 } // namespace
 } // namespace tamiq

@@ -51,8 +51,9 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
     EXPECT_EQ(VolumesOf(lost), (Numbers{21427, 0, 0, -1, -1, -1, -1}));
 }
 
-// Each hour of a member is billed at the contract in force when it began, whatever the reporting hour. On
-// 2 March the contract goes from 150 to 600 m³/h at 13:00, between 22 minutes without power and 7 of a
+// Each hour of a member is billed at the contract in force when it began, whatever the reporting hour, in
+// the daily report as in the hourly one, so that the parts add up to the recorder's own Vнс and 50 m³ of НС2.
+// On 2 March the contract goes from 150 to 600 m³/h at 13:00, between 22 minutes without power and 7 of a
 // failed sensor.
 TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
 {
@@ -61,10 +62,14 @@ TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
     for (const ConnectionCode link : {RecorderDump, Rtu}) {
         for (const std::optional<int> hour : kReportingHours) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " at " << hour.value_or(-1));
-            ReportRun run(meter, link, kSum);
-            const MemberTotals member =
-                run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
-            EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{55, 70}));
+            ReportRun hourly(meter, link, kSum);
+            ReportRun daily(meter, link, kSum);
+            for (const ReportSet& set : {hourly.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0),
+                                         daily.Over(March(2), March(2)).AtUserHour(hour).Daily()}) {
+                const MemberTotals& member = set.Totals.Members.at(0);
+                EXPECT_EQ((Numbers{member.Vns0Itog, member.Vns1Itog}), (Numbers{55, 70}));
+                EXPECT_EQ(member.VnsItog, 55 + 70 + 50);
+            }
         }
     }
 

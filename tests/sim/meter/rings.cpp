@@ -125,11 +125,12 @@ Fields DayEntry(const Period& day, const Figures& pp, RingPosition firstGas, Rin
 /// How an hour's record keeps its time.
 enum class StampOf { None, Binary, Bcd };
 
-/// An hour's record as the memory kept it.
-Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf stamp)
+/// An hour's record as the memory kept it: its calendar entry, or the entry of `transducer` (from 1).
+Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf stamp, int transducer = 0)
 {
     const auto damage = std::ranges::find(meter.DamagedHours, hour.End.When, &HourDamage::Hour);
-    if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None))
+    if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None) ||
+        (damage->Transducer != 0 && damage->Transducer != transducer))
         return record;
     if (damage->Shown) {
         record.Minute(0, *damage->Shown);
@@ -321,7 +322,7 @@ private:
                             constants.PlaceOf(pp.ContractChanges.First));
         });
         Write(rings.Hours, map_.Hours, index, books_.Hours, [&](const Period& hour) {
-            return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None);
+            return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1);
         });
         Write(rings.Events, map_.Events, index, books_.Events,
               [&](const EventEntry& event) { return Fields(3).U16(0, event.FlagB[index]); });

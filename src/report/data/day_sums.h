@@ -44,6 +44,8 @@ struct sDayHoursSum {
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
 /// working conditions, at the top of its pressure range and the bottom of its temperature range.
 FlowLimit FlowLimitOf(const sAnswer& answer);
+/// That of a transducer of the recorder by its block, as a virtual channel's member is.
+FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& block);
 
 /// An hour of `pHour400Arch`. Where the record before it is not valid, or its counters moved in a way that
 /// nothing explains, it gains what its step gives in place of what the reader took from the record before.
@@ -80,7 +82,8 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
 /// From `pHour400Arch`, whose steps the caller has taken once for all its days.
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run);
 /// From the steps of `pHour800Arch`, which the caller has taken once for all its days.
-sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run);
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+                               const Sensors& sensors);
 /// A virtual channel's volume of the hour at an index of `pHour800Arch`, which the caller knows.
 using ChannelVolumeAt = std::function<std::int64_t(int)>;
 

@@ -31,7 +31,7 @@ constexpr Recipes kPages400{
     {.Build = PrepareHours400Report, .Form = frx3P400HoursReport, .ReadsHours = true},
 };
 constexpr Recipes kPages800{
-    {.Build = PrepareDays800Report, .Form = frxKX800Report, .ReadsDays = true},
+    {.Build = PrepareDays800Report, .Form = frxKX800Report, .ReadsDays = true, .NeedsHours = DaysNeedHours},
     {.Build = PrepareHours800Report, .Form = frxKX800HoursReport, .ReadsDays = true, .ReadsHours = true},
 };
 constexpr Recipes kPages800UserHour{
@@ -39,7 +39,10 @@ constexpr Recipes kPages800UserHour{
     {.Build = PrepareHours800ReportUserHour, .Form = frxKX800HoursReport, .ReadsHours = true},
 };
 constexpr Recipes kVirtualChannel{
-    {.Build = PrepareDays800VChReport, .Form = frx1P800ReportVCh, .ReadsDays = true},
+    {.Build = PrepareDays800VChReport,
+     .Form = frx1P800ReportVCh,
+     .ReadsDays = true,
+     .NeedsHours = DaysNeedHours},
     {.Build = PrepareHours800VChReport,
      .Form = frx1P800HoursReportVCh,
      .ReadsDays = true,

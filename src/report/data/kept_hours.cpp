@@ -1,0 +1,32 @@
+#include "report/data/kept_hours.h"
+
+#include "report/data/set_builder.h"
+
+namespace tamiq {
+
+KeptHours::KeptHours(const ReportSource& source)
+    : source_(source), steps_(source.Answer.pHour800Arch, FlowLimitOf(source.Answer)),
+      sensors_(Sensors::Of(source.Answer.PPBlock))
+{
+}
+
+std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
+{
+    auto [days, isNew] = daysByHour_.try_emplace(hour);
+    if (isNew)
+        days->second = CutHours(source_.Options, steps_.Hours(), hour, BillableUntil(source_.Answer));
+    const std::vector<HourRun>* const runs = FoundOn(days->second, day);
+    return runs ? *runs : std::vector<HourRun>{};
+}
+
+DayBill KeptHours::BillOf(HourRun run, DateTime opens) const
+{
+    return BillHours(steps_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(steps_.Hours(), run)));
+}
+
+DayFigures KeptHours::FiguresOf(HourRun run, const DayBill& bill) const
+{
+    return tamiq::FiguresOf(SumHours800ForDay(steps_, bill, run, sensors_));
+}
+
+} // namespace tamiq

@@ -1,5 +1,6 @@
 #include "report/data/daily_rows.h"
 #include "report/data/hourly_rows.h"
+#include "report/data/kept_hours.h"
 #include "report/data/pin.h"
 
 // The reports of a virtual channel. A member's slot is its position among the members.
@@ -43,15 +44,36 @@ public:
             const FlowAt flowAt = FlowOf(slot, TimeToHours(channel.Tnar));
             const DayBill bill = BillHours(MemberSteps(slot), hours, Totals().StartDateTime, flowAt,
                                            flowAt(TimeToHours(channel.Tnar)));
-            const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
-            Grow(member.VnuItog, day.Qnorm);
-            Grow(member.Tns0Itog, day.Tns0);
-            Grow(member.Tns1Itog, day.Tns1);
-            Grow(member.Vns2Itog, day.Vns2);
-            GrowIfKnown(member.VnsItog, day.Vns);
-            GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
-            GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
-            GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
+            CountMemberDay(member, FiguresOf(answer_.pDayVChMember[slot++].at(index)), bill);
+        }
+    }
+
+    /// Adds a row for a day whose record the ring lost, or whose record is none, and counts it: the channel's
+    /// and every member's figures are cut from their hours, which bill each member's minutes.
+    void AddCutDay(DayBounds bounds, HourRun run, DateTime opens)
+    {
+        const sDayHoursSum channel =
+            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
+        std::vector<std::pair<DayFigures, DayBill>> members;
+        for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot) {
+            const HourSteps<sHour800Arch> steps = MemberSteps(slot);
+            DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
+            members.emplace_back(FiguresOf(SumHours800ForDay(steps, bill, run, {})), std::move(bill));
+        }
+
+        sDay800ReportCD row{.DateBegin = bounds.Begin,
+                            .ReportDate = bounds.End,
+                            .Qnorm = Low32(channel.VnormDelta),
+                            .TimeRuntime = runtime,
+                            .TimeOn = channel.RunHours()};
+        set_.TakeFlags(row, channel.FlagA, channel.FlagB);
+        AddRow(std::move(row), [&](std::size_t slot) { return members[slot].first.Qnorm; });
+        Grow(Totals().VnuItog, channel.VnormDelta);
+        Totals().TimeOnItog += channel.RunHours();
+        for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            const auto& [day, bill] = members[slot++];
+            CountMemberDay(member, day, bill);
         }
     }
 
@@ -201,6 +223,19 @@ public:
     ReportSet CloseWithoutData() { return set_.CloseWithoutData(); }
 
 private:
+    /// Its minutes are billed by `bill`, and its losses are counted apart.
+    static void CountMemberDay(MemberTotals& member, const DayFigures& day, const DayBill& bill)
+    {
+        Grow(member.VnuItog, day.Qnorm);
+        Grow(member.Tns0Itog, day.Tns0);
+        Grow(member.Tns1Itog, day.Tns1);
+        Grow(member.Vns2Itog, day.Vns2);
+        GrowIfKnown(member.VnsItog, day.Vns);
+        GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
+        GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
+        GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
+    }
+
     template <typename VolumeOfSlot>
     void AddRow(sDay800ReportCD row, VolumeOfSlot volumeOf)
     {
@@ -286,6 +321,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);
+    KeptHours kept(source);
     int hour = period->StartHour;
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
     for (const auto& [day, found] : period->Days) {
@@ -297,7 +333,13 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
             set.CountLosses();
         }
         const DayBounds bounds = DayBounds::Recorded(day, hour);
-        if (const int seconds = bounds.PassedBy(until); found.empty() && seconds > 0) {
+        const std::vector<HourRun> runs = found.empty() ? kept.RunsOf(day, hour) : std::vector<HourRun>{};
+        for (const HourRun run : runs) {
+            runtime = RuntimeAtEnd(source.Answer.pHour800Arch, run);
+            set.AddCutDay(bounds, run, AtHour(day, hour));
+            set.CountLosses();
+        }
+        if (const int seconds = bounds.PassedBy(until); found.empty() && runs.empty() && seconds > 0) {
             set.AddMissingDayRow(bounds);
             set.CountMissingDay(runtime, seconds);
             set.CountLosses();

@@ -178,3 +178,42 @@ TEST(DailyReport800, BillsTheDowntimeOfADayUnderTheContractOfItsHour)
 
 } // namespace
 } // namespace tamiq
+
+namespace tamiq {
+namespace {
+
+/// Channel 5 of the sample meter, over March, and the totals of it and of its members.
+Numbers ChannelTotalsOf(const sim::Meter& meter, std::optional<int> userHour)
+{
+    constexpr int kSum = 5;
+    ReportRun run(meter, RecorderDump, kSum);
+    const ReportSet set = run.Over(At(3, 1), At(3, 31)).AtUserHour(userHour).Daily();
+    Numbers totals = TotalsOf(set.Totals);
+    for (const MemberTotals& member : set.Totals.Members) {
+        const Numbers volumes = VolumesOf(member);
+        totals.insert(totals.end(), volumes.begin(), volumes.end());
+        totals.push_back(member.Tns0Itog);
+    }
+    return totals;
+}
+
+// A virtual channel's day whose record is erased, or whose member's record has a volume that no meter gives
+// in a day, is billed from the channel's and its members' hours, at every reporting hour.
+TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
+{
+    sim::Meter meter = sim::SampleMeter(812);
+    const sim::DayDamage kDamages[] = {
+        {kClosed}, {.Closed = kClosed, .Spoiled = {{kDayVolume, BytesOf(std::uint32_t{368'341'332})}}}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        meter.DamagedDays.clear();
+        const Numbers intact = ChannelTotalsOf(meter, hour);
+        for (const sim::DayDamage& damage : kDamages) {
+            meter.DamagedDays = {damage};
+            EXPECT_EQ(ChannelTotalsOf(meter, hour), intact);
+        }
+    }
+}
+
+} // namespace
+} // namespace tamiq

@@ -188,9 +188,7 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept)
 {
     const DateTime opens = set.Totals().StartDateTime;
-    const Date day = std::chrono::floor<std::chrono::days>(opens);
-    const int hour = static_cast<int>(std::chrono::floor<std::chrono::hours>(opens - day).count());
-    const std::vector<HourRun> runs = kept.RunsOf(day, hour);
+    const std::vector<HourRun> runs = kept.RunsFrom(opens);
     return runs.empty() ? set.CloseWithoutData()
                         : CutDaySet(std::move(set), source, runs.front(), opens, CutLosses::AsRecorded);
 }

@@ -19,6 +19,12 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
     return runs ? *runs : std::vector<HourRun>{};
 }
 
+std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
+{
+    const Date day = std::chrono::floor<std::chrono::days>(opens);
+    return RunsOf(day, static_cast<int>(std::chrono::floor<std::chrono::hours>(opens - day).count()));
+}
+
 DayBill KeptHours::BillOf(HourRun run, DateTime opens) const
 {
     return BillHours(steps_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(steps_.Hours(), run)));

@@ -18,6 +18,8 @@ public:
 
     /// Of the day that ends at `hour` after `day`; none where the ring kept none of its hours.
     std::vector<HourRun> RunsOf(Date day, int hour);
+    /// Of the day that opens at `opens`, on the hour.
+    std::vector<HourRun> RunsFrom(DateTime opens);
 
     /// Each hour of a run at the contract in force in it. The day opens at `opens`.
     DayBill BillOf(HourRun run, DateTime opens) const;

@@ -213,6 +213,22 @@ public:
         return set_.Close(ComputePinNumberHours(answer_, 0, totals.VnuItog, totals.VitogItog, end.Hours));
     }
 
+    /// A day cut from the hours of `run`, which opens at `opens`: a row for each valid record. At the
+    /// recorder's hour, its members bill their losses as for a day that it closed.
+    ReportSet CloseCutDay(HourRun run, DateTime opens, bool atRecordersHour = false)
+    {
+        for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+            if (steps_.IsValid(index))
+                AddHourRow(index, true);
+        }
+        const sDayHoursSum sum =
+            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        CountHours(run, opens, sum);
+        if (atRecordersHour)
+            TakeLosses();
+        return CloseHours(sum.RuntimeRawEnd);
+    }
+
     /// The times of abnormal situations belong to the members alone.
     ReportSet CloseHours(RunTime end)
     {
@@ -351,6 +367,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
 BuiltReport PrepareHours800VChReport(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
+    KeptHours kept(source);
     return SetsOfStoredDays(
         source,
         [&](RecordIndex day) {
@@ -368,7 +385,13 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
         },
-        [&](SetBuilder opened) { return ChannelSet(source, std::move(opened)).CloseWithoutData(); });
+        [&](SetBuilder opened) {
+            // A day whose record is lost, or none, is cut from the hours, as at the user's hour.
+            const DateTime opens = opened.Totals().StartDateTime;
+            const std::vector<HourRun> runs = kept.RunsFrom(opens);
+            ChannelSet set(source, std::move(opened));
+            return runs.empty() ? set.CloseWithoutData() : set.CloseCutDay(runs.front(), opens, true);
+        });
 }
 
 BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
@@ -381,19 +404,10 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
         return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
     };
     const DateTime until = BillableUntil(answer);
-    const ValidHours valid(answer.pHour800Arch);
     return SetsOfDays(
         CutHours(source.Options, answer.pHour800Arch, hour, until, {.ChecksVolumes = false}), until,
         [&](Date day, HourRun run) {
-            ChannelSet set = open(day, run.FirstIndex, ClosingIndex(run));
-            for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-                if (valid(index))
-                    set.AddHourRow(index, true);
-            }
-            const sDayHoursSum sum =
-                SumHoursTotalForDay(answer, run, [&](int index) { return set.ChannelVolumeOf(index); });
-            set.CountHours(run, AtHour(day, hour), sum);
-            return set.CloseHours(sum.RuntimeRawEnd);
+            return open(day, run.FirstIndex, ClosingIndex(run)).CloseCutDay(run, AtHour(day, hour));
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
 }

@@ -182,12 +182,11 @@ TEST(DailyReport800, BillsTheDowntimeOfADayUnderTheContractOfItsHour)
 namespace tamiq {
 namespace {
 
-/// Channel 5 of the sample meter, over March, and the totals of it and of its members.
-Numbers ChannelTotalsOf(const sim::Meter& meter, std::optional<int> userHour)
+constexpr int kSum = 5;
+
+/// The totals of a set of channel 5 of the sample meter, and of its members.
+Numbers ChannelTotalsOf(const ReportSet& set)
 {
-    constexpr int kSum = 5;
-    ReportRun run(meter, RecorderDump, kSum);
-    const ReportSet set = run.Over(At(3, 1), At(3, 31)).AtUserHour(userHour).Daily();
     Numbers totals = TotalsOf(set.Totals);
     for (const MemberTotals& member : set.Totals.Members) {
         const Numbers volumes = VolumesOf(member);
@@ -195,6 +194,15 @@ Numbers ChannelTotalsOf(const sim::Meter& meter, std::optional<int> userHour)
         totals.push_back(member.Tns0Itog);
     }
     return totals;
+}
+
+/// March's daily bill at a reporting hour, and 12 March's hourly one at the recorder's.
+std::vector<Numbers> ChannelBillsOf(const sim::Meter& meter, std::optional<int> userHour)
+{
+    ReportRun daily(meter, RecorderDump, kSum);
+    ReportRun hourly(meter, RecorderDump, kSum);
+    return {ChannelTotalsOf(daily.Over(At(3, 1), At(3, 31)).AtUserHour(userHour).Daily()),
+            ChannelTotalsOf(hourly.Over(At(3, 12), At(3, 12)).Hourly().at(0))};
 }
 
 // A virtual channel's day whose record is erased, or whose member's record has a volume that no meter gives
@@ -207,10 +215,12 @@ TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
     for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
         SCOPED_TRACE(hour.value_or(-1));
         meter.DamagedDays.clear();
-        const Numbers intact = ChannelTotalsOf(meter, hour);
+        const std::vector<Numbers> intact = ChannelBillsOf(meter, hour);
         for (const sim::DayDamage& damage : kDamages) {
             meter.DamagedDays = {damage};
-            EXPECT_EQ(ChannelTotalsOf(meter, hour), intact);
+            const std::vector<Numbers> damaged = ChannelBillsOf(meter, hour);
+            EXPECT_EQ(damaged[0], intact[0]);
+            EXPECT_EQ(damaged[1], intact[1]);
         }
     }
 }

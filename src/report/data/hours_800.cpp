@@ -189,8 +189,13 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
 {
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
-    return runs.empty() ? set.CloseWithoutData()
-                        : CutDaySet(std::move(set), source, runs.front(), opens, CutLosses::AsRecorded);
+    if (runs.empty())
+        return set.CloseWithoutData();
+    const HourRun run = runs.front();
+    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
+                                               TransducerOf(source.Channel()), run.FirstIndex,
+                                               ClosingIndex(run), run.FirstIndex));
+    return CutDaySet(std::move(set), source, run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace

@@ -19,10 +19,25 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
     return runs ? *runs : std::vector<HourRun>{};
 }
 
+namespace {
+
+int HourOf(DateTime time)
+{
+    return static_cast<int>(
+        std::chrono::floor<std::chrono::hours>(time - std::chrono::floor<std::chrono::days>(time)).count());
+}
+
+} // namespace
+
 std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
 {
-    const Date day = std::chrono::floor<std::chrono::days>(opens);
-    return RunsOf(day, static_cast<int>(std::chrono::floor<std::chrono::hours>(opens - day).count()));
+    return RunsOf(std::chrono::floor<std::chrono::days>(opens), HourOf(opens));
+}
+
+RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)
+{
+    options.ReportHour = HourOf(opens);
+    return options;
 }
 
 DayBill KeptHours::BillOf(HourRun run, DateTime opens) const

@@ -21,6 +21,10 @@ public:
     /// Of the day that opens at `opens`, on the hour.
     std::vector<HourRun> RunsFrom(DateTime opens);
 
+    /// The options of a day that is cut at the recorder's hour as at a user's: a head built with them reads
+    /// the hours that open at `opens`.
+    static RunOptions AtHourOf(RunOptions options, DateTime opens);
+
     /// Each hour of a run at the contract in force in it. The day opens at `opens`.
     DayBill BillOf(HourRun run, DateTime opens) const;
     DayFigures FiguresOf(HourRun run, const DayBill& bill) const;

@@ -389,8 +389,12 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             // A day whose record is lost, or none, is cut from the hours, as at the user's hour.
             const DateTime opens = opened.Totals().StartDateTime;
             const std::vector<HourRun> runs = kept.RunsFrom(opens);
-            ChannelSet set(source, std::move(opened));
-            return runs.empty() ? set.CloseWithoutData() : set.CloseCutDay(runs.front(), opens, true);
+            if (runs.empty())
+                return ChannelSet(source, std::move(opened)).CloseWithoutData();
+            opened.ReplaceHead(BuildReportHead800VChUserHour(
+                answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), runs.front().FirstIndex,
+                ClosingIndex(runs.front())));
+            return ChannelSet(source, std::move(opened)).CloseCutDay(runs.front(), opens, true);
         });
 }
 

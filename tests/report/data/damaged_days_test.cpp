@@ -81,6 +81,7 @@ TEST_P(DamagedDays, BillADayWhoseRecordWasErasedFromItsHours)
     EXPECT_EQ(day, expected);
     EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
 
+    EXPECT_EQ(damaged.Day.HeadLines, intact.Day.HeadLines);
     EXPECT_EQ(damaged.Day.Rows.size(), 24U);
     EXPECT_EQ(Each(damaged.Day, &Row::Qnorm), Each(intact.Day, &Row::Qnorm));
     EXPECT_EQ(TotalsOf(damaged.Day.Totals), TotalsOf(intact.Day.Totals));

@@ -3,23 +3,14 @@
 #include "report/data/set_builder.h"
 
 namespace tamiq {
-
-KeptHours::KeptHours(const ReportSource& source)
-    : source_(source), steps_(source.Answer.pHour800Arch, FlowLimitOf(source.Answer)),
-      sensors_(Sensors::Of(source.Answer.PPBlock))
-{
-}
-
-std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
-{
-    auto [days, isNew] = daysByHour_.try_emplace(hour);
-    if (isNew)
-        days->second = CutHours(source_.Options, steps_.Hours(), hour, BillableUntil(source_.Answer));
-    const std::vector<HourRun>* const runs = FoundOn(days->second, day);
-    return runs ? *runs : std::vector<HourRun>{};
-}
-
 namespace {
+
+/// A virtual channel's own records hold volumes of the hour, not counters.
+FlowLimit LimitOf(const ReportSource& source)
+{
+    return IsVirtualChannel(source.Channel()) ? FlowLimit{.ChecksVolumes = false}
+                                              : FlowLimitOf(source.Answer);
+}
 
 int HourOf(DateTime time)
 {
@@ -28,6 +19,22 @@ int HourOf(DateTime time)
 }
 
 } // namespace
+
+KeptHours::KeptHours(const ReportSource& source)
+    : source_(source), steps_(source.Answer.pHour800Arch, LimitOf(source)),
+      sensors_(Sensors::Of(source.Answer.PPBlock))
+{
+}
+
+std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
+{
+    auto [days, isNew] = daysByHour_.try_emplace(hour);
+    if (isNew)
+        days->second =
+            CutHours(source_.Options, steps_.Hours(), hour, BillableUntil(source_.Answer), LimitOf(source_));
+    const std::vector<HourRun>* const runs = FoundOn(days->second, day);
+    return runs ? *runs : std::vector<HourRun>{};
+}
 
 std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
 {

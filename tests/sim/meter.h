@@ -118,6 +118,16 @@ struct HourDamage {
     int Transducer = 0;
 };
 
+/// What a day's record may meet: a power cut while it is written leaves it erased, and a fault of the memory
+/// spoils some of its bytes.
+struct DayDamage {
+    Time Closed; ///< When the recorder closed the day.
+    /// Bytes laid over the record from an offset: 0 opens the day's calendar entry and 24 the transducer's
+    /// entry that follows it. Without them the record is left erased.
+    std::map<int, Bytes> Spoiled;
+    int Transducer = 1; ///< Whose entry the bytes beyond the calendar's spoil.
+};
+
 /// A service visit that sets a counter: from `When` on it shows `By` more than it counted.
 struct CounterSet {
     Time When;
@@ -214,6 +224,7 @@ struct Meter {
     std::vector<Transducer> Transducers;
     std::vector<CounterSet> RunTimeSets;
     std::vector<HourDamage> DamagedHours;
+    std::vector<DayDamage> DamagedDays;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

@@ -78,6 +78,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
+    DropUnsoundDays(period.Days, source.Answer, source.Channel());
     const ReportDay<int>* const first = FirstWithData(period.Days);
     const ReportDay<int>* const last = LastWithData(period.Days);
     if (!first)

@@ -26,6 +26,35 @@ double HoursOn(const sDayAvgRec61& day)
     return SecondsToHours(std::max(kMinutesPerDay - day.Tns0, 0) * kSecondsPerMinute);
 }
 
+/// A volume of all ones is the recorder's mark of one that it could not tell.
+template <typename Volume>
+constexpr bool IsNotAvailable(Volume volume)
+{
+    return static_cast<std::int32_t>(volume) == kNotAvailable;
+}
+
+/// A day's length, which a change of the reporting hour stretches; it shortens none for this check.
+int HoursOfDay(const sDayCalEntry& day)
+{
+    return kHoursPerDay + std::max(day.ContractHour - day.Stamp.Hour, 0);
+}
+
+bool HasSoundRunTime(const sDayCalEntry& day)
+{
+    // Whole seconds kept as hours in single precision may lie a little beyond them.
+    constexpr double kSlackHours = 1.0 / kMinutesPerHour;
+    return std::isfinite(day.Ton) && day.Ton >= 0 && day.Ton <= HoursOfDay(day) + kSlackHours;
+}
+
+bool HoldsSoundVolumes(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+{
+    if (!limit.ChecksVolumes)
+        return true;
+    const double most = limit.MostVolume(HoursOfDay(calendar) * kSecondsPerHour);
+    const auto within = [most](std::uint32_t volume) { return volume <= most; };
+    return within(day.Q) && within(day.Qns2) && (IsNotAvailable(day.Vns) || within(day.Vns));
+}
+
 template <typename Day>
 DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 {
@@ -39,13 +68,46 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
             .Qrab = day.Qru,
             .Tns0 = day.Tns0,
             .Tns1 = day.Tns1,
-            .Vns = Low32(day.Vns + day.Qns2),
+            .Vns = IsNotAvailable(day.Vns) ? kNotAvailable : Low32(day.Vns + day.Qns2),
             .Vns2 = Low32(day.Qns2),
             .FlagA = day.FlagA,
             .FlagB = day.FlagB};
 }
 
 } // namespace
+
+bool IsSoundDay(const sAnswer& answer, int channel, int index)
+{
+    const sDay800Arch& day = answer.pDay800Arch[index];
+    if (!HasSoundRunTime(day))
+        return false;
+    if (!IsVirtualChannel(channel))
+        return HoldsSoundVolumes(day, day, FlowLimitOf(answer));
+    const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
+    for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pDayVChMember.size(); ++slot) {
+        const std::vector<sDay800Arch>& member = answer.pDayVChMember[slot];
+        if (std::ssize(member) > index &&
+            !HoldsSoundVolumes(day, member[index], FlowLimitOf(answer, blocks[slot])))
+            return false;
+    }
+    return true;
+}
+
+void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel)
+{
+    for (ReportDay<int>& day : days)
+        std::erase_if(day.Found, [&](int index) { return !IsSoundDay(answer, channel, index); });
+}
+
+DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors)
+{
+    const bool ran = day.SecondsOn() > 0;
+    if (!ran || !sensors.Kelvin.Gives(day.Celsius + kZeroCelsius))
+        day.Celsius = kNoMean;
+    if (!ran || !sensors.Kilopascals.Gives(day.Pressure))
+        day.Pressure = kNoMean;
+    return day;
+}
 
 int DayFigures::SecondsOn() const
 {

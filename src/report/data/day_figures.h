@@ -27,6 +27,29 @@ struct DayFigures {
     int SecondsOn() const;
 };
 
+/// A daily record is one when its run time is a number within its day and its volumes lie within what the
+/// meter could pass in that day; its date is checked where the days are sorted. One that is not adds
+/// nothing, and its day is billed as one whose record was lost. A virtual channel's record is one when its
+/// own times and every member's volumes are.
+bool IsSoundDay(const sAnswer& answer, int channel, int index);
+
+/// Leaves out the records of `pDay800Arch` that are no records.
+void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel);
+
+/// Without run time a day has no means, nor where its sensors cannot give them.
+DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors);
+
+/// A record's readings as a row shows them: not available where the sensor cannot give them.
+inline float MeasuredCelsius(const Sensors& sensors, float kelvin)
+{
+    return sensors.Kelvin.Gives(kelvin) ? ToCelsius(kelvin) : kNoMean;
+}
+
+inline float MeasuredPressure(const Sensors& sensors, float kilopascals)
+{
+    return sensors.Kilopascals.Gives(kilopascals) ? kilopascals : kNoMean;
+}
+
 DayFigures FiguresOf(const sDay800Arch& day);
 DayFigures FiguresOf(const sDayAvgRec61& day);
 DayFigures FiguresOf(const sDayHoursSum& day);

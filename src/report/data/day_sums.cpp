@@ -35,12 +35,14 @@ sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Ho
     return sum;
 }
 
-/// A mean weighted by run time. A value that no sensor gives stays out of it, with its run time.
+/// A mean weighted by run time. A value that its sensor cannot give stays out of it, with its run time.
 class WeightedMean {
 public:
+    explicit WeightedMean(SensorRange sensor) : sensor_(sensor) {}
+
     void Add(int seconds, float value)
     {
-        if (std::isfinite(value))
+        if (sensor_.Gives(value))
             Grow(sum_, SecondsToHours(seconds) * static_cast<long double>(value));
         else
             unknownSeconds_ += seconds;
@@ -54,19 +56,21 @@ public:
     }
 
 private:
+    SensorRange sensor_;
     float sum_ = 0;
     int unknownSeconds_ = 0;
 };
 
 /// What both families of transducers sum alike.
 template <typename Hour>
-sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
+sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run,
+                             const Sensors& sensors)
 {
     sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     sum.VnormEnd = hours[run.LastIndex].V;
     sum.VrabEnd = hours[run.LastIndex].Vru;
-    WeightedMean pressure;
-    WeightedMean temperature;
+    WeightedMean pressure(sensors.Kilopascals);
+    WeightedMean temperature(sensors.Kelvin);
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
         const Hour& hour = hours[index];
         const HourStep gained = step.value_or(HourStep{});
@@ -171,7 +175,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
 {
     const std::vector<sHour400Arch>& hours = steps.Hours();
     const CommonBlock400& block = answer.Common400;
-    sDayHoursSum sum = SumMeasurements(steps, hours, run);
+    sDayHoursSum sum = SumMeasurements(steps, hours, run, Sensors::Of(answer.PPBlock));
 
     int ns1Seconds = 0;
     int ns2Seconds = 0;
@@ -207,10 +211,11 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     return sum;
 }
 
-sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run)
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+                               const Sensors& sensors)
 {
     const std::vector<sHour800Arch>& hours = steps.Hours();
-    sDayHoursSum sum = SumMeasurements(steps, hours, run);
+    sDayHoursSum sum = SumMeasurements(steps, hours, run, sensors);
     int ns1Seconds = 0;
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
         ns1Seconds += step && step->Fault ? 0 : hours[index].Tns1;

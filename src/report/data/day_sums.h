@@ -82,7 +82,8 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
 /// From `pHour400Arch`, whose steps the caller has taken once for all its days.
 sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run);
 /// From the steps of `pHour800Arch`, which the caller has taken once for all its days.
-sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run);
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+                               const Sensors& sensors);
 /// The run time, the downtime and the flags alone, from the steps of `pHour800Arch` or of a virtual channel's
 /// member, which the caller has taken once for all its days.
 sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run);

@@ -147,12 +147,14 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     DailySet set(std::move(opened));
     UnroundedSums sums;
     const DateTime until = BillableUntil(answer);
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
             hour = records[index].ReportHour;
-            sDay800ReportCD row = RequestedDayRow(set, sums, DayBounds::Recorded(day, hour),
-                                                  FiguresOf(records[index]), answer.Common400);
+            sDay800ReportCD row =
+                RequestedDayRow(set, sums, DayBounds::Recorded(day, hour),
+                                MeasuredFigures(FiguresOf(records[index]), sensors), answer.Common400);
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
             set.AddRow(std::move(row));
         }

@@ -1,5 +1,7 @@
 #include "device/meter_rules.h"
 #include "report/data/daily_rows.h"
+#include "report/data/hourly_rows.h"
+#include "report/data/kept_hours.h"
 #include "report/data/pin.h"
 
 // The daily reports of a transducer of the 700 and 800 families.
@@ -10,11 +12,10 @@ namespace {
 struct LossRules {
     bool OfMissingDay = false;      ///< the bill holds the losses of a day without data, by its contract
     bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
-    bool NsOfParts = false;         ///< a day that the recorder did not close is billed as its row shows it
 };
 
 constexpr LossRules kPagesRules{.ZeroIsAlwaysKnown = true};
-constexpr LossRules kUserHourRules{.OfMissingDay = true, .NsOfParts = true};
+constexpr LossRules kUserHourRules{.OfMissingDay = true};
 constexpr LossRules kRequestsRules{};
 
 class Bill800 {
@@ -29,29 +30,20 @@ public:
         set_.Totals().RuntimeEnd = TimeToHours(runtimeEnd);
     }
 
-    /// `noFlowSeconds` matters only where the recorder counts them. A day cut from hourly records is billed
-    /// by the contracts of its `hours`; one that the recorder closed, at the contract in force at its end.
+    /// A day that the recorder closed keeps its own volume of abnormal situations. `noFlowSeconds` matters
+    /// only where the recorder counts them. Its parts are billed by the contracts of its `hours` where they
+    /// are known, else at the contract in force at its end.
     void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds,
-                const std::optional<DayBill>& hours = std::nullopt)
+                const std::optional<DayBill>& hours)
     {
-        s800ReportItog& totals = set_.Totals();
-        sDay800ReportCD row = set_.MeasuredRow(bounds, day);
-        runtime_ = row.TimeRuntime;
-        const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
-        row.Vns0 = bill.Downtime.OverMinutes(row.Tns0);
-        row.Vns1 = bill.Ns1.OverMinutes(row.Tns1);
-        if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
-            row.Vns0 = row.Vns1 = kNotAvailable;
-        if (rules_.NsOfParts)
-            row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
-        FillLosses(row, noFlowSeconds);
+        AddDay(bounds, day, noFlowSeconds, hours, false);
+    }
 
-        row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2) + Known(row.Vptp));
-        Grow(totals.VitogItog, row.Vitog);
-        vnsIsKnown_ &= row.Vns != kNotAvailable;
-        Grow(totals.VnsItog, Known(row.Vns));
-        Grow(lossesSum_, Known(row.Vptp));
-        set_.AddRow(std::move(row));
+    /// A day cut from hourly records is billed as its row shows it: its volume of abnormal situations is
+    /// that of its parts.
+    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours)
+    {
+        AddDay(bounds, day, std::nullopt, hours, true);
     }
 
     /// It is billed at the contract flow that was in force when the recorder last ran, for as much of it as
@@ -88,6 +80,29 @@ public:
     }
 
 private:
+    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds,
+                const std::optional<DayBill>& hours, bool nsOfParts)
+    {
+        s800ReportItog& totals = set_.Totals();
+        sDay800ReportCD row = set_.MeasuredRow(bounds, day);
+        runtime_ = row.TimeRuntime;
+        const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
+        row.Vns0 = bill.Downtime.OverMinutes(row.Tns0);
+        row.Vns1 = bill.Ns1.OverMinutes(row.Tns1);
+        if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
+            row.Vns0 = row.Vns1 = kNotAvailable;
+        if (nsOfParts)
+            row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
+        FillLosses(row, noFlowSeconds);
+
+        row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2) + Known(row.Vptp));
+        Grow(totals.VitogItog, row.Vitog);
+        vnsIsKnown_ &= row.Vns != kNotAvailable;
+        Grow(totals.VnsItog, Known(row.Vns));
+        Grow(lossesSum_, Known(row.Vptp));
+        set_.AddRow(std::move(row));
+    }
+
     void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)
     {
         if (!countsNoFlowTime_) {
@@ -114,23 +129,99 @@ private:
     bool vnsIsKnown_ = true;
 };
 
+/// The days of the request archive, as the recorder closed them. A day without a record is billed at the
+/// contract flow.
+class RequestedDays {
+public:
+    explicit RequestedDays(const sAnswer& answer)
+        : records_(answer.DailyAvgRecords61), sensors_(Sensors::Of(answer.PPBlock))
+    {
+    }
+
+    const std::vector<sDayAvgRec61>& Records() const { return records_; }
+    static constexpr auto kHourOf = &sDayAvgRec61::ReportHour;
+
+    DayFigures FiguresAt(int index) const { return MeasuredFigures(FiguresOf(records_[index]), sensors_); }
+    std::optional<int> NoFlowSecondsAt(int index) const { return records_[index].NoFlowSeconds; }
+    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
+    static void BillLost(Bill800& bill, Date day, int hour)
+    {
+        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+    }
+
+private:
+    const std::vector<sDayAvgRec61>& records_;
+    Sensors sensors_;
+};
+
+/// The days of the recorder's pages, as it closed them. Where the run holds a day's hours, they bill its
+/// abnormal situations each at the contract in force in it; and a day whose record the ring lost, or whose
+/// record is none, is billed from them. Only a day without either has no data.
+class PagedDays {
+public:
+    explicit PagedDays(const ReportSource& source)
+        : source_(source), records_(source.Answer.pDay800Arch), hours_(source),
+          sensors_(Sensors::Of(source.Answer.PPBlock))
+    {
+    }
+
+    const std::vector<sDay800Arch>& Records() const { return records_; }
+    static constexpr auto kHourOf = &sDay800Arch::ContractHour;
+
+    DayFigures FiguresAt(int index) const { return MeasuredFigures(FiguresOf(records_[index]), sensors_); }
+    std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(source_.Answer, index); }
+
+    std::optional<DayBill> HoursBillAt(int index) const
+    {
+        std::vector<int> kept;
+        for (const std::optional<int> hour : HoursOfDay(source_.Answer, records_[index])) {
+            if (hour && hours_.Steps().IsValid(*hour))
+                kept.push_back(*hour);
+        }
+        if (kept.empty())
+            return std::nullopt;
+        const double end = TimeToHours(records_[index].Tnar);
+        const FlowAt flowAt = ContractFlowAt(source_, end);
+        return BillHours(hours_.Steps(), kept,
+                         AtHour(*DateOf(records_[index].Stamp), OpeningHour(records_, index, kHourOf)),
+                         flowAt, flowAt(end));
+    }
+
+    void BillLost(Bill800& bill, Date day, int hour)
+    {
+        const std::vector<HourRun> runs = hours_.RunsOf(day, hour);
+        for (const HourRun run : runs) {
+            const DayBill contracts = hours_.BillOf(run, AtHour(day, hour));
+            bill.AddCutDay(DayBounds::Recorded(day, hour), hours_.FiguresOf(run, contracts), contracts);
+        }
+        if (runs.empty())
+            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+    }
+
+private:
+    const ReportSource& source_;
+    const std::vector<sDay800Arch>& records_;
+    KeptHours hours_;
+    Sensors sensors_;
+};
+
 /// The days as the recorder closed them.
-template <typename Day, typename HourOf, typename NoFlowSeconds>
+template <typename Days>
 BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder set,
-                        const RecordedPeriod& period, const std::vector<Day>& records, HourOf hourOf,
-                        NoFlowSeconds noFlowSeconds)
+                        const RecordedPeriod& period, Days days)
 {
-    const DayFigures first = FiguresOf(records[period.First]);
-    const DayFigures last = FiguresOf(records[period.Last]);
+    const DayFigures first = days.FiguresAt(period.First);
+    const DayFigures last = days.FiguresAt(period.Last);
     Bill800 bill(source, rules, std::move(set), first.RuntimeStart(), last.Tnar);
     int hour = period.StartHour;
     for (const auto& [day, found] : period.Days) {
         for (const int index : found) {
-            hour = records[index].*hourOf;
-            bill.AddDay(DayBounds::Recorded(day, hour), FiguresOf(records[index]), noFlowSeconds(index));
+            hour = days.Records()[index].*Days::kHourOf;
+            bill.AddDay(DayBounds::Recorded(day, hour), days.FiguresAt(index), days.NoFlowSecondsAt(index),
+                        days.HoursBillAt(index));
         }
         if (found.empty())
-            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+            days.BillLost(bill, day, hour);
     }
     return bill.Close(first, last);
 }
@@ -152,23 +243,44 @@ QStringList UserHourHead(const ReportSource& source, HourRun firstRun, HourRun l
 
 BuiltReport PrepareDays800Report(const ReportSource& source)
 {
-    const sAnswer& answer = source.Answer;
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return {};
-    const QStringList head = BuildReportHead800(answer, source.Options, TransducerOf(source.Channel()),
+    const QStringList head = BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()),
                                                 period->FirstDay, period->LastDay, period->First);
     return BillRecords(source, kPagesRules,
                        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
-                       answer.pDay800Arch, &sDay800Arch::ContractHour,
-                       [&](int index) { return NoFlowSecondsOf(answer, index); });
+                       PagedDays(source));
+}
+
+bool DaysNeedHours(const ReportSource& source)
+{
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return false;
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    const DateTime until = BillableUntil(source.Answer);
+    const auto hasTwoContracts = [&](const DayFigures& day) {
+        return !IsVirtualChannel(source.Channel()) && day.Tns0 + day.Tns1 > 0 &&
+               ContractAt(source, day.RuntimeStart()).Flow != ContractAt(source, day.RuntimeEnd()).Flow;
+    };
+    int hour = period->StartHour;
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = records[index].ContractHour;
+            if (hasTwoContracts(FiguresOf(records[index])))
+                return true;
+        }
+        if (found.empty() && DayBounds::Recorded(day, hour).PassedBy(until) > 0)
+            return true;
+    }
+    return false;
 }
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source)
 {
     constexpr int kMeterAndTransducerLines = 2;
 
-    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
     if (!period)
         return {};
@@ -176,8 +288,7 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
         source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
-    return BillRecords(source, kRequestsRules, std::move(set), *period, records, &sDayAvgRec61::ReportHour,
-                       [&](int index) { return records[index].NoFlowSeconds; });
+    return BillRecords(source, kRequestsRules, std::move(set), *period, RequestedDays(source.Answer));
 }
 
 BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
@@ -188,12 +299,9 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
         CutHours(source.Options, hours, hour, BillableUntil(source.Answer), FlowLimitOf(source.Answer));
     if (!FirstWithData(days))
         return {};
-    const HourSteps steps(hours, FlowLimitOf(source.Answer));
-    const auto billOf = [&](Date day, HourRun run) {
-        return BillHours(steps, run, AtHour(day, hour), ContractFlowAt(source, RuntimeAtEnd(hours, run)));
-    };
+    const KeptHours kept(source);
     const auto figuresOf = [&](Date day, HourRun run) {
-        return FiguresOf(SumHours800ForDay(steps, billOf(day, run), run));
+        return kept.FiguresOf(run, kept.BillOf(run, AtHour(day, hour)));
     };
 
     // The period's readings end with the first run of its last day, also when that day has more.
@@ -203,13 +311,12 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(source, kUserHourRules,
                  SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
-                 TimeToHours(hours[steps.Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
+                 TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
                  hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
-            const DayBill contracts = billOf(day, run);
-            bill.AddDay(DayBounds::Cut(day, hour), FiguresOf(SumHours800ForDay(steps, contracts, run)),
-                        std::nullopt, contracts);
+            const DayBill contracts = kept.BillOf(run, AtHour(day, hour));
+            bill.AddCutDay(DayBounds::Cut(day, hour), kept.FiguresOf(run, contracts), contracts);
         }
         if (runs.empty())
             bill.AddMissingDay(DayBounds::Cut(day, hour));

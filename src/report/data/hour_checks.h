@@ -1,12 +1,14 @@
 #pragma once
 
 #include "archive/readers/increments.h"
+#include "device/pp_block.h"
 #include "device/record_stamp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -129,6 +131,49 @@ struct HourStep {
 struct FlowLimit {
     double PerHour = 0;
     bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
+
+    /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
+    /// only where that explains it. Without a known flow, a step must give less than half the counter's
+    /// range.
+    double MostVolume(std::int64_t seconds) const
+    {
+        return std::isfinite(PerHour) && PerHour > 0
+                   ? PerHour * static_cast<double>(seconds) / kSecondsPerHour
+                   : kVolumeCounterWrap / 2.0;
+    }
+};
+
+/// The values that a sensor can give: those of its graduation and as far again as a quarter of its span on
+/// either side, for a sensor reads a little beyond its range. Any finite value where the range is unknown.
+class SensorRange {
+public:
+    SensorRange() = default;
+    explicit SensorRange(const GraduationRange& graduation)
+    {
+        if (!graduation.Low || !graduation.High || !(*graduation.Low < *graduation.High))
+            return;
+        const double margin = (double{*graduation.High} - *graduation.Low) / 4;
+        low_ = *graduation.Low - margin;
+        high_ = *graduation.High + margin;
+    }
+
+    bool Gives(double value) const { return std::isfinite(value) && value >= low_ && value <= high_; }
+
+private:
+    double low_ = -std::numeric_limits<double>::infinity();
+    double high_ = std::numeric_limits<double>::infinity();
+};
+
+/// A transducer's sensors. A mean that they cannot give is no measurement: it prints as not available, and
+/// stays out of every mean.
+struct Sensors {
+    SensorRange Kilopascals;
+    SensorRange Kelvin;
+
+    static Sensors Of(const PPDataBlock& block)
+    {
+        return {SensorRange(block.PressureRange), SensorRange(block.TemperatureRange)};
+    }
 };
 
 template <typename Hour>
@@ -215,16 +260,8 @@ private:
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
-    /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
-    /// only where that explains it. Without a known flow, a step must give less than half the counter's
-    /// range. The working counter is not checked: a meter of heat keeps its heat there.
-    double MostVolume(std::int64_t seconds) const
-    {
-        const double perHour = limit_.PerHour;
-        return std::isfinite(perHour) && perHour > 0
-                   ? perHour * static_cast<double>(seconds) / kSecondsPerHour
-                   : kVolumeCounterWrap / 2.0;
-    }
+    /// The working counter is not checked: a meter of heat keeps its heat there.
+    double MostVolume(std::int64_t seconds) const { return limit_.MostVolume(seconds); }
 
     bool IsSound(int beforeIndex, int afterIndex) const
     {

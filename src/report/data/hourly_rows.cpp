@@ -17,11 +17,11 @@ sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar)
             .TimeRuntime = TimeToHours(tnar)};
 }
 
-sDay800ReportCD HourRow(const sHourRec52& hour)
+sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors)
 {
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
-    row.Temperature = hour.T;
-    row.Pressure = hour.P;
+    row.Temperature = MeasuredCelsius(sensors, static_cast<float>(hour.T + kZeroCelsius));
+    row.Pressure = MeasuredPressure(sensors, hour.P);
     row.Qnorm = Low32(hour.Q);
     row.Qrab = Low32(hour.Qru);
     row.Vnorm = Low32(hour.V);

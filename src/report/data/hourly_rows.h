@@ -35,6 +35,22 @@ BuiltReport SetsOfDays(const ReportDays<Entry>& days, DateTime until, WithData w
     return report;
 }
 
+/// The reporting hour before the period: that of the newest record that is one and closed a day before
+/// it, else the recorder's present one.
+template <typename HourOf>
+int HourBeforePeriod(const ReportSource& source, const ReportDays<int>& days, HourOf hourOf)
+{
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    for (int index = static_cast<int>(records.size()) - 1; index >= 0; --index) {
+        const std::optional<Date> date = DateOfDay(records[index], hourOf);
+        if (date && !days.empty() && *date < days.front().Day &&
+            IsSoundDay(source.Answer, source.Channel(), index))
+            return hourOf(records[index]);
+    }
+    const int present = source.Answer.Common800.ReportHour;
+    return present < kHoursPerDay ? present : 0;
+}
+
 /// The sets of the days of `pDay800Arch`. Each is opened with `head(index)`, then finished by
 /// `withData(set, index)` or `withoutData(set)`. A day without a record keeps the last reporting hour seen.
 template <typename Head, typename WithData, typename WithoutData>
@@ -43,9 +59,11 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, Head head, WithData wit
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
-    int hour = 0;
+    ReportDays<int> days = SortDays(source.Options, records, hourOf);
+    DropUnsoundDays(days, source.Answer, source.Channel());
+    int hour = HourBeforePeriod(source, days, hourOf);
     return SetsOfDays(
-        SortDays(source.Options, records, hourOf), BillableUntil(source.Answer),
+        days, BillableUntil(source.Answer),
         [&](Date day, int index) {
             hour = hourOf(records[index]);
             return withData(
@@ -60,7 +78,7 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, Head head, WithData wit
 /// A row with its time. A stamp that is no real time prints as the bare numbers.
 sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar);
 /// With the measurements of an hour that came by request.
-sDay800ReportCD HourRow(const sHourRec52& hour);
+sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors);
 
 /// The places in `pHour800Arch` of the hours that a day points to; nothing for one that the ring has lost.
 std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day);

@@ -44,11 +44,11 @@ ReportSet MissingDaySet(SetBuilder set, const sAnswer& answer, DateTime until)
     return set.CloseWithoutData();
 }
 
-sDay800ReportCD StoredHourRow(const sHour400Arch& hour)
+sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
 {
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
-    row.Temperature = ToCelsius(hour.T);
-    row.Pressure = hour.P;
+    row.Temperature = MeasuredCelsius(sensors, hour.T);
+    row.Pressure = MeasuredPressure(sensors, hour.P);
     row.Qnorm = Low32(hour.dV);
     row.Qrab = Low32(hour.dVru);
     row.Vnorm = Low32(hour.V);
@@ -75,7 +75,7 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
             continue;
         const std::optional<HourStep> step = steps.To(index);
         const sHour400Arch hour = HourOf400(answer, steps, index);
-        sDay800ReportCD row = StoredHourRow(hour);
+        sDay800ReportCD row = StoredHourRow(hour, Sensors::Of(answer.PPBlock));
         if (step && step->Fault)
             row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
         AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
@@ -108,7 +108,7 @@ sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
 {
     const sHourRec52& hour = answer.HourlyRecords52[index];
     const int secondsOn = SecondsOnOf(answer.HourlyRecords52, index);
-    sDay800ReportCD row = HourRow(hour);
+    sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
     row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
     row.ReportDate = NextDayAt(day, 0);
     row.TimeOn = SecondsToHours(secondsOn);
@@ -123,7 +123,7 @@ sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
 ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
                           const HoursByRunTime& hours)
 {
-    const DayFigures day = FiguresOf(record);
+    const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
     for (const int index : hours.Of(day)) {
         const sHourRec52& hour = answer.HourlyRecords52[index];

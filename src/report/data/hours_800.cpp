@@ -1,5 +1,6 @@
 #include "device/meter_rules.h"
 #include "report/data/hourly_rows.h"
+#include "report/data/kept_hours.h"
 #include "report/data/pin.h"
 
 // The hourly reports of a transducer of the 700 and 800 families.
@@ -29,10 +30,11 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std:
                               int index)
 {
     const sHour800Arch& hour = answer.pHour800Arch[index];
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
     set.TakeFlags(row, hour.FlagA, hour.FlagB);
-    row.Temperature = ToCelsius(hour.T);
-    row.Pressure = hour.P;
+    row.Temperature = MeasuredCelsius(sensors, hour.T);
+    row.Pressure = MeasuredPressure(sensors, hour.P);
     row.Qnorm = step ? Low32(step->Volume) : 0;
     row.Qrab = step ? Low32(step->WorkingVolume) : 0;
     row.Vnorm = Low32(hour.V);
@@ -86,7 +88,8 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
 {
     const sAnswer& answer = source.Answer;
-    const DayFigures day = FiguresOf(answer.pDay800Arch[dayIndex]);
+    const DayFigures day =
+        MeasuredFigures(FiguresOf(answer.pDay800Arch[dayIndex]), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     std::vector<int> kept;
@@ -112,13 +115,13 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
                           const HoursByRunTime& hoursByRunTime)
 {
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
-    const DayFigures day = FiguresOf(record);
+    const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(source.Answer.PPBlock));
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const std::vector<int> indices = hoursByRunTime.Of(day);
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
-        sDay800ReportCD row = HourRow(hour);
+        sDay800ReportCD row = HourRow(hour, Sensors::Of(source.Answer.PPBlock));
         set.TakeFlags(row, hour.FlagA, hour.FlagB);
         row.TimeOn =
             SecondsToHours(index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
@@ -152,7 +155,11 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800
     AddHour(set, std::move(row));
 }
 
-ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens)
+/// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
+enum class CutLosses { Unknown, AsRecorded };
+
+ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens,
+                    CutLosses losses = CutLosses::Unknown)
 {
     const sAnswer& answer = source.Answer;
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
@@ -162,7 +169,8 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
             AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(steps, index)));
     }
 
-    const sDayHoursSum sum = SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run);
+    const sDayHoursSum sum =
+        SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
@@ -170,13 +178,31 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     totals.Vns1Itog = Rounded(sum.Vns1Sum);
     totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog);
     totals.VptpItog = kNotAvailable;
+    if (losses == CutLosses::AsRecorded)
+        FillLosses(totals, source, std::nullopt);
     return CloseDay(set, answer, day);
+}
+
+/// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
+/// Where they are split, the first run of them stands for the day.
+ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept)
+{
+    const DateTime opens = set.Totals().StartDateTime;
+    const std::vector<HourRun> runs = kept.RunsFrom(opens);
+    if (runs.empty())
+        return set.CloseWithoutData();
+    const HourRun run = runs.front();
+    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
+                                               TransducerOf(source.Channel()), run.FirstIndex,
+                                               ClosingIndex(run), run.FirstIndex));
+    return CutDaySet(std::move(set), source, run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace
 
 BuiltReport PrepareHours800Report(const ReportSource& source)
 {
+    KeptHours kept(source);
     return SetsOfStoredDays(
         source,
         [&](RecordIndex day) {
@@ -184,7 +210,7 @@ BuiltReport PrepareHours800Report(const ReportSource& source)
                                       day);
         },
         [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index); },
-        [](SetBuilder set) { return set.CloseWithoutData(); });
+        [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept); });
 }
 
 BuiltReport PrepareHours800ExtReport(const ReportSource& source)

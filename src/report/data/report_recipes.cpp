@@ -31,7 +31,7 @@ constexpr Recipes kPages400{
     {.Build = PrepareHours400Report, .Form = frx3P400HoursReport, .ReadsHours = true},
 };
 constexpr Recipes kPages800{
-    {.Build = PrepareDays800Report, .Form = frxKX800Report, .ReadsDays = true},
+    {.Build = PrepareDays800Report, .Form = frxKX800Report, .ReadsDays = true, .NeedsHours = DaysNeedHours},
     {.Build = PrepareHours800Report, .Form = frxKX800HoursReport, .ReadsDays = true, .ReadsHours = true},
 };
 constexpr Recipes kPages800UserHour{

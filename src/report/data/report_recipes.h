@@ -15,6 +15,8 @@ struct ReportRecipe {
     // From pages
     bool ReadsDays = false;
     bool ReadsHours = false;
+    /// Whether the days that were read need the hours as well.
+    bool (*NeedsHours)(const ReportSource&) = nullptr;
 };
 
 enum class ReportKind { Days, Hours };

@@ -217,7 +217,8 @@ private:
             return Failed();
         if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
             return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
-        return !recipe.ReadsHours || ReadHoursArchiveByKind(run_) || Failed();
+        const bool readsHours = recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_));
+        return !readsHours || ReadHoursArchiveByKind(run_) || Failed();
     }
 
     void WarnOfPageReading(const ReportRecipe& recipe)

@@ -21,6 +21,8 @@ public:
 
     s800ReportItog& Totals() { return set_.Totals; }
     void RepeatHeadInTitle(int lineCount);
+    /// For a set whose records turn out other than its head was built for.
+    void ReplaceHead(QStringList head) { set_.HeadLines = std::move(head); }
 
     /// Gives a row the abnormal situations of its record, and notes them for the totals.
     void TakeFlags(sDay800ReportCD& row, std::uint8_t flagA, std::uint16_t flagB);

@@ -1,5 +1,6 @@
 #include "report/data/daily_rows.h"
 #include "report/data/hourly_rows.h"
+#include "report/data/kept_hours.h"
 #include "report/data/pin.h"
 
 #include <deque>
@@ -64,15 +65,36 @@ public:
             const FlowAt flowAt = FlowOf(slot, TimeToHours(channel.Tnar));
             const DayBill bill =
                 BillHours(memberSteps_[slot], hours, opens, flowAt, flowAt(TimeToHours(channel.Tnar)));
-            const DayFigures day = FiguresOf(answer_.pDayVChMember[slot++].at(index));
-            Grow(member.VnuItog, day.Qnorm);
-            Grow(member.Tns0Itog, day.Tns0);
-            Grow(member.Tns1Itog, day.Tns1);
-            Grow(member.Vns2Itog, day.Vns2);
-            GrowIfKnown(member.VnsItog, day.Vns);
-            GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
-            GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
-            GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
+            CountMemberDay(member, FiguresOf(answer_.pDayVChMember[slot++].at(index)), bill);
+        }
+    }
+
+    /// Adds a row for a day whose record the ring lost, or whose record is none, and counts it: the channel's
+    /// and every member's figures are cut from their hours, which bill each member's minutes.
+    void AddCutDay(DayBounds bounds, HourRun run, DateTime opens)
+    {
+        const sDayHoursSum channel =
+            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
+        std::vector<std::pair<DayFigures, DayBill>> members;
+        for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot) {
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
+            members.emplace_back(FiguresOf(SumHours800ForDay(steps, bill, run, {})), std::move(bill));
+        }
+
+        sDay800ReportCD row{.DateBegin = bounds.Begin,
+                            .ReportDate = bounds.End,
+                            .Qnorm = Low32(channel.VnormDelta),
+                            .TimeRuntime = runtime,
+                            .TimeOn = channel.RunHours()};
+        set_.TakeFlags(row, channel.FlagA, channel.FlagB);
+        AddRow(std::move(row), [&](std::size_t slot) { return members[slot].first.Qnorm; });
+        Grow(Totals().VnuItog, channel.VnormDelta);
+        Totals().TimeOnItog += channel.RunHours();
+        for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
+            const auto& [day, bill] = members[slot++];
+            CountMemberDay(member, day, bill);
         }
     }
 
@@ -216,6 +238,22 @@ public:
         return set_.Close(ComputePinNumberHours(answer_, 0, totals.VnuItog, totals.VitogItog, end.Hours));
     }
 
+    /// A day cut from the hours of `run`, which opens at `opens`: a row for each valid record. At the
+    /// recorder's hour, its members bill their losses as for a day that it closed.
+    ReportSet CloseCutDay(HourRun run, DateTime opens, bool atRecordersHour = false)
+    {
+        for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+            if (steps_.IsValid(index))
+                AddHourRow(index, true);
+        }
+        const sDayHoursSum sum =
+            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        CountHours(run, opens, sum);
+        if (atRecordersHour)
+            TakeLosses();
+        return CloseHours(sum.RuntimeRawEnd);
+    }
+
     /// The times of abnormal situations belong to the members alone.
     ReportSet CloseHours(RunTime end)
     {
@@ -226,6 +264,19 @@ public:
     ReportSet CloseWithoutData() { return set_.CloseWithoutData(); }
 
 private:
+    /// Its minutes are billed by `bill`, and its losses are counted apart.
+    static void CountMemberDay(MemberTotals& member, const DayFigures& day, const DayBill& bill)
+    {
+        Grow(member.VnuItog, day.Qnorm);
+        Grow(member.Tns0Itog, day.Tns0);
+        Grow(member.Tns1Itog, day.Tns1);
+        Grow(member.Vns2Itog, day.Vns2);
+        GrowIfKnown(member.VnsItog, day.Vns);
+        GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
+        GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
+        GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
+    }
+
     template <typename VolumeOfSlot>
     void AddRow(sDay800ReportCD row, VolumeOfSlot volumeOf)
     {
@@ -342,6 +393,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);
+    KeptHours kept(source);
     int hour = period->StartHour;
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
     for (const auto& [day, found] : period->Days) {
@@ -354,7 +406,13 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
             set.CountLosses();
         }
         const DayBounds bounds = DayBounds::Recorded(day, hour);
-        if (const int seconds = bounds.PassedBy(until); found.empty() && seconds > 0) {
+        const std::vector<HourRun> runs = found.empty() ? kept.RunsOf(day, hour) : std::vector<HourRun>{};
+        for (const HourRun run : runs) {
+            runtime = RuntimeAtEnd(source.Answer.pHour800Arch, run);
+            set.AddCutDay(bounds, run, AtHour(day, hour));
+            set.CountLosses();
+        }
+        if (const int seconds = bounds.PassedBy(until); found.empty() && runs.empty() && seconds > 0) {
             set.AddMissingDayRow(bounds);
             set.CountMissingDay(runtime, seconds);
             set.CountLosses();
@@ -366,6 +424,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
 BuiltReport PrepareHours800VChReport(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
+    KeptHours kept(source);
     return SetsOfStoredDays(
         source,
         [&](RecordIndex day) {
@@ -380,7 +439,17 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
         },
-        [&](SetBuilder opened) { return ChannelSet(source, std::move(opened)).CloseWithoutData(); });
+        [&](SetBuilder opened) {
+            // A day whose record is lost, or none, is cut from the hours, as at the user's hour.
+            const DateTime opens = opened.Totals().StartDateTime;
+            const std::vector<HourRun> runs = kept.RunsFrom(opens);
+            if (runs.empty())
+                return ChannelSet(source, std::move(opened)).CloseWithoutData();
+            opened.ReplaceHead(BuildReportHead800VChUserHour(
+                answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), runs.front().FirstIndex,
+                ClosingIndex(runs.front())));
+            return ChannelSet(source, std::move(opened)).CloseCutDay(runs.front(), opens, true);
+        });
 }
 
 BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
@@ -393,19 +462,10 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
         return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
     };
     const DateTime until = BillableUntil(answer);
-    const ValidHours valid(answer.pHour800Arch);
     return SetsOfDays(
         CutHours(source.Options, answer.pHour800Arch, hour, until, {.ChecksVolumes = false}), until,
         [&](Date day, HourRun run) {
-            ChannelSet set = open(day, run.FirstIndex, ClosingIndex(run));
-            for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-                if (valid(index))
-                    set.AddHourRow(index, true);
-            }
-            const sDayHoursSum sum =
-                SumHoursTotalForDay(answer, run, [&](int index) { return set.ChannelVolumeOf(index); });
-            set.CountHours(run, AtHour(day, hour), sum);
-            return set.CloseHours(sum.RuntimeRawEnd);
+            return open(day, run.FirstIndex, ClosingIndex(run)).CloseCutDay(run, AtHour(day, hour));
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
 }

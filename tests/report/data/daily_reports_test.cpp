@@ -105,11 +105,11 @@ void PrintTo(const MidDay& variant, std::ostream* out)
 }
 
 // The day that the recorder had not closed runs from 10:00 to 15:00. Cut from the hours it measured 350 m³
-// and was 1.5 h without power, at 150 m³/h; without a record of its own it is 5 h without data.
+// and was 1.5 h without power, at 150 m³/h; where the hours are not read it is 5 h without data.
 // clang-format off
 const MidDay kMidDays[] = {
-    {{"pages",        850, RecorderDump,   {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
-    {{"link",         850, Rtu,            {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
+    {{"pages",        850, RecorderDump,   {}}, {350, 225, 0, 0, 225, 0, 575},    {7775, 90}},
+    {{"link",         850, Rtu,            {}}, {350, 225, 0, 0, 225, 0, 575},    {7775, 90}},
     {{"user_hour",    850, RecorderDump,   10}, {350, 225, 0, 0, 225, 0, 575},    {7775, 90}},
     {{"requests",     860, MbTcpRegisters, {}}, {0, 750, 0, 0, 750, 0, 750},      {7950, 300}},
     {{"pages_400",    450, RecorderDump,   {}}, {350, 225, 0, 0, 225, -1, 575},   {7775, 90}},
@@ -347,6 +347,8 @@ protected:
         ReportRun run(meter, GetParam().Link);
         return run.AtUserHour(GetParam().UserHour).Over(March(day), March(day)).Hourly().at(0);
     }
+
+    static void ExpectMeansWithout(const sim::Meter& meter);
 };
 
 bool IsFinite(float value)
@@ -362,11 +364,18 @@ std::vector<bool> MeasuredRows(const ReportSet& set)
     return measured;
 }
 
-// NaN and the infinities are no measurement: a row keeps them, to print as not available, but no mean
-// takes them in, nor their run time.
+// NaN, the infinities and a value far beyond the range of its sensor are no measurement: a row shows them
+// as not available, and no mean takes them in, nor their run time.
 TEST_P(ReportMeans, LeaveOutWhatNoSensorGives)
 {
-    const sim::Meter meter = MeterWithFaultyMeans(GetParam().Firmware);
+    for (const auto& means : {kNonFiniteMeans, kMeansBeyondTheSensors}) {
+        SCOPED_TRACE(means[0].Celsius);
+        ExpectMeansWithout(MeterWithFaultyMeans(GetParam().Firmware, means));
+    }
+}
+
+void ReportMeans::ExpectMeansWithout(const sim::Meter& meter)
+{
     const ReportSet days = Days(meter, 1, 3);
     ASSERT_EQ(days.Rows.size(), 3U);
     const bool fromHours = GetParam().FromHours;
@@ -389,7 +398,7 @@ TEST_P(ReportMeans, LeaveOutWhatNoSensorGives)
 
 INSTANTIATE_TEST_SUITE_P(, ReportMeans, testing::ValuesIn(kMeans));
 
-/// Of the days that are cut from hours: a recorder writes no record of a day without run time.
+/// A day without run time: cut from hours, or closed by a recorder that writes its records without power.
 class DayWithoutRunTime : public ReportMeans {};
 
 // Such a day has no mean, in its row, in the period's or in its hourly report.
@@ -408,7 +417,7 @@ TEST_P(DayWithoutRunTime, HasNoMean)
     EXPECT_THAT((std::vector{totals.Taverage, totals.Paverage}), testing::Each(IsNan()));
 }
 
-INSTANTIATE_TEST_SUITE_P(, DayWithoutRunTime, testing::Values(kMeans[1], kMeans[3]));
+INSTANTIATE_TEST_SUITE_P(, DayWithoutRunTime, testing::Values(kMeans[0], kMeans[1], kMeans[3]));
 
 TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
 {
@@ -419,9 +428,10 @@ TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
     days.push_back(days[2]);
     days.back().FlagB |= 0x2000;
 
+    // The first day is billed from the hours that the ring kept of it.
     const ReportSet set = PrepareDays800Report(run.Source()).Sets.at(0);
-    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(0, 2301, 2301, 0, 2400));
-    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(3600, 123, 123, 3600, 0));
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400, 2301, 2301, 0, 2400));
+    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(0, 123, 123, 3600, 0));
     EXPECT_EQ(set.Totals.StartDateTime, March(1, 10));
     EXPECT_EQ(set.Totals.PinLetters, "WW");
 }

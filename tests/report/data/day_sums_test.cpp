@@ -84,7 +84,7 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 1, .LastIndex = 2});
+                          {.FirstIndex = 1, .LastIndex = 2}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
     EXPECT_EQ(sum.DowntimeMinutes(), 21 * 60);
@@ -104,7 +104,7 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 0, .LastIndex = 0});
+                          {.FirstIndex = 0, .LastIndex = 0}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);

@@ -91,9 +91,9 @@ void PrintTo(const MidDay& variant, std::ostream* out)
 }
 
 // The day that the recorder had not closed runs from 10:00 to 15:00, with 1.5 h without power at 150 m³/h.
-// Without a record of its own, the 400 family bills it as 5 h without data, the 800 family not at all.
+// Without a record of its own, it is cut from its hours up to the recorder's clock; the requests give none.
 const MidDay kMidDays[] = {
-    {{"pages", 850, RecorderDump, {}}, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
+    {{"pages", 850, RecorderDump, {}}, 4, {350, 225, 0, 0, 225, 0, 575, 90}},
     {{"user_hour", 850, RecorderDump, 10}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},
     {{"requests", 860, TcpDirect, {}}, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
     {{"pages_400", 450, RecorderDump, {}}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},

@@ -63,16 +63,26 @@ inline sim::Meter ReadMidDay(int firmware, int transducers = 1)
     return meter;
 }
 
+/// Means that are no numbers, and means far beyond the range of the sensors, which is 100 to 1000 kPa and
+/// -40 to +60 °C.
+inline constexpr std::array<sim::StoredMeans, 3> kNonFiniteMeans{{
+    {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()},
+    {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()},
+    {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()},
+}};
+inline constexpr std::array<sim::StoredMeans, 3> kMeansBeyondTheSensors{{
+    {200, 695.3F},
+    {-400, -282},
+    {6000, 4.010716E+14F},
+}};
+
 /// At 100 m³/h, 200 kPa and 20 °C from 1 to 4 March, but with means that no sensor gives in the records
 /// closed on 2 March at 13:00 and 15:00 and on 3 March at 10:00.
-inline sim::Meter MeterWithFaultyMeans(int firmware)
+inline sim::Meter MeterWithFaultyMeans(int firmware,
+                                       const std::array<sim::StoredMeans, 3>& means = kNonFiniteMeans)
 {
-    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     sim::Meter meter(firmware);
-    meter.PP(1).FaultyMeans = {{March(2, 13), {kNan, kInfinity}},
-                               {March(2, 15), {-kInfinity, kNan}},
-                               {March(3, 10), {kNan, -kInfinity}}};
+    meter.PP(1).FaultyMeans = {{March(2, 13), means[0]}, {March(2, 15), means[1]}, {March(3, 10), means[2]}};
     return meter;
 }
 

@@ -84,17 +84,17 @@ TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
     }
 }
 
-// Its members are billed for the day that the recorder had not closed up to 15:00: 5 h without data, or the
-// 1.5 h without power of its hours, at 150 m³/h. The days after it are not in the report.
+// Its members are billed for the day that the recorder had not closed up to 15:00 from its hours: 3.5 h at
+// 100 and 200 m³/h, and the 1.5 h without power at 150 m³/h. The days after it are not in the report.
 TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
 {
     sim::Meter meter = ReadMidDay(860, 2);
     meter.Formulas = {0x0A};
     ReportRun days(meter, RecorderDump, kSum);
     const ReportSet set = days.Over(March(1), March(10)).Daily();
-    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(7200, 7200, 7200, -1));
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(7200, 7200, 7200, 1050));
     for (const MemberTotals& member : set.Totals.Members)
-        EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{300, 750})) << member.Transducer;
+        EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{90, 225})) << member.Transducer;
 
     ReportRun hours(meter, RecorderDump, kSum);
     const std::vector<ReportSet> sets = hours.Over(March(1), March(10)).AtUserHour(10).Hourly();

@@ -85,6 +85,7 @@ constexpr DiagnosticsMap kDayDiagnostics{
 constexpr DiagnosticsMap kHourDiagnostics{
     {{2774, 3508, 3658, 3808}, 16}, {{2924, 3958, 4031, 4104}, 33}, {73, 219, 219, 219}};
 
+constexpr int kDayCalendarEntrySize = 24;
 constexpr int kGasRingSize = 200;
 constexpr int kConstantsRingSize = 50;
 constexpr int kConstants400RingSize = 64;
@@ -146,6 +147,28 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
     for (int at = kept; at < size; ++at)
         record.U8(at, 0xFF);
     return record;
+}
+
+/// The part of a day's record that begins at `from` of it, as the memory kept it: the calendar entry at 0,
+/// a transducer's entry at 24.
+Fields DayAsKept(const Meter& meter, const Period& day, Fields entry, int from, int transducer = 0)
+{
+    const auto damage = std::ranges::find(meter.DamagedDays, day.End.When, &DayDamage::Closed);
+    if (damage == meter.DamagedDays.end() ||
+        (from > 0 && !damage->Spoiled.empty() && damage->Transducer != transducer))
+        return entry;
+    const int size = static_cast<int>(static_cast<const Bytes&>(entry).size());
+    if (damage->Spoiled.empty()) {
+        for (int at = 0; at < size; ++at)
+            entry.U8(at, 0xFF);
+    }
+    for (const auto& [at, bytes] : damage->Spoiled) {
+        for (int i = 0; i < std::ssize(bytes); ++i) {
+            if (at + i >= from && at + i < from + size)
+                entry.U8(at + i - from, bytes[i]);
+        }
+    }
+    return entry;
 }
 
 Fields HourEntry(const Period& hour, const Figures& pp)
@@ -285,8 +308,10 @@ public:
                               Ring(kHourRingSize, books_.Hours.size(), meter_.HourRing),
                               Ring(kEventRingSize, books_.Events.size(), meter_.EventRing)};
         Write(rings.Days, map_.DayCalendar, 0, books_.Days, [&](const Period& day) {
-            return DayCalendarEntry(day, rings.Hours.PlaceOf(day.Hours.First),
-                                    rings.Events.PlaceOf(day.Events.First));
+            return DayAsKept(meter_, day,
+                             DayCalendarEntry(day, rings.Hours.PlaceOf(day.Hours.First),
+                                              rings.Events.PlaceOf(day.Events.First)),
+                             0);
         });
         Write(rings.Hours, map_.HourCalendar, 0, books_.Hours, [&](const Period& hour) {
             return AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary);
@@ -318,8 +343,10 @@ private:
 
         Write(rings.Days, map_.Days, index, books_.Days, [&](const Period& day) {
             const Figures& pp = day.PP[index];
-            return DayEntry(day, pp, gas.PlaceOf(pp.GasChanges.First),
-                            constants.PlaceOf(pp.ContractChanges.First));
+            return DayAsKept(meter_, day,
+                             DayEntry(day, pp, gas.PlaceOf(pp.GasChanges.First),
+                                      constants.PlaceOf(pp.ContractChanges.First)),
+                             kDayCalendarEntrySize, index + 1);
         });
         Write(rings.Hours, map_.Hours, index, books_.Hours, [&](const Period& hour) {
             return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1);

@@ -1,0 +1,60 @@
+#include "report/data/kept_hours.h"
+
+#include "report/data/set_builder.h"
+
+namespace tamiq {
+namespace {
+
+/// A virtual channel's own records hold volumes of the hour, not counters.
+FlowLimit LimitOf(const ReportSource& source)
+{
+    return IsVirtualChannel(source.Channel()) ? FlowLimit{.ChecksVolumes = false}
+                                              : FlowLimitOf(source.Answer);
+}
+
+int HourOf(DateTime time)
+{
+    return static_cast<int>(
+        std::chrono::floor<std::chrono::hours>(time - std::chrono::floor<std::chrono::days>(time)).count());
+}
+
+} // namespace
+
+KeptHours::KeptHours(const ReportSource& source)
+    : source_(source), steps_(source.Answer.pHour800Arch, LimitOf(source)),
+      sensors_(Sensors::Of(source.Answer.PPBlock))
+{
+}
+
+std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
+{
+    auto [days, isNew] = daysByHour_.try_emplace(hour);
+    if (isNew)
+        days->second =
+            CutHours(source_.Options, steps_.Hours(), hour, BillableUntil(source_.Answer), LimitOf(source_));
+    const std::vector<HourRun>* const runs = FoundOn(days->second, day);
+    return runs ? *runs : std::vector<HourRun>{};
+}
+
+std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
+{
+    return RunsOf(std::chrono::floor<std::chrono::days>(opens), HourOf(opens));
+}
+
+RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)
+{
+    options.ReportHour = HourOf(opens);
+    return options;
+}
+
+DayBill KeptHours::BillOf(HourRun run, DateTime opens) const
+{
+    return BillHours(steps_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(steps_.Hours(), run)));
+}
+
+DayFigures KeptHours::FiguresOf(HourRun run, const DayBill& bill) const
+{
+    return tamiq::FiguresOf(SumHours800ForDay(steps_, bill, run, sensors_));
+}
+
+} // namespace tamiq

@@ -1,0 +1,230 @@
+#include "report/data/report_run.h"
+#include "sim/sample_meter.h"
+
+#include <bit>
+
+// Daily records as a recorder's memory really keeps them: erased by a power cut while they were written, or
+// with bytes that a fault of the memory spoiled. Where such a record is no record, its day is billed from
+// the hours that the ring kept of it, so that the bill is that of the intact memory.
+namespace tamiq {
+namespace {
+
+using namespace test;
+using enum ConnectionCode;
+
+constexpr sim::Time At(int month, int day, int hour = 0)
+{
+    return sim::At(2024, month, day, hour);
+}
+
+/// The record of 12 March, which the recorder closes on 13 March at 10:00.
+constexpr sim::Time kClosed = At(3, 13, 10);
+
+/// March's daily bill and 12 March's hourly one, at the recorder's hour.
+struct Bills {
+    ReportSet Month;
+    ReportSet Day;
+};
+
+Bills BillsOf(const sim::Meter& meter, ConnectionCode link)
+{
+    ReportRun daily(meter, link);
+    ReportRun hourly(meter, link);
+    return {daily.Over(At(3, 1), At(3, 31)).Daily(), hourly.Over(At(3, 12), At(3, 12)).Hourly().at(0)};
+}
+
+/// Measured, billed for abnormal situations, the whole bill and the run time to the second.
+Numbers TotalsOf(const s800ReportItog& totals)
+{
+    const double seconds =
+        totals.TimeOnItog * (totals.EndDateTime - totals.StartDateTime > std::chrono::days(1) ? 86400 : 3600);
+    return {totals.VnuItog, totals.VnsItog, totals.VitogItog, std::llround(seconds)};
+}
+
+const Row& RowOf12March(const ReportSet& month)
+{
+    return month.Rows.at(11);
+}
+
+struct Reading {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out)
+{
+    *out << reading.Name;
+}
+
+const Reading kReadings[] = {
+    {"image_812", 812, RecorderDump}, {"rtu_812", 812, Rtu}, {"image_987", 987, Fl2Card}};
+
+class DamagedDays : public testing::TestWithParam<Reading> {};
+
+// The erased record of a day whose hours the ring kept loses nothing: the daily report and the hourly one
+// bill the day from its hours as the record would.
+TEST_P(DamagedDays, BillADayWhoseRecordWasErasedFromItsHours)
+{
+    sim::Meter meter = sim::SampleMeter(GetParam().Firmware);
+    const Bills intact = BillsOf(meter, GetParam().Link);
+    meter.DamagedDays = {{kClosed}};
+    const Bills damaged = BillsOf(meter, GetParam().Link);
+
+    // The time without flow, in which a recorder of the 900 family accrues its losses, is kept beside the
+    // daily records: the hours do not tell it.
+    Numbers day = VolumesOf(RowOf12March(damaged.Month));
+    Numbers expected = VolumesOf(RowOf12March(intact.Month));
+    if (GetParam().Firmware >= 900)
+        expected[5] = kNotAvailable;
+    EXPECT_FALSE(RowOf12March(damaged.Month).NoData);
+    EXPECT_EQ(day, expected);
+    EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
+
+    EXPECT_EQ(damaged.Day.HeadLines, intact.Day.HeadLines);
+    EXPECT_EQ(damaged.Day.Rows.size(), 24U);
+    EXPECT_EQ(Each(damaged.Day, &Row::Qnorm), Each(intact.Day, &Row::Qnorm));
+    EXPECT_EQ(TotalsOf(damaged.Day.Totals), TotalsOf(intact.Day.Totals));
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedDays, testing::ValuesIn(kReadings));
+
+Bytes BytesOf(std::uint32_t value)
+{
+    return {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+            std::uint8_t(value >> 24)};
+}
+
+Bytes BytesOf(float value)
+{
+    return BytesOf(std::bit_cast<std::uint32_t>(value));
+}
+
+// Offsets in a daily record of the calendar entry and the transducer's entry after it.
+constexpr int kHoursOn = 4;
+constexpr int kDayVolume = 32;
+constexpr int kKelvin = 44;
+constexpr int kNsVolume = 52;
+
+struct Spoiling {
+    const char* Name;
+    int At;
+    Bytes Shown;
+};
+
+// A record whose run time or volumes no meter gives in a day is none: its day is billed from its hours.
+TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
+{
+    const Spoiling kSpoilings[] = {
+        {"random Vнс", kNsVolume, {0x40, 0x6A, 0x11, 0x50}},
+        {"run time 6.8E+22 h", kHoursOn, BytesOf(6.798845667E+22F)},
+        {"run time below 0", kHoursOn, BytesOf(-1.5F)},
+        {"Qсу of 368,499,063 m³", kDayVolume, BytesOf(std::uint32_t{368'499'063})},
+    };
+    sim::Meter meter = sim::SampleMeter(812);
+    const Bills intact = BillsOf(meter, RecorderDump);
+    for (const Spoiling& spoiling : kSpoilings) {
+        SCOPED_TRACE(spoiling.Name);
+        meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{spoiling.At, spoiling.Shown}}}};
+        const Bills damaged = BillsOf(meter, RecorderDump);
+        EXPECT_EQ(VolumesOf(RowOf12March(damaged.Month)), VolumesOf(RowOf12March(intact.Month)));
+        EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
+        EXPECT_EQ(TotalsOf(damaged.Day.Totals), TotalsOf(intact.Day.Totals));
+    }
+}
+
+// A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
+// of one that it could not tell: the row shows them as not available, and their totals leave them out.
+TEST(SpoiledDays, ShowAsNotAvailableAMeanThatNoSensorGivesAndTheMarkOfAnUnknownVolume)
+{
+    sim::Meter meter = sim::SampleMeter(812);
+    const Bills intact = BillsOf(meter, RecorderDump);
+    double otherDays = 0;
+    int counted = 0;
+    for (const Row& row : intact.Month.Rows) {
+        if (&row != &RowOf12March(intact.Month) && !row.NoData) {
+            otherDays += row.Temperature;
+            ++counted;
+        }
+    }
+
+    meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{kKelvin, BytesOf(-5.756601E+31F)}}}};
+    Bills damaged = BillsOf(meter, RecorderDump);
+    EXPECT_TRUE(std::isnan(RowOf12March(damaged.Month).Temperature));
+    EXPECT_NEAR(damaged.Month.Totals.Taverage, otherDays / counted, 1e-3);
+    EXPECT_TRUE(std::isnan(damaged.Day.Totals.Taverage));
+    EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
+
+    meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{kNsVolume, Bytes(4, 0xFF)}}}};
+    damaged = BillsOf(meter, RecorderDump);
+    EXPECT_EQ(RowOf12March(damaged.Month).Vns, kNotAvailable);
+    EXPECT_EQ(damaged.Month.Totals.VnsItog, kNotAvailable);
+    EXPECT_EQ(damaged.Month.Totals.VnuItog, intact.Month.Totals.VnuItog);
+    EXPECT_EQ(damaged.Day.Totals.VnsItog, kNotAvailable);
+}
+
+// 30 minutes without power at 03:00 under a contract of 1200 m³/h, which became 600 at 05:00: the recorder
+// bills 600 m³, and so does the row's НС0, which its hours bill each at its own contract.
+TEST(DailyReport800, BillsTheDowntimeOfADayUnderTheContractOfItsHour)
+{
+    sim::Meter meter(850);
+    meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 1200}}, {March(2, 5), {.Flow = 600}}};
+    meter.Outage(March(2, 3), March(2, 3, 30));
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        ReportRun run(meter, link);
+        const Row day = run.Daily().Rows.at(0);
+        EXPECT_EQ((Numbers{day.Vns, day.Vns0, day.Vns1, day.Vns2}), (Numbers{600, 600, 0, 0}));
+    }
+}
+
+} // namespace
+} // namespace tamiq
+
+namespace tamiq {
+namespace {
+
+constexpr int kSum = 5;
+
+/// The totals of a set of channel 5 of the sample meter, and of its members.
+Numbers ChannelTotalsOf(const ReportSet& set)
+{
+    Numbers totals = TotalsOf(set.Totals);
+    for (const MemberTotals& member : set.Totals.Members) {
+        const Numbers volumes = VolumesOf(member);
+        totals.insert(totals.end(), volumes.begin(), volumes.end());
+        totals.push_back(member.Tns0Itog);
+    }
+    return totals;
+}
+
+/// March's daily bill at a reporting hour, and 12 March's hourly one at the recorder's.
+std::vector<Numbers> ChannelBillsOf(const sim::Meter& meter, std::optional<int> userHour)
+{
+    ReportRun daily(meter, RecorderDump, kSum);
+    ReportRun hourly(meter, RecorderDump, kSum);
+    return {ChannelTotalsOf(daily.Over(At(3, 1), At(3, 31)).AtUserHour(userHour).Daily()),
+            ChannelTotalsOf(hourly.Over(At(3, 12), At(3, 12)).Hourly().at(0))};
+}
+
+// A virtual channel's day whose record is erased, or whose member's record has a volume that no meter gives
+// in a day, is billed from the channel's and its members' hours, at every reporting hour.
+TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
+{
+    sim::Meter meter = sim::SampleMeter(812);
+    const sim::DayDamage kDamages[] = {
+        {kClosed}, {.Closed = kClosed, .Spoiled = {{kDayVolume, BytesOf(std::uint32_t{368'341'332})}}}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        meter.DamagedDays.clear();
+        const std::vector<Numbers> intact = ChannelBillsOf(meter, hour);
+        for (const sim::DayDamage& damage : kDamages) {
+            meter.DamagedDays = {damage};
+            const std::vector<Numbers> damaged = ChannelBillsOf(meter, hour);
+            EXPECT_EQ(damaged[0], intact[0]);
+            EXPECT_EQ(damaged[1], intact[1]);
+        }
+    }
+}
+
+} // namespace
+} // namespace tamiq

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/pages/connect_page.h"
 #include "device/channel.h"
 #include "platform/save_file.h"
 
@@ -12,11 +13,43 @@ namespace {
 using std::chrono::days;
 using Value = std::optional<QString>;
 
+/// A complaint about the report's period ends with the period that the run takes instead.
+struct Complaint {
+    QString Text;
+    bool AboutPeriod = false;
+};
+
 struct Parsed : CommandLine {
     PeriodKind Kind = PeriodKind::Month;
     std::optional<Date> Start;
     std::optional<Date> End;
+    std::vector<Complaint> Told;
+
+    /// "-pp "12": ПП не от 1 до 9; взят ПП № 1", or "-pp без значения; взят ПП № 1".
+    void Tell(const QString& option, const Value& value, const QString& why, const QString& taken)
+    {
+        Told.push_back({Given(option, value, why) + "; " + taken});
+    }
+
+    void TellOfPeriod(const QString& option, const Value& value, const QString& why)
+    {
+        Told.push_back({Given(option, value, why), true});
+    }
+
+private:
+    static QString Given(const QString& option, const Value& value, const QString& why)
+    {
+        return value ? QString("%1 \"%2\": %3").arg(option, *value, why) : option + " без значения";
+    }
 };
+
+constexpr std::pair<const char*, PeriodKind> kPeriodWords[] = {
+    {"month", PeriodKind::Month},
+    {"period", PeriodKind::Period},
+    {"day", PeriodKind::OneDay},
+};
+
+bool IsOption(const QString& argument);
 
 std::optional<int> NumberOf(const Value& value)
 {
@@ -37,7 +70,7 @@ std::optional<Date> DateIn(const Value& value)
     return date > kNoDate ? date : std::nullopt;
 }
 
-void TakeSettingsFile(Parsed& line, const Value& path)
+void TakeSettingsFile(Parsed& line, const QString&, const Value& path)
 {
     // A folder, a device, a pipe or a link that loops is taken too, so that the settings file's check
     // refuses it in so many words, and nothing is written in its stead.
@@ -45,76 +78,109 @@ void TakeSettingsFile(Parsed& line, const Value& path)
         line.SettingsFile = QFileInfo(*path).absoluteFilePath();
 }
 
-void TakeImageFile(Parsed& line, const Value& path)
+void TakeImageFile(Parsed& line, const QString& option, const Value& path)
 {
     if (path)
         line.ImageFile = path;
+    else
+        line.Tell(option, path, {}, "файл не назван");
 }
 
 template <AutoRunMode Mode>
-void TakeReport(Parsed& line, const Value& word)
+void TakeReport(Parsed& line, const QString& option, const Value& word)
 {
     line.Mode = Mode;
-    const QString kind = word.value_or("month").toLower();
-    if (kind == "month")
+    if (!word) {
         line.Kind = PeriodKind::Month;
-    else if (kind == "period")
-        line.Kind = PeriodKind::Period;
-    else if (kind == "day")
-        line.Kind = PeriodKind::OneDay;
+        return;
+    }
+    const auto kind = std::ranges::find_if(
+        kPeriodWords, [&](const auto& each) { return word->compare(each.first, Qt::CaseInsensitive) == 0; });
+    if (kind != std::end(kPeriodWords))
+        line.Kind = kind->second;
+    else if (!IsOption(*word)) // the word may be left out
+        line.TellOfPeriod(option, word, "нет такого вида периода");
 }
 
-void TakeReportHour(Parsed& line, const Value& value)
+void TakeReportHour(Parsed& line, const QString& option, const Value& value)
 {
-    const int hour = NumberOf(value).value_or(-1);
-    line.UseReportHour = hour >= 0 && hour <= 24;
+    const auto hour = NumberOf(value);
+    line.UseReportHour = hour && *hour >= 0 && *hour <= 24;
     if (*line.UseReportHour)
         line.ReportHour = hour;
+    else
+        line.Tell(option, value, hour ? "час не от 0 до 24" : "не число",
+                  "свой отчетный час не используется");
 }
 
-void TakeChannel(Parsed& line, const Value& value)
+void TakeChannel(Parsed& line, const QString& option, const Value& value)
 {
-    const int channel = static_cast<std::uint8_t>(NumberOf(value).value_or(1));
+    const auto number = NumberOf(value);
+    const int channel = static_cast<std::uint8_t>(number.value_or(1));
     line.PPNumber = channel >= 1 && channel <= kLastChannel ? channel : 1;
+    if (number != line.PPNumber) {
+        line.Tell(option, value, number ? QString("ПП не от 1 до %1").arg(kLastChannel) : "не число",
+                  QString("взят ПП № %1").arg(*line.PPNumber));
+    }
 }
 
 template <std::optional<int> CommandLine::*Member, int Fallback>
-void TakeNumber(Parsed& line, const Value& value)
+void TakeNumber(Parsed& line, const QString& option, const Value& value)
 {
-    line.*Member = NumberOf(value).value_or(Fallback);
+    const auto number = NumberOf(value);
+    line.*Member = number.value_or(Fallback);
+    if (!number)
+        line.Tell(option, value, "не число", QString("взято %1").arg(Fallback));
 }
 
 template <std::optional<Date> Parsed::*Member>
-void TakeDate(Parsed& line, const Value& value)
+void TakeDate(Parsed& line, const QString& option, const Value& value)
 {
     if (const auto date = DateIn(value))
         line.*Member = date;
+    else
+        line.TellOfPeriod(option, value, "не дата вида ДД.ММ.ГГГГ");
 }
 
 /// An argument is the first option that it begins with, in any case.
-constexpr struct {
+constexpr struct Option {
     const char* Prefix;
-    void (*Take)(Parsed&, const Value&);
+    void (*Take)(Parsed&, const QString& option, const Value&);
+    bool TakesValue = true; ///< the argument after it, which is then no option of its own
 } kOptions[] = {
     {"-i", TakeSettingsFile},
     {"-fl2file", TakeImageFile},
     {"-fl1file", TakeImageFile},
-    {"-fl2readarch", [](Parsed& line, const Value&) { line.Mode = AutoRunMode::Fl2Archives; }},
+    {"-fl2readarch", [](Parsed& line, const QString&, const Value&) { line.Mode = AutoRunMode::Fl2Archives; },
+     false},
     {"-fl2repday", TakeReport<AutoRunMode::DaysReportFromFile>},
     {"-rsrepday", TakeReport<AutoRunMode::DaysReportFromDevice>},
     {"-fl2rephour", TakeReport<AutoRunMode::HoursReportFromFile>},
     {"-rsrephour", TakeReport<AutoRunMode::HoursReportFromDevice>},
     {"-selfrephour", TakeReportHour},
-    {"-pdfautosave", [](Parsed& line, const Value&) { line.PdfAutoSave = true; }},
-    {"-autoexit", [](Parsed& line, const Value&) { line.AutoExit = true; }},
+    {"-pdfautosave", [](Parsed& line, const QString&, const Value&) { line.PdfAutoSave = true; }, false},
+    {"-autoexit", [](Parsed& line, const QString&, const Value&) { line.AutoExit = true; }, false},
     {"-connecttype", TakeNumber<&CommandLine::ConnectType, 0>},
     {"-rsport", TakeNumber<&CommandLine::Port, 1>},
     {"-rsaddr", TakeNumber<&CommandLine::Address, 1>},
-    {"-rsspeed", TakeNumber<&CommandLine::Speed, 0>},
+    // Where the list has no such rate, the window selects this one.
+    {"-rsspeed", TakeNumber<&CommandLine::Speed, ConnectPage::kUnlistedSpeed>},
     {"-pp", TakeChannel},
     {"-dt1", TakeDate<&Parsed::Start>},
     {"-dt2", TakeDate<&Parsed::End>},
 };
+
+const Option* OptionOf(const QString& argument)
+{
+    const auto option = std::ranges::find_if(
+        kOptions, [&](const Option& each) { return argument.startsWith(each.Prefix, Qt::CaseInsensitive); });
+    return option != std::end(kOptions) ? &*option : nullptr;
+}
+
+bool IsOption(const QString& argument)
+{
+    return OptionOf(argument) != nullptr;
+}
 
 /// Opening an image with the program reads its archives.
 bool TakeLonePath(Parsed& line, const QString& argument)
@@ -131,12 +197,15 @@ bool TakeLonePath(Parsed& line, const QString& argument)
 
 void TakeOptions(Parsed& line, const QStringList& arguments)
 {
+    bool isValue = false; // of the option before it
     for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const auto option = std::ranges::find_if(kOptions, [&](const auto& each) {
-            return arguments[at].startsWith(each.Prefix, Qt::CaseInsensitive);
-        });
-        if (option != std::end(kOptions))
-            option->Take(line, at + 1 < arguments.size() ? Value(arguments[at + 1]) : std::nullopt);
+        const Option* const option = OptionOf(arguments[at]);
+        if (option)
+            option->Take(line, option->Prefix,
+                         at + 1 < arguments.size() ? Value(arguments[at + 1]) : std::nullopt);
+        else if (!isValue)
+            line.Told.push_back({QString("\"%1\": нет такого ключа; пропущено").arg(arguments[at])});
+        isValue = option && option->TakesValue;
     }
 }
 
@@ -158,6 +227,15 @@ Period ReportPeriodOf(const Parsed& line, DateTime now)
     return {start, end > now ? yesterday : end};
 }
 
+QString PeriodTaken(const Parsed& line)
+{
+    if (!line.ReportPeriod)
+        return "отчет не заказан";
+    const auto word = std::ranges::find(kPeriodWords, line.Kind, &std::pair<const char*, PeriodKind>::second);
+    return QString("взят %1: %2 - %3")
+        .arg(word->first, FormatDate(line.ReportPeriod->From), FormatDate(line.ReportPeriod->To));
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
@@ -177,7 +255,17 @@ CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
     using enum AutoRunMode;
     if (line.Mode != None && line.Mode != Fl2Archives && line.Mode != Fl1Archives)
         line.ReportPeriod = ReportPeriodOf(line, now);
+    if (line.ReportPeriod && line.End && !line.Start)
+        line.Told.push_back({QString("-dt2 \"%1\": без -dt1 не действует").arg(FormatDate(*line.End)), true});
+    for (const Complaint& complaint : line.Told)
+        line.Complaints << (complaint.AboutPeriod ? complaint.Text + "; " + PeriodTaken(line)
+                                                  : complaint.Text);
     return line;
+}
+
+QString RefusedValue(const QString& option, int value, const QString& taken)
+{
+    return QString("%1 \"%2\": %3").arg(option).arg(value).arg(taken);
 }
 
 } // namespace tamiq

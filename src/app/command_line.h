@@ -33,9 +33,16 @@ struct CommandLine {
     std::optional<int> Address;
     std::optional<int> Speed;
     std::optional<int> PPNumber;
+
+    /// A line for each parameter that matched no option and each value that an option could not use, with
+    /// what the run took instead: a scheduled job must not bill another period than it asked for unawares.
+    QStringList Complaints;
 };
 
-/// Whatever is not understood is passed over in silence.
+/// What is not understood falls back as the options say, and is told in `Complaints`.
 CommandLine ParseCommandLine(const QStringList& arguments, DateTime now);
+
+/// The complaint about an option's value that its field could not hold: "-rsport "70000": взят 512".
+QString RefusedValue(const QString& option, int value, const QString& taken);
 
 } // namespace tamiq

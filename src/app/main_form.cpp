@@ -11,6 +11,7 @@
 #include "devicedata/full_block_grid.h"
 #include "devicedata/pp_block_grid.h"
 #include "platform/ftdi_libraries.h"
+#include "platform/standard_error.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +80,7 @@ bool TMainForm::FormCreate()
     pages_.Action->RestoreChoices();
     pages_.Additional->RestoreChoice();
     rgConnectTypeClick(bench_);
+    TellCommandLineComplaints();
 
     const auto library = ViscosityLibraryCheck(environment_);
     if (!library)
@@ -235,6 +237,28 @@ void TMainForm::ApplyCommandLine()
         pages_.Options->chbUseUserReportHourInReport->setChecked(*line.UseReportHour);
     if (line.ReportPeriod)
         pages_.AOPPeriodChoice->Select(*line.PeriodChoice, *line.ReportPeriod);
+}
+
+void TMainForm::TellCommandLineComplaints() const
+{
+    const CommandLine& line = commandLine_;
+    const ConnectPage& link = *pages_.Connect;
+    QStringList complaints = line.Complaints;
+    // The fields hold only what their range allows, and the link fields may come from the meter's section.
+    const auto compare = [&](const char* option, std::optional<int> asked, const QSpinBox* field) {
+        if (asked && field->value() != *asked)
+            complaints << RefusedValue(option, *asked, QString("взято %1").arg(field->value()));
+    };
+    compare("-rsport", line.Port, link.txCOMPortNumber);
+    compare("-rsaddr", line.Address, link.txReqCode);
+    if (line.Speed && link.cmbCOMPortSpeed->currentText() != QString::number(*line.Speed))
+        complaints << RefusedValue("-rsspeed", *line.Speed, "взята " + link.cmbCOMPortSpeed->currentText());
+    if (line.ConnectType && !link.rgConnectType->Item(*line.ConnectType)) {
+        complaints << RefusedValue("-connecttype", *line.ConnectType,
+                                   QString("взят пункт 0 \"%1\"").arg(link.rgConnectType->Item(0)->text()));
+    }
+    for (const QString& complaint : complaints)
+        ToStandardError("Командная строка", complaint);
 }
 
 void TMainForm::ApplyColorSchemes()

@@ -34,6 +34,8 @@ private:
     void ConnectLinkControls();
     void ConnectSidePages();
     void ApplyCommandLine();
+    /// On standard error: what the command line asked for and the run does not take.
+    void TellCommandLineComplaints() const;
     void ApplyColorSchemes();
     void OpenImageDialogsIn(const QString& folder);
     void FormResize();

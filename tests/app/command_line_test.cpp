@@ -40,7 +40,7 @@ TEST(CommandLine, GivesAReportItsPeriod)
     }
 }
 
-TEST(CommandLine, MatchesOptionsByTheirBeginningAndFallsBackInSilence)
+TEST(CommandLine, MatchesOptionsByTheirBeginningAndFallsBack)
 {
     EXPECT_EQ(Parse("A.FL2").Mode, AutoRunMode::Fl2Archives);
     EXPECT_EQ(Parse("a.fl1").Mode, AutoRunMode::Fl1Archives);
@@ -55,6 +55,43 @@ TEST(CommandLine, MatchesOptionsByTheirBeginningAndFallsBackInSilence)
     EXPECT_EQ(Parse("-rsport -rsaddr 7").Port, 1);
     EXPECT_EQ(Parse("-rsport -rsaddr 7").Address, 7);
     EXPECT_EQ(Parse("-i /no/such.ini").SettingsFile, std::nullopt);
+}
+
+TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
+{
+    const struct {
+        const char* Line;
+        QStringList Complaints;
+    } cases[] = {
+        {"-fl2repday period -dt1 01.02.2024 -dt2 2024-02-05",
+         {"-dt2 \"2024-02-05\": не дата вида ДД.ММ.ГГГГ; взят period: 01.02.2024 - 29.02.2024"}},
+        {"-fl2repday month -dt1 2024-03-01",
+         {"-dt1 \"2024-03-01\": не дата вида ДД.ММ.ГГГГ; взят month: 01.03.2024 - 19.03.2024"}},
+        {"-fl2repday period -dt2 05.03.2024",
+         {"-dt2 \"05.03.2024\": без -dt1 не действует; взят period: 01.03.2024 - 19.03.2024"}},
+        {"-fl2repday mnth -pdfautosave",
+         {"-fl2repday \"mnth\": нет такого вида периода; взят month: 01.03.2024 - 19.03.2024"}},
+        {"-fl2repdya month",
+         {"\"-fl2repdya\": нет такого ключа; пропущено", "\"month\": нет такого ключа; пропущено"}},
+        {"--help", {"\"--help\": нет такого ключа; пропущено"}},
+        {"-pdfautosave yes -dt1 31.02.2024",
+         {"\"yes\": нет такого ключа; пропущено",
+          "-dt1 \"31.02.2024\": не дата вида ДД.ММ.ГГГГ; отчет не заказан"}},
+        {"-pp 12 -fl2repday", {"-pp \"12\": ПП не от 1 до 9; взят ПП № 1"}},
+        {"-pp 258", {"-pp \"258\": ПП не от 1 до 9; взят ПП № 2"}},
+        {"-pp four", {"-pp \"four\": не число; взят ПП № 1"}},
+        {"-selfrephour 25", {"-selfrephour \"25\": час не от 0 до 24; свой отчетный час не используется"}},
+        {"-rsspeed fast", {"-rsspeed \"fast\": не число; взято 4800"}},
+        {"-connecttype x", {"-connecttype \"x\": не число; взято 0"}},
+        {"-rsaddr -rsport", {"-rsaddr \"-rsport\": не число; взято 1", "-rsport без значения; взято 1"}},
+        {"-fl2file", {"-fl2file без значения; файл не назван"}},
+        // What the options take, and a word that may be left out, are no complaint.
+        {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 9 -selfrephour 0", {}},
+        {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 11 -rsport 70000", {}},
+        {"A.FL2", {}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(Parse(each.Line).Complaints, each.Complaints) << each.Line;
 }
 
 TEST(Periods, OfferTheMonthThatIsDueAndEndItByToday)

@@ -14,8 +14,9 @@ bool TestLink(Job& job)
 
     const bool notifierOffline = run.Answer.ErrorCode == ErrorCode::NotifierOffline;
     if (notifierOffline) {
-        if (run.View.Ask("Внимание!", "Извещатель не подключен к серверу.\n"
-                                      "Проверять подключение извещателя раз в 10 секунд?"))
+        if (Ask(run, "Внимание!",
+                "Извещатель не подключен к серверу.\n"
+                "Проверять подключение извещателя раз в 10 секунд?"))
             job.Window.Ui.Connect->TimerCheckNotifierConnect->start();
         LogStep(run, "Извещатель не подключен к серверу", kHalfDone);
     }

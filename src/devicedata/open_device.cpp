@@ -106,7 +106,7 @@ bool RefuseVirtualChannel(RunContext& run, const QString& refusal)
 
 bool AskToReadUnconnected(RunContext& run)
 {
-    return run.View.Ask(kAttention, "ПП не подключена! Все равно читать?");
+    return Ask(run, kAttention, "ПП не подключена! Все равно читать?");
 }
 
 bool ToleratesCommonBlockFailure(const RunContext& run)
@@ -310,7 +310,7 @@ bool OpeningSteps::ConfirmTransducers()
     if (!IsVirtualChannel(channel)) {
         const bool asks =
             plan_.AsksAboutUnconnected && plan_.AsksAboutUnconnected(run_) && !block.IsConnected(channel);
-        return !asks || AskToReadUnconnected(run_);
+        return !asks || AskToReadUnconnected(run_) || RefuseUnconnected();
     }
 
     if (const QString& refusal = plan_.VirtualChannelRefusal; !refusal.isEmpty() && IsMultiChannel(run_))
@@ -318,8 +318,19 @@ bool OpeningSteps::ConfirmTransducers()
     const QString question =
         "ПП № %1, участвующая в суммарно-разностном канале, не подключена! Все равно читать?";
     return !plan_.ReadsMembers || std::ranges::all_of(VirtualChannelMembers(run_), [&](int member) {
-        return block.IsConnected(member) || run_.View.Ask(kAttention, question.arg(member));
+        return block.IsConnected(member) || Ask(run_, kAttention, question.arg(member)) ||
+               RefuseUnconnected();
     });
+}
+
+bool OpeningSteps::RefuseUnconnected()
+{
+    // The user who said No knows why the run ended; a scheduled job learns it from the failure that it tells.
+    if (run_.Options.Unattended) {
+        Fail(run_.Answer, ErrorCode::NoPPData);
+        LogFailure(run_, kBadInput);
+    }
+    return false;
 }
 
 void OpeningSteps::LogRecorderType(bool withDeviceType)

@@ -136,6 +136,7 @@ private:
     bool SkipsBlocks() const;
     bool EditMockUp();
     bool ConfirmTransducers();
+    bool RefuseUnconnected();
     bool GetChannelBlocks();
     bool GetMemberBlocks(const std::vector<int>& members);
     bool TolerateBlockFailure(const QString& stage);

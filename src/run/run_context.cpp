@@ -60,6 +60,14 @@ void Caution(RunContext& run, const QString& text)
         run.View.ShowMessage(MessageIcon::Warning, kAttention, text);
 }
 
+bool Ask(RunContext& run, const QString& caption, const QString& text)
+{
+    if (!run.Options.Unattended)
+        return run.View.Ask(caption, text);
+    run.View.NoteFault(caption, text + " Нет");
+    return false;
+}
+
 void NoteFailure(RunContext& run)
 {
     const Grid* const log = run.Request.ActionLogGrid;

@@ -41,6 +41,10 @@ inline constexpr const char* kAttention = "Внимание!";
 /// into a box. An unattended run must not wait for a click, so there it goes to standard error instead.
 void Caution(RunContext& run, const QString& text);
 
+/// A Yes or No question. Nobody answers an unattended run, so there it takes No, the safe answer to every
+/// question that a run asks, and tells the question with its answer on the way that `Caution` takes.
+bool Ask(RunContext& run, const QString& caption, const QString& text);
+
 /// Tells an unattended run's failure as its last log row reads, on the way that `Caution` takes there: else a
 /// failure without a box would leave a scheduled job without a word on why it made nothing.
 void NoteFailure(RunContext& run);

@@ -85,7 +85,7 @@ bool SearchPort(RunContext& run, const AddressSearch& search, int& found)
             continue;
         ++found;
         search.Found(address);
-        if (!run.View.Ask("Продолжаем?", "Продолжить поиск на этом же порту?"))
+        if (!Ask(run, "Продолжаем?", "Продолжить поиск на этом же порту?"))
             break;
     }
     return true;
@@ -168,7 +168,7 @@ bool SearchUsbFlashAdapter(RunContext& run, const std::function<void(int port)>&
             ++count;
             found(port);
             LogAdapter(run, port);
-            goesOn = run.View.Ask("Продолжаем?", "Продолжить поиск на других портах?");
+            goesOn = Ask(run, "Продолжаем?", "Продолжить поиск на других портах?");
         }
         ClosePort(run);
     }

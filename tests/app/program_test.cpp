@@ -74,6 +74,16 @@ protected:
         process.waitForFinished();
     }
 
+    /// False when there is no display to be had.
+    bool ShowsOn(const VirtualDisplay& display)
+    {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert("DISPLAY", display.Name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        process.setProcessEnvironment(environment);
+        return !display.Name().isEmpty();
+    }
+
     QString Image() const
     {
         return sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(MarchMeter())));
@@ -175,12 +185,8 @@ TEST_F(Program, PrintsTheDailyReportOverASerialLine)
 TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
 {
     const VirtualDisplay display;
-    if (display.Name().isEmpty())
+    if (!ShowsOn(display))
         GTEST_SKIP() << "no X server";
-    QProcessEnvironment environment = process.processEnvironment();
-    environment.insert("DISPLAY", display.Name());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    process.setProcessEnvironment(environment);
 
     // Without its build the image does not tell whether the losses are kept hourly.
     sim::Meter meter(985);
@@ -193,6 +199,29 @@ TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
     const QStringList pages = ReportOnMarch({"-fl2file", image, "-fl2repday"}, "*_(Days_Report)_(*).pdf");
     EXPECT_EQ(pages.size(), 3);
     EXPECT_THAT(QString(process.readAllStandardError()), Says("проверьте Vптп"));
+}
+
+TEST_F(Program, TakesTheSafeAnswerToItsQuestionsWhenUnattended)
+{
+    const VirtualDisplay display;
+    if (!ShowsOn(display))
+        GTEST_SKIP() << "no X server";
+
+    sim::Meter meter(850, 4);
+    meter.End = sim::At(2024, 4, 2, 10);
+    meter.PP(4).Connected = false;
+    const QString image = sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(meter)));
+    Start({"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-pp", "4", "-pdfautosave",
+           "-autoexit"});
+    const QString failure = "Неверные исходные данные: Ошибка № -34: Отсутствуют данные ПП!";
+    QString errors;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (errors += QString::fromUtf8(process.readAllStandardError())).contains(failure); },
+        kPatienceMs))
+        << errors.toStdString();
+    EXPECT_THAT(errors, Says("Внимание!: ПП не подключена! Все равно читать? Нет\n"));
+    EXPECT_EQ(process.state(), QProcess::Running);
+    EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
 }
 
 TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)

@@ -167,7 +167,10 @@ TEST_F(Opening, ATransducersTypeIsNotGuessedWithoutAWarning)
     EXPECT_THAT(View.Messages, ElementsAre("Внимание!: ПП не ответил, его тип принят равным 20: "
                                            "данные ПП и потери могут быть неверны!"));
 
-    // An unattended run must not wait for a click on it.
+    // An unattended run must not wait for a click on it. It would take No to this recorder's question on the
+    // transducer, which one without the question does not ask.
+    meter.Firmware = 955;
+    OpenLink(meter);
     View.Messages.clear();
     Options.Unattended = true;
     EXPECT_TRUE(ReadDeviceData(Context));
@@ -204,6 +207,18 @@ TEST_F(Opening, AsksBeforeReadingAnUnconnectedTransducer)
     EXPECT_FALSE(ReadDeviceData(Context));
     EXPECT_THAT(View.Questions, ElementsAre("ПП не подключена! Все равно читать?"));
     EXPECT_EQ(Stages().last(), "Получаем блок общих данных");
+
+    // Nobody answers an unattended run: it takes No without a box, and tells the question and the failure.
+    View.Questions.clear();
+    View.Agrees = true;
+    Options.Unattended = true;
+    EXPECT_FALSE(ReadDeviceData(Context));
+    EXPECT_THAT(View.Questions, IsEmpty());
+    EXPECT_THAT(View.Messages, IsEmpty());
+    EXPECT_THAT(View.Faults, ElementsAre("Внимание!: ПП не подключена! Все равно читать? Нет"));
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::NoPPData);
+    EXPECT_EQ(Stages().last(), "Неверные исходные данные");
+    EXPECT_EQ(ColumnOf(ActionLog, kLogDetail).last(), "Ошибка № -34: Отсутствуют данные ПП!");
 }
 
 TEST_F(Opening, AVirtualChannelIsRefusedOrReadMemberByMember)

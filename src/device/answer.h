@@ -22,6 +22,7 @@ struct sAnswer {
     tamiq::ErrorCode ErrorCode = tamiq::ErrorCode::Ok;
     int SubCode = 0;
     QString SystemReason; ///< the system's own words on why a port or a file would not open
+    QString FailedOn;     ///< what the failure concerns, where its text does not say: a file's size, a period
 
     // Identification
     std::uint32_t IdentWord = 0;
@@ -95,6 +96,7 @@ inline bool Fail(sAnswer& answer, ErrorCode code, int subCode = 0)
     answer.ErrorCode = code;
     answer.SubCode = subCode;
     answer.SystemReason.clear();
+    answer.FailedOn.clear();
     return false;
 }
 

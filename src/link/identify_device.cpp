@@ -140,8 +140,14 @@ bool IdentifyImage(sRequest& request, sAnswer& answer)
     if (!request.ImageFile)
         return Fail(answer, ErrorCode::FlOpenFailed);
     FlFileResult& image = request.ImageFile->Result;
-    if (const ErrorCode code = _fl_DetectFlFileType(request.ImageFile->Context, image); code != ErrorCode::Ok)
-        return Fail(answer, code, image.SystemError);
+    if (const ErrorCode code = _fl_DetectFlFileType(request.ImageFile->Context, image);
+        code != ErrorCode::Ok) {
+        Fail(answer, code, image.SystemError);
+        // The text of this code speaks of the memory's type, which the file's size tells.
+        if (code == ErrorCode::FileUnknownFlash)
+            answer.FailedOn = FileSizeText(image.FileSize, image.KnownSizes);
+        return false;
+    }
 
     request.ConnectionCode = image.FileType;
     request.FlashType = answer.FlashType = image.FlashType;

@@ -156,7 +156,7 @@ Refusal PrepareImage(sRequest& request, const QString& name)
     auto image = std::make_shared<FlFile>();
     image->Context.FileName = name;
     if (const ErrorCode code = _fl_OpenFile(image->Context, image->Result); code != ErrorCode::Ok)
-        return InputError{code, ErrorCaption(code), ErrorText(code)};
+        return InputError{code, ErrorCaption(code), ErrorText(code) + '\n' + name};
     request.ImageFile = std::move(image);
 
     if (name.contains(".fl2", Qt::CaseInsensitive))

@@ -24,9 +24,12 @@ void LogStep(RunContext& run, const QString& stage, int progress, const QString&
 
 bool LogFailure(RunContext& run, const QString& stage)
 {
-    QString detail = ErrorDetail(run.Answer.ErrorCode, run.Answer.SubCode);
-    if (!run.Answer.SystemReason.isEmpty())
-        detail += " (" + run.Answer.SystemReason + ")";
+    const sAnswer& answer = run.Answer;
+    QString detail = ErrorDetail(answer.ErrorCode, answer.SubCode);
+    for (const QString& more : {answer.FailedOn, answer.SystemReason}) {
+        if (!more.isEmpty())
+            detail += " (" + more + ")";
+    }
     LogStep(run, stage, kNoProgress, detail);
     return false;
 }

@@ -270,25 +270,42 @@ TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
 TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
 {
     const QString image = Image();
+    const QString missing = folder.filePath("none.fl2");
+    QFile cut(folder.filePath("cut.fl2"));
+    ASSERT_TRUE(QFile::copy(image, cut.fileName()) && cut.resize(1000));
     const QString days = "Ошибка при формировании посуточного отчета: ";
     const QString noDays = "Ошибка № -501: В посуточном архиве отсутствуют данные за требуемый период";
-    const std::pair<QStringList, QString> runs[] = {
-        {{"-fl2repday", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"}, days + noDays},
-        {{"-fl2rephour", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
-         "Ошибка при формировании почасового отчета: " + noDays},
-        {{"-fl2repday", "day", "-dt1", "01.01.2020"}, days + noDays},
-        {{"-fl2repday", "month", "-dt1", "01.03.2024", "-selfrephour", "24"},
-         days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"},
+    const QString inArchive = ", в архиве записи с 01.03.2024 по ";
+    const std::pair<QStringList, QStringList> runs[] = {
+        {{"-fl2file", image, "-fl2repday", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024", "-rsspeed",
+          "1200"},
+         {days + noDays + " (запрошен период 10.03.2024 - 05.03.2024" + inArchive + "01.04.2024)",
+          "Командная строка: -rsspeed \"1200\": взята 4800"}},
+        {{"-fl2file", image, "-fl2rephour", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
+         {"Ошибка при формировании почасового отчета: Ошибка № -502: В почасовом архиве отсутствуют данные за "
+          "требуемый период (запрошен период 10.03.2024 - 05.03.2024" +
+          inArchive + "02.04.2024)"}},
+        {{"-fl2file", image, "-fl2repday", "day", "-dt1", "01.01.2020", "--help"},
+         {days + noDays + " (запрошен период 01.01.2020 - 01.01.2020" + inArchive + "01.04.2024)",
+          "Командная строка: \"--help\": нет такого ключа; пропущено"}},
+        {{"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-selfrephour", "24"},
+         {days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
+        {{"-fl2file", missing, "-fl2repday"},
+         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing}},
+        {{"-fl2file", cut.fileName(), "-fl2repday"},
+         {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного типа! (размер "
+          "файла 1000 байт, ожидался 544900 или 8718340)"}},
     };
     const int patienceMs = kPatienceMs / static_cast<int>(std::size(runs)); // they share one test's time
-    for (const auto& [arguments, failure] : runs) {
+    for (const auto& [arguments, lines] : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        Start(QStringList{"-fl2file", image} + arguments + QStringList{"-pdfautosave", "-autoexit"});
+        Start(arguments + QStringList{"-pdfautosave", "-autoexit"});
         QString errors;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return (errors += QString::fromUtf8(process.readAllStandardError())).contains(failure); },
-            patienceMs))
-            << errors.toStdString();
+        const auto told = [&] {
+            errors += QString::fromUtf8(process.readAllStandardError());
+            return std::ranges::all_of(lines, [&](const QString& line) { return errors.contains(line); });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(told, patienceMs)) << errors.toStdString();
         EXPECT_EQ(process.state(), QProcess::Running);
         EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
         process.kill();

@@ -1,6 +1,7 @@
 #include "flash/media/dump_file.h"
 
 #include "flash/media/card_geometry.h"
+#include "flash/media/fl_file.h"
 
 namespace tamiq {
 
@@ -28,15 +29,19 @@ bool IdentifyBinFile(sRequest& request, sAnswer& answer)
         return Fail(answer, ErrorCode::FileSeekFailed);
 
     answer.ChannelCount = 0;
+    std::vector<std::int64_t> sizes;
     using enum FlashType;
     for (const FlashType type : {Type1, Type2, Type3, Type4, Type5, Type6, Type7}) {
         const FlashGeometry geometry = GeometryOf(type);
-        if (request.DumpFile->Size() != std::int64_t{geometry.PageCount} * geometry.PageSize)
+        sizes.push_back(std::int64_t{geometry.PageCount} * geometry.PageSize);
+        if (request.DumpFile->Size() != sizes.back())
             continue;
         TakeFlashType(request, answer, type);
         return Succeed(answer);
     }
-    return Fail(answer, ErrorCode::FileUnknownFlash);
+    Fail(answer, ErrorCode::FileUnknownFlash);
+    answer.FailedOn = FileSizeText(request.DumpFile->Size(), sizes);
+    return false;
 }
 
 } // namespace tamiq

@@ -89,8 +89,10 @@ ErrorCode DetectFl1File(ByteReader header, FlFileResult& result)
 
     const bool small = result.FileSize == FileSizeOf(kSmallRecordCount);
     const bool large = result.FileSize == FileSizeOf(kLargeRecordCount);
-    if (!small && !large && version != kOneHourVersion && version != kUnsetVersion)
+    if (!small && !large && version != kOneHourVersion && version != kUnsetVersion) {
+        result.KnownSizes = {FileSizeOf(kSmallRecordCount), FileSizeOf(kLargeRecordCount)};
         return ErrorCode::FileUnknownFlash;
+    }
 
     result.FileType = ConnectionCode::Fl1;
     result.Fl1Version = version;

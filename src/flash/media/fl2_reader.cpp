@@ -29,13 +29,15 @@ ErrorCode DetectFl2File(ByteReader header, FlFileResult& result)
         return ErrorCode::FlBadHeader;
 
     for (const FlashType type : {FlashType::Type3, FlashType::Type7}) {
-        if (result.FileSize != FileSizeOf(GeometryOf(type)))
+        result.KnownSizes.push_back(FileSizeOf(GeometryOf(type)));
+        if (result.FileSize != result.KnownSizes.back())
             continue;
         result.FileType = fileType;
         result.Origin =
             fileType == ConnectionCode::Fl2Card ? MemoryLayoutMode::Card : MemoryLayoutMode::Recorder;
         result.FlashType = type;
         result.PageCount = GeometryOf(type).PageCount;
+        result.KnownSizes.clear();
         return ErrorCode::Ok;
     }
     return ErrorCode::FileUnknownFlash;

@@ -101,6 +101,14 @@ ErrorCode ReadPage(const std::shared_ptr<Image>& image, FlFileContext& context, 
 
 } // namespace
 
+QString FileSizeText(std::int64_t size, const std::vector<std::int64_t>& expected)
+{
+    QStringList sizes;
+    for (const std::int64_t each : expected)
+        sizes << QString::number(each);
+    return QString("размер файла %1 байт, ожидался %2").arg(size).arg(sizes.join(" или "));
+}
+
 ErrorCode _fl_OpenFile(FlFileContext& context, FlFileResult& result)
 {
     if (context.FileName.isEmpty())

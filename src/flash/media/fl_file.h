@@ -42,6 +42,8 @@ struct FlFileResult {
     int PageCount = 0;
     int PageSize = 0;
     int ChannelCount = 0; ///< by the geometry at first; the check takes it from the service block
+    std::vector<std::int64_t>
+        KnownSizes; ///< of the format that the header names, when the file has none of them
 
     // From the check
     int RecorderModel = 0;
@@ -58,6 +60,9 @@ struct FlFile {
     FlFileContext Context;
     FlFileResult Result;
 };
+
+/// "размер файла 1000 байт, ожидался 544900 или 8718340"
+QString FileSizeText(std::int64_t size, const std::vector<std::int64_t>& expected);
 
 ErrorCode _fl_OpenFile(FlFileContext& context, FlFileResult& result);
 ErrorCode _fl_CloseFile(FlFileContext& context, FlFileResult& result);

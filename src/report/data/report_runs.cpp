@@ -78,6 +78,33 @@ bool MayHaveHourlyLosses(const sAnswer& answer)
     return mayCount && (answer.DeviceType == 0 || HasMultiRayTransducer(answer));
 }
 
+/// Of the records whose time is a real one.
+class RecordSpan {
+public:
+    template <typename Record>
+    RecordSpan& Of(const std::vector<Record>& records)
+    {
+        for (const Record& record : records) {
+            if (const auto time = ToDateTime(record.Stamp)) {
+                first_ = std::min(first_.value_or(*time), *time);
+                last_ = std::max(last_.value_or(*time), *time);
+            }
+        }
+        return *this;
+    }
+
+    /// "записи с 01.03.2024 по 01.04.2024"
+    QString Text() const
+    {
+        return first_ ? QString("записи с %1 по %2").arg(FormatDate(*first_), FormatDate(*last_))
+                      : "нет записей";
+    }
+
+private:
+    std::optional<DateTime> first_;
+    std::optional<DateTime> last_;
+};
+
 class ReportRun {
 public:
     ReportRun(RunContext& run, const RunKind& kind)
@@ -258,7 +285,7 @@ private:
     bool Deliver(const ReportRecipe& recipe, BuiltReport built, Report& report)
     {
         if (built.Sets.empty())
-            return Failed(ErrorCode::NoDailyData);
+            return FailedOnPeriod(recipe);
         if (built.Ended == BuiltReport::Outcome::CutShort) {
             Caution(run_,
                     QString("Период слишком велик: в отчет вошли только первые %1 суточных отчетов, по %2")
@@ -281,6 +308,26 @@ private:
                   .Digits = options_.Digits,
                   .Sets = std::move(built.Sets)};
         return Succeed(answer_);
+    }
+
+    /// Names the archive of the report's kind, the period asked for and the span of the records read.
+    bool FailedOnPeriod(const ReportRecipe& recipe)
+    {
+        const bool hourly = kind_.Kind == ReportKind::Hours;
+        RecordSpan span;
+        if (recipe.RequestsDays && !hourly)
+            span.Of(answer_.DailyAvgRecords61);
+        else if (recipe.RequestsHours)
+            span.Of(answer_.HourlyRecords52);
+        else if (recipe.ReadsDays && !hourly)
+            span.Of(answer_.pDay800Arch);
+        else
+            span.Of(answer_.pHour800Arch).Of(answer_.pHour400Arch);
+        Fail(answer_, hourly ? ErrorCode::NoHourlyData : ErrorCode::NoDailyData);
+        answer_.FailedOn =
+            QString("запрошен период %1 - %2, в архиве %3")
+                .arg(FormatDate(options_.PeriodFrom), FormatDate(options_.PeriodTo), span.Text());
+        return Failed();
     }
 
     bool CheckReportHour(int hour)

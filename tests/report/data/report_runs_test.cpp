@@ -42,6 +42,9 @@ TEST(ReportRuns, GiveTheSameRowsAndCodesOverALinkAndFromAnImageAfterAnotherMeter
 
 TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
 {
+    // The meter's archive spans 1 March 10:00 to 4 March 10:00; a day is dated by its start.
+    const QString asked = "запрошен период 20.03.2024 - 21.03.2024, в архиве ";
+    const QString reversed = "запрошен период 02.03.2024 - 01.03.2024, в архиве ";
     const struct {
         Runner Build;
         int Firmware;
@@ -49,16 +52,42 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
         int LastDay;
         std::optional<int> UserHour;
         ErrorCode Code;
+        QString FailedOn;
     } cases[] = {
-        {BuildDaysReport, 850, 20, 21, {}, ErrorCode::NoDailyData},
-        {BuildDaysReport, 860, 20, 21, {}, ErrorCode::NoDailyData},
-        {BuildDaysReport, 860, 20, 21, 10, ErrorCode::NoDailyData},
-        {BuildDaysReport, 450, 20, 21, {}, ErrorCode::NoDailyData},
-        {BuildDaysReport, 850, 2, 1, {}, ErrorCode::NoDailyData},
-        {BuildHoursReport, 850, 2, 1, {}, ErrorCode::NoDailyData},
-        {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoDailyData},
-        {BuildDaysReport, 550, 1, 2, {}, ErrorCode::NotSupported},
-        {BuildHoursReport, 850, 1, 2, 24, ErrorCode::ReportHourOutOfRange},
+        {BuildDaysReport,
+         850,
+         20,
+         21,
+         {},
+         ErrorCode::NoDailyData,
+         asked + "записи с 01.03.2024 по 03.03.2024"},
+        {BuildDaysReport, 860, 20, 21, {}, ErrorCode::NoDailyData, asked + "нет записей"},
+        {BuildDaysReport, 860, 20, 21, 10, ErrorCode::NoDailyData,
+         asked + "записи с 01.03.2024 по 04.03.2024"},
+        {BuildDaysReport,
+         450,
+         20,
+         21,
+         {},
+         ErrorCode::NoDailyData,
+         asked + "записи с 01.03.2024 по 04.03.2024"},
+        {BuildDaysReport,
+         850,
+         2,
+         1,
+         {},
+         ErrorCode::NoDailyData,
+         reversed + "записи с 01.03.2024 по 03.03.2024"},
+        {BuildHoursReport,
+         850,
+         2,
+         1,
+         {},
+         ErrorCode::NoHourlyData,
+         reversed + "записи с 01.03.2024 по 04.03.2024"},
+        {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoHourlyData, reversed + "нет записей"},
+        {BuildDaysReport, 550, 1, 2, {}, ErrorCode::NotSupported, {}},
+        {BuildHoursReport, 850, 1, 2, 24, ErrorCode::ReportHourOutOfRange, {}},
     };
     for (const auto& each : cases) {
         ReportRun run(sim::Meter(each.Firmware), Rtu);
@@ -68,6 +97,8 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
         SCOPED_TRACE(run.Log().toStdString());
         EXPECT_EQ(run.Answer.ErrorCode, each.Code);
         EXPECT_TRUE(run.Stages().back().startsWith("Ошибка при формировании"));
+        EXPECT_EQ(ColumnOf(*run.Request.ActionLogGrid, kLogDetail).last(),
+                  ErrorDetail(each.Code, 0) + (each.FailedOn.isEmpty() ? "" : " (" + each.FailedOn + ")"));
         EXPECT_EQ(run.Stages().contains("Отчетный час должен быть от 0 до 23, а задан 24"),
                   each.UserHour == 24);
         EXPECT_EQ(run.Report.FileName, "last");

@@ -70,12 +70,14 @@ std::optional<Date> DateIn(const Value& value)
     return date > kNoDate ? date : std::nullopt;
 }
 
-void TakeSettingsFile(Parsed& line, const QString&, const Value& path)
+void TakeSettingsFile(Parsed& line, const QString& option, const Value& path)
 {
     // A folder, a device, a pipe or a link that loops is taken too, so that the settings file's check
     // refuses it in so many words, and nothing is written in its stead.
     if (path && NameIsTaken(*path))
         line.SettingsFile = QFileInfo(*path).absoluteFilePath();
+    else
+        line.Tell(option, path, "нет такого файла", "взят файл настроек программы");
 }
 
 void TakeImageFile(Parsed& line, const QString& option, const Value& path)

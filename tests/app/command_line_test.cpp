@@ -85,6 +85,7 @@ TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
         {"-connecttype x", {"-connecttype \"x\": не число; взято 0"}},
         {"-rsaddr -rsport", {"-rsaddr \"-rsport\": не число; взято 1", "-rsport без значения; взято 1"}},
         {"-fl2file", {"-fl2file без значения; файл не назван"}},
+        {"-i /no/such.ini", {"-i \"/no/such.ini\": нет такого файла; взят файл настроек программы"}},
         // What the options take, and a word that may be left out, are no complaint.
         {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 9 -selfrephour 0", {}},
         {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 11 -rsport 70000", {}},

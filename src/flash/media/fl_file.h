@@ -42,8 +42,8 @@ struct FlFileResult {
     int PageCount = 0;
     int PageSize = 0;
     int ChannelCount = 0; ///< by the geometry at first; the check takes it from the service block
-    std::vector<std::int64_t>
-        KnownSizes; ///< of the format that the header names, when the file has none of them
+    /// The sizes of the format that the header names, when the file has none of them.
+    std::vector<std::int64_t> KnownSizes;
 
     // From the check
     int RecorderModel = 0;

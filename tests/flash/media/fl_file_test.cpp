@@ -157,13 +157,14 @@ TEST_F(FlFiles, RefusesWhatIsNoImage)
         const char* header;
         std::size_t size;
         ErrorCode detection, check;
+        const char* sizes = ""; ///< of the format, which a size of none of them is told against
     } cases[] = {
         {"02000000", 10, FileShortRead, FileShortRead},
         {"34000000", 544'900, FlBadHeader, FlBadHeader},
-        {"3D000000", 544'901, FileUnknownFlash, FileUnknownFlash},
+        {"3D000000", 544'901, FileUnknownFlash, FileUnknownFlash, "544900 или 8718340"},
         {"16000000", 544'900, Ok, ErrorCode{-126}},
         {"666C3100 93900800", 561'300, FlBadSize, FlBadSize},
-        {"666C3100 00010000", 256, FileUnknownFlash, FileUnknownFlash},
+        {"666C3100 00010000", 256, FileUnknownFlash, FileUnknownFlash, "561300 или 1412892"},
         {"666C3100 94900800", 561'300, Ok, FlDamaged},
         {"666C3102 94900800", 561'300, Ok, FlBadHeader},
         {"666C31FF 00010000", 256, Ok, FlBadHeader},
@@ -173,6 +174,10 @@ TEST_F(FlFiles, RefusesWhatIsNoImage)
     for (const auto& c : cases) {
         const Bytes file = Patched(Bytes(c.size), 0, c.header);
         EXPECT_EQ(Run(_fl_DetectFlFileType, file), c.detection) << c.header;
+        if (c.detection == FileUnknownFlash) {
+            EXPECT_EQ(FileSizeText(result.FileSize, result.KnownSizes),
+                      QString("размер файла %1 байт, ожидался %2").arg(c.size).arg(c.sizes));
+        }
         EXPECT_EQ(Check(file), c.check) << c.header;
     }
 }

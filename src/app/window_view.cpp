@@ -9,7 +9,11 @@ namespace tamiq {
 
 void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text)
 {
-    window_.Env.Dialogs.ShowMessage(icon, caption, text);
+    // Nobody closes the box of an unattended run, which would wait for that even under a display.
+    if (window_.State.Unattended)
+        NoteFault(caption, text);
+    else
+        window_.Env.Dialogs.ShowMessage(icon, caption, text);
 }
 
 void WindowView::NoteFault(const QString& caption, const QString& text)

@@ -96,6 +96,23 @@ protected:
         process.start();
     }
 
+    /// Starts a report that fails, waits until standard error holds every line, and ends the program that
+    /// stays open.
+    void ExpectFailureTold(const QStringList& arguments, const QStringList& lines, int patienceMs)
+    {
+        Start(arguments + QStringList{"-pdfautosave", "-autoexit"});
+        QString errors;
+        const auto told = [&] {
+            errors += QString::fromUtf8(process.readAllStandardError());
+            return std::ranges::all_of(lines, [&](const QString& line) { return errors.contains(line); });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(told, patienceMs)) << errors.toStdString();
+        EXPECT_EQ(process.state(), QProcess::Running);
+        EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
+        process.kill();
+        process.waitForFinished();
+    }
+
     /// The pages of the one PDF that a report on March leaves.
     QStringList ReportOnMarch(const QStringList& arguments, const QString& pdfName)
     {
@@ -201,7 +218,7 @@ TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
     EXPECT_THAT(QString(process.readAllStandardError()), Says("проверьте Vптп"));
 }
 
-TEST_F(Program, TakesTheSafeAnswerToItsQuestionsWhenUnattended)
+TEST_F(Program, TakesTheSafeAnswerAndShowsNoBoxWhenUnattended)
 {
     const VirtualDisplay display;
     if (!ShowsOn(display))
@@ -211,17 +228,18 @@ TEST_F(Program, TakesTheSafeAnswerToItsQuestionsWhenUnattended)
     meter.End = sim::At(2024, 4, 2, 10);
     meter.PP(4).Connected = false;
     const QString image = sim::SaveFile(folder.filePath("m.fl2"), sim::Fl2Image(sim::MemoryOf(meter)));
-    Start({"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-pp", "4", "-pdfautosave",
-           "-autoexit"});
-    const QString failure = "Неверные исходные данные: Ошибка № -34: Отсутствуют данные ПП!";
-    QString errors;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return (errors += QString::fromUtf8(process.readAllStandardError())).contains(failure); },
-        kPatienceMs))
-        << errors.toStdString();
-    EXPECT_THAT(errors, Says("Внимание!: ПП не подключена! Все равно читать? Нет\n"));
-    EXPECT_EQ(process.state(), QProcess::Running);
-    EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
+    ExpectFailureTold({"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-pp", "4"},
+                      {"Внимание!: ПП не подключена! Все равно читать? Нет\n",
+                       "Неверные исходные данные: Ошибка № -34: Отсутствуют данные ПП!"},
+                      kPatienceMs / 2);
+
+    // The row of a failure that a box reports comes after the box.
+    QFile cut(image);
+    ASSERT_TRUE(cut.resize(1000));
+    ExpectFailureTold({"-fl2file", image, "-fl2repday"},
+                      {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного "
+                       "типа! (размер файла 1000 байт"},
+                      kPatienceMs / 2);
 }
 
 TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
@@ -299,17 +317,7 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
     const int patienceMs = kPatienceMs / static_cast<int>(std::size(runs)); // they share one test's time
     for (const auto& [arguments, lines] : runs) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        Start(arguments + QStringList{"-pdfautosave", "-autoexit"});
-        QString errors;
-        const auto told = [&] {
-            errors += QString::fromUtf8(process.readAllStandardError());
-            return std::ranges::all_of(lines, [&](const QString& line) { return errors.contains(line); });
-        };
-        EXPECT_TRUE(QTest::qWaitFor(told, patienceMs)) << errors.toStdString();
-        EXPECT_EQ(process.state(), QProcess::Running);
-        EXPECT_THAT(Files("*.pdf"), testing::IsEmpty());
-        process.kill();
-        process.waitForFinished();
+        ExpectFailureTold(arguments, lines, patienceMs);
     }
 }
 

@@ -157,9 +157,13 @@ TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
         GTEST_SKIP() << FullDisk::kNotMounted;
     TestWindow window;
     window.WriteSettings("[MainOptions]\nAutoSaveReportFilesDir=" + disk.Path().toUtf8() + '\n');
+    testing::internal::CaptureStderr();
     EXPECT_THAT(ReportOnMarch(window), IsEmpty());
     EXPECT_THAT(disk.Files(), IsEmpty());
-    EXPECT_THAT(window.Dialogs.Messages, ElementsAre(Says("Ошибка № -104")));
+    // Nobody is there to close a box.
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+    EXPECT_THAT(QString::fromStdString(testing::internal::GetCapturedStderr()),
+                Says("Ошибка № -104: Не выходит сохранить файл"));
     EXPECT_FALSE(window.Terminated);
 }
 

@@ -171,9 +171,12 @@ TEST_F(WindowRuns, AllArchivesOfAVirtualChannelAreItsHoursAndDays)
     sim::Meter meter(850, 2);
     meter.Formulas[0] = 0x0A;
     const QString image = sim::SaveFile(window.Path("m.FL2"), sim::Fl2Image(sim::MemoryOf(meter)));
+    testing::internal::CaptureStderr();
     window.Start({"-fl2file", image, "-fl2readarch", "-pp", "5"});
 
-    EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Внимание!: Не бывает суммарного архива событий!"));
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty()); // nobody is there to close a box
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("Внимание!: Не бывает суммарного архива событий!"));
     EXPECT_EQ(Stages(WorkPage::ArchiveLog).back(), "Неверные исходные данные");
     ExpectIdleOn(WorkPage::ArchiveLog);
     EXPECT_GT(window.State().Grids.asHoursArch.RowCount(), 0);

@@ -1,6 +1,7 @@
 #include "app/link_choice.h"
 
 #include "app/settings/settings.h"
+#include "app/window_view.h"
 #include "flash/media/usb_adapter.h"
 
 namespace tamiq {
@@ -88,7 +89,7 @@ bool PrepareLink(Workbench& window, ConnectionCode code)
     if (error->Field != InputField::None)
         window.Ui.AOPLeft->ShowPage(LeftPage::Connect);
     window.Ui.Connect->Focus(error->Field);
-    window.Env.Dialogs.ShowMessage(MessageIcon::Error, error->Caption, error->Text);
+    ShowMessage(window, MessageIcon::Error, error->Caption, error->Text);
     return false;
 }
 

@@ -7,13 +7,18 @@
 
 namespace tamiq {
 
-void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text)
+void ShowMessage(Workbench& window, MessageIcon icon, const QString& caption, const QString& text)
 {
     // Nobody closes the box of an unattended run, which would wait for that even under a display.
-    if (window_.State.Unattended)
-        NoteFault(caption, text);
+    if (window.State.Unattended)
+        ToStandardError(caption, text);
     else
-        window_.Env.Dialogs.ShowMessage(icon, caption, text);
+        window.Env.Dialogs.ShowMessage(icon, caption, text);
+}
+
+void WindowView::ShowMessage(MessageIcon icon, const QString& caption, const QString& text)
+{
+    tamiq::ShowMessage(window_, icon, caption, text);
 }
 
 void WindowView::NoteFault(const QString& caption, const QString& text)

@@ -44,6 +44,9 @@ private:
     ReportPreview* externalPreview_ = nullptr;
 };
 
+/// A box; in an unattended run its text goes to standard error alone.
+void ShowMessage(Workbench& window, MessageIcon icon, const QString& caption, const QString& text);
+
 /// The controls' values at this moment.
 RunOptions ReadRunOptions(const Workbench& window);
 

@@ -184,6 +184,18 @@ TEST_F(WindowRuns, AllArchivesOfAVirtualChannelAreItsHoursAndDays)
     EXPECT_TRUE(window.Ui().AOPAll->IsTabShown(WorkPage::DaysArchive));
 }
 
+TEST_F(WindowRuns, AnAutomaticRunThatFindsNoImageShowsNoBoxAndNamesTheFile)
+{
+    const QString missing = window.Path("none.fl2");
+    testing::internal::CaptureStderr();
+    window.Start({"-fl2file", missing, "-fl2repday", "-autoexit"});
+    EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::HasSubstr(("Ошибка № -803: Файл не удается открыть для чтения\n" + missing).toStdString()));
+    EXPECT_FALSE(window.Terminated);
+}
+
 TEST_F(WindowRuns, AFailedRunDoesNotShowTheLastMetersTable)
 {
     const QString image = sim::SaveFile(window.Path("m.fl2"), sim::Fl2Image(sim::MemoryOf(sim::Meter(987))));

@@ -60,12 +60,13 @@ TEST(DaySums, CutTheHoursIntoRunsOfReportingDays)
     const std::vector<sHour800Arch> hours = {
         Hour800(At(6, 10), {}, 0), // closes 5 March, before the period
         Hour800(At(6, 11), {}, 0), Hour800(At(6, 12, 13), {}, 0), Hour800(At(7, 10), {}, 0),
-        Hour800(At(7, 11), {}, 0), Hour800(At(6, 12), {}, 0),     Hour800(At(7, 12), {}, 0),
+        Hour800(At(7, 11), {}, 0), Hour800(At(6, 12), {}, 0),     Hour800(At(6, 13), {}, 0),
+        Hour800(At(7, 12), {}, 0),
     };
     const ReportDays<HourRun> days = CutHours(March(6, 8), hours, kReportHour, DateTime::max(), {});
     ASSERT_EQ(days.size(), 3U);
-    EXPECT_THAT(Runs(days[0]), ElementsAre(std::pair(1, 3), std::pair(5, 5)));
-    EXPECT_THAT(Runs(days[1]), ElementsAre(std::pair(4, 4), std::pair(6, 6)));
+    EXPECT_THAT(Runs(days[0]), ElementsAre(std::pair(1, 3), std::pair(5, 6)));
+    EXPECT_THAT(Runs(days[1]), ElementsAre(std::pair(4, 4), std::pair(7, 7)));
     EXPECT_TRUE(days[2].Found.empty());
     EXPECT_TRUE(CutHours(March(6, 6), std::vector<sHour800Arch>{}, kReportHour, DateTime::max(), {})[0]
                     .Found.empty());

@@ -21,6 +21,33 @@ void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
     }
 }
 
+/// The time that a run must account for with its run time; what the run time lacks of it is downtime. It is
+/// the time of its day up to its last record, and after that as much of the day as had come, but where the
+/// clock was set back between two records, the step between them holds as much time as its run time: a meter
+/// whose counter went on did not stop, and the day holds two runs, neither of which bills the other's time.
+template <typename Hour>
+int SecondsToAccountFor(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::vector<Hour>& hours = steps.Hours();
+    const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
+    const auto since = [](DateTime from, DateTime to) {
+        return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
+    };
+    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    std::int64_t seconds = 0;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        const DateTime before = timeOf(steps.Valid().ReferenceOf(index));
+        if (step && before >= timeOf(index))
+            seconds += step->Seconds;
+        else
+            seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
+    });
+    if (const std::optional<int> next = steps.Valid().After(run.LastIndex);
+        !next || timeOf(run.LastIndex) < timeOf(*next))
+        seconds += since(timeOf(run.LastIndex), end);
+    return static_cast<int>(seconds);
+}
+
 /// A counter fault gains nothing, so that its hour is billed as one without a record.
 template <typename Hour>
 sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
@@ -31,7 +58,7 @@ sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Ho
         sum.FlagA |= hours[index].FlagA;
         sum.FlagB |= hours[index].FlagB;
     });
-    sum.DownSeconds = std::max(run.DaySeconds - sum.RunSeconds, 0);
+    sum.DownSeconds = std::max(SecondsToAccountFor(steps, run) - sum.RunSeconds, 0);
     return sum;
 }
 

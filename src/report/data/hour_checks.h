@@ -64,6 +64,16 @@ public:
         return std::nullopt;
     }
 
+    /// The valid record that comes after it in the archive.
+    std::optional<int> After(int index) const
+    {
+        for (int after = index + 1; after < std::ssize(hours_); ++after) {
+            if ((*this)(after))
+                return after;
+        }
+        return std::nullopt;
+    }
+
     /// The record whose readings the hour at `index` starts from: the valid one before it. The oldest valid
     /// record has to stand for itself.
     int ReferenceOf(int index) const { return Before(index).value_or(index); }

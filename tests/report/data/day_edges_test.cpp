@@ -113,5 +113,83 @@ TEST_P(DayEdges, TakeTheHoursAcrossOneRecordStampedADayAway)
     }
 }
 
+/// The clock set back a day at 12 March 14:xx: every hour from 15:00 on is stamped a day early, and the
+/// recorder is read when its clock shows `readAt` less a day.
+sim::Meter SetBackADay(sim::Meter meter, sim::Time readAt)
+{
+    meter.End = readAt;
+    for (sim::Time hour = March(12, 15); hour <= readAt; hour += 1h)
+        meter.DamagedHours.push_back({hour, hour - 24h});
+    meter.Clock = readAt - 24h;
+    return meter;
+}
+
+// Each run of a day that a clock set back splits is billed only for what its run time lacks of the time that
+// it covers, so that the bill is that of the intact image. Read soon after, one row holds more run time than
+// its day, and is marked as an abnormal situation.
+TEST_P(DayEdges, BillNoDowntimeForADayThatAClockSetBackRepeats)
+{
+    const Case& each = GetParam();
+    for (const sim::Time readAt : {March(15, 10), March(12, 20)}) {
+        SCOPED_TRACE(When(readAt));
+        sim::Meter meter = SteadyMeter(each.Firmware);
+        meter.End = readAt;
+        const Reports intact = ReportsOf(meter, each.UserHour);
+        const Reports damaged = ReportsOf(SetBackADay(meter, readAt), each.UserHour);
+
+        EXPECT_EQ(BillOf(damaged.Daily.Totals, damaged.Daily.Totals.TimeOnItog * 24),
+                  BillOf(intact.Daily.Totals, intact.Daily.Totals.TimeOnItog * 24));
+        EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
+        int longDays = 0;
+        for (const Row& row : damaged.Daily.Rows) {
+            if (row.DateBegin >= March(11)) {
+                EXPECT_EQ(row.Tns0, 0) << When(row.DateBegin);
+            }
+            if (row.TimeOn > 24) {
+                ++longDays;
+                EXPECT_TRUE(row.NsMark) << When(row.DateBegin);
+            }
+        }
+        EXPECT_EQ(longDays, readAt == March(12, 20) ? 1 : 0);
+    }
+}
+
+/// A virtual channel's own totals and its members' measured and billed volumes.
+Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
+{
+    Numbers bill(8);
+    for (const ReportSet& set : sets) {
+        const s800ReportItog& totals = set.Totals;
+        if (totals.NoData)
+            continue;
+        const Numbers parts = {totals.VnuItog,
+                               totals.VnsItog,
+                               totals.VitogItog,
+                               std::llround(totals.TimeOnItog),
+                               totals.Members.at(0).VnuItog,
+                               totals.Members[0].VnsItog,
+                               totals.Members.at(1).VnuItog,
+                               totals.Members[1].VnsItog};
+        for (std::size_t part = 0; part < bill.size(); ++part)
+            bill[part] += parts[part];
+        EXPECT_EQ(totals.Members[0].VnuItog + totals.Members[1].VnuItog, totals.VnuItog);
+    }
+    return bill;
+}
+
+// Channel 5, Q1 + Q2, bills its members as its transducers are billed: a clock set back adds no downtime,
+// nor moves gas between them.
+TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
+{
+    constexpr int kSum = 5;
+    sim::Meter meter = SteadyMeter(860, 2);
+    meter.Formulas = {0x0A};
+    for (const int hour : {0, 23}) {
+        SCOPED_TRACE(hour);
+        const Numbers intact = ChannelBillOf(ReportsOf(meter, hour, kSum).Hourly);
+        EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
+    }
+}
+
 } // namespace
 } // namespace tamiq

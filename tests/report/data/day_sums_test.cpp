@@ -25,6 +25,12 @@ RunTime Runtime(int hours, int minutes = 0)
             .Hours = static_cast<std::uint16_t>(hours)};
 }
 
+/// The day of March that begins at the reporting hour.
+DateTime Day(int day)
+{
+    return *ToDateTime(At(day, kReportHour));
+}
+
 RunOptions March(int firstDay, int lastDay)
 {
     RunOptions options;
@@ -85,7 +91,7 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 1, .LastIndex = 2}, Sensors::Of(answer.PPBlock));
+                          {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
     EXPECT_EQ(sum.DowntimeMinutes(), 21 * 60);
@@ -105,7 +111,7 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 0, .LastIndex = 0}, Sensors::Of(answer.PPBlock));
+                          {.FirstIndex = 0, .LastIndex = 0, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);
@@ -143,7 +149,7 @@ TEST(DaySums, OfThe400FamilyBillTheTimesAtTheirContractFlows)
     answer.pHour400Arch[1].Qns2 = 2;
 
     const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
-                                               {.FirstIndex = 1, .LastIndex = 1});
+                                               {.FirstIndex = 1, .LastIndex = 1, .Opens = Day(6)});
     EXPECT_THAT(sum.TMean, FloatEq(280));
     EXPECT_EQ(sum.TnsMinutes, 1); // 119 s rounded down
     EXPECT_THAT(sum.Vns0Sum, FloatEq(23 * 200));
@@ -162,7 +168,7 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     answer.pHour400Arch[2].Tns = 60;
 
     const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
-                                               {.FirstIndex = 1, .LastIndex = 2});
+                                               {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)});
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);
     EXPECT_THAT(sum.TMean, IsNan());

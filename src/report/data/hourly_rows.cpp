@@ -44,9 +44,10 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
     return places;
 }
 
-std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index)
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                                   HourRun run)
 {
-    if (std::optional<HourStep> step = steps.To(index))
+    if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
         return step;
     if (HourRingHasWrapped(answer))
         return std::nullopt;

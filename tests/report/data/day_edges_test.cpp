@@ -91,6 +91,14 @@ Reports ReportsOf(const sim::Meter& meter, std::optional<int> userHour, int chan
     return reports;
 }
 
+void ExpectNoDayLongerThanItsDay(const Reports& reports)
+{
+    for (const Row& row : reports.Daily.Rows)
+        EXPECT_LE(row.TimeOn, 24) << When(row.DateBegin);
+    for (const ReportSet& set : reports.Hourly)
+        EXPECT_LE(set.Totals.TimeOnItog, 24) << When(set.Totals.StartDateTime);
+}
+
 class DayEdges : public testing::TestWithParam<Case> {};
 
 INSTANTIATE_TEST_SUITE_P(, DayEdges, testing::ValuesIn(kCases));
@@ -154,6 +162,51 @@ TEST_P(DayEdges, BillNoDowntimeForADayThatAClockSetBackRepeats)
     }
 }
 
+// The record that closes 11 March is erased, and the next one carries its gas: the day before is not billed
+// that hour as downtime, nor does the next day run 25 h. The step is shared at the reporting hour, an hour to
+// each day, and so every row is the intact one.
+TEST_P(DayEdges, ShareTheStepAcrossALostRecordOfTheReportingHour)
+{
+    const Case& each = GetParam();
+    sim::Meter meter = SteadyMeter(each.Firmware);
+    const Reports intact = ReportsOf(meter, each.UserHour);
+    meter.DamagedHours = {{March(12, each.Hour())}};
+    const Reports damaged = ReportsOf(meter, each.UserHour);
+
+    ASSERT_EQ(damaged.Daily.Rows.size(), intact.Daily.Rows.size());
+    for (std::size_t day = 0; day < intact.Daily.Rows.size(); ++day)
+        EXPECT_EQ(DayOf(damaged.Daily.Rows[day]), DayOf(intact.Daily.Rows[day])) << day;
+    EXPECT_EQ(BillOf(damaged.Daily.Totals, damaged.Daily.Totals.TimeOnItog * 24),
+              BillOf(intact.Daily.Totals, intact.Daily.Totals.TimeOnItog * 24));
+    EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
+    ExpectNoDayLongerThanItsDay(damaged);
+
+    // The day that the lost record closed keeps 23 rows, and the next one's first row shows its own hour.
+    const auto setOf = [&](sim::Time opens) {
+        return *std::ranges::find(damaged.Hourly, opens,
+                                  [](const ReportSet& set) { return set.Totals.StartDateTime; });
+    };
+    const sim::Time lost = March(12, each.Hour());
+    EXPECT_EQ(setOf(lost - 24h).Rows.size(), 23U);
+    const ReportSet& next = setOf(lost);
+    EXPECT_EQ(next.Totals.VnuItog, 2400);
+    EXPECT_EQ(next.Totals.Tns0Itog, 0);
+    EXPECT_EQ((Numbers{next.Rows.at(0).Qnorm, next.Rows[0].Tns0}), (Numbers{100, 0}));
+    EXPECT_DOUBLE_EQ(next.Rows[0].TimeOn, 1);
+}
+
+// The hours of a day that the recorder closed show the step across the lost record of its hour likewise.
+TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderClosed)
+{
+    sim::Meter meter = SteadyMeter(850);
+    meter.DamagedHours = {{March(12, 10)}};
+    ReportRun run(meter);
+    const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
+    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{100, 0}));
+    EXPECT_DOUBLE_EQ(set.Rows[0].TimeOn, 1);
+    EXPECT_EQ(set.Totals.VnuItog, 2400);
+}
+
 /// A virtual channel's own totals and its members' measured and billed volumes.
 Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
 {
@@ -177,8 +230,8 @@ Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
     return bill;
 }
 
-// Channel 5, Q1 + Q2, bills its members as its transducers are billed: a clock set back adds no downtime,
-// nor moves gas between them.
+// Channel 5, Q1 + Q2, bills its members as its transducers are billed: neither a lost record of the
+// reporting hour nor a clock set back adds downtime, or moves gas between them.
 TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
 {
     constexpr int kSum = 5;
@@ -187,6 +240,9 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
     for (const int hour : {0, 23}) {
         SCOPED_TRACE(hour);
         const Numbers intact = ChannelBillOf(ReportsOf(meter, hour, kSum).Hourly);
+        sim::Meter lost = meter;
+        lost.DamagedHours = {{March(12, hour)}};
+        EXPECT_EQ(ChannelBillOf(ReportsOf(lost, hour, kSum).Hourly), intact);
         EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
     }
 }

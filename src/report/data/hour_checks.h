@@ -79,11 +79,18 @@ public:
     int ReferenceOf(int index) const { return Before(index).value_or(index); }
 
 private:
+    /// Each record's time is judged once, however often the walks over its days ask.
     bool HasTime(int index) const
     {
-        const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
-        return time && oldest_ && *time >= *oldest_ && *time <= *newest_ && !IsErasedEntry(hours_[index]) &&
-               !IsAStray(index, *time);
+        Verdict& verdict = timed_[static_cast<std::size_t>(index)];
+        if (verdict == Verdict::Unknown) {
+            const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
+            verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
+                              !IsErasedEntry(hours_[index]) && !IsAStray(index, *time)
+                          ? Verdict::Timed
+                          : Verdict::Untimed;
+        }
+        return verdict == Verdict::Timed;
     }
 
     /// A transducer keeps its entry of an hour apart from the calendar's, and a power cut may erase it alone:
@@ -135,10 +142,13 @@ private:
         return times.empty() ? std::nullopt : std::optional(times[0]);
     }
 
+    enum class Verdict : std::int8_t { Unknown, Timed, Untimed };
+
     const std::vector<Hour>& hours_;
     std::optional<DateTime> oldest_;
     std::optional<DateTime> newest_;
     std::function<bool(int)> isNoReading_;
+    mutable std::vector<Verdict> timed_ = std::vector<Verdict>(hours_.size(), Verdict::Unknown);
 };
 
 /// What the counters gained from one valid record to the next.

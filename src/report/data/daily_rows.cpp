@@ -30,6 +30,10 @@ sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
                         .Tns0 = day.Tns0,
                         .Tns1 = day.Tns1};
     set_.TakeFlags(row, day.FlagA, day.FlagB);
+    // A clock set back may leave a day with more run time than it holds, which no reader may take for a day
+    // of 24 h. A clock corrected by seconds is no such day.
+    if (day.SecondsOn() > kSecondsPerDay + kSecondsPerMinute)
+        row.NsMark = true;
     return row;
 }
 

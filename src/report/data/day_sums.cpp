@@ -7,18 +7,42 @@
 namespace tamiq {
 namespace {
 
-/// Visits the valid records of a run by index, each with the step that it took from the valid record before
-/// it. The oldest valid record stands for itself, and takes none.
+/// Visits the valid records of a run by index, each with what it gained within the day since the valid record
+/// before it. The oldest valid record stands for itself, and takes none.
 template <typename Hour, typename Visit>
 void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
 {
-    int before = steps.Valid().ReferenceOf(run.FirstIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (!steps.IsValid(index))
-            continue;
-        visit(index, index == before ? std::nullopt : std::optional(steps.Between(before, index)));
-        before = index;
+        if (steps.IsValid(index))
+            visit(index, StepWithinDay(steps, index, run));
     }
+}
+
+/// The time that a run must account for with its run time; what the run time lacks of it is downtime. It is
+/// the time of its day up to its last record, and after that as much of the day as had come, but where the
+/// clock was set back between two records, the step between them holds as much time as its run time: a meter
+/// whose counter went on did not stop, and the day holds two runs, neither of which bills the other's time.
+template <typename Hour>
+int SecondsToAccountFor(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::vector<Hour>& hours = steps.Hours();
+    const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
+    const auto since = [](DateTime from, DateTime to) {
+        return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
+    };
+    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    std::int64_t seconds = 0;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        const DateTime before = timeOf(steps.Valid().ReferenceOf(index));
+        if (step && before >= timeOf(index))
+            seconds += step->Seconds;
+        else
+            seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
+    });
+    if (const std::optional<int> next = steps.Valid().After(run.LastIndex);
+        !next || timeOf(run.LastIndex) < timeOf(*next))
+        seconds += since(timeOf(run.LastIndex), end);
+    return static_cast<int>(seconds);
 }
 
 /// A counter fault gains nothing, so that its hour is billed as one without a record.
@@ -31,7 +55,9 @@ sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Ho
         sum.FlagA |= hours[index].FlagA;
         sum.FlagB |= hours[index].FlagB;
     });
-    sum.DownSeconds = std::max(run.DaySeconds - sum.RunSeconds, 0);
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.RunSeconds += carried->Part.Seconds;
+    sum.DownSeconds = std::max(SecondsToAccountFor(steps, run) - sum.RunSeconds, 0);
     return sum;
 }
 
@@ -82,6 +108,13 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
         temperature.Add(gained.Seconds, hour.T);
         GrowIfKnown(sum.Vns2Sum, hour.Qns2);
     });
+    // The part of the next record's step that lies in the day was measured at that record's means.
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
+        sum.VnormDelta += carried->Part.Volume;
+        sum.VrabDelta += carried->Part.WorkingVolume;
+        pressure.Add(carried->Part.Seconds, hours[carried->Index].P);
+        temperature.Add(carried->Part.Seconds, hours[carried->Index].T);
+    }
     sum.PMean = pressure.Over(sum.RunSeconds);
     sum.TMean = temperature.Over(sum.RunSeconds);
     return sum;
@@ -94,10 +127,20 @@ float SumOfNs(float first, float second, float third)
     return known ? first + second + third : float{kNotAvailable};
 }
 
-void SumHeat(sDayHoursSum& sum, float before, float after)
+/// From the counter's readings at the run's ends, and the parts of the steps that it shares with the days
+/// beside it.
+void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& sum)
 {
+    const std::vector<sHour400Arch>& hours = steps.Hours();
+    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+    const float before = hours[reference].Heat;
+    const float after = hours[run.LastIndex].Heat;
     sum.HeatEnd = after;
     sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
+    if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
+        sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.HeatDelta += carried->Part.Heat;
 }
 
 } // namespace
@@ -151,12 +194,12 @@ FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
                 kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
 }
 
-sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index)
+sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
 {
     sHour400Arch hour = answer.pHour400Arch[index];
     const std::optional<int> before = steps.Valid().Before(index);
-    const HourStep step = before ? steps.Between(*before, index) : HourStep{};
-    // The reader took the record before as it stands, and its whole run time.
+    const HourStep step = StepWithinDay(steps, index, run).value_or(HourStep{});
+    // The reader took the record before as it stands, and its whole run time, which a day may share.
     const bool asRead = before == index - 1 && !step.Fault &&
                         step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar);
     if (index == 0 || asRead)
@@ -185,7 +228,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
             ns1Seconds += hours[index].Tns;
             ns2Seconds += hours[index].Tns2;
         }
-        GrowIfKnown(offVolume, HourOf400(answer, steps, index).Voff);
+        GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
     });
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
@@ -207,7 +250,7 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
-        SumHeat(sum, hours[steps.Valid().ReferenceOf(run.FirstIndex)].Heat, hours[run.LastIndex].Heat);
+        SumHeat(steps, run, sum);
     return sum;
 }
 
@@ -239,8 +282,13 @@ sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const Chann
     const HourSteps steps(hours, {.ChecksVolumes = false});
     sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        sum.VnormDelta += step && step->Fault ? 0 : volumeOf(index);
+        sum.VnormDelta +=
+            step && step->Fault
+                ? 0
+                : static_cast<std::uint32_t>(VolumeWithinDay(steps, index, run, volumeOf(index)));
     });
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.VnormDelta += static_cast<std::uint32_t>(carried->Split.EarlierPart(volumeOf(carried->Index)));
     return sum;
 }
 

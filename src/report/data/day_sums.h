@@ -41,15 +41,111 @@ struct sDayHoursSum {
     int DowntimeMinutes() const { return RoundedMinutes(DownSeconds); }
 };
 
+/// How a step across the beginning of a day is shared, as where the record of the reporting hour was lost and
+/// the next one carries its gas: the later day takes as much of its run time as the time since the beginning
+/// holds, the earlier day the rest, and each a like part of its volumes. An outage across it so stays with
+/// the later day, as it does where every record is kept.
+struct StepSplit {
+    int Seconds = 0; ///< of the whole step
+    int EarlierSeconds = 0;
+
+    /// Rounded; the later day takes what the earlier one does not, so that the two add up to the whole.
+    std::int64_t EarlierPart(std::int64_t volume) const
+    {
+        return std::llround(static_cast<long double>(volume) * EarlierSeconds / Seconds);
+    }
+    float EarlierHeat(float heat) const
+    {
+        return static_cast<float>(static_cast<long double>(heat) * EarlierSeconds / Seconds);
+    }
+
+    HourStep Earlier(const HourStep& step) const
+    {
+        return {.Seconds = EarlierSeconds,
+                .Volume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.Volume})),
+                .WorkingVolume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.WorkingVolume})),
+                .Heat = EarlierHeat(step.Heat)};
+    }
+    HourStep Later(const HourStep& step) const
+    {
+        const HourStep earlier = Earlier(step);
+        return {.Seconds = step.Seconds - earlier.Seconds,
+                .Volume = step.Volume - earlier.Volume,
+                .WorkingVolume = step.WorkingVolume - earlier.WorkingVolume,
+                .Heat = step.Heat - earlier.Heat};
+    }
+};
+
+/// Where the step from the valid record `before` to the one `after` crosses `boundary` with run time for
+/// both sides. A counter fault is no step to share, nor one across a clock that was set back.
+template <typename Hour>
+std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int after, DateTime boundary)
+{
+    const DateTime from = *ToDateTime(steps.Hours()[before].Stamp);
+    const DateTime to = *ToDateTime(steps.Hours()[after].Stamp);
+    if (!(from < boundary && boundary < to))
+        return std::nullopt;
+    const HourStep step = steps.Between(before, after);
+    const int later = static_cast<int>(std::min<std::int64_t>(step.Seconds, (to - boundary).count()));
+    if (step.Fault || later == step.Seconds)
+        return std::nullopt;
+    return StepSplit{.Seconds = step.Seconds, .EarlierSeconds = step.Seconds - later};
+}
+
+/// What the step into the valid record at `index` gained within the day of `run`; nothing for the oldest
+/// valid record.
+template <typename Hour>
+std::optional<HourStep> StepWithinDay(const HourSteps<Hour>& steps, int index, HourRun run)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    if (!before)
+        return std::nullopt;
+    const HourStep step = steps.Between(*before, index);
+    const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens);
+    return split ? split->Later(step) : step;
+}
+
+/// What of a volume of the hour at `index`, such as a virtual channel's, lies within the day of `run`.
+template <typename Hour>
+std::int64_t VolumeWithinDay(const HourSteps<Hour>& steps, int index, HourRun run, std::int64_t volume)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    const std::optional<StepSplit> split = before ? SplitAt(steps, *before, index, run.Opens) : std::nullopt;
+    return split ? volume - split->EarlierPart(volume) : volume;
+}
+
+/// The valid record after a run, whose step began within the run's day, and the part of it that the day
+/// takes.
+struct CarriedStep {
+    int Index = 0;
+    StepSplit Split;
+    HourStep Part;
+};
+
+template <typename Hour>
+std::optional<CarriedStep> CarriedFrom(const HourSteps<Hour>& steps, HourRun run)
+{
+    // A virtual channel's member may have no record where the channel's run ends.
+    const std::optional<int> next =
+        steps.IsValid(run.LastIndex) ? steps.Valid().After(run.LastIndex) : std::nullopt;
+    const std::optional<StepSplit> split =
+        next ? SplitAt(steps, run.LastIndex, *next, run.Closes()) : std::nullopt;
+    if (!split)
+        return std::nullopt;
+    return CarriedStep{*next, *split, split->Earlier(steps.Between(run.LastIndex, *next))};
+}
+
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
 /// working conditions, at the top of its pressure range and the bottom of its temperature range.
 FlowLimit FlowLimitOf(const sAnswer& answer);
 /// Of a virtual channel's member, by its own block.
 FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer);
 
-/// An hour of `pHour400Arch`. Where the record before it is not valid, or its counters moved in a way that
-/// nothing explains, it gains what its step gives in place of what the reader took from the record before.
-sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index);
+/// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
+/// moved in a way that nothing explains, or its step began the day before, it gains what its step gives
+/// within the day in place of what the reader took from the record before. Without a run, no step is shared.
+sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index,
+                       HourRun run = {});
 
 /// What a day's abnormal situations are billed at: the contract in force in each of its hours.
 struct DayBill {

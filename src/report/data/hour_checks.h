@@ -18,8 +18,8 @@
 namespace tamiq {
 
 /// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest,
-/// and its transducer's entry was not erased. One that is not adds nothing, and the hours around it are
-/// taken across it.
+/// its transducer's entry was not erased and, where the records beside it are in order, it lies between
+/// them. One that is not adds nothing, and the hours around it are taken across it.
 template <typename Hour>
 class ValidHours {
 public:
@@ -64,15 +64,33 @@ public:
         return std::nullopt;
     }
 
+    /// The valid record that comes after it in the archive.
+    std::optional<int> After(int index) const
+    {
+        for (int after = index + 1; after < std::ssize(hours_); ++after) {
+            if ((*this)(after))
+                return after;
+        }
+        return std::nullopt;
+    }
+
     /// The record whose readings the hour at `index` starts from: the valid one before it. The oldest valid
     /// record has to stand for itself.
     int ReferenceOf(int index) const { return Before(index).value_or(index); }
 
 private:
+    /// Each record's time is judged once, however often the walks over its days ask.
     bool HasTime(int index) const
     {
-        const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
-        return time && oldest_ && *time >= *oldest_ && *time <= *newest_ && !IsErasedEntry(hours_[index]);
+        Verdict& verdict = timed_[static_cast<std::size_t>(index)];
+        if (verdict == Verdict::Unknown) {
+            const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
+            verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
+                              !IsErasedEntry(hours_[index]) && !IsAStray(index, *time)
+                          ? Verdict::Timed
+                          : Verdict::Untimed;
+        }
+        return verdict == Verdict::Timed;
     }
 
     /// A transducer keeps its entry of an hour apart from the calendar's, and a power cut may erase it alone:
@@ -83,6 +101,25 @@ private:
         if constexpr (requires { hour.Vru; })
             return hour.V == kErased && hour.Vru == kErased;
         return false;
+    }
+
+    /// A clock fault may stamp one record a day away, or in 2000, while the records beside it go on in order:
+    /// a clock that was set back leaves no such record, as the records after it go on from its time.
+    bool IsAStray(int index, DateTime time) const
+    {
+        const std::optional<DateTime> before = NearestTime(index, -1);
+        const std::optional<DateTime> after = NearestTime(index, 1);
+        return before && after && *before < *after && (time < *before || time > *after);
+    }
+
+    /// Of the nearest record in one direction that has a real time.
+    std::optional<DateTime> NearestTime(int index, int direction) const
+    {
+        for (int other = index + direction; other >= 0 && other < std::ssize(hours_); other += direction) {
+            if (const std::optional<DateTime> time = ToDateTime(hours_[other].Stamp))
+                return time;
+        }
+        return std::nullopt;
     }
 
     /// The time of the first record from one end that has a real one in order with the ring: a clock set
@@ -105,10 +142,13 @@ private:
         return times.empty() ? std::nullopt : std::optional(times[0]);
     }
 
+    enum class Verdict : std::int8_t { Unknown, Timed, Untimed };
+
     const std::vector<Hour>& hours_;
     std::optional<DateTime> oldest_;
     std::optional<DateTime> newest_;
     std::function<bool(int)> isNoReading_;
+    mutable std::vector<Verdict> timed_ = std::vector<Verdict>(hours_.size(), Verdict::Unknown);
 };
 
 /// What the counters gained from one valid record to the next.

@@ -44,13 +44,14 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
     return places;
 }
 
-std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index)
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                                   HourRun run)
 {
-    if (std::optional<HourStep> step = steps.To(index))
+    if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
         return step;
     if (HourRingHasWrapped(answer))
         return std::nullopt;
-    const sHour800Arch& hour = answer.pHour800Arch[index];
+    const sHour800Arch& hour = steps.Hours()[index];
     return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
 }
 

@@ -74,7 +74,7 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         if (!steps.IsValid(index))
             continue;
         const std::optional<HourStep> step = steps.To(index);
-        const sHour400Arch hour = HourOf400(answer, steps, index);
+        const sHour400Arch hour = HourOf400(answer, steps, index, run);
         sDay800ReportCD row = StoredHourRow(hour, Sensors::Of(answer.PPBlock));
         if (step && step->Fault)
             row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;

@@ -99,7 +99,8 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
             continue;
         }
         kept.push_back(*index);
-        const std::optional<HourStep> step = StepOfHour(answer, steps, *index);
+        const std::optional<HourStep> step =
+            StepOfHour(answer, steps, *index, {.Opens = set.Totals().StartDateTime});
         sDay800ReportCD row = StoredHourRow(set, answer, step, *index);
         if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
@@ -135,10 +136,10 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
-void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
-                ContractFlow flow)
+void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps, HourRun run,
+                int index, ContractFlow flow)
 {
-    const std::optional<HourStep> step = steps.To(index);
+    const std::optional<HourStep> step = StepWithinDay(steps, index, run);
     sDay800ReportCD row = StoredHourRow(set, answer, step, index);
     if (!step) {
         // The oldest record only gives the readings that the day starts from.
@@ -166,7 +167,7 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (steps.IsValid(index))
-            AddCutHour(set, answer, steps, index, flowAt(RuntimeAtStart(steps, index)));
+            AddCutHour(set, answer, steps, run, index, flowAt(RuntimeAtStart(steps, index)));
     }
 
     const sDayHoursSum sum =

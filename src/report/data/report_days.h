@@ -27,6 +27,9 @@ struct HourRun {
     int FirstIndex = 0;
     int LastIndex = 0;
     int DaySeconds = kSecondsPerDay; ///< of its day that had come when the recorder was read
+    DateTime Opens{};                ///< the beginning of its day
+
+    DateTime Closes() const { return Opens + std::chrono::days(1); }
 
     /// A day whose hours had not all come is no finished period, however many of them were kept.
     bool DayHadEnded() const { return DaySeconds == kSecondsPerDay; }
@@ -138,8 +141,9 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record
         const Date day = DateOf(time - std::chrono::hours(reportHour) - 1s);
         std::vector<HourRun>* const found = FoundOn(days, day);
         if (found && found != open)
-            found->push_back(
-                {.FirstIndex = index, .DaySeconds = PassedOfDay(AtHour(day, reportHour), until)});
+            found->push_back({.FirstIndex = index,
+                              .DaySeconds = PassedOfDay(AtHour(day, reportHour), until),
+                              .Opens = AtHour(day, reportHour)});
         open = found;
         if (open)
             open->back().LastIndex = index;

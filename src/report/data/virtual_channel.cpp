@@ -142,10 +142,12 @@ public:
                 if (!steps.IsValid(index) || IsFaultOfMember(slot, index))
                     continue;
                 const sHour800Arch& hour = steps.Hours()[index];
-                Grow(member.VnuItog, VolumeOfMember(slot, index));
+                Grow(member.VnuItog, VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index)));
                 Grow(member.Vns2Itog, hour.Qns2);
                 ns1Seconds += hour.Tns1;
             }
+            if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+                Grow(member.VnuItog, carried->Part.Volume);
             const DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
             member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
             member.Tns1Itog = RoundedMinutes(ns1Seconds);

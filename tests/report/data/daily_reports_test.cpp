@@ -509,17 +509,19 @@ TEST(DailyReport800, CutsTheReducedReportAtTheUsersHourAcrossBothWraps)
     EXPECT_EQ(set.Totals.EndDateTime, March(4));
 }
 
-TEST(DailyReport400, SplitsADayThatRecordsOfOtherTimesInterrupt)
+// Neither a record without a time nor one stamped a day early between two in order splits the day: their
+// neighbours are taken across them.
+TEST(DailyReport400, TakesADayAcrossRecordsWithoutATimeOrStampedADayAway)
 {
     ReportRun run(sim::Meter(450));
     run.Over(March(2), March(2)).Daily();
     std::vector<sHour400Arch>& hours = run.Answer.pHour400Arch;
-    hours[26].Stamp.Month = 13; // no time at all: its neighbours are taken across it
-    hours[30].Stamp.Day = 1;    // a clock set back to the day before
+    hours[26].Stamp.Month = 13;
+    hours[30].Stamp.Day = 1;
 
     const ReportSet set = PrepareDays400Report(run.Source()).Sets.at(0);
-    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(600, 1700));
-    EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(18 * 60, 7 * 60));
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400));
+    EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(0));
 }
 
 TEST(DailyReport400, WeighsAnHoursConditionsByItsRunTime)

@@ -25,6 +25,12 @@ RunTime Runtime(int hours, int minutes = 0)
             .Hours = static_cast<std::uint16_t>(hours)};
 }
 
+/// The day of March that begins at the reporting hour.
+DateTime Day(int day)
+{
+    return *ToDateTime(At(day, kReportHour));
+}
+
 RunOptions March(int firstDay, int lastDay)
 {
     RunOptions options;
@@ -60,12 +66,13 @@ TEST(DaySums, CutTheHoursIntoRunsOfReportingDays)
     const std::vector<sHour800Arch> hours = {
         Hour800(At(6, 10), {}, 0), // closes 5 March, before the period
         Hour800(At(6, 11), {}, 0), Hour800(At(6, 12, 13), {}, 0), Hour800(At(7, 10), {}, 0),
-        Hour800(At(7, 11), {}, 0), Hour800(At(6, 12), {}, 0),     Hour800(At(7, 12), {}, 0),
+        Hour800(At(7, 11), {}, 0), Hour800(At(6, 12), {}, 0),     Hour800(At(6, 13), {}, 0),
+        Hour800(At(7, 12), {}, 0),
     };
     const ReportDays<HourRun> days = CutHours(March(6, 8), hours, kReportHour, DateTime::max(), {});
     ASSERT_EQ(days.size(), 3U);
-    EXPECT_THAT(Runs(days[0]), ElementsAre(std::pair(1, 3), std::pair(5, 5)));
-    EXPECT_THAT(Runs(days[1]), ElementsAre(std::pair(4, 4), std::pair(6, 6)));
+    EXPECT_THAT(Runs(days[0]), ElementsAre(std::pair(1, 3), std::pair(5, 6)));
+    EXPECT_THAT(Runs(days[1]), ElementsAre(std::pair(4, 4), std::pair(7, 7)));
     EXPECT_TRUE(days[2].Found.empty());
     EXPECT_TRUE(CutHours(March(6, 6), std::vector<sHour800Arch>{}, kReportHour, DateTime::max(), {})[0]
                     .Found.empty());
@@ -84,7 +91,7 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 1, .LastIndex = 2}, Sensors::Of(answer.PPBlock));
+                          {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
     EXPECT_EQ(sum.DowntimeMinutes(), 21 * 60);
@@ -104,7 +111,7 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
 
     const sDayHoursSum sum =
         SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
-                          {.FirstIndex = 0, .LastIndex = 0}, Sensors::Of(answer.PPBlock));
+                          {.FirstIndex = 0, .LastIndex = 0, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DowntimeMinutes(), 1440);
@@ -142,7 +149,7 @@ TEST(DaySums, OfThe400FamilyBillTheTimesAtTheirContractFlows)
     answer.pHour400Arch[1].Qns2 = 2;
 
     const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
-                                               {.FirstIndex = 1, .LastIndex = 1});
+                                               {.FirstIndex = 1, .LastIndex = 1, .Opens = Day(6)});
     EXPECT_THAT(sum.TMean, FloatEq(280));
     EXPECT_EQ(sum.TnsMinutes, 1); // 119 s rounded down
     EXPECT_THAT(sum.Vns0Sum, FloatEq(23 * 200));
@@ -161,7 +168,7 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     answer.pHour400Arch[2].Tns = 60;
 
     const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
-                                               {.FirstIndex = 1, .LastIndex = 2});
+                                               {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)});
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);
     EXPECT_THAT(sum.TMean, IsNan());

@@ -1,0 +1,251 @@
+#include "report/data/report_run.h"
+
+// The edges of a reporting day as a recorder's memory may leave them: the record that closes a day lost, a
+// clock set back, one record stamped a day away. The meter never stopped, and so each bill is that of the
+// intact image.
+namespace tamiq {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+
+/// From 10 March 10:00 to 15 March 10:00 at 100 m³/h, billed at 1200 m³/h, reported over 9 to 16 March.
+sim::Meter SteadyMeter(int firmware, int transducers = 1)
+{
+    sim::Meter meter(firmware, transducers);
+    meter.Start = March(10, 10);
+    meter.End = March(15, 10);
+    for (sim::Transducer& pp : meter.Transducers)
+        pp.Contract.Flow = pp.Contract.WarmFlow = 1200;
+    return meter;
+}
+
+std::string When(DateTime time)
+{
+    const CivilTime civil = ToCivil(time);
+    return std::to_string(civil.Year) + "-" + std::to_string(civil.Month) + "-" + std::to_string(civil.Day) +
+           " " + std::to_string(civil.Hour) + "h";
+}
+
+/// A family at a reporting hour: the recorder's own, which is 10, or the user's.
+struct Case {
+    const char* Name;
+    int Firmware;
+    std::optional<int> UserHour;
+
+    int Hour() const { return UserHour.value_or(10); }
+};
+
+void PrintTo(const Case& each, std::ostream* out)
+{
+    *out << each.Name;
+}
+
+const Case kCases[] = {{"800 at 0", 850, 0},         {"800 at 10", 850, 10}, {"800 at 23", 850, 23},
+                       {"400 at its hour", 450, {}}, {"400 at 0", 450, 0},   {"400 at 23", 450, 23},
+                       {"heat meter", 655, {}}};
+
+/// What a bill comes to: Qсу, Vнс, Vнс0, Vитог and Tвкл in minutes.
+Numbers BillOf(const VolumeTotals& totals, double hoursOn)
+{
+    return {totals.VnuItog, totals.VnsItog, totals.Vns0Itog, totals.VitogItog, std::llround(hoursOn * 60)};
+}
+
+/// Measured, run time in minutes, downtime and what it bills, and the bill.
+Numbers DayOf(const Row& row)
+{
+    return {row.Qnorm, std::llround(row.TimeOn * 60), row.Tns0, row.Vns0, row.Vns,
+            row.Vitog, std::llround(row.Heat * 1000)};
+}
+
+struct Reports {
+    ReportSet Daily;
+    std::vector<ReportSet> Hourly;
+
+    /// The sums of the hourly sets that have data.
+    Numbers HourlyBill() const
+    {
+        VolumeTotals sum;
+        double hoursOn = 0;
+        for (const ReportSet& set : Hourly) {
+            if (set.Totals.NoData)
+                continue;
+            for (const auto& [total, part] :
+                 {std::pair(&sum.VnuItog, set.Totals.VnuItog), std::pair(&sum.VnsItog, set.Totals.VnsItog),
+                  std::pair(&sum.Vns0Itog, set.Totals.Vns0Itog),
+                  std::pair(&sum.VitogItog, set.Totals.VitogItog)})
+                *total += part;
+            hoursOn += set.Totals.TimeOnItog;
+        }
+        return BillOf(sum, hoursOn);
+    }
+};
+
+Reports ReportsOf(const sim::Meter& meter, std::optional<int> userHour, int channel = 1)
+{
+    ReportRun daily(meter, ConnectionCode::RecorderDump, channel);
+    ReportRun hourly(meter, ConnectionCode::RecorderDump, channel);
+    Reports reports{.Hourly = hourly.Over(March(9), March(16)).AtUserHour(userHour).Hourly()};
+    if (channel == 1)
+        reports.Daily = daily.Over(March(9), March(16)).AtUserHour(userHour).Daily();
+    return reports;
+}
+
+void ExpectNoDayLongerThanItsDay(const Reports& reports)
+{
+    for (const Row& row : reports.Daily.Rows)
+        EXPECT_LE(row.TimeOn, 24) << When(row.DateBegin);
+    for (const ReportSet& set : reports.Hourly)
+        EXPECT_LE(set.Totals.TimeOnItog, 24) << When(set.Totals.StartDateTime);
+}
+
+class DayEdges : public testing::TestWithParam<Case> {};
+
+INSTANTIATE_TEST_SUITE_P(, DayEdges, testing::ValuesIn(kCases));
+
+// One record stamped a day early or late, or in 2000, between two records in order is no record: its hour is
+// taken into the next, and its day is not split.
+TEST_P(DayEdges, TakeTheHoursAcrossOneRecordStampedADayAway)
+{
+    const Case& each = GetParam();
+    sim::Meter meter = SteadyMeter(each.Firmware);
+    const Reports intact = ReportsOf(meter, each.UserHour);
+    for (const sim::Time shown : {March(11, 15), March(13, 15), sim::At(2000, 1, 1, 0)}) {
+        SCOPED_TRACE(When(shown));
+        meter.DamagedHours = {{March(12, 15), shown}};
+        const Reports damaged = ReportsOf(meter, each.UserHour);
+        ASSERT_EQ(damaged.Daily.Rows.size(), intact.Daily.Rows.size());
+        for (std::size_t day = 0; day < intact.Daily.Rows.size(); ++day)
+            EXPECT_EQ(DayOf(damaged.Daily.Rows[day]), DayOf(intact.Daily.Rows[day])) << day;
+        EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
+    }
+}
+
+/// The clock set back a day at 12 March 14:xx: every hour from 15:00 on is stamped a day early, and the
+/// recorder is read when its clock shows `readAt` less a day.
+sim::Meter SetBackADay(sim::Meter meter, sim::Time readAt)
+{
+    meter.End = readAt;
+    for (sim::Time hour = March(12, 15); hour <= readAt; hour += 1h)
+        meter.DamagedHours.push_back({hour, hour - 24h});
+    meter.Clock = readAt - 24h;
+    return meter;
+}
+
+// Each run of a day that a clock set back splits is billed only for what its run time lacks of the time that
+// it covers, so that the bill is that of the intact image. Read soon after, one row holds more run time than
+// its day, and is marked as an abnormal situation.
+TEST_P(DayEdges, BillNoDowntimeForADayThatAClockSetBackRepeats)
+{
+    const Case& each = GetParam();
+    for (const sim::Time readAt : {March(15, 10), March(12, 20)}) {
+        SCOPED_TRACE(When(readAt));
+        sim::Meter meter = SteadyMeter(each.Firmware);
+        meter.End = readAt;
+        const Reports intact = ReportsOf(meter, each.UserHour);
+        const Reports damaged = ReportsOf(SetBackADay(meter, readAt), each.UserHour);
+
+        EXPECT_EQ(BillOf(damaged.Daily.Totals, damaged.Daily.Totals.TimeOnItog * 24),
+                  BillOf(intact.Daily.Totals, intact.Daily.Totals.TimeOnItog * 24));
+        EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
+        int longDays = 0;
+        for (const Row& row : damaged.Daily.Rows) {
+            if (row.DateBegin >= March(11)) {
+                EXPECT_EQ(row.Tns0, 0) << When(row.DateBegin);
+            }
+            if (row.TimeOn > 24) {
+                ++longDays;
+                EXPECT_TRUE(row.NsMark) << When(row.DateBegin);
+            }
+        }
+        EXPECT_EQ(longDays, readAt == March(12, 20) ? 1 : 0);
+    }
+}
+
+// The record that closes 11 March is erased, and the next one carries its gas: the day before is not billed
+// that hour as downtime, nor does the next day run 25 h. The step is shared at the reporting hour, an hour to
+// each day, and so every row is the intact one.
+TEST_P(DayEdges, ShareTheStepAcrossALostRecordOfTheReportingHour)
+{
+    const Case& each = GetParam();
+    sim::Meter meter = SteadyMeter(each.Firmware);
+    const Reports intact = ReportsOf(meter, each.UserHour);
+    meter.DamagedHours = {{March(12, each.Hour())}};
+    const Reports damaged = ReportsOf(meter, each.UserHour);
+
+    ASSERT_EQ(damaged.Daily.Rows.size(), intact.Daily.Rows.size());
+    for (std::size_t day = 0; day < intact.Daily.Rows.size(); ++day)
+        EXPECT_EQ(DayOf(damaged.Daily.Rows[day]), DayOf(intact.Daily.Rows[day])) << day;
+    EXPECT_EQ(BillOf(damaged.Daily.Totals, damaged.Daily.Totals.TimeOnItog * 24),
+              BillOf(intact.Daily.Totals, intact.Daily.Totals.TimeOnItog * 24));
+    EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
+    ExpectNoDayLongerThanItsDay(damaged);
+
+    // The day that the lost record closed keeps 23 rows, and the next one's first row shows its own hour.
+    const auto setOf = [&](sim::Time opens) {
+        return *std::ranges::find(damaged.Hourly, opens,
+                                  [](const ReportSet& set) { return set.Totals.StartDateTime; });
+    };
+    const sim::Time lost = March(12, each.Hour());
+    EXPECT_EQ(setOf(lost - 24h).Rows.size(), 23U);
+    const ReportSet& next = setOf(lost);
+    EXPECT_EQ(next.Totals.VnuItog, 2400);
+    EXPECT_EQ(next.Totals.Tns0Itog, 0);
+    EXPECT_EQ((Numbers{next.Rows.at(0).Qnorm, next.Rows[0].Tns0}), (Numbers{100, 0}));
+    EXPECT_DOUBLE_EQ(next.Rows[0].TimeOn, 1);
+}
+
+// The hours of a day that the recorder closed show the step across the lost record of its hour likewise.
+TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderClosed)
+{
+    sim::Meter meter = SteadyMeter(850);
+    meter.DamagedHours = {{March(12, 10)}};
+    ReportRun run(meter);
+    const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
+    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{100, 0}));
+    EXPECT_DOUBLE_EQ(set.Rows[0].TimeOn, 1);
+    EXPECT_EQ(set.Totals.VnuItog, 2400);
+}
+
+/// A virtual channel's own totals and its members' measured and billed volumes.
+Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
+{
+    Numbers bill(8);
+    for (const ReportSet& set : sets) {
+        const s800ReportItog& totals = set.Totals;
+        if (totals.NoData)
+            continue;
+        const Numbers parts = {totals.VnuItog,
+                               totals.VnsItog,
+                               totals.VitogItog,
+                               std::llround(totals.TimeOnItog),
+                               totals.Members.at(0).VnuItog,
+                               totals.Members[0].VnsItog,
+                               totals.Members.at(1).VnuItog,
+                               totals.Members[1].VnsItog};
+        for (std::size_t part = 0; part < bill.size(); ++part)
+            bill[part] += parts[part];
+        EXPECT_EQ(totals.Members[0].VnuItog + totals.Members[1].VnuItog, totals.VnuItog);
+    }
+    return bill;
+}
+
+// Channel 5, Q1 + Q2, bills its members as its transducers are billed: neither a lost record of the
+// reporting hour nor a clock set back adds downtime, or moves gas between them.
+TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
+{
+    constexpr int kSum = 5;
+    sim::Meter meter = SteadyMeter(860, 2);
+    meter.Formulas = {0x0A};
+    for (const int hour : {0, 23}) {
+        SCOPED_TRACE(hour);
+        const Numbers intact = ChannelBillOf(ReportsOf(meter, hour, kSum).Hourly);
+        sim::Meter lost = meter;
+        lost.DamagedHours = {{March(12, hour)}};
+        EXPECT_EQ(ChannelBillOf(ReportsOf(lost, hour, kSum).Hourly), intact);
+        EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
+    }
+}
+
+} // namespace
+} // namespace tamiq

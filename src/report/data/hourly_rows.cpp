@@ -50,7 +50,7 @@ std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour8
         return step;
     if (HourRingHasWrapped(answer))
         return std::nullopt;
-    const sHour800Arch& hour = answer.pHour800Arch[index];
+    const sHour800Arch& hour = steps.Hours()[index];
     return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
 }
 

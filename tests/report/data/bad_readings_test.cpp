@@ -336,6 +336,17 @@ TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
     cases.push_back({"transducer 2's counter 5,000 m³ high", none, [](sim::Meter& meter) {
                          meter.PP(2).FaultyCounters = {{March(2, 15), 10'800}};
                      }});
+    cases.push_back({"both members' counters wrong in one record", none, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                         meter.PP(2).FaultyCounters = {{March(2, 15), 10'800}};
+                     }});
+    // The recorder's day is then cut from its hours at its own hour too.
+    const auto loseDay = [](sim::Meter& meter) { meter.DamagedDays = {{March(3, 10)}}; };
+    cases.push_back({"counter 20,000 m³ low in a day whose record is lost", loseDay, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                     }});
+    cases.push_back({"run time 1000 h ahead in one reading of a day whose record is lost", loseDay,
+                     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
     cases.push_back({"run time half an hour ahead before an outage",
                      [](sim::Meter& meter) { meter.Outage(March(3, 3), March(3, 3, 30)); },
                      [](sim::Meter& meter) {

@@ -241,7 +241,7 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
 
 constexpr int kSum = 5;
 
-/// Channel 5 sums transducers 1 and 2, and transducer 1's readings go wrong.
+/// Channel 5 sums transducers 1 and 2.
 sim::Meter IntactChannel(int firmware)
 {
     sim::Meter meter = IntactMeter(firmware, 2);

@@ -88,9 +88,9 @@ inline bool HourRingHasWrapped(const sAnswer& answer)
     return answer.Common800.HoursRing.Lap != 0;
 }
 
-/// What an hour of `pHour800Arch` gained since the valid record before it, within the day of `run` where one
-/// is given. The first hour of a recorder's life began at 0, whereas the hour before the oldest one of a
-/// wrapped ring is lost.
+/// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
+/// before it, within the day of `run` where one is given. The first hour of a recorder's life began at 0,
+/// whereas the hour before the oldest one of a wrapped ring is lost.
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
                                    HourRun run = {});
 

@@ -9,10 +9,10 @@ using namespace std::chrono_literals;
 using namespace test;
 
 /// At 100 m³/h from 1 to 4 March and billed at 150 m³/h. The standard counter stands at 102,900 m³ when the
-/// record of 2 March 15:00 is closed.
-sim::Meter IntactMeter(int firmware)
+/// record of 2 March 15:00 is closed. A second transducer measures 200 m³/h beside it.
+sim::Meter IntactMeter(int firmware, int transducers = 1)
 {
-    sim::Meter meter(firmware);
+    sim::Meter meter(firmware, transducers);
     meter.PP(1).StartVolume = 100'000;
     return meter;
 }
@@ -105,8 +105,11 @@ bool operator==(const Bill& left, const Bill& right)
 
 void PrintTo(const Bill& bill, std::ostream* out)
 {
-    for (std::size_t i = 0; i < bill.Volumes.size(); ++i)
-        *out << "\n" << testing::PrintToString(bill.Volumes[i]) << " " << bill.Hours[i] << " h";
+    for (std::size_t i = 0; i < bill.Volumes.size(); ++i) {
+        *out << "\n" << testing::PrintToString(bill.Volumes[i]);
+        if (i < bill.Hours.size())
+            *out << " " << bill.Hours[i] << " h";
+    }
 }
 
 /// The daily report's rows and totals over 1 to 4 March.
@@ -235,6 +238,199 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
         EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102300 м3; Vру=1150 м3");
     }
 }
+
+constexpr int kSum = 5;
+
+/// Channel 5 sums transducers 1 and 2.
+sim::Meter IntactChannel(int firmware)
+{
+    sim::Meter meter = IntactMeter(firmware, 2);
+    meter.Formulas = {0x0A};
+    return meter;
+}
+
+/// A channel's bill states its members' totals besides its own.
+void AddMembers(Bill& bill, const s800ReportItog& totals)
+{
+    for (const MemberTotals& member : totals.Members) {
+        Numbers volumes = VolumesOf(member);
+        volumes.insert(volumes.end(), {member.Tns0Itog, member.Tns1Itog});
+        bill.Volumes.push_back(volumes);
+    }
+}
+
+/// No row of a set shows a volume that no step of the counters gave, in all or for a member, and its rows
+/// add up to its totals. `most` bounds a row's volume.
+void ExpectSoundRows(const ReportSet& set, std::int64_t most)
+{
+    const auto sound = [most](std::int64_t volume) {
+        return volume == kNotAvailable || (volume >= 0 && volume <= most);
+    };
+    std::int64_t channel = 0;
+    std::vector<std::int64_t> members(set.Totals.Members.size());
+    for (const Row& row : set.Rows) {
+        EXPECT_PRED1(sound, row.Qnorm) << row.ReportDateText.toStdString();
+        channel += std::max(row.Qnorm, 0);
+        for (std::size_t slot = 0; slot < members.size(); ++slot) {
+            const std::int32_t volume = row.PPQnu.at(set.Totals.Members[slot].Transducer - 1);
+            EXPECT_PRED1(sound, volume) << row.ReportDateText.toStdString() << " of member " << slot;
+            members[slot] += std::max(volume, 0);
+        }
+    }
+    EXPECT_EQ(channel, set.Totals.VnuItog);
+    for (std::size_t slot = 0; slot < members.size(); ++slot)
+        EXPECT_EQ(members[slot], set.Totals.Members[slot].VnuItog) << "member " << slot;
+}
+
+/// The daily report's rows, with each member's volume, and the totals of the channel and its members over 1
+/// to 4 March.
+Bill ChannelDailyBill(const sim::Meter& meter, const ReportCase& report)
+{
+    ReportRun run(meter, report.Link, kSum);
+    const ReportSet set = run.AtUserHour(report.UserHour).Daily();
+    ExpectSoundRows(set, 24 * 300);
+    Bill bill;
+    for (const Row& row : set.Rows) {
+        bill.Volumes.push_back(VolumesOf(row));
+        bill.Volumes.back().insert(bill.Volumes.back().end(), {row.Tns0, row.PPQnu[0], row.PPQnu[1]});
+        bill.Hours.push_back(row.TimeOn);
+    }
+    Add(bill, set.Totals, set.Totals.TimeOnItog);
+    AddMembers(bill, set.Totals);
+    return bill;
+}
+
+/// The totals of the channel and its members in each set of the hourly report over 2 and 3 March.
+Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
+{
+    ReportRun run(meter, report.Link, kSum);
+    Bill bill;
+    for (const ReportSet& set : run.Over(March(2), March(3)).AtUserHour(report.UserHour).Hourly()) {
+        SCOPED_TRACE(set.Totals.PeriodName.toStdString());
+        ExpectSoundRows(set, 2 * 300);
+        Add(bill, set.Totals, set.Totals.TimeOnItog);
+        AddMembers(bill, set.Totals);
+    }
+    return bill;
+}
+
+class BadReadingsOfAMember : public testing::TestWithParam<ReportCase> {};
+
+// A virtual channel's member obeys the rules of a transducer: each bad reading of transducer 1, and run time
+// that ran ahead in the records that the channel's members share, leave the channel's and each member's bill
+// as the intact image's, and so does run time half an hour ahead that would hide half an hour without power.
+TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
+{
+    const ReportCase& report = GetParam();
+    SCOPED_TRACE(report.Name);
+    struct Case {
+        std::string Name;
+        std::function<void(sim::Meter&)> Intact;
+        std::function<void(sim::Meter&)> Damage;
+    };
+    const auto none = [](sim::Meter&) {};
+    std::vector<Case> cases;
+    for (const Damage& damage : kDamages)
+        cases.push_back({damage.Name, none, damage.Does});
+    // The second member has measured 5800 m³ by then.
+    cases.push_back({"transducer 2's counter 5,000 m³ high", none, [](sim::Meter& meter) {
+                         meter.PP(2).FaultyCounters = {{March(2, 15), 10'800}};
+                     }});
+    cases.push_back({"both members' counters wrong in one record", none, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                         meter.PP(2).FaultyCounters = {{March(2, 15), 10'800}};
+                     }});
+    // The recorder's day is then cut from its hours at its own hour too.
+    const auto loseDay = [](sim::Meter& meter) { meter.DamagedDays = {{March(3, 10)}}; };
+    cases.push_back({"counter 20,000 m³ low in a day whose record is lost", loseDay, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                     }});
+    cases.push_back({"run time 1000 h ahead in one reading of a day whose record is lost", loseDay,
+                     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
+    cases.push_back({"run time half an hour ahead before an outage",
+                     [](sim::Meter& meter) { meter.Outage(March(3, 3), March(3, 3, 30)); },
+                     [](sim::Meter& meter) {
+                         meter.RunTimeSets = {{March(3, 0, 30), 1800}};
+                     }});
+
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        sim::Meter intact = IntactChannel(report.Firmware);
+        each.Intact(intact);
+        sim::Meter meter = intact;
+        each.Damage(meter);
+        EXPECT_EQ(ChannelDailyBill(meter, report), ChannelDailyBill(intact, report));
+        EXPECT_EQ(ChannelHourlyBill(meter, report), ChannelHourlyBill(intact, report));
+    }
+}
+
+// The bad reading is no record for its member alone: the channel's hour keeps the other member's volume, and
+// the member's next hour takes the volume of both.
+TEST(ABadReadingOfAMember, IsTakenAcrossForThatMemberAlone)
+{
+    sim::Meter meter = IntactChannel(860);
+    meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter, ConnectionCode::RecorderDump, kSum);
+        const ReportSet set = SetAt(run.Over(March(2), March(3)).AtUserHour(hour).Hourly(), March(2, 15));
+        const auto rowAt = [&set](const char* text) {
+            const auto row = std::ranges::find(set.Rows, text, &Row::ReportDateText);
+            EXPECT_NE(row, set.Rows.end()) << text;
+            return row == set.Rows.end() ? Row{} : *row;
+        };
+        const Row at15 = rowAt("02.03.24 15:00");
+        const Row at16 = rowAt("02.03.24 16:00");
+        for (const Row& row : {at15, at16}) {
+            EXPECT_DOUBLE_EQ(row.TimeOn, 1);
+            EXPECT_EQ(row.Tns0, 0);
+        }
+        EXPECT_EQ((Numbers{at15.Qnorm, at15.PPQnu[0], at15.PPQnu[1]}), (Numbers{200, kNotAvailable, 200}));
+        EXPECT_EQ((Numbers{at16.Qnorm, at16.PPQnu[0], at16.PPQnu[1]}), (Numbers{400, 200, 200}));
+    }
+}
+
+// A member's bad reading that closes a day closes none of its counters either: no head shows it, and the
+// period measures what the intact image does, in all and for each member. The channel's records begin a day
+// earlier, so that its first hour, which the recorder's life began with, lies before the period.
+TEST(ABadReadingOfAMember, ClosesNoDay)
+{
+    sim::Meter intact = IntactChannel(860);
+    intact.Start = sim::At(2024, 2, 29, 10);
+    sim::Meter meter = intact;
+    meter.PP(1).FaultyCounters = {{March(2, 10), 0xFFFF'FF00}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun run(meter, ConnectionCode::RecorderDump, kSum);
+        ReportRun intactRun(intact, ConnectionCode::RecorderDump, kSum);
+        const std::vector<ReportSet> sets = run.AtUserHour(hour).Hourly();
+        const std::vector<ReportSet> intactSets = intactRun.AtUserHour(hour).Hourly();
+        ASSERT_EQ(sets.size(), intactSets.size());
+        Numbers measured(3);
+        Numbers intactMeasured(3);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            EXPECT_FALSE(sets[i].HeadLines.join('\n').contains("4294967040")) << i;
+            for (const auto& [set, sums] :
+                 {std::pair{&sets[i], &measured}, {&intactSets[i], &intactMeasured}}) {
+                (*sums)[0] += set->Totals.VnuItog;
+                for (std::size_t slot = 0; slot < 2; ++slot)
+                    (*sums)[slot + 1] += set->Totals.Members.at(slot).VnuItog;
+            }
+        }
+        EXPECT_EQ(measured, intactMeasured);
+        EXPECT_EQ(intactMeasured, (Numbers{3 * 7200, 3 * 2400, 3 * 4800}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BadReadingsOfAMember,
+    testing::Values(ReportCase{"860 at its own hour", 860, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"860 at hour 0", 860, ConnectionCode::RecorderDump, 0},
+                    ReportCase{"860 at hour 10", 860, ConnectionCode::RecorderDump, 10},
+                    ReportCase{"860 at hour 23", 860, ConnectionCode::RecorderDump, 23},
+                    ReportCase{"850 over RTU", 850, ConnectionCode::Rtu, {}},
+                    ReportCase{"987 at its own hour", 987, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"987 at hour 23", 987, ConnectionCode::RecorderDump, 23}));
 
 } // namespace
 } // namespace tamiq

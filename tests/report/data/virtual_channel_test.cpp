@@ -106,6 +106,24 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
     EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
+// The first hour of the recorder's life began at 0: each member's counters of it are its volume, as a
+// transducer's are, and the channel's is their sum.
+TEST(VirtualChannel, TakesEachMembersFirstHourFromItsOwnEntry)
+{
+    sim::Meter meter(860, 2);
+    meter.Formulas = {0x0A};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+        ReportRun run(meter, RecorderDump, kSum);
+        const ReportSet set = run.Over(March(1), March(1)).AtUserHour(hour).Hourly().at(0);
+        ASSERT_FALSE(set.Rows.empty());
+        EXPECT_EQ(set.Rows[0].ReportDateText, "01.03.24 11:00");
+        EXPECT_EQ(set.Rows[0].Qnorm, 300);
+        EXPECT_THAT(set.Rows[0].PPQnu, ElementsAre(100, 200, -1, -1));
+        EXPECT_EQ(VolumesOf(set.Totals.Members.at(0)).at(0), 2400);
+        EXPECT_EQ(VolumesOf(set.Totals.Members.at(1)).at(0), 4800);
+    }
+}
+
 TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)
 {
     ReportRun run(ThreeLines(), RecorderDump, kDifference);

@@ -125,14 +125,17 @@ struct CarriedStep {
 template <typename Hour>
 std::optional<CarriedStep> CarriedFrom(const HourSteps<Hour>& steps, HourRun run)
 {
-    // A virtual channel's member may have no record where the channel's run ends.
-    const std::optional<int> next =
-        steps.IsValid(run.LastIndex) ? steps.Valid().After(run.LastIndex) : std::nullopt;
-    const std::optional<StepSplit> split =
-        next ? SplitAt(steps, run.LastIndex, *next, run.Closes()) : std::nullopt;
+    // A virtual channel's member may have no record where the channel's run ends: its step then begins at
+    // its last record within the run.
+    const std::optional<int> last =
+        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+    if (!last || *last < run.FirstIndex)
+        return std::nullopt;
+    const std::optional<int> next = steps.Valid().After(run.LastIndex);
+    const std::optional<StepSplit> split = next ? SplitAt(steps, *last, *next, run.Closes()) : std::nullopt;
     if (!split)
         return std::nullopt;
-    return CarriedStep{*next, *split, split->Earlier(steps.Between(run.LastIndex, *next))};
+    return CarriedStep{*next, *split, split->Earlier(steps.Between(*last, *next))};
 }
 
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at

@@ -416,6 +416,12 @@ TEST(ABadReadingOfAMember, ClosesNoDay)
                 for (std::size_t slot = 0; slot < 2; ++slot)
                     (*sums)[slot + 1] += set->Totals.Members.at(slot).VnuItog;
             }
+            // Each day bills its members' downtime as the intact image does: none, since the meter never
+            // stopped.
+            for (std::size_t slot = 0; slot < 2; ++slot)
+                EXPECT_EQ(sets[i].Totals.Members.at(slot).Vns0Itog,
+                          intactSets[i].Totals.Members.at(slot).Vns0Itog)
+                    << i << ' ' << slot;
         }
         EXPECT_EQ(measured, intactMeasured);
         EXPECT_EQ(intactMeasured, (Numbers{3 * 7200, 3 * 2400, 3 * 4800}));

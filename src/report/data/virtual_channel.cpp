@@ -196,7 +196,8 @@ public:
     }
 
     /// An hour without a valid record has no row, in a day that the recorder closed or in one cut from hours.
-    void AddHourRow(std::optional<int> index, bool countsFlagB13)
+    /// A step that began the day before shows the part of it that the day of `run` takes.
+    void AddHourRow(std::optional<int> index, bool countsFlagB13, HourRun run)
     {
         if (!index || !steps_.IsValid(*index)) {
             set_.SkipRow();
@@ -208,15 +209,53 @@ public:
         set_.TakeFlags(row, flagA, flagB);
         if (countsFlagB13)
             set_.CountFlagB13(row, flagB);
-        const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
+        const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index, run);
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
         if ((step && step->Fault) || HasFaultOfAMember(*index))
             MarkDowntime(row);
-        row.Qnorm = Low32(ChannelVolumeOf(*index));
+        row.Qnorm = Low32(VolumeWithinDay(steps_, *index, run, ChannelVolumeOf(*index)));
         // A member's hour without a record has no volume of its own: the next one carries it.
         AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
-            return memberSteps_[slot].IsValid(*index) ? VolumeOfMember(slot, *index) : kNotAvailable;
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            return steps.IsValid(*index) ? VolumeWithinDay(steps, *index, run, VolumeOfMember(slot, *index))
+                                         : kNotAvailable;
         });
+    }
+
+    /// The rows of a day that the recorder closed, from the hours at `places`. The lost record of its last
+    /// hour has a row where the next record carries a part of the day.
+    void AddHourRows(const std::vector<std::optional<int>>& places)
+    {
+        std::optional<int> lastKept;
+        for (std::size_t place = 0; place < places.size(); ++place) {
+            const std::optional<int> index = places[place];
+            if (index && steps_.IsValid(*index))
+                lastKept = index;
+            else if (place + 1 == places.size() && lastKept &&
+                     AddClosingRow(
+                         {.LastIndex = *lastKept, .Opens = Totals().EndDateTime - std::chrono::days(1)}))
+                continue;
+            AddHourRow(index, false, {.Opens = Totals().StartDateTime});
+        }
+    }
+
+    /// Where the last record of the day of `run` is lost, a row at the day's end shows the part of the next
+    /// step that the day takes, for the channel and for each member. Tells whether there is one.
+    bool AddClosingRow(HourRun run)
+    {
+        const std::optional<CarriedStep> carried = CarriedFrom(steps_, run);
+        if (!carried)
+            return false;
+        const sHour800Arch closing = ClosingRecord(steps_, run, *carried, CounterRange::Unbounded());
+        sDay800ReportCD row = HourRow(closing.Stamp, closing.Tnar);
+        set_.TakeFlags(row, 0, 0);
+        row.TimeOn = SecondsToHours(carried->Part.Seconds);
+        row.Qnorm = Low32(carried->Split.EarlierPart(ChannelVolumeOf(carried->Index)));
+        AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
+            const std::optional<CarriedStep> part = CarriedFrom(memberSteps_[slot], run);
+            return part ? part->Part.Volume : 0;
+        });
+        return true;
     }
 
     /// Only the measured volume can be subtracted: a difference has no other totals.
@@ -246,8 +285,9 @@ public:
     {
         for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
             if (steps_.IsValid(index))
-                AddHourRow(index, true);
+                AddHourRow(index, true, run);
         }
+        AddClosingRow(run);
         const sDayHoursSum sum =
             SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
         CountHours(run, opens, sum);
@@ -435,8 +475,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
         [&](SetBuilder opened, int index) {
             ChannelSet set(source, std::move(opened));
             const sDay800Arch& day = answer.pDay800Arch[index];
-            for (const std::optional<int> hour : HoursOfDay(answer, day))
-                set.AddHourRow(hour, false);
+            set.AddHourRows(HoursOfDay(answer, day));
             set.CountDay(index, set.Totals().StartDateTime, KeptHoursOf(answer, day));
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);

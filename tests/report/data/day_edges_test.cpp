@@ -247,10 +247,14 @@ TEST_P(DayEdges, ShareTheStepAcrossALostRecordOfTheReportingHour)
 }
 
 // The hours of a day that the recorder closed show the step across the lost record of its hour likewise: the
-// day before ends with its part under the lost hour's number, so that its rows add up to its record.
+// day before ends with its part under the lost hour's number, so that its rows add up to its record. The
+// records of the two days tell the part, and so it is the gas of each hour though the flow changed at 10:00.
 TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderClosed)
 {
     sim::Meter meter = SteadyMeter(850);
+    meter.PP(1).Varying = [](sim::Time hour) {
+        return sim::Conditions{.Flow = hour == March(12, 10) ? 300.0 : 100.0};
+    };
     meter.DamagedHours = {{March(12, 10)}};
     ReportRun run(meter);
     const std::vector<ReportSet> sets = run.Over(March(11), March(12)).Hourly();
@@ -265,9 +269,9 @@ TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderC
     EXPECT_DOUBLE_EQ(closing.TimeOn, 1);
 
     const ReportSet& set = sets[1];
-    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{100, 0}));
+    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{300, 0}));
     EXPECT_DOUBLE_EQ(set.Rows[0].TimeOn, 1);
-    EXPECT_EQ(set.Totals.VnuItog, 2400);
+    EXPECT_EQ(set.Totals.VnuItog, 2600);
 }
 
 /// A virtual channel's own totals and its members' measured and billed volumes. Each day's rows add up to its

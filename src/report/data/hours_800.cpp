@@ -85,46 +85,6 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
     return CloseDay(set, source.Answer, day);
 }
 
-/// What a transducer's counters read at an edge of a day that the recorder closed.
-struct EdgeReadings {
-    long double Standard = 0;
-    long double Working = 0;
-    int RunSeconds = 0;
-};
-
-EdgeReadings AtEnd(const DayFigures& day)
-{
-    return {static_cast<long double>(day.Vnorm), static_cast<long double>(day.Vrab), day.Tnar.TotalSeconds()};
-}
-
-EdgeReadings AtStart(const DayFigures& day, const CounterRange& range)
-{
-    const auto before = [](long double end, long double gained, long double wrap) {
-        return end >= gained ? end - gained : wrap + end - gained;
-    };
-    return {before(day.Vnorm, day.Qnorm, range.Standard), before(day.Vrab, day.Qrab, range.Working),
-            day.Tnar.TotalSeconds() - day.SecondsOn()};
-}
-
-/// The part of the step `whole` from the record `from` up to a day's edge, as the recorder's readings there
-/// give it, where they lie within the step. The recorder knew the edge's readings, and so its record of the
-/// day holds them rather than a share by run time.
-std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
-                                 const CounterRange& range)
-{
-    const auto gained = [](long double reading, long double later, long double wrap) {
-        return later >= reading ? later - reading : wrap - reading + later;
-    };
-    const long double volume = gained(from.V, edge.Standard, range.Standard);
-    const long double working = gained(from.Vru, edge.Working, range.Working);
-    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
-    if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
-        return std::nullopt;
-    return HourStep{.Seconds = seconds,
-                    .Volume = static_cast<std::uint32_t>(volume),
-                    .WorkingVolume = static_cast<std::uint32_t>(working)};
-}
-
 /// What the hour at `index` gained within a day that the recorder closed, which `opens` then.
 std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
                                          int index, DateTime opens, EdgeReadings start,

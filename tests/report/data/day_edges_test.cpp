@@ -318,6 +318,14 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
     constexpr int kSum = 5;
     sim::Meter meter = SteadyMeter(860, 2);
     meter.Formulas = {0x0A};
+    // The flow triples in the hours that begin at the reporting hours of 12 March, so that only the records
+    // of the day at the recorder's hour tell how the step across a lost one is shared.
+    for (const int k : {1, 2}) {
+        meter.PP(k).Varying = [k](sim::Time hour) {
+            const bool high = hour == March(12, 0) || hour == March(12, 10) || hour == March(12, 23);
+            return sim::Conditions{.Flow = k * (high ? 300.0 : 100.0)};
+        };
+    }
     for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
         SCOPED_TRACE(hour.value_or(-1));
         const Numbers intact = ChannelBillOf(ReportsOf(meter, hour, kSum).Hourly);

@@ -5,6 +5,7 @@
 #include "report/data/billing.h"
 #include "report/data/report_days.h"
 
+#include <bit>
 #include <functional>
 #include <span>
 
@@ -136,6 +137,45 @@ std::optional<CarriedStep> CarriedFrom(const HourSteps<Hour>& steps, HourRun run
     if (!split)
         return std::nullopt;
     return CarriedStep{*next, *split, split->Earlier(steps.Between(*last, *next))};
+}
+
+/// The record with which the day of `run` would have closed, where the step after its last record carries a
+/// part of the day: stamped at the day's end, with the last record's readings and that part added to them,
+/// and measured at the means of the record that carries the step. Its abnormal situations are that record's,
+/// and stay with the next day.
+template <typename Hour>
+Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep& carried,
+                   const CounterRange& range)
+{
+    const Hour& last = steps.Hours()[run.LastIndex];
+    const Hour& next = steps.Hours()[carried.Index];
+    const auto counter = [](long double reading, long double gained, long double wrap) {
+        const long double sum = reading + gained;
+        return sum < wrap ? sum : sum - wrap;
+    };
+    const CivilTime end = ToCivil(run.Closes());
+    constexpr int kRunTimeWrapSeconds = kRunTimeWrapHours * kSecondsPerHour;
+    const int runSeconds = (last.Tnar.TotalSeconds() + carried.Part.Seconds) % kRunTimeWrapSeconds;
+
+    Hour closing{};
+    closing.Stamp = {.Minute = static_cast<std::uint8_t>(end.Minute),
+                     .Hour = static_cast<std::uint8_t>(end.Hour),
+                     .Day = static_cast<std::uint8_t>(end.Day),
+                     .Month = static_cast<std::uint8_t>(end.Month),
+                     .Year = static_cast<std::uint8_t>(end.Year % 100)};
+    closing.Tnar = {.Seconds = static_cast<std::uint8_t>(runSeconds % kSecondsPerMinute),
+                    .Minutes = static_cast<std::uint8_t>(runSeconds / kSecondsPerMinute % kMinutesPerHour),
+                    .Hours = static_cast<std::uint16_t>(runSeconds / kSecondsPerHour)};
+    closing.V = static_cast<std::uint32_t>(counter(last.V, carried.Part.Volume, range.Standard));
+    closing.Vru = static_cast<std::uint32_t>(counter(last.Vru, carried.Part.WorkingVolume, range.Working));
+    if constexpr (requires { closing.Heat; }) {
+        closing.Heat = static_cast<float>(counter(last.Heat, carried.Part.Heat, kVolumeCounterWrap));
+        if (range.KeepsHeat)
+            closing.Vru = std::bit_cast<std::uint32_t>(closing.Heat);
+    }
+    closing.P = next.P;
+    closing.T = next.T;
+    return closing;
 }
 
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at

@@ -55,6 +55,36 @@ std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour8
     return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
 }
 
+EdgeReadings AtEnd(const DayFigures& day)
+{
+    return {static_cast<long double>(day.Vnorm), static_cast<long double>(day.Vrab), day.Tnar.TotalSeconds()};
+}
+
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range)
+{
+    const auto before = [](long double end, long double gained, long double wrap) {
+        return end >= gained ? end - gained : wrap + end - gained;
+    };
+    return {before(day.Vnorm, day.Qnorm, range.Standard), before(day.Vrab, day.Qrab, range.Working),
+            day.Tnar.TotalSeconds() - day.SecondsOn()};
+}
+
+std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
+                                 const CounterRange& range)
+{
+    const auto gained = [](long double reading, long double later, long double wrap) {
+        return later >= reading ? later - reading : wrap - reading + later;
+    };
+    const long double volume = gained(from.V, edge.Standard, range.Standard);
+    const long double working = gained(from.Vru, edge.Working, range.Working);
+    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
+    if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
+        return std::nullopt;
+    return HourStep{.Seconds = seconds,
+                    .Volume = static_cast<std::uint32_t>(volume),
+                    .WorkingVolume = static_cast<std::uint32_t>(working)};
+}
+
 void BillAsMissing(sDay800ReportCD& row)
 {
     row.Tns0 = kSecondsPerHour;

@@ -94,6 +94,22 @@ inline bool HourRingHasWrapped(const sAnswer& answer)
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
                                    HourRun run = {});
 
+/// What a transducer's counters read at an edge of a day that the recorder closed.
+struct EdgeReadings {
+    long double Standard = 0;
+    long double Working = 0;
+    int RunSeconds = 0;
+};
+
+EdgeReadings AtEnd(const DayFigures& day);
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range);
+
+/// The part of the step `whole` from the record `from` up to a day's edge, as the recorder's readings there
+/// give it, where they lie within the step. The recorder knew the edge's readings, and so its record of the
+/// day holds them rather than a share by run time.
+std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
+                                 const CounterRange& range);
+
 /// A record whose counters moved in a way that nothing explains is billed as an hour without a record: all
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);

@@ -1,4 +1,5 @@
 #include "report/data/daily_rows.h"
+#include "report/data/head_lines.h"
 #include "report/data/hourly_rows.h"
 
 #include <numeric>
@@ -79,6 +80,16 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         if (step && step->Fault)
             row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
         AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
+    }
+    // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
+        sHour400Arch hour = ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock));
+        hour.TnarHours = TimeToHours(hour.Tnar);
+        hour.dV = carried->Part.Volume;
+        hour.dVru = carried->Part.WorkingVolume;
+        hour.dHeat = carried->Part.Heat;
+        SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
+        AddHour(set, StoredHourRow(hour, Sensors::Of(answer.PPBlock)), 0, 0, answer.Firmware);
     }
 
     const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);

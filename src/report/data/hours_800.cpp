@@ -1,4 +1,5 @@
 #include "device/meter_rules.h"
+#include "report/data/head_lines.h"
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
@@ -27,9 +28,8 @@ void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow)
 }
 
 sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std::optional<HourStep>& step,
-                              int index)
+                              const sHour800Arch& hour)
 {
-    const sHour800Arch& hour = answer.pHour800Arch[index];
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
     set.TakeFlags(row, hour.FlagA, hour.FlagB);
@@ -85,6 +85,22 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
     return CloseDay(set, source.Answer, day);
 }
 
+/// What the hour at `index` gained within a day that the recorder closed, which `opens` then.
+std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                                         int index, DateTime opens, EdgeReadings start,
+                                         const CounterRange& range)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    if (before && SplitAt(steps, *before, index, opens)) {
+        const HourStep whole = steps.Between(*before, index);
+        if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
+            return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
+                            .Volume = whole.Volume - earlier->Volume,
+                            .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume};
+    }
+    return StepOfHour(answer, steps, index, {.Opens = opens});
+}
+
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
 {
     const sAnswer& answer = source.Answer;
@@ -92,21 +108,40 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
         MeasuredFigures(FiguresOf(answer.pDay800Arch[dayIndex]), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
-    std::vector<int> kept;
-    for (const std::optional<int> index : HoursOfDay(answer, answer.pDay800Arch[dayIndex])) {
-        if (!index || !steps.IsValid(*index)) {
-            set.SkipRow();
-            continue;
-        }
-        kept.push_back(*index);
-        const std::optional<HourStep> step =
-            StepOfHour(answer, steps, *index, {.Opens = set.Totals().StartDateTime});
-        sDay800ReportCD row = StoredHourRow(set, answer, step, *index);
+    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index) {
+        sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
         if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
         if (step && step->Fault)
             BillAsMissing(row);
-        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(steps, *index)));
+        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(steps, index)));
+    };
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    std::vector<int> kept;
+    const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<int> index = places[place];
+        if (index && steps.IsValid(*index)) {
+            kept.push_back(*index);
+            addHour(answer.pHour800Arch[*index],
+                    StoredStepOfHour(answer, steps, *index, set.Totals().StartDateTime, AtStart(day, range),
+                                     range),
+                    *index);
+            continue;
+        }
+        // The lost record of the day's last hour has a row where the next record carries a part of the day.
+        const HourRun run = {.LastIndex = kept.empty() ? 0 : kept.back(),
+                             .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
+        std::optional<CarriedStep> carried =
+            place + 1 == places.size() && !kept.empty() ? CarriedFrom(steps, run) : std::nullopt;
+        if (!carried) {
+            set.SkipRow();
+            continue;
+        }
+        carried->Part = PartUpTo(answer.pHour800Arch[run.LastIndex],
+                                 steps.Between(run.LastIndex, carried->Index), AtEnd(day), range)
+                            .value_or(carried->Part);
+        addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index);
     }
     const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
@@ -136,11 +171,10 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
-void AddCutHour(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps, HourRun run,
-                int index, ContractFlow flow)
+void AddCutHour(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
+                const std::optional<HourStep>& step, ContractFlow flow)
 {
-    const std::optional<HourStep> step = StepWithinDay(steps, index, run);
-    sDay800ReportCD row = StoredHourRow(set, answer, step, index);
+    sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
     if (!step) {
         // The oldest record only gives the readings that the day starts from.
         row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
@@ -167,8 +201,13 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (steps.IsValid(index))
-            AddCutHour(set, answer, steps, run, index, flowAt(RuntimeAtStart(steps, index)));
+            AddCutHour(set, answer, answer.pHour800Arch[index], StepWithinDay(steps, index, run),
+                       flowAt(RuntimeAtStart(steps, index)));
     }
+    // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        AddCutHour(set, answer, ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
+                   carried->Part, flowAt(RuntimeAtStart(steps, carried->Index)));
 
     const sDayHoursSum sum =
         SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));

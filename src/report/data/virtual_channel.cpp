@@ -1,4 +1,5 @@
 #include "report/data/daily_rows.h"
+#include "report/data/head_lines.h"
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
@@ -195,8 +196,54 @@ public:
         AddRow(std::move(row), [](std::size_t) { return kNotAvailable; });
     }
 
+    /// What of the step from the record `before` to the one at `index` lies before an edge of the day at
+    /// `dayIndex`, its start or its end, as the recorder's records of the day give it: the channel's run time
+    /// and each member's volume.
+    struct EdgeParts {
+        int Seconds = 0;
+        std::vector<std::int64_t> Volumes; ///< by slot
+    };
+    /// Nothing where a member's step is not the channel's, or a reading lies outside the step.
+    std::optional<EdgeParts> PartsBefore(int before, int index, int dayIndex, bool atEnd) const
+    {
+        const auto edgeOf = [atEnd](const sDay800Arch& record, const CounterRange& range) {
+            const DayFigures day = FiguresOf(record);
+            return atEnd ? AtEnd(day) : AtStart(day, range);
+        };
+        EdgeParts parts{.Seconds =
+                            edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded()).RunSeconds -
+                            steps_.Hours()[before].Tnar.TotalSeconds()};
+        if (parts.Seconds < 0 || parts.Seconds > steps_.Between(before, index).Seconds)
+            return std::nullopt;
+        for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            if (!steps.IsValid(index) || steps.Valid().Before(index) != before ||
+                IsFaultOfMember(slot, index))
+                return std::nullopt;
+            const CounterRange range = CounterRangeOf(answer_, BlockOf(answer_, slot));
+            const std::optional<HourStep> part =
+                PartUpTo(steps.Hours()[before], steps.Between(before, index),
+                         edgeOf(answer_.pDayVChMember[slot].at(dayIndex), range), range);
+            if (!part)
+                return std::nullopt;
+            parts.Volumes.push_back(part->Volume);
+        }
+        return parts;
+    }
+
+    std::int64_t SignedSum(const std::vector<std::int64_t>& volumes)
+    {
+        std::int64_t sum = 0;
+        for (std::size_t slot = 0; slot < volumes.size(); ++slot)
+            sum += Totals().Members[slot].Subtracted ? -volumes[slot] : volumes[slot];
+        return sum;
+    }
+
     /// An hour without a valid record has no row, in a day that the recorder closed or in one cut from hours.
-    void AddHourRow(std::optional<int> index, bool countsFlagB13)
+    /// A step that began the day before shows the part of it that the day of `run` takes, or what is not
+    /// `earlier` in it.
+    void AddHourRow(std::optional<int> index, bool countsFlagB13, HourRun run,
+                    const std::optional<EdgeParts>& earlier = std::nullopt)
     {
         if (!index || !steps_.IsValid(*index)) {
             set_.SkipRow();
@@ -208,15 +255,76 @@ public:
         set_.TakeFlags(row, flagA, flagB);
         if (countsFlagB13)
             set_.CountFlagB13(row, flagB);
-        const std::optional<HourStep> step = StepOfHour(answer_, steps_, *index);
+        std::optional<HourStep> step = StepOfHour(answer_, steps_, *index, earlier ? HourRun{} : run);
+        if (step && earlier)
+            step->Seconds -= earlier->Seconds;
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
         if ((step && step->Fault) || HasFaultOfAMember(*index))
             MarkDowntime(row);
-        row.Qnorm = Low32(ChannelVolumeOf(*index));
+        std::vector<std::int64_t> later;
+        for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
+            later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
+        row.Qnorm =
+            Low32(earlier ? SignedSum(later) : VolumeWithinDay(steps_, *index, run, ChannelVolumeOf(*index)));
         // A member's hour without a record has no volume of its own: the next one carries it.
         AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
-            return memberSteps_[slot].IsValid(*index) ? VolumeOfMember(slot, *index) : kNotAvailable;
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            if (earlier)
+                return later[slot];
+            return steps.IsValid(*index) ? VolumeWithinDay(steps, *index, run, VolumeOfMember(slot, *index))
+                                         : kNotAvailable;
         });
+    }
+
+    /// The rows of the day at `dayIndex`, which the recorder closed, from the hours at `places`. The lost
+    /// record of its last hour has a row where the next record carries a part of the day. The records of the
+    /// day tell the parts of the steps across its edges.
+    void AddHourRows(const std::vector<std::optional<int>>& places, int dayIndex)
+    {
+        const DateTime opens = Totals().StartDateTime;
+        std::optional<int> lastKept;
+        for (std::size_t place = 0; place < places.size(); ++place) {
+            const std::optional<int> index = places[place];
+            if (index && steps_.IsValid(*index)) {
+                const std::optional<int> before = steps_.Valid().Before(*index);
+                const bool crosses = before && SplitAt(steps_, *before, *index, opens);
+                AddHourRow(index, false, {.Opens = opens},
+                           crosses ? PartsBefore(*before, *index, dayIndex, false) : std::nullopt);
+                lastKept = index;
+                continue;
+            }
+            const HourRun run = {.LastIndex = lastKept.value_or(0),
+                                 .Opens = Totals().EndDateTime - std::chrono::days(1)};
+            const std::optional<CarriedStep> carried =
+                place + 1 == places.size() && lastKept ? CarriedFrom(steps_, run) : std::nullopt;
+            if (!carried || !AddClosingRow(run, PartsBefore(*lastKept, carried->Index, dayIndex, true)))
+                AddHourRow(index, false, {.Opens = opens});
+        }
+    }
+
+    /// Where the last record of the day of `run` is lost, a row at the day's end shows the part of the next
+    /// step that the day takes, for the channel and for each member, or the `parts` that its records give.
+    /// Tells whether there is one.
+    bool AddClosingRow(HourRun run, const std::optional<EdgeParts>& parts = std::nullopt)
+    {
+        std::optional<CarriedStep> carried = CarriedFrom(steps_, run);
+        if (!carried)
+            return false;
+        if (parts)
+            carried->Part.Seconds = parts->Seconds;
+        const sHour800Arch closing = ClosingRecord(steps_, run, *carried, CounterRange::Unbounded());
+        sDay800ReportCD row = HourRow(closing.Stamp, closing.Tnar);
+        set_.TakeFlags(row, 0, 0);
+        row.TimeOn = SecondsToHours(carried->Part.Seconds);
+        row.Qnorm = Low32(parts ? SignedSum(parts->Volumes)
+                                : carried->Split.EarlierPart(ChannelVolumeOf(carried->Index)));
+        AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
+            if (parts)
+                return parts->Volumes[slot];
+            const std::optional<CarriedStep> part = CarriedFrom(memberSteps_[slot], run);
+            return part ? part->Part.Volume : 0;
+        });
+        return true;
     }
 
     /// Only the measured volume can be subtracted: a difference has no other totals.
@@ -246,8 +354,9 @@ public:
     {
         for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
             if (steps_.IsValid(index))
-                AddHourRow(index, true);
+                AddHourRow(index, true, run);
         }
+        AddClosingRow(run);
         const sDayHoursSum sum =
             SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
         CountHours(run, opens, sum);
@@ -435,8 +544,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
         [&](SetBuilder opened, int index) {
             ChannelSet set(source, std::move(opened));
             const sDay800Arch& day = answer.pDay800Arch[index];
-            for (const std::optional<int> hour : HoursOfDay(answer, day))
-                set.AddHourRow(hour, false);
+            set.AddHourRows(HoursOfDay(answer, day), index);
             set.CountDay(index, set.Totals().StartDateTime, KeptHoursOf(answer, day));
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);

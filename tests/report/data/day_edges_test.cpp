@@ -91,6 +91,40 @@ Reports ReportsOf(const sim::Meter& meter, std::optional<int> userHour, int chan
     return reports;
 }
 
+/// What the rows of an hourly set add up to, beside its totals: Qсу, Tвкл in minutes, Tнс0 in minutes,
+/// Vнс0, Vнс, Vитог and heat.
+std::pair<Numbers, Numbers> RowsAndTotalsOf(const ReportSet& set)
+{
+    Numbers rows(7);
+    for (const Row& row : set.Rows) {
+        const Numbers parts = {row.Qnorm, std::llround(row.TimeOn * 60), row.Tns0, row.Vns0, row.Vns,
+                               row.Vitog, std::llround(row.Heat * 1000)};
+        for (std::size_t part = 0; part < rows.size(); ++part)
+            rows[part] += parts[part];
+    }
+    rows[2] /= 60;
+    const s800ReportItog& totals = set.Totals;
+    return {rows,
+            {totals.VnuItog, std::llround(totals.TimeOnItog * 60), totals.Tns0Itog, totals.Vns0Itog,
+             totals.VnsItog, totals.VitogItog, std::llround(totals.HeatItog * 1000)}};
+}
+
+/// The day in which the recorder began bills the time before its first record, which no row shows.
+bool OpensAfterTheRecorderBegan(const ReportSet& set)
+{
+    return !set.Totals.NoData && set.Totals.StartDateTime > March(10, 10);
+}
+
+void ExpectRowsToAddUp(const std::vector<ReportSet>& sets)
+{
+    for (const ReportSet& set : sets) {
+        if (!OpensAfterTheRecorderBegan(set))
+            continue;
+        const auto [rows, totals] = RowsAndTotalsOf(set);
+        EXPECT_EQ(rows, totals) << When(set.Totals.StartDateTime);
+    }
+}
+
 void ExpectNoDayLongerThanItsDay(const Reports& reports)
 {
     for (const Row& row : reports.Daily.Rows)
@@ -164,7 +198,8 @@ TEST_P(DayEdges, BillNoDowntimeForADayThatAClockSetBackRepeats)
 
 // The record that closes 11 March is erased, and the next one carries its gas: the day before is not billed
 // that hour as downtime, nor does the next day run 25 h. The step is shared at the reporting hour, an hour to
-// each day, and so every row is the intact one.
+// each day, and so every row is the intact one. In the hourly report the day before closes with a row of its
+// part, at the reporting hour, and the rows of every day add up to its totals.
 TEST_P(DayEdges, ShareTheStepAcrossALostRecordOfTheReportingHour)
 {
     const Case& each = GetParam();
@@ -181,33 +216,66 @@ TEST_P(DayEdges, ShareTheStepAcrossALostRecordOfTheReportingHour)
     EXPECT_EQ(damaged.HourlyBill(), intact.HourlyBill());
     ExpectNoDayLongerThanItsDay(damaged);
 
-    // The day that the lost record closed keeps 23 rows, and the next one's first row shows its own hour.
-    const auto setOf = [&](sim::Time opens) {
-        return *std::ranges::find(damaged.Hourly, opens,
+    ExpectRowsToAddUp(damaged.Hourly);
+
+    // The day that the lost record closed ends with a row of its part, stamped at the reporting hour, and the
+    // next one's first row shows its own hour.
+    const auto setOf = [](const Reports& reports, sim::Time opens) {
+        return *std::ranges::find(reports.Hourly, opens,
                                   [](const ReportSet& set) { return set.Totals.StartDateTime; });
     };
     const sim::Time lost = March(12, each.Hour());
-    EXPECT_EQ(setOf(lost - 24h).Rows.size(), 23U);
-    const ReportSet& next = setOf(lost);
+    const ReportSet before = setOf(damaged, lost - 24h);
+    ASSERT_EQ(before.Rows.size(), 24U);
+    const Row& closing = before.Rows.back();
+    EXPECT_EQ(closing.DateBegin, lost);
+    EXPECT_EQ((Numbers{closing.RowNumber, closing.Qnorm, closing.Tns0, closing.Vitog}),
+              (Numbers{24, 100, 0, 100}));
+    EXPECT_DOUBLE_EQ(closing.TimeOn, 1);
+    EXPECT_EQ(before.Totals.VnuItog, 2400);
+    // Its readings are those that the part gives, as the lost record held them.
+    const Row intactClosing = setOf(intact, lost - 24h).Rows.back();
+    EXPECT_EQ(
+        (Numbers{closing.Vnorm, closing.Vrab, std::llround(closing.HeatCounter * 1000)}),
+        (Numbers{intactClosing.Vnorm, intactClosing.Vrab, std::llround(intactClosing.HeatCounter * 1000)}));
+    EXPECT_DOUBLE_EQ(closing.TimeRuntime, intactClosing.TimeRuntime);
+    const ReportSet next = setOf(damaged, lost);
     EXPECT_EQ(next.Totals.VnuItog, 2400);
     EXPECT_EQ(next.Totals.Tns0Itog, 0);
     EXPECT_EQ((Numbers{next.Rows.at(0).Qnorm, next.Rows[0].Tns0}), (Numbers{100, 0}));
     EXPECT_DOUBLE_EQ(next.Rows[0].TimeOn, 1);
 }
 
-// The hours of a day that the recorder closed show the step across the lost record of its hour likewise.
+// The hours of a day that the recorder closed show the step across the lost record of its hour likewise: the
+// day before ends with its part under the lost hour's number, so that its rows add up to its record. The
+// records of the two days tell the part, and so it is the gas of each hour though the flow changed at 10:00.
 TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderClosed)
 {
     sim::Meter meter = SteadyMeter(850);
+    meter.PP(1).Varying = [](sim::Time hour) {
+        return sim::Conditions{.Flow = hour == March(12, 10) ? 300.0 : 100.0};
+    };
     meter.DamagedHours = {{March(12, 10)}};
     ReportRun run(meter);
-    const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
-    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{100, 0}));
+    const std::vector<ReportSet> sets = run.Over(March(11), March(12)).Hourly();
+    ASSERT_EQ(sets.size(), 2U);
+    ExpectRowsToAddUp(sets);
+    const ReportSet& before = sets[0];
+    EXPECT_EQ(before.Totals.VnuItog, 2400);
+    ASSERT_EQ(before.Rows.size(), 24U);
+    const Row& closing = before.Rows.back();
+    EXPECT_EQ(closing.DateBegin, March(12, 10));
+    EXPECT_EQ((Numbers{closing.RowNumber, closing.Qnorm, closing.Tns0}), (Numbers{24, 100, 0}));
+    EXPECT_DOUBLE_EQ(closing.TimeOn, 1);
+
+    const ReportSet& set = sets[1];
+    EXPECT_EQ((Numbers{set.Rows.at(0).Qnorm, set.Rows[0].Tns0}), (Numbers{300, 0}));
     EXPECT_DOUBLE_EQ(set.Rows[0].TimeOn, 1);
-    EXPECT_EQ(set.Totals.VnuItog, 2400);
+    EXPECT_EQ(set.Totals.VnuItog, 2600);
 }
 
-/// A virtual channel's own totals and its members' measured and billed volumes.
+/// A virtual channel's own totals and its members' measured and billed volumes. Each day's rows add up to its
+/// measured volume and run time, and each member's to its own.
 Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
 {
     Numbers bill(8);
@@ -215,6 +283,18 @@ Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
         const s800ReportItog& totals = set.Totals;
         if (totals.NoData)
             continue;
+        Numbers rows(4);
+        for (const Row& row : set.Rows) {
+            rows[0] += row.Qnorm;
+            rows[1] += std::llround(row.TimeOn * 60);
+            rows[2] += row.PPQnu[0];
+            rows[3] += row.PPQnu[1];
+        }
+        if (OpensAfterTheRecorderBegan(set)) {
+            EXPECT_EQ(rows, (Numbers{totals.VnuItog, std::llround(totals.TimeOnItog * 60),
+                                     totals.Members.at(0).VnuItog, totals.Members.at(1).VnuItog}))
+                << When(totals.StartDateTime);
+        }
         const Numbers parts = {totals.VnuItog,
                                totals.VnsItog,
                                totals.VitogItog,
@@ -231,19 +311,30 @@ Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
 }
 
 // Channel 5, Q1 + Q2, bills its members as its transducers are billed: neither a lost record of the
-// reporting hour nor a clock set back adds downtime, or moves gas between them.
+// reporting hour nor a clock set back adds downtime, or moves gas between them, and its rows share the step
+// across the lost record as its totals do.
 TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
 {
     constexpr int kSum = 5;
     sim::Meter meter = SteadyMeter(860, 2);
     meter.Formulas = {0x0A};
-    for (const int hour : {0, 23}) {
-        SCOPED_TRACE(hour);
+    // The flow triples in the hours that begin at the reporting hours of 12 March, so that only the records
+    // of the day at the recorder's hour tell how the step across a lost one is shared.
+    for (const int k : {1, 2}) {
+        meter.PP(k).Varying = [k](sim::Time hour) {
+            const bool high = hour == March(12, 0) || hour == March(12, 10) || hour == March(12, 23);
+            return sim::Conditions{.Flow = k * (high ? 300.0 : 100.0)};
+        };
+    }
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
+        SCOPED_TRACE(hour.value_or(-1));
         const Numbers intact = ChannelBillOf(ReportsOf(meter, hour, kSum).Hourly);
         sim::Meter lost = meter;
-        lost.DamagedHours = {{March(12, hour)}};
+        lost.DamagedHours = {{March(12, hour.value_or(10))}};
         EXPECT_EQ(ChannelBillOf(ReportsOf(lost, hour, kSum).Hourly), intact);
-        EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
+        if (hour) {
+            EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
+        }
     }
 }
 

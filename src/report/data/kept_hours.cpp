@@ -12,12 +12,6 @@ FlowLimit LimitOf(const ReportSource& source)
                                               : FlowLimitOf(source.Answer);
 }
 
-int HourOf(DateTime time)
-{
-    return static_cast<int>(
-        std::chrono::floor<std::chrono::hours>(time - std::chrono::floor<std::chrono::days>(time)).count());
-}
-
 } // namespace
 
 KeptHours::KeptHours(const ReportSource& source)
@@ -38,12 +32,12 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
 
 std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
 {
-    return RunsOf(std::chrono::floor<std::chrono::days>(opens), HourOf(opens));
+    return RunsOf(DateOf(opens), ToCivil(opens).Hour);
 }
 
 RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)
 {
-    options.ReportHour = HourOf(opens);
+    options.ReportHour = ToCivil(opens).Hour;
     return options;
 }
 

@@ -173,11 +173,8 @@ public:
 
     std::optional<DayBill> HoursBillAt(int index) const
     {
-        std::vector<int> kept;
-        for (const std::optional<int> hour : HoursOfDay(source_.Answer, records_[index])) {
-            if (hour && hours_.Steps().IsValid(*hour))
-                kept.push_back(*hour);
-        }
+        std::vector<int> kept = KeptHoursOf(source_.Answer, records_[index]);
+        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsValid(hour); });
         if (kept.empty())
             return std::nullopt;
         const double end = TimeToHours(records_[index].Tnar);

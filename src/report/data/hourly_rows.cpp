@@ -44,6 +44,16 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
     return places;
 }
 
+std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
+{
+    std::vector<int> kept;
+    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
+        if (hour)
+            kept.push_back(*hour);
+    }
+    return kept;
+}
+
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
                                    HourRun run)
 {

@@ -82,6 +82,8 @@ sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors);
 
 /// The places in `pHour800Arch` of the hours that a day points to; nothing for one that the ring has lost.
 std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day);
+/// Of those, the hours that the ring still holds.
+std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day);
 
 inline bool HourRingHasWrapped(const sAnswer& answer)
 {

@@ -16,17 +16,6 @@ const PPDataBlock& BlockOf(const sAnswer& answer, std::size_t slot)
     return slot < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[slot] : unknown;
 }
 
-/// Those that the run read, of the hours that a day points to.
-std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
-{
-    std::vector<int> kept;
-    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
-        if (hour)
-            kept.push_back(*hour);
-    }
-    return kept;
-}
-
 std::vector<MemberTotals> MembersOf(const ReportSource& source)
 {
     const ChannelFormula formula = source.Answer.Common800.FormulaOf(source.Channel());

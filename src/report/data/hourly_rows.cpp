@@ -102,6 +102,28 @@ void BillAsMissing(sDay800ReportCD& row)
     MarkDowntime(row);
 }
 
+std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds)
+{
+    std::vector<HourWithoutRecord> hours;
+    for (DateTime end = since + std::chrono::hours(1); end <= last && seconds > 0;
+         end += std::chrono::hours(1)) {
+        const int within = static_cast<int>(std::min<std::int64_t>(seconds, kSecondsPerHour));
+        hours.push_back({end, within});
+        seconds -= within;
+    }
+    return hours;
+}
+
+RecordStamp StampAt(DateTime time)
+{
+    const CivilTime civil = ToCivil(time);
+    return {.Minute = static_cast<std::uint8_t>(civil.Minute),
+            .Hour = static_cast<std::uint8_t>(civil.Hour),
+            .Day = static_cast<std::uint8_t>(civil.Day),
+            .Month = static_cast<std::uint8_t>(civil.Month),
+            .Year = static_cast<std::uint8_t>(civil.Year % 100)};
+}
+
 HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)
 {
     for (int index = 0; index < std::ssize(hours); ++index)

@@ -116,6 +116,92 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);
 
+/// An hour that has no record, as a recorder without power leaves it, and its time without power.
+struct HourWithoutRecord {
+    DateTime End;
+    int Seconds = 0;
+};
+
+/// The hours that end after `since` and no later than `last`, each with as much of `seconds` of time
+/// without power as an hour holds, from the earliest on, until they are spent.
+std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds);
+
+/// The stamp of a record of the time.
+RecordStamp StampAt(DateTime time);
+
+/// The hours without a record before the valid one at `index`, within the day that opens at `opens`: the
+/// time of the step into it that neither its run time of `stepSeconds` nor its own row's `rowSeconds` of
+/// time without power hold is theirs.
+template <typename Hour>
+std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, int index, DateTime opens,
+                                                 int stepSeconds, int rowSeconds)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    if (!before)
+        return {};
+    const DateTime at = *ToDateTime(steps.Hours()[index].Stamp);
+    const DateTime since = std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens);
+    return HoursWithoutRecords(since, at - std::chrono::hours(1),
+                               (at - since).count() - stepSeconds - rowSeconds);
+}
+
+/// The last valid record of `run`, if it has one.
+template <typename Hour>
+std::optional<int> LastValidOf(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> last =
+        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+    return last && *last >= run.FirstIndex ? last : std::nullopt;
+}
+
+/// The hours without a record after the last valid one of `run`, up to as much of its day as had come,
+/// where no step after it carries a part of the day. A clock set back leaves none.
+template <typename Hour>
+std::vector<HourWithoutRecord> HoursAfterRun(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> last = LastValidOf(steps, run);
+    if (!last || CarriedFrom(steps, run))
+        return {};
+    const DateTime from = *ToDateTime(steps.Hours()[*last].Stamp);
+    if (const std::optional<int> next = steps.Valid().After(*last);
+        next && *ToDateTime(steps.Hours()[*next].Stamp) <= from)
+        return {};
+    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    return HoursWithoutRecords(from, end, (end - from).count());
+}
+
+/// The row of an hour without a record, in which the counters stood at the readings of `standing`: wholly
+/// or partly without power, which `flow` bills.
+template <typename Hour>
+sDay800ReportCD RowWithoutRecord(const HourWithoutRecord& hour, const Hour& standing, ContractFlow flow)
+{
+    sDay800ReportCD row = HourRow(StampAt(hour.End), standing.Tnar);
+    row.Temperature = row.Pressure = kNoMean;
+    row.Vnorm = Low32(standing.V);
+    row.Vrab = Low32(standing.Vru);
+    row.TimeOn = 0;
+    row.Tns0 = hour.Seconds;
+    row.Vns0 = flow.OverSeconds(hour.Seconds);
+    return row;
+}
+
+/// The run time at which a recorder stood through a day without records that opens at `opens`: that of its
+/// newest valid record up to then, else that of its oldest one.
+template <typename Hour>
+double RuntimeThrough(const std::vector<Hour>& hours, DateTime opens)
+{
+    const ValidHours valid(hours);
+    std::optional<RunTime> runtime;
+    for (int index = 0; index < std::ssize(hours); ++index) {
+        if (!valid(index))
+            continue;
+        if (runtime && *ToDateTime(hours[index].Stamp) > opens)
+            break;
+        runtime = hours[index].Tnar;
+    }
+    return runtime ? TimeToHours(*runtime) : 0;
+}
+
 /// Records that came by request name no day: a day's hours are those whose run time lies within its own.
 class HoursByRunTime {
 public:

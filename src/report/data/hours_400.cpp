@@ -66,11 +66,26 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
     return row;
 }
 
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+void AddHoursWithoutRecords(SetBuilder& set, const sAnswer& answer,
+                            const std::vector<HourWithoutRecord>& hours, const sHour400Arch& standing)
+{
+    for (const HourWithoutRecord& hour : hours) {
+        sDay800ReportCD row =
+            RowWithoutRecord(hour, standing, ContractFlow(LargerContractFlow(answer.Common400)));
+        row.HeatCounter = standing.Heat;
+        AddHour(set, std::move(row), 0, 0, answer.Firmware);
+    }
+}
+
 /// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
-/// way that nothing explains is billed as an hour without a record.
+/// way that nothing explains is billed as an hour without a record. Hours without a record have rows of
+/// their time without power, unless the day has no run time: its records' own volumes then bill it.
 ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
 {
     const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
+    const bool billsDowntime = sum.RunSeconds > 0;
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (!steps.IsValid(index))
             continue;
@@ -79,6 +94,13 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         sDay800ReportCD row = StoredHourRow(hour, Sensors::Of(answer.PPBlock));
         if (step && step->Fault)
             row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+        if (billsDowntime) {
+            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
+            AddHoursWithoutRecords(
+                set, answer,
+                HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
+                answer.pHour400Arch[steps.Valid().ReferenceOf(index)]);
+        }
         AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
     }
     // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
@@ -91,8 +113,10 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
         AddHour(set, StoredHourRow(hour, Sensors::Of(answer.PPBlock)), 0, 0, answer.Firmware);
     }
+    if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
+        billsDowntime && !after.empty())
+        AddHoursWithoutRecords(set, answer, after, answer.pHour400Arch[*LastValidOf(steps, run)]);
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);

@@ -45,6 +45,35 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std:
     return row;
 }
 
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+void AddHoursWithoutRecords(SetBuilder& set, const std::vector<HourWithoutRecord>& hours,
+                            const sHour800Arch& standing, ContractFlow flow)
+{
+    for (const HourWithoutRecord& hour : hours) {
+        sDay800ReportCD row = RowWithoutRecord(hour, standing, flow);
+        set.TakeFlags(row, 0, 0);
+        MarkDowntime(row);
+        AddHour(set, std::move(row));
+    }
+}
+
+/// Where the hours before the record at `index` have none, their rows come first.
+void AddHoursBefore(SetBuilder& set, const HourSteps<sHour800Arch>& steps, int index, DateTime opens,
+                    const std::optional<HourStep>& step, const sDay800ReportCD& row, ContractFlow flow)
+{
+    AddHoursWithoutRecords(set, HoursBeforeRecord(steps, index, opens, step ? step->Seconds : 0, row.Tns0),
+                           steps.Hours()[steps.Valid().ReferenceOf(index)], flow);
+}
+
+/// The hours after the last record of a day that had more of them.
+void AddHoursAfter(SetBuilder& set, const HourSteps<sHour800Arch>& steps, HourRun run, const FlowAt& flowAt)
+{
+    if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps, run); !hours.empty()) {
+        const sHour800Arch& standing = steps.Hours()[*LastValidOf(steps, run)];
+        AddHoursWithoutRecords(set, hours, standing, flowAt(TimeToHours(standing.Tnar)));
+    }
+}
+
 /// Once the totals have their volumes and their losses.
 ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
 {
@@ -108,14 +137,18 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
         MeasuredFigures(FiguresOf(answer.pDay800Arch[dayIndex]), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
-    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index) {
+    const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step) {
         sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
         if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
         if (step && step->Fault)
             BillAsMissing(row);
-        AddHourByMinutes(set, std::move(row), flowAt(RuntimeAtStart(steps, index)));
+        return row;
     };
+    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index) {
+        AddHourByMinutes(set, rowOf(hour, step), flowAt(RuntimeAtStart(steps, index)));
+    };
+    const DateTime opens = set.Totals().StartDateTime;
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
@@ -123,10 +156,12 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
         const std::optional<int> index = places[place];
         if (index && steps.IsValid(*index)) {
             kept.push_back(*index);
-            addHour(answer.pHour800Arch[*index],
-                    StoredStepOfHour(answer, steps, *index, set.Totals().StartDateTime, AtStart(day, range),
-                                     range),
-                    *index);
+            const std::optional<HourStep> step =
+                StoredStepOfHour(answer, steps, *index, opens, AtStart(day, range), range);
+            const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
+            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step);
+            AddHoursBefore(set, steps, *index, opens, step, row, flow);
+            AddHourByMinutes(set, std::move(row), flow);
             continue;
         }
         // The lost record of the day's last hour has a row where the next record carries a part of the day.
@@ -143,6 +178,13 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
                             .value_or(carried->Part);
         addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index);
     }
+    if (!kept.empty())
+        AddHoursAfter(set, steps,
+                      {.FirstIndex = kept.front(),
+                       .LastIndex = kept.back(),
+                       .DaySeconds = PassedOfDay(opens, BillableUntil(answer)),
+                       .Opens = opens},
+                      flowAt);
     const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
@@ -171,8 +213,8 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
-void AddCutHour(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
-                const std::optional<HourStep>& step, ContractFlow flow)
+sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
+                           const std::optional<HourStep>& step, ContractFlow flow)
 {
     sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
     if (!step) {
@@ -187,7 +229,7 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour
         MarkDowntime(row);
     row.Vns0 = flow.OverSeconds(row.Tns0);
     row.Vns1 = flow.OverSeconds(row.Tns1);
-    AddHour(set, std::move(row));
+    return row;
 }
 
 /// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
@@ -200,14 +242,20 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (steps.IsValid(index))
-            AddCutHour(set, answer, answer.pHour800Arch[index], StepWithinDay(steps, index, run),
-                       flowAt(RuntimeAtStart(steps, index)));
+        if (!steps.IsValid(index))
+            continue;
+        const std::optional<HourStep> step = StepWithinDay(steps, index, run);
+        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
+        sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow);
+        AddHoursBefore(set, steps, index, opens, step, row, flow);
+        AddHour(set, std::move(row));
     }
     // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
-        AddCutHour(set, answer, ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
-                   carried->Part, flowAt(RuntimeAtStart(steps, carried->Index)));
+        AddHour(set, CutHourRow(set, answer,
+                                ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
+                                carried->Part, flowAt(RuntimeAtStart(steps, carried->Index))));
+    AddHoursAfter(set, steps, run, flowAt);
 
     const sDayHoursSum sum =
         SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));
@@ -223,6 +271,17 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
     return CloseDay(set, answer, day);
 }
 
+/// A day without records is downtime for as much of it as had come when the recorder was read, at the
+/// contract in force at the run time at which it stood.
+ReportSet MissingDaySet(SetBuilder set, const ReportSource& source, double runtime)
+{
+    s800ReportItog& totals = set.Totals();
+    const int seconds = PassedOfDay(totals.StartDateTime, BillableUntil(source.Answer));
+    totals.Vns0Itog = ContractFlow(ContractAt(source, runtime).Flow).OverSeconds(seconds);
+    totals.Tns0Itog = seconds / kSecondsPerMinute;
+    return set.CloseWithoutData();
+}
+
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept)
@@ -230,7 +289,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
     if (runs.empty())
-        return set.CloseWithoutData();
+        return MissingDaySet(std::move(set), source, RuntimeThrough(source.Answer.pHour800Arch, opens));
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                TransducerOf(source.Channel()), run.FirstIndex,
@@ -269,7 +328,10 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
             hour = records[index].ReportHour;
             return RequestedDaySet(open(day, index), source, records[index], hours);
         },
-        [&](Date day) { return open(day, std::nullopt).CloseWithoutData(); });
+        [&](Date day) {
+            return MissingDaySet(open(day, std::nullopt), source,
+                                 RuntimeThrough(source.Answer.HourlyRecords52, AtHour(day, hour)));
+        });
 }
 
 BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
@@ -287,7 +349,10 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
         [&](Date day, HourRun run) {
             return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, run, AtHour(day, hour));
         },
-        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
+        [&](Date day) {
+            return MissingDaySet(open(day, std::nullopt, std::nullopt), source,
+                                 RuntimeThrough(source.Answer.pHour800Arch, AtHour(day, hour)));
+        });
 }
 
 } // namespace tamiq

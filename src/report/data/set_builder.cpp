@@ -97,16 +97,18 @@ ReportSet SetBuilder::CloseWithoutData()
     totals.VnuItog = totals.VrabItog = totals.Vns1Itog = totals.Vns2Itog = kNotAvailable;
     totals.Tns1Itog = totals.Tns2Itog = kNotAvailable;
 
-    if (subject_ == Subject::Transducer400) {
-        // This family bills the day as downtime; the caller has set its time and volume.
+    if (subject_ == Subject::VirtualChannel) {
+        // Its members bill the day as downtime, each by its own contract; the caller has summed them.
+        totals.Vns0Itog = totals.TnsItog = totals.Tns0Itog = kNotAvailable;
+    } else {
+        // The day is billed as downtime; the caller has set its time and volume.
         totals.VitogItog = totals.VnsItog = totals.Vns0Itog;
         totals.TnsItog = totals.Tns0Itog;
+    }
+    if (subject_ == Subject::Transducer400) {
         totals.HeatItog = kNotAvailable;
         totals.HCItog = "0";
         set_.NoteLines << NotesHeading();
-    } else {
-        totals.VitogItog = totals.VnsItog = totals.Vns0Itog = kNotAvailable;
-        totals.TnsItog = totals.Tns0Itog = kNotAvailable;
     }
     // A channel's losses are its members', and an empty day leaves them at 0.
     if (subject_ != Subject::VirtualChannel)

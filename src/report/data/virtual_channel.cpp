@@ -139,9 +139,11 @@ public:
             if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
                 Grow(member.VnuItog, carried->Part.Volume);
             const DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
-            member.Tns0Itog = RoundedMinutes(DownSecondsWithinHours(run));
+            // The hours wholly without power, which have no record, are as much its downtime as the others.
+            const int downSeconds = SumTimesAndFlags800(steps, run).DownSeconds;
+            member.Tns0Itog = RoundedMinutes(downSeconds);
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
-            member.Vns0Itog = bill.Downtime.OverSeconds(SumTimesAndFlags800(steps, run).DownSeconds);
+            member.Vns0Itog = bill.Downtime.OverSeconds(downSeconds);
             member.Vns1Itog = bill.Ns1.OverWholeMinutesOf(ns1Seconds);
             member.VptpItog = ContractOf(slot++, runtime).Losses;
             for (const std::int32_t volume : {member.Vns0Itog, member.Vns1Itog, member.Vns2Itog})
@@ -250,6 +252,10 @@ public:
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
         if ((step && step->Fault) || HasFaultOfAMember(*index))
             MarkDowntime(row);
+        const int seconds = step ? step->Seconds : 0;
+        AddHoursWithoutRecords(
+            HoursBeforeRecord(steps_, *index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
+            steps_.Valid().ReferenceOf(*index));
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
@@ -265,16 +271,38 @@ public:
         });
     }
 
+    /// The rows of hours without a record, in which the counters stood at the record at `standing`. Its
+    /// members bill them as downtime.
+    void AddHoursWithoutRecords(const std::vector<HourWithoutRecord>& hours, int standing)
+    {
+        for (const HourWithoutRecord& hour : hours) {
+            sDay800ReportCD row = HourRow(StampAt(hour.End), answer_.pHour800Arch[standing].Tnar);
+            set_.TakeFlags(row, 0, 0);
+            MarkDowntime(row);
+            row.TimeOn = 0;
+            AddRow(std::move(row), [](std::size_t) { return 0; });
+        }
+    }
+
+    /// The rows of the hours without a record after the last valid one of `run`.
+    void AddHoursAfter(HourRun run)
+    {
+        if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps_, run); !hours.empty())
+            AddHoursWithoutRecords(hours, *LastValidOf(steps_, run));
+    }
+
     /// The rows of the day at `dayIndex`, which the recorder closed, from the hours at `places`. The lost
     /// record of its last hour has a row where the next record carries a part of the day. The records of the
     /// day tell the parts of the steps across its edges.
     void AddHourRows(const std::vector<std::optional<int>>& places, int dayIndex)
     {
         const DateTime opens = Totals().StartDateTime;
+        std::optional<int> firstKept;
         std::optional<int> lastKept;
         for (std::size_t place = 0; place < places.size(); ++place) {
             const std::optional<int> index = places[place];
             if (index && steps_.IsValid(*index)) {
+                firstKept = firstKept.value_or(*index);
                 const std::optional<int> before = steps_.Valid().Before(*index);
                 const bool crosses = before && SplitAt(steps_, *before, *index, opens);
                 AddHourRow(index, false, {.Opens = opens},
@@ -289,6 +317,11 @@ public:
             if (!carried || !AddClosingRow(run, PartsBefore(*lastKept, carried->Index, dayIndex, true)))
                 AddHourRow(index, false, {.Opens = opens});
         }
+        if (lastKept)
+            AddHoursAfter({.FirstIndex = *firstKept,
+                           .LastIndex = *lastKept,
+                           .DaySeconds = PassedOfDay(opens, BillableUntil(answer_)),
+                           .Opens = opens});
     }
 
     /// Where the last record of the day of `run` is lost, a row at the day's end shows the part of the next
@@ -346,6 +379,7 @@ public:
                 AddHourRow(index, true, run);
         }
         AddClosingRow(run);
+        AddHoursAfter(run);
         const sDayHoursSum sum =
             SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
         CountHours(run, opens, sum);
@@ -361,7 +395,21 @@ public:
         return Close(end);
     }
 
-    ReportSet CloseWithoutData() { return set_.CloseWithoutData(); }
+    /// A day without records, whose members bill it as downtime, each as far as it had come, at its contract
+    /// in force at the run time at which the recorder stood.
+    ReportSet CloseWithoutData()
+    {
+        s800ReportItog& totals = Totals();
+        CountMissingDay(RuntimeThrough(answer_.pHour800Arch, totals.StartDateTime),
+                        PassedOfDay(totals.StartDateTime, BillableUntil(answer_)));
+        bool isBillable = true;
+        for (const MemberTotals& member : totals.Members) {
+            isBillable &= !member.Subtracted && member.VnsItog != kNotAvailable;
+            Grow(totals.VnsItog, member.VnsItog);
+        }
+        totals.VitogItog = totals.VnsItog = isBillable ? totals.VnsItog : kNotAvailable;
+        return set_.CloseWithoutData();
+    }
 
 private:
     /// Its minutes are billed by `bill`, and its losses are counted apart.
@@ -458,19 +506,6 @@ private:
             }
         }
         return flags;
-    }
-
-    /// Hours wholly without power have no record, and do not count here.
-    int DownSecondsWithinHours(HourRun run) const
-    {
-        int seconds = 0;
-        for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-            const std::optional<HourStep> step =
-                steps_.IsValid(index) ? StepOfHour(answer_, steps_, index) : std::nullopt;
-            if (const int on = step ? step->Seconds : 0; on > 1 && on < kSecondsPerHour)
-                seconds += kSecondsPerHour - on;
-        }
-        return seconds;
     }
 
     const sAnswer& answer_;

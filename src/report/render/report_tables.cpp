@@ -365,16 +365,16 @@ Table MembersTable(const Report& report, const s800ReportItog& totals)
                  {columns.Volume("нс"), 16},
                  {columns.Volume("птп"), 15},
                  {columns.Volume("итог"), 19}}};
-    if (!totals.NoData) {
-        for (const MemberTotals& member : totals.Members) {
-            table.Rows.push_back({{QString("%1 ПП%2 № %3")
-                                       .arg(SignOf(member))
-                                       .arg(member.Transducer)
-                                       .arg(MemberNumberText(member.MemberPP)),
-                                   Count(member.VnuItog), Count(member.Tns0Itog), Count(member.Vns0Itog),
-                                   Count(member.Tns1Itog), Count(member.Vns1Itog), Count(member.Vns2Itog),
-                                   Count(member.VnsItog), Count(member.VptpItog), Count(member.VitogItog)}});
-        }
+    // A day without records measured nothing, but each member bills it as downtime.
+    for (const MemberTotals& member : totals.Members) {
+        table.Rows.push_back(
+            {{QString("%1 ПП%2 № %3")
+                  .arg(SignOf(member))
+                  .arg(member.Transducer)
+                  .arg(MemberNumberText(member.MemberPP)),
+              Count(totals.NoData ? kNotAvailable : member.VnuItog), Count(member.Tns0Itog),
+              Count(member.Vns0Itog), Count(member.Tns1Itog), Count(member.Vns1Itog), Count(member.Vns2Itog),
+              Count(member.VnsItog), Count(member.VptpItog), Count(member.VitogItog)}});
     }
     table.Rows.push_back({.Cells = {"Канал", ChannelVolume(totals), "", "", "", "", Count(totals.Vns2Itog),
                                     Count(totals.VnsItog), Count(totals.VptpItog), Count(totals.VitogItog)},

@@ -76,8 +76,8 @@ TEST_P(DamagedHours, TakeTheHoursAcrossARecordThatIsNone)
     }
 }
 
-// The newest record erased, the day ends with the one before it: an hour short, which is billed as downtime,
-// and so is the head.
+// The newest record erased, the day ends with the one before it: an hour short, which is billed as downtime
+// on a row of its own, and so is the head.
 TEST_P(DamagedHours, EndWithTheNewestValidRecord)
 {
     sim::Meter meter(GetParam().Firmware);
@@ -92,7 +92,8 @@ TEST_P(DamagedHours, EndWithTheNewestValidRecord)
 
     ReportRun hourly(meter);
     const ReportSet last = hourly.Over(March(3), March(3)).AtUserHour(GetParam().UserHour).Hourly().at(0);
-    EXPECT_EQ(last.Rows.size(), 23U);
+    ASSERT_EQ(last.Rows.size(), 24U);
+    EXPECT_EQ((Numbers{last.Rows.back().Tns0, last.Rows.back().Vns0}), (Numbers{3600, 150}));
     EXPECT_EQ(last.Totals.VnuItog, 2300);
     EXPECT_EQ(last.Totals.Tns0Itog, 60);
     EXPECT_EQ(last.HeadLines.last(), "на момент конца отчетного периода: Vсу=7100 м3; Vру=3550 м3");

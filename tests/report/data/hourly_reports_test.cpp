@@ -72,7 +72,9 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
     const ReportSet& missing = sets[2];
     EXPECT_EQ(missing.TitleLines[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
     EXPECT_TRUE(missing.Totals.NoData && missing.Rows.empty());
-    EXPECT_EQ(VolumesOf(missing.Totals), old ? (Numbers{-1, 3600, -1, -1, 3600, -1, 3600}) : Numbers(7, -1));
+    // A day without records is billed as downtime, in every family.
+    EXPECT_EQ(VolumesOf(missing.Totals), (Numbers{-1, 3600, -1, -1, 3600, -1, 3600}));
+    EXPECT_EQ(missing.Totals.Tns0Itog, 1440);
     EXPECT_EQ(missing.Totals.ItogCRC + missing.Totals.PinDigits, "");
     EXPECT_EQ(missing.NoteLines.size(), old ? 1 : 0);
 }
@@ -90,13 +92,14 @@ void PrintTo(const MidDay& variant, std::ostream* out)
     *out << variant.Case.Name;
 }
 
-// The day that the recorder had not closed runs from 10:00 to 15:00, with 1.5 h without power at 150 m³/h.
-// Without a record of its own, it is cut from its hours up to the recorder's clock; the requests give none.
+// The day that the recorder had not closed runs from 10:00 to 15:00, with 1.5 h without power at 150 m³/h:
+// the hour that ends at 13:00 has no record, and a row of its own. Without a record of its own, the day is
+// cut from its hours up to the recorder's clock; the requests give none, and bill it as a day without them.
 const MidDay kMidDays[] = {
-    {{"pages", 850, RecorderDump, {}}, 4, {350, 225, 0, 0, 225, 0, 575, 90}},
-    {{"user_hour", 850, RecorderDump, 10}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},
-    {{"requests", 860, TcpDirect, {}}, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
-    {{"pages_400", 450, RecorderDump, {}}, 4, {350, 225, 0, 0, 225, -1, 575, 90}},
+    {{"pages", 850, RecorderDump, {}}, 5, {350, 225, 0, 0, 225, 0, 575, 90}},
+    {{"user_hour", 850, RecorderDump, 10}, 5, {350, 225, 0, 0, 225, -1, 575, 90}},
+    {{"requests", 860, TcpDirect, {}}, 0, {-1, 750, -1, -1, 750, -1, 750, 300}},
+    {{"pages_400", 450, RecorderDump, {}}, 5, {350, 225, 0, 0, 225, -1, 575, 90}},
     {{"requests_400", 470, Rtu, {}}, 0, {-1, 750, -1, -1, 750, -1, 750, 300}},
 };
 

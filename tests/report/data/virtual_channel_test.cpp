@@ -99,9 +99,14 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
     ReportRun hours(meter, RecorderDump, kSum);
     const std::vector<ReportSet> sets = hours.Over(March(1), March(10)).AtUserHour(10).Hourly();
     ASSERT_EQ(sets.size(), 4U);
-    EXPECT_EQ(sets[3].Rows.size(), 4U);
+    // The hour that ends at 13:00 has no record, and a row of its own.
+    ASSERT_EQ(sets[3].Rows.size(), 5U);
+    EXPECT_EQ(sets[3].Rows[2].ReportDateText, "04.03.24 13:00");
+    EXPECT_EQ(sets[3].Rows[2].TimeOn, 0);
+    EXPECT_EQ(sets[3].Rows[2].Qnorm, 0);
+    EXPECT_EQ(sets[3].Rows[2].HC.trimmed(), "0");
     for (const MemberTotals& member : sets[3].Totals.Members)
-        EXPECT_EQ(member.Vns0Itog, 225) << member.Transducer;
+        EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{90, 225})) << member.Transducer;
     EXPECT_THAT(sets[2].HeadLines.filter("Отчетный период завершен"), testing::SizeIs(1));
     EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
 }
@@ -159,7 +164,7 @@ TEST(VirtualChannel, ListsTheHoursOfTheRecordersDayOrOfTheUsers)
         EXPECT_EQ((Numbers{set.Totals.Members[0].Tns0Itog, set.Totals.Members[0].Tns1Itog}),
                   (Numbers{22, 7}));
         EXPECT_TRUE(sets.at(2).Totals.NoData);
-        EXPECT_EQ(VolumesOf(sets[2].Totals), (Numbers{-1, -1, -1, -1, -1, 0, -1}));
+        EXPECT_EQ(VolumesOf(sets[2].Totals), (Numbers{-1, -1, -1, -1, 7200, 0, 7200}));
         EXPECT_EQ(sets[2].Totals.Members.size(), 2U);
     }
 }

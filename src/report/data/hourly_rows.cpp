@@ -124,6 +124,24 @@ RecordStamp StampAt(DateTime time)
             .Year = static_cast<std::uint8_t>(civil.Year % 100)};
 }
 
+std::vector<HourWithoutRecord> RequestedHoursWithout::Before(const sHourRec52& hour, int secondsOn,
+                                                             int downSeconds)
+{
+    const std::optional<DateTime> at = ToDateTime(hour.Stamp);
+    if (!at || *at <= since_)
+        return {};
+    const DateTime since = std::exchange(since_, *at);
+    return HoursWithoutRecords(since, *at - std::chrono::hours(1),
+                               (*at - since).count() - secondsOn - downSeconds);
+}
+
+std::vector<HourWithoutRecord> RequestedHoursWithout::After(const sHourRec52& last, const DayFigures& day,
+                                                            DateTime closes) const
+{
+    return HoursWithoutRecords(since_, closes,
+                               (closes - since_).count() - SecondsBetween(last.Tnar, day.Tnar));
+}
+
 HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)
 {
     for (int index = 0; index < std::ssize(hours); ++index)

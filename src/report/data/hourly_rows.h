@@ -202,6 +202,21 @@ double RuntimeThrough(const std::vector<Hour>& hours, DateTime opens)
     return runtime ? TimeToHours(*runtime) : 0;
 }
 
+/// The hours without a record of a day whose hours came by request, walked in order from its opening at
+/// `opens`: before each record, what of the time since the one before neither its run time nor its own time
+/// without power hold; after the last one, what of the rest of the day the day's run time does not.
+class RequestedHoursWithout {
+public:
+    explicit RequestedHoursWithout(DateTime opens) : since_(opens) {}
+
+    std::vector<HourWithoutRecord> Before(const sHourRec52& hour, int secondsOn, int downSeconds);
+    std::vector<HourWithoutRecord> After(const sHourRec52& last, const DayFigures& day,
+                                         DateTime closes) const;
+
+private:
+    DateTime since_;
+};
+
 /// Records that came by request name no day: a day's hours are those whose run time lies within its own.
 class HoursByRunTime {
 public:

@@ -67,13 +67,15 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
 }
 
 /// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+template <typename Hour>
 void AddHoursWithoutRecords(SetBuilder& set, const sAnswer& answer,
-                            const std::vector<HourWithoutRecord>& hours, const sHour400Arch& standing)
+                            const std::vector<HourWithoutRecord>& hours, const Hour& standing)
 {
     for (const HourWithoutRecord& hour : hours) {
         sDay800ReportCD row =
             RowWithoutRecord(hour, standing, ContractFlow(LargerContractFlow(answer.Common400)));
-        row.HeatCounter = standing.Heat;
+        if constexpr (requires { standing.Heat; })
+            row.HeatCounter = standing.Heat;
         AddHour(set, std::move(row), 0, 0, answer.Firmware);
     }
 }
@@ -160,11 +162,20 @@ ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRe
 {
     const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
-    for (const int index : hours.Of(day)) {
-        const sHourRec52& hour = answer.HourlyRecords52[index];
-        AddHour(set, RequestedHourRow(answer, index, DateOf(totals.StartDateTime)), hour.FlagA, hour.FlagB,
-                answer.Firmware);
+    const std::vector<sHourRec52>& records = answer.HourlyRecords52;
+    const std::vector<int> indices = hours.Of(day);
+    RequestedHoursWithout without(totals.StartDateTime);
+    for (const int index : indices) {
+        const sHourRec52& hour = records[index];
+        sDay800ReportCD row = RequestedHourRow(answer, index, DateOf(totals.StartDateTime));
+        const int secondsOn = index > 0 ? SecondsBetween(records[index - 1].Tnar, hour.Tnar) : 0;
+        AddHoursWithoutRecords(set, answer, without.Before(hour, secondsOn, row.Tns0),
+                               records[std::max(index - 1, 0)]);
+        AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
     }
+    if (!indices.empty())
+        AddHoursWithoutRecords(set, answer, without.After(records[indices.back()], day, totals.EndDateTime),
+                               records[indices.back()]);
 
     const ContractFlow flow(LargerContractFlow(answer.Common400));
     const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);

@@ -46,8 +46,9 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std:
 }
 
 /// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+template <typename Hour>
 void AddHoursWithoutRecords(SetBuilder& set, const std::vector<HourWithoutRecord>& hours,
-                            const sHour800Arch& standing, ContractFlow flow)
+                            const Hour& standing, ContractFlow flow)
 {
     for (const HourWithoutRecord& hour : hours) {
         sDay800ReportCD row = RowWithoutRecord(hour, standing, flow);
@@ -197,18 +198,31 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const std::vector<int> indices = hoursByRunTime.Of(day);
+    RequestedHoursWithout without(set.Totals().StartDateTime);
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
         sDay800ReportCD row = HourRow(hour, Sensors::Of(source.Answer.PPBlock));
         set.TakeFlags(row, hour.FlagA, hour.FlagB);
-        row.TimeOn =
-            SecondsToHours(index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
-                                                    : SecondsBetween(hours[index - 1].Tnar, hour.Tnar));
+        const int secondsOn = index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
+                                                       : SecondsBetween(hours[index - 1].Tnar, hour.Tnar);
+        row.TimeOn = SecondsToHours(secondsOn);
         row.Tns0 = hour.Tns0;
         const ContractFlow flow = flowAt(TimeToHours(hour.Tnar) - row.TimeOn);
+        const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
+        AddHoursWithoutRecords(set, before, hours[std::max(index - 1, 0)], flow);
+        for (const HourWithoutRecord& missing : before)
+            bill.Downtime.Add(flow, missing.Seconds);
         bill.Downtime.Add(flow, row.Tns0);
         bill.Ns1.Add(flow, row.Tns1);
         AddHourByMinutes(set, std::move(row), flow);
+    }
+    if (!indices.empty()) {
+        const sHourRec52& last = hours[indices.back()];
+        const ContractFlow flow = flowAt(TimeToHours(last.Tnar));
+        const std::vector<HourWithoutRecord> after = without.After(last, day, set.Totals().EndDateTime);
+        AddHoursWithoutRecords(set, after, last, flow);
+        for (const HourWithoutRecord& missing : after)
+            bill.Downtime.Add(flow, missing.Seconds);
     }
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }

@@ -185,22 +185,36 @@ sDay800ReportCD RowWithoutRecord(const HourWithoutRecord& hour, const Hour& stan
     return row;
 }
 
-/// The run time at which a recorder stood through a day without records that opens at `opens`: that of its
-/// newest valid record up to then, else that of its oldest one.
+/// The run time at which a recorder stood through a day without records: that of its newest valid record up
+/// to the day's opening, else that of its oldest one. The records are judged once, when it is first asked.
 template <typename Hour>
-double RuntimeThrough(const std::vector<Hour>& hours, DateTime opens)
-{
-    const ValidHours valid(hours);
-    std::optional<RunTime> runtime;
-    for (int index = 0; index < std::ssize(hours); ++index) {
-        if (!valid(index))
-            continue;
-        if (runtime && *ToDateTime(hours[index].Stamp) > opens)
-            break;
-        runtime = hours[index].Tnar;
+class StandingRunTime {
+public:
+    /// `hours` have to outlast it.
+    explicit StandingRunTime(const std::vector<Hour>& hours) : hours_(hours) {}
+
+    double At(DateTime opens)
+    {
+        if (!judged_) {
+            const ValidHours valid(hours_);
+            for (int index = 0; index < std::ssize(hours_); ++index) {
+                if (valid(index))
+                    kept_.emplace_back(*ToDateTime(hours_[index].Stamp), hours_[index].Tnar);
+            }
+            std::ranges::stable_sort(kept_, {}, &std::pair<DateTime, RunTime>::first);
+            judged_ = true;
+        }
+        if (kept_.empty())
+            return 0;
+        const auto after = std::ranges::upper_bound(kept_, opens, {}, &std::pair<DateTime, RunTime>::first);
+        return TimeToHours((after == kept_.begin() ? after : std::prev(after))->second);
     }
-    return runtime ? TimeToHours(*runtime) : 0;
-}
+
+private:
+    const std::vector<Hour>& hours_;
+    std::vector<std::pair<DateTime, RunTime>> kept_; ///< by time
+    bool judged_ = false;
+};
 
 /// The hours without a record of a day whose hours came by request, walked in order from its opening at
 /// `opens`: before each record, what of the time since the one before neither its run time nor its own time

@@ -131,7 +131,7 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
     return StepOfHour(answer, steps, index, {.Opens = opens});
 }
 
-ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
     const DayFigures day =
@@ -183,7 +183,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
         AddHoursAfter(set, steps,
                       {.FirstIndex = kept.front(),
                        .LastIndex = kept.back(),
-                       .DaySeconds = PassedOfDay(opens, BillableUntil(answer)),
+                       .DaySeconds = PassedOfDay(opens, until),
                        .Opens = opens},
                       flowAt);
     const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
@@ -287,10 +287,10 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, Dat
 
 /// A day without records is downtime for as much of it as had come when the recorder was read, at the
 /// contract in force at the run time at which it stood.
-ReportSet MissingDaySet(SetBuilder set, const ReportSource& source, double runtime)
+ReportSet MissingDaySet(SetBuilder set, const ReportSource& source, double runtime, DateTime until)
 {
     s800ReportItog& totals = set.Totals();
-    const int seconds = PassedOfDay(totals.StartDateTime, BillableUntil(source.Answer));
+    const int seconds = PassedOfDay(totals.StartDateTime, until);
     totals.Vns0Itog = ContractFlow(ContractAt(source, runtime).Flow).OverSeconds(seconds);
     totals.Tns0Itog = seconds / kSecondsPerMinute;
     return set.CloseWithoutData();
@@ -298,12 +298,13 @@ ReportSet MissingDaySet(SetBuilder set, const ReportSource& source, double runti
 
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
-ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept)
+ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
+                     StandingRunTime<sHour800Arch>& standing, DateTime until)
 {
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
     if (runs.empty())
-        return MissingDaySet(std::move(set), source, RuntimeThrough(source.Answer.pHour800Arch, opens));
+        return MissingDaySet(std::move(set), source, standing.At(opens), until);
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                TransducerOf(source.Channel()), run.FirstIndex,
@@ -316,20 +317,24 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
 BuiltReport PrepareHours800Report(const ReportSource& source)
 {
     KeptHours kept(source);
+    StandingRunTime standing(source.Answer.pHour800Arch);
+    const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
         source,
         [&](RecordIndex day) {
             return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
                                       day);
         },
-        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index); },
-        [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept); });
+        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index, until); },
+        [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept, standing, until); });
 }
 
 BuiltReport PrepareHours800ExtReport(const ReportSource& source)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     const HoursByRunTime hours(source.Answer.HourlyRecords52);
+    StandingRunTime standing(source.Answer.HourlyRecords52);
+    const DateTime until = BillableUntil(source.Answer);
     int hour = 0;
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
@@ -337,20 +342,20 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
                                                         TransducerOf(source.Channel()), index, index));
     };
     return SetsOfDays(
-        SortDays(source.Options, records, &sDayAvgRec61::ReportHour), BillableUntil(source.Answer),
+        SortDays(source.Options, records, &sDayAvgRec61::ReportHour), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
             return RequestedDaySet(open(day, index), source, records[index], hours);
         },
         [&](Date day) {
-            return MissingDaySet(open(day, std::nullopt), source,
-                                 RuntimeThrough(source.Answer.HourlyRecords52, AtHour(day, hour)));
+            return MissingDaySet(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
         });
 }
 
 BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
 {
     const int hour = source.Options.ReportHour;
+    StandingRunTime standing(source.Answer.pHour800Arch);
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800UserHour(source.Answer, source.Options,
@@ -365,7 +370,7 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
         },
         [&](Date day) {
             return MissingDaySet(open(day, std::nullopt, std::nullopt), source,
-                                 RuntimeThrough(source.Answer.pHour800Arch, AtHour(day, hour)));
+                                 standing.At(AtHour(day, hour)), until);
         });
 }
 

@@ -293,8 +293,9 @@ public:
 
     /// The rows of the day at `dayIndex`, which the recorder closed, from the hours at `places`. The lost
     /// record of its last hour has a row where the next record carries a part of the day. The records of the
-    /// day tell the parts of the steps across its edges.
-    void AddHourRows(const std::vector<std::optional<int>>& places, int dayIndex)
+    /// day tell the parts of the steps across its edges, and the hours after its last record are billed as
+    /// far as they had come by `until`.
+    void AddHourRows(const std::vector<std::optional<int>>& places, int dayIndex, DateTime until)
     {
         const DateTime opens = Totals().StartDateTime;
         std::optional<int> firstKept;
@@ -320,7 +321,7 @@ public:
         if (lastKept)
             AddHoursAfter({.FirstIndex = *firstKept,
                            .LastIndex = *lastKept,
-                           .DaySeconds = PassedOfDay(opens, BillableUntil(answer_)),
+                           .DaySeconds = PassedOfDay(opens, until),
                            .Opens = opens});
     }
 
@@ -395,13 +396,12 @@ public:
         return Close(end);
     }
 
-    /// A day without records, whose members bill it as downtime, each as far as it had come, at its contract
-    /// in force at the run time at which the recorder stood.
-    ReportSet CloseWithoutData()
+    /// A day without records, whose members bill it as downtime, each at its contract in force at the run
+    /// time at which the recorder `stood`, as far as it had come by `until`.
+    ReportSet CloseWithoutData(StandingRunTime<sHour800Arch>& stood, DateTime until)
     {
         s800ReportItog& totals = Totals();
-        CountMissingDay(RuntimeThrough(answer_.pHour800Arch, totals.StartDateTime),
-                        PassedOfDay(totals.StartDateTime, BillableUntil(answer_)));
+        CountMissingDay(stood.At(totals.StartDateTime), PassedOfDay(totals.StartDateTime, until));
         bool isBillable = true;
         for (const MemberTotals& member : totals.Members) {
             isBillable &= !member.Subtracted && member.VnsItog != kNotAvailable;
@@ -560,6 +560,8 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
     KeptHours kept(source);
+    StandingRunTime stood(answer.pHour800Arch);
+    const DateTime until = BillableUntil(answer);
     return SetsOfStoredDays(
         source,
         [&](RecordIndex day) {
@@ -568,7 +570,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
         [&](SetBuilder opened, int index) {
             ChannelSet set(source, std::move(opened));
             const sDay800Arch& day = answer.pDay800Arch[index];
-            set.AddHourRows(HoursOfDay(answer, day), index);
+            set.AddHourRows(HoursOfDay(answer, day), index, until);
             set.CountDay(index, set.Totals().StartDateTime, KeptHoursOf(answer, day));
             set.TakeLosses();
             return set.CloseHours(answer.pDay800Arch[index].Tnar);
@@ -578,7 +580,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             const DateTime opens = opened.Totals().StartDateTime;
             const std::vector<HourRun> runs = kept.RunsFrom(opens);
             if (runs.empty())
-                return ChannelSet(source, std::move(opened)).CloseWithoutData();
+                return ChannelSet(source, std::move(opened)).CloseWithoutData(stood, until);
             opened.ReplaceHead(BuildReportHead800VChUserHour(
                 answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), runs.front().FirstIndex,
                 ClosingIndex(runs.front())));
@@ -596,12 +598,13 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
         return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
     };
     const DateTime until = BillableUntil(answer);
+    StandingRunTime stood(answer.pHour800Arch);
     return SetsOfDays(
         CutHours(source.Options, answer.pHour800Arch, hour, until, {.ChecksVolumes = false}), until,
         [&](Date day, HourRun run) {
             return open(day, run.FirstIndex, ClosingIndex(run)).CloseCutDay(run, AtHour(day, hour));
         },
-        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
+        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(stood, until); });
 }
 
 } // namespace tamiq

@@ -253,6 +253,19 @@ TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
                                   Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
 }
 
+// A day without records measured nothing, and each member bills it as downtime at its contract of 150 m³/h.
+TEST_F(ReportPages, AVirtualChannelsDayWithoutRecordsShowsWhatEachMemberBills)
+{
+    sim::Meter meter(850, 2);
+    meter.Formulas = {0x0A};
+    meter.Outage(test::March(1, 21, 30), test::March(2, 22, 30));
+    test::ReportRun run(meter, ConnectionCode::RecorderDump, 5);
+    run.Over(test::March(1), test::March(1)).AtUserHour(22).Hourly();
+    EXPECT_THAT(Pages(run.Report), ElementsAre(AllOf(Says("\n+ ПП1 № 1001 * 1440 3600 0 0 0 3600 0 3600\n"),
+                                                     Says("\n+ ПП2 № 1002 * 1440 3600 0 0 0 3600 0 3600\n"),
+                                                     Says("\nКанал * * 7200 0 7200\n"))));
+}
+
 TEST_F(ReportPages, ADeviceReportListsItsTablesUnderTheirCaptions)
 {
     ReportSet set = MakeReport(ReportForm::DeviceReport, 0, 2).Sets[0];

@@ -127,9 +127,11 @@ bool SaveReportPdf(const Report& report, const QString& path, RunView& view)
     return TellIfUnsaved(ExportReportPdf(report, path), path, view);
 }
 
-bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
+std::optional<QString> SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
 {
-    return TellIfUnsaved(ExportNewReportPdf(report, path).has_value(), path, view);
+    std::optional<QString> saved = ExportNewReportPdf(report, path);
+    TellIfUnsaved(saved.has_value(), path, view);
+    return saved;
 }
 
 } // namespace tamiq

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -45,7 +46,7 @@ private:
 
 /// Writes the PDF; a failure is shown in an error box.
 bool SaveReportPdf(const Report& report, const QString& path, RunView& view);
-/// The same for a PDF that replaces nothing: see `ExportNewReportPdf`.
-bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view);
+/// The same for a PDF that replaces nothing, and returns the path that it took: see `ExportNewReportPdf`.
+std::optional<QString> SaveNewReportPdf(const Report& report, const QString& path, RunView& view);
 
 } // namespace tamiq

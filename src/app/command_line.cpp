@@ -87,7 +87,7 @@ void TakeImageFile(Parsed& line, const QString& option, const Value& path)
         line.ImageFile = path;
     else
         line.Tell(option, path, {}, "файл не назван");
-    // As the Part has it, the path is taken all the same: the run then fails on that file by name, rather
+    // The path is taken all the same: the run then fails on that file by name, rather
     // than read whatever image the settings named.
     if (path && IsOption(*path))
         line.Tell(option, path, "ключ, а не путь", "взят как путь к файлу");
@@ -118,7 +118,7 @@ void TakeReportHour(Parsed& line, const QString& option, const Value& value)
     else
         line.Tell(option, value, hour ? "час не от 0 до 24" : "не число",
                   "свой отчетный час не используется");
-    // The field takes 24, as the Part says, but a report's day starts at an hour of the day.
+    // The field takes 24, but a report's day starts at an hour of the day.
     if (hour == kHoursPerDay)
         line.Tell(
             option, value, "отчет строится по часу от 0 до 23",

@@ -74,7 +74,7 @@ constexpr AutomaticRun kAutomaticRuns[] = {
 };
 
 /// A folder of the settings that is none, told on standard error as a value of the command line is:
-/// "AutoSaveReportFilesDir "/x": нет такой папки; ...". The run falls back as the Part of the settings says.
+/// "AutoSaveReportFilesDir "/x": нет такой папки; ...". The run still falls back as it did.
 void TellOfUnusableFolder(const char* key, const QString& folder, const QString& taken)
 {
     const QFileInfo found(folder);

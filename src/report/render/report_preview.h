@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace tamiq {
 
@@ -29,6 +32,9 @@ protected:
 
 private:
     QWidget* MakeButtons();
+    /// All in one row, or the position and "По ширине" under the others.
+    void ArrangeButtons(bool oneRow);
+    int OneRowWidth() const;
     void ShowPosition();
     void btPrintReportClick();
     void btExportReportPDFClick();
@@ -39,8 +45,13 @@ private:
 
     PagesView* frxPreview1;
     QWidget* ReportPreviewButtons = nullptr;
+    QBoxLayout* upperRow_ = nullptr;
+    QBoxLayout* lowerRow_ = nullptr;
+    std::array<QPushButton*, 2> outputButtons_{};
+    std::array<QPushButton*, 2> zoomButtons_{};
     QLabel* lblPreviewPosition = nullptr;
-    QWidget* btZoomToWidth = nullptr;
+    QPushButton* btZoomToWidth = nullptr;
+    bool oneRow_ = false;
 };
 
 /// Writes the PDF; a failure is shown in an error box.

@@ -98,8 +98,11 @@ TEST_F(WindowReports, AWheelTurnThatReachesTheWindowScrollsTheReport)
     };
     turn(-120); // there is no report yet
     Press("asCommonBlock", CellButton::SettingsReport);
+    for (int step = 0; step < 2; ++step)
+        window.Click("btZoomIn"); // on a small screen the whole page is in sight
     const QScrollBar& bar = *window.Find<QAbstractScrollArea>("frxPreview1").verticalScrollBar();
     const int length = bar.maximum();
+    ASSERT_GT(length, 0);
 
     turn(-120);
     EXPECT_GT(bar.value(), 0);

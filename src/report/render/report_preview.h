@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace tamiq {
 
@@ -30,6 +33,9 @@ protected:
 
 private:
     QWidget* MakeButtons();
+    /// All in one row, or the position and "По ширине" under the others.
+    void ArrangeButtons(bool oneRow);
+    int OneRowWidth() const;
     void ShowPosition();
     void btPrintReportClick();
     void btExportReportPDFClick();
@@ -40,8 +46,13 @@ private:
 
     PagesView* frxPreview1;
     QWidget* ReportPreviewButtons = nullptr;
+    QBoxLayout* upperRow_ = nullptr;
+    QBoxLayout* lowerRow_ = nullptr;
+    std::array<QPushButton*, 2> outputButtons_{};
+    std::array<QPushButton*, 2> zoomButtons_{};
     QLabel* lblPreviewPosition = nullptr;
-    QWidget* btZoomToWidth = nullptr;
+    QPushButton* btZoomToWidth = nullptr;
+    bool oneRow_ = false;
 };
 
 /// Writes the PDF; a failure is shown in an error box.

@@ -326,5 +326,33 @@ TEST_F(ReportPages, ThePreviewScrollsZoomsAndExports)
     EXPECT_EQ(test::PdfPages(path).size(), 3);
 }
 
+// As on a screen 800 pixels wide, at the window's least width and beside the calendars on a screen 1024 wide.
+TEST_F(ReportPages, ThePreviewKeepsEveryButtonAndThePositionWholeAndApartWhereItIsNarrow)
+{
+    test::RecordingView view;
+    ReportPreview preview(view, [this] { return folder.path(); });
+    preview.show();
+    preview.ShowReport(std::make_shared<Report>(MakeReport(ReportForm::frxKX800Report, 40)));
+    const QWidget& panel = *preview.findChild<QWidget*>("ReportPreviewButtons");
+    for (const int width : {800, 392, 350, 272}) {
+        SCOPED_TRACE(width);
+        preview.resize(width, 600);
+        QApplication::processEvents(); // the layouts
+        QList<QRect> taken;
+        for (const QWidget* const control : panel.findChildren<QWidget*>()) {
+            const std::string name = control->objectName().toStdString();
+            const QRect place(control->mapTo(&preview, QPoint()), control->size());
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_TRUE(preview.rect().contains(place)) << name;
+            EXPECT_GE(control->width(), std::min(control->sizeHint().width(), control->maximumWidth()))
+                << name;
+            for (const QRect& other : taken)
+                EXPECT_FALSE(other.intersects(place)) << name;
+            taken << place;
+        }
+    }
+    EXPECT_THAT(preview.findChild<QLabel*>("lblPreviewPosition")->text(), Says("Стр. 1 из"));
+}
+
 } // namespace
 } // namespace tamiq

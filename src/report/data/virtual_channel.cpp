@@ -488,8 +488,9 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return {};
-    const QStringList head = BuildReportHead800VCh(source.Answer, source.Options, source.Channel(),
-                                                   period->FirstDay, period->LastDay);
+    const QStringList head =
+        BuildReportHead800VCh(source.Answer, source.Options, source.Channel(), period->FirstDay,
+                              period->LastDay, CutEndsOf(source, *period));
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);

@@ -382,5 +382,42 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
     }
 }
 
+/// Each row's channel volume and its members' columns.
+std::vector<Numbers> ChannelRowsOf(const ReportSet& set)
+{
+    std::vector<Numbers> rows;
+    for (const Row& row : set.Rows)
+        rows.push_back({row.Qnorm, row.PPQnu[0], row.PPQnu[1]});
+    return rows;
+}
+
+// A member whose entry of the record that closes the channel's day is erased carries its gas into the next
+// hour: the rows of both days show each its part of the member's step, and the channel's volume is its
+// members' sum. Where the recorder closed the day, its records tell the parts, and so every row is the intact
+// one; at a user's hour run time shares the step, and the days' rows still add up to their totals. Transducer
+// 1 measures 300 m³/h in the hour before the edge and 100 after it, so that a share by run time differs.
+TEST(DayEdgesOfAVirtualChannel, ShareAMembersStepAcrossItsErasedEntryOfTheReportingHour)
+{
+    constexpr int kSum = 5;
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        sim::Meter meter = SteadyMeter(860, 2);
+        meter.Formulas = {0x0A};
+        const sim::Time edge = March(12, hour.value_or(10));
+        meter.PP(1).Varying = [edge](sim::Time begins) {
+            return sim::Conditions{.Flow = begins == edge - 1h ? 300.0 : 100.0};
+        };
+        const std::vector<ReportSet> intact = ReportsOf(meter, hour, kSum).Hourly;
+        meter.DamagedHours = {{.Hour = edge, .Transducer = 1}};
+        const std::vector<ReportSet> damaged = ReportsOf(meter, hour, kSum).Hourly;
+        EXPECT_EQ(ChannelBillOf(damaged), ChannelBillOf(intact));
+        if (hour)
+            continue;
+        ASSERT_EQ(damaged.size(), intact.size());
+        for (std::size_t day = 0; day < intact.size(); ++day)
+            EXPECT_EQ(ChannelRowsOf(damaged[day]), ChannelRowsOf(intact[day])) << day;
+    }
+}
+
 } // namespace
 } // namespace tamiq

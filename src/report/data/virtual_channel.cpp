@@ -241,8 +241,10 @@ public:
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
             const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
             const CounterRange range = CounterRangeOf(answer_, BlockOf(answer_, slot));
-            const std::optional<DayFigures> day =
-                dayIndex ? std::optional(FiguresOf(answer_.pDayVChMember[slot].at(*dayIndex))) : std::nullopt;
+            const std::vector<sDay800Arch>& days = answer_.pDayVChMember[slot];
+            const std::optional<DayFigures> day = dayIndex && *dayIndex < std::ssize(days)
+                                                      ? std::optional(FiguresOf(days[*dayIndex]))
+                                                      : std::nullopt;
             const std::optional<int> before = steps.Valid().Before(index);
             const std::optional<int> next = steps.Valid().After(index);
             if (!before) {

@@ -21,6 +21,5 @@ printf '[Connect]\r\nConnectType=4\r\n' >Tamiq.INI
 report=(./Tamiq -fl2file "$PWD/sample.fl2" -fl2repday month -dt1 01.03.2024)
 [[ ${QT_QPA_PLATFORM:-} == offscreen ]] || exec "${report[@]}"
 
-rm -f ./*.pdf
+# It prints the path of the PDF that it wrote; the PDF files of earlier runs stay.
 "${report[@]}" -pdfautosave -autoexit
-echo "$PWD"/*.pdf

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/pages/connect_page.h"
+#include "base/units.h"
 #include "device/channel.h"
 #include "platform/save_file.h"
 
@@ -86,6 +87,10 @@ void TakeImageFile(Parsed& line, const QString& option, const Value& path)
         line.ImageFile = path;
     else
         line.Tell(option, path, {}, "файл не назван");
+    // The path is taken all the same: the run then fails on that file by name, rather
+    // than read whatever image the settings named.
+    if (path && IsOption(*path))
+        line.Tell(option, path, "ключ, а не путь", "взят как путь к файлу");
 }
 
 template <AutoRunMode Mode>
@@ -113,6 +118,11 @@ void TakeReportHour(Parsed& line, const QString& option, const Value& value)
     else
         line.Tell(option, value, hour ? "час не от 0 до 24" : "не число",
                   "свой отчетный час не используется");
+    // The field takes 24, but a report's day starts at an hour of the day.
+    if (hour == kHoursPerDay)
+        line.Tell(
+            option, value, "отчет строится по часу от 0 до 23",
+            QString("с часом 24 он не строится (%1)").arg(ErrorCaption(ErrorCode::ReportHourOutOfRange)));
 }
 
 void TakeChannel(Parsed& line, const QString& option, const Value& value)
@@ -259,6 +269,19 @@ CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
         line.ReportPeriod = ReportPeriodOf(line, now);
     if (line.ReportPeriod && line.End && !line.Start)
         line.Told.push_back({QString("-dt2 \"%1\": без -dt1 не действует").arg(FormatDate(*line.End)), true});
+    if (line.ReportPeriod && line.Kind == PeriodKind::Month && line.Start && ToCivil(*line.Start).Day != 1) {
+        line.Told.push_back({QString("-dt1 \"%1\": отчет за месяц начинается с этой даты, а не с 1-го числа")
+                                 .arg(FormatDate(*line.Start)),
+                             true});
+    }
+    // The window's choice of protocol stays for what the user does next.
+    const bool fromDevice = line.Mode == DaysReportFromDevice || line.Mode == HoursReportFromDevice;
+    if (fromDevice && line.ConnectType.value_or(0) != 0) {
+        line.Told.push_back(
+            {QString("-connecttype \"%1\": отчет из прибора идет по ModBus RTU через COM-порт, "
+                     "какой бы протокол ни был выбран; взят ModBus RTU")
+                 .arg(*line.ConnectType)});
+    }
     for (const Complaint& complaint : line.Told)
         line.Complaints << (complaint.AboutPeriod ? complaint.Text + "; " + PeriodTaken(line)
                                                   : complaint.Text);

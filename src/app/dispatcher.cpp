@@ -3,10 +3,12 @@
 #include "app/link_choice.h"
 #include "app/link_test.h"
 #include "device/channel.h"
+#include "platform/standard_error.h"
 #include "report/render/report_output.h"
 #include "report/render/report_preview.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 namespace tamiq {
@@ -70,6 +72,19 @@ constexpr AutomaticRun kAutomaticRuns[] = {
     {AutoRunMode::DaysReportFromDevice, ConnectionCode::Rtu, ArchiveKind::Days, Operation::DaysReport},
     {AutoRunMode::HoursReportFromDevice, ConnectionCode::Rtu, ArchiveKind::Hours, Operation::HoursReport},
 };
+
+/// A folder of the settings that is none, told on standard error as a value of the command line is:
+/// "AutoSaveReportFilesDir "/x": нет такой папки; ...". The run still falls back as it did.
+void TellOfUnusableFolder(const char* key, const QString& folder, const QString& taken)
+{
+    const QFileInfo found(folder);
+    if (found.isDir())
+        return;
+    const QString why = folder.isEmpty() ? "папка не задана"
+                        : found.exists() ? "не папка"
+                                         : "нет такой папки";
+    ToStandardError("Настройки", QString("%1 \"%2\": %3; %4").arg(key, folder, why, taken));
+}
 
 /// A start that came to nothing lets go of the file it opened. A link that the user opened stays.
 void ReleasePreparedSource(sRequest& request)
@@ -278,12 +293,26 @@ void Dispatcher::RunAutomatically(const CommandLine& line)
     }
     if (run->Code == ConnectionCode::Rtu)
         ui.Options->chbReportPreviewExtern->setChecked(false);
+    if (ui.Options->chbAutoSaveArchFiles->isChecked()) {
+        TellOfUnusableFolder("AutoSaveArchFilesDir", ui.Options->txAutoSaveArchFilesDir->text(),
+                             "текстовые файлы архивов не пишутся");
+    }
 
     const auto report = Run(run->Starts);
     if (!report)
         return;
-    const QString path = ReportPdfPath(*report, ui.Options->txAutoSaveReportFilesDir->text());
-    if ((!line.PdfAutoSave || SaveNewReportPdf(*report, path, view_)) && line.AutoExit)
+    if (line.PdfAutoSave) {
+        const QString folder = ui.Options->txAutoSaveReportFilesDir->text();
+        const QString path = ReportPdfPath(*report, folder);
+        TellOfUnusableFolder("AutoSaveReportFilesDir", folder,
+                             "отчет пишется в текущую папку " + QFileInfo(path).absolutePath());
+        const std::optional<QString> saved = SaveNewReportPdf(*report, path, view_);
+        if (!saved)
+            return;
+        // Where the name was taken, the file has another: only this line tells a job which.
+        ToStandardOutput(*saved);
+    }
+    if (line.AutoExit)
         window_.Env.Terminate();
 }
 

@@ -5,6 +5,7 @@
 #include "app/service_mode.h"
 #include "app/settings/settings.h"
 #include "app/windows/about_form.h"
+#include "app/windows/on_screen.h"
 #include "base/version.h"
 #include "device/raw_events_grid.h"
 #include "devicedata/common_block_grid.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QWheelEvent>
 
 namespace tamiq {
@@ -98,7 +98,7 @@ bool TMainForm::FormCreate()
 void TMainForm::StartUpTimerTimer()
 {
     StartUpTimer.stop();
-    FormResize(); // only now is the size of the frame known
+    KeepOnScreen(*this); // only now is the size of the frame known
     state_.MainCaption += ProgramVersion() + ')';
     setWindowTitle(state_.MainCaption);
     if (pages_.Options->chbCheckUpdate->isChecked() && !state_.Settings.UpdateInfoURL.isEmpty())
@@ -122,14 +122,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     dispatcher_.btCancelDialClick();
 }
 
+// The title bar counts too: else it pushes "Пуск" off the bottom of a small screen.
 void TMainForm::FormResize()
 {
-    int tallest = 0;
-    for (const QScreen* const screen : QApplication::screens())
-        tallest = std::max(tallest, screen->size().height());
-    // The title bar counts too: else it pushes "Пуск" off the bottom of a small screen.
-    if (const int excess = frameGeometry().height() - tallest; excess > 0 && !isMaximized())
-        resize(width(), height() - excess);
+    BoundToScreen(*this);
 }
 
 void TMainForm::ConnectStarts()

@@ -86,9 +86,32 @@ TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
         {"-rsaddr -rsport", {"-rsaddr \"-rsport\": не число; взято 1", "-rsport без значения; взято 1"}},
         {"-fl2file", {"-fl2file без значения; файл не назван"}},
         {"-i /no/such.ini", {"-i \"/no/such.ini\": нет такого файла; взят файл настроек программы"}},
+        // Values that the command line takes, but that the run then uses otherwise than asked.
+        {"-fl2file -fl2repday month", {"-fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу"}},
+        {"-fl1file -pp 2", {"-fl1file \"-pp\": ключ, а не путь; взят как путь к файлу"}},
+        {"-selfrephour 24 -fl2rephour",
+         {"-selfrephour \"24\": отчет строится по часу от 0 до 23; с часом 24 он не строится (Ошибка № "
+          "-1011)"}},
+        {"-fl2repday month -dt1 05.03.2024",
+         {"-dt1 \"05.03.2024\": отчет за месяц начинается с этой даты, а не с 1-го числа; взят month: "
+          "05.03.2024 - 19.03.2024"}},
+        {"-rsrephour -dt1 15.02.2024",
+         {"-dt1 \"15.02.2024\": отчет за месяц начинается с этой даты, а не с 1-го числа; взят month: "
+          "15.02.2024 - 29.02.2024"}},
+        {"-connecttype 5 -rsrepday",
+         {"-connecttype \"5\": отчет из прибора идет по ModBus RTU через COM-порт, какой бы протокол ни был "
+          "выбран; взят ModBus RTU"}},
+        {"-rsrephour day -connecttype 9",
+         {"-connecttype \"9\": отчет из прибора идет по ModBus RTU через COM-порт, какой бы протокол ни был "
+          "выбран; взят ModBus RTU"}},
         // What the options take, and a word that may be left out, are no complaint.
         {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 9 -selfrephour 0", {}},
-        {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 11 -rsport 70000", {}},
+        {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 0 -rsport 70000", {}},
+        {"-fl2repday period -dt1 05.03.2024 -connecttype 5 -selfrephour 23", {}},
+        {"-fl2rephour -connecttype 11 -dt1 01.02.2024", {}},
+        {"-fl2file -i",
+         {"-fl2file \"-i\": ключ, а не путь; взят как путь к файлу", "-i без значения; взят файл "
+                                                                     "настроек программы"}},
         {"A.FL2", {}},
     };
     for (const auto& each : cases)

@@ -113,7 +113,7 @@ protected:
         process.waitForFinished();
     }
 
-    /// The pages of the one PDF that a report on March leaves.
+    /// The pages of the one PDF that a report on March leaves, whose path alone is what the run printed.
     QStringList ReportOnMarch(const QStringList& arguments, const QString& pdfName)
     {
         Start(arguments + QStringList{"month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
@@ -122,6 +122,8 @@ protected:
         EXPECT_EQ(process.exitCode(), 0);
         const QStringList files = Files(pdfName);
         EXPECT_EQ(files.size(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
+                  folder.filePath(files.value(0)) + '\n');
         return PdfPages(folder.filePath(files.value(0)));
     }
 
@@ -156,16 +158,47 @@ TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
     }
     for (const auto& run : runs)
         run->start();
+    // Each run prints the path of its own file on a line of standard output, and a job takes it from there.
+    QStringList printed;
     for (const auto& run : runs) {
         EXPECT_TRUE(run->waitForFinished(kPatienceMs)) << run->readAllStandardError().toStdString();
         EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run->exitCode(), 0);
+        const QString output = QString::fromLocal8Bit(run->readAllStandardOutput());
+        EXPECT_EQ(output.count('\n'), 1) << output.toStdString();
+        printed << output.trimmed();
     }
     // Runs in one second share a name, and all but the first take it with a number.
     const QStringList files = Files("1001_(Days_Report)_(*.pdf");
     EXPECT_EQ(files.size(), 3) << files.join(' ').toStdString();
-    for (const QString& file : files)
+    QStringList paths;
+    for (const QString& file : files) {
         ExpectDailyReport(PdfPages(folder.filePath(file)));
+        paths << folder.filePath(file);
+    }
+    printed.sort();
+    EXPECT_EQ(printed, paths);
+}
+
+TEST_F(Program, TellsTheFolderThatItUsedInsteadOfOneThatIsNone)
+{
+    const QString none = folder.filePath("reports");
+    const QString plain = folder.filePath("archives");
+    QFile(plain).open(QIODevice::WriteOnly);
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveReportFilesDir=" + none.toUtf8() +
+                   "\r\nAutoSaveArchFilesDir=" + plain.toUtf8() + "\r\n");
+    settings.close();
+
+    // The report goes to the current folder, and no archive's text file is written, as the Parts have it.
+    ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()),
+                AllOf(Says("Настройки: AutoSaveArchFilesDir \"" + plain +
+                           "\": не папка; текстовые файлы архивов не пишутся\n"),
+                      Says("Настройки: AutoSaveReportFilesDir \"" + none +
+                           "\": нет такой папки; отчет пишется в текущую папку " + folder.path() + '\n')));
+    EXPECT_THAT(Files("*.txt"), testing::IsEmpty());
 }
 
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
@@ -196,7 +229,12 @@ TEST_F(Program, PrintsTheDailyReportOverASerialLine)
     settings.write("[Ports]\r\nCOM3=" + server.Device().toLatin1() + "\r\n");
     settings.close();
 
-    ExpectDailyReport(ReportOnMarch({"-rsport", "3", "-rsrepday"}, "1001_(Days_Report)_(*).pdf"));
+    // Whatever protocol was chosen, a report from the device goes over ModBus RTU on the serial port.
+    ExpectDailyReport(
+        ReportOnMarch({"-connecttype", "5", "-rsport", "3", "-rsrepday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_THAT(
+        QString::fromUtf8(process.readAllStandardError()),
+        Says("Командная строка: -connecttype \"5\": отчет из прибора идет по ModBus RTU через COM-порт"));
 }
 
 TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
@@ -306,8 +344,18 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
         {{"-fl2file", image, "-fl2repday", "day", "-dt1", "01.01.2020", "--help"},
          {days + noDays + " (запрошен период 01.01.2020 - 01.01.2020" + inArchive + "01.04.2024)",
           "Командная строка: \"--help\": нет такого ключа; пропущено"}},
+        // Before the archive as after it.
+        {{"-fl2file", image, "-fl2rephour", "period", "-dt1", "01.01.2020", "-dt2", "05.01.2020"},
+         {"Ошибка при формировании почасового отчета: Ошибка № -502: В почасовом архиве отсутствуют данные за "
+          "требуемый период (запрошен период 01.01.2020 - 05.01.2020" +
+          inArchive + "02.04.2024)"}},
         {{"-fl2file", image, "-fl2repday", "month", "-dt1", "01.03.2024", "-selfrephour", "24"},
-         {days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
+         {"Командная строка: -selfrephour \"24\": отчет строится по часу от 0 до 23; с часом 24 он не строится "
+          "(Ошибка № -1011)",
+          days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
+        {{"-fl2file", "-fl2repday", "month", "-dt1", "01.03.2024"},
+         {"Командная строка: -fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу",
+          "Ошибка № -803: Файл не удается открыть для чтения\n-fl2repday"}},
         {{"-fl2file", missing, "-fl2repday"},
          {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing}},
         {{"-fl2file", cut.fileName(), "-fl2repday"},

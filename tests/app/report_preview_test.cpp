@@ -98,8 +98,11 @@ TEST_F(WindowReports, AWheelTurnThatReachesTheWindowScrollsTheReport)
     };
     turn(-120); // there is no report yet
     Press("asCommonBlock", CellButton::SettingsReport);
+    for (int step = 0; step < 2; ++step)
+        window.Click("btZoomIn"); // on a small screen the whole page is in sight
     const QScrollBar& bar = *window.Find<QAbstractScrollArea>("frxPreview1").verticalScrollBar();
     const int length = bar.maximum();
+    ASSERT_GT(length, 0);
 
     turn(-120);
     EXPECT_GT(bar.value(), 0);
@@ -126,22 +129,28 @@ TEST(UnattendedReports, APdfReplacesNoFileAndTakesTheNextFreeName)
     QString name;
     {
         TestWindow window;
+        testing::internal::CaptureStdout();
         const QStringList written = ReportOnMarch(window);
+        const std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_EQ(written.size(), 1);
         EXPECT_TRUE(window.Terminated);
         name = written.front();
+        EXPECT_EQ(printed, window.Path(name).toStdString() + '\n');
     }
     const QString second = QString(name).replace(".pdf", "_2.pdf");
     const QString third = QString(name).replace(".pdf", "_3.pdf");
 
     // The same run at the same time, with that name taken by an earlier report and the next by a folder.
     TestWindow window;
+    testing::internal::CaptureStdout();
     EXPECT_THAT(ReportOnMarch(window,
                               [&] {
                                   window.WriteFile(name, "earlier");
                                   QDir(window.Path()).mkdir(second);
                               }),
                 ElementsAre(name, second, third));
+    // The one line that tells a job which name the report took.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), window.Path(third).toStdString() + '\n');
     QFile earlier(window.Path(name));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
@@ -158,7 +167,9 @@ TEST(UnattendedReports, APdfThatCannotBeWrittenIsAFailureAndLeavesNoHalfFile)
     TestWindow window;
     window.WriteSettings("[MainOptions]\nAutoSaveReportFilesDir=" + disk.Path().toUtf8() + '\n');
     testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     EXPECT_THAT(ReportOnMarch(window), IsEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_THAT(disk.Files(), IsEmpty());
     // Nobody is there to close a box.
     EXPECT_THAT(window.Dialogs.Messages, IsEmpty());

@@ -1,6 +1,7 @@
 #include "app/service_mode.h"
 #include "app/test_window.h"
 #include "app/windows/centring.h"
+#include "app/windows/on_screen.h"
 #include "base/version.h"
 #include "support/full_disk.h"
 
@@ -212,6 +213,27 @@ QRect InWindow(const QWidget& control)
     return {control.mapTo(control.window(), QPoint(0, 0)), control.size()};
 }
 
+TEST(SmallWindows, AreBroughtWithinTheAreaThatTheScreenLeavesFreeAndLargeScreensChangeNothing)
+{
+    const QSize least(756, 534);
+    const struct {
+        QRect Frame;
+        QRect Area;
+        QRect Fitted;
+    } cases[] = {
+        {{0, 0, 1024, 720}, {0, 0, 1024, 768}, {0, 0, 1024, 720}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {{100, 50, 1100, 800}, {0, 0, 1280, 1024}, {100, 50, 1100, 800}},
+        {{0, 0, 1024, 720}, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {{0, 0, 700, 500}, {0, 40, 800, 530}, {0, 40, 756, 534}}, // under a panel, above a task bar
+        {{2900, 900, 1100, 800}, {1920, 0, 1280, 1024}, {2100, 224, 1100, 800}},
+        {{300, 300, 760, 400}, {0, 40, 800, 530}, {40, 40, 760, 534}},
+        {{-500, 900, 640, 400}, {0, 0, 800, 600}, {0, 66, 756, 534}},
+    };
+    for (const auto& [frame, area, fitted] : cases)
+        EXPECT_EQ(FitWithin(frame, least, area), fitted) << testing::PrintToString(frame);
+}
+
 QRect InSight(const QWidget& control)
 {
     QRect sight = InWindow(control);
@@ -223,10 +245,8 @@ QRect InSight(const QWidget& control)
 TEST(SmallWindows, NoPanelCoversAnotherAndTheChoicesStayWhole)
 {
     TestWindow window;
-    window.WriteSettings("[FormPositions]\nMainFormWidth=800\nMainFormHeight=600\n");
     window.Start();
     TMainForm& form = window.Form();
-    EXPECT_EQ(form.size(), QSize(800, 600));
     const QSize least = form.minimumSize();
 
     const char* const choices[] = {"rbtHoursArch", "rbtConstantsArch", "rbtAllArch",
@@ -234,9 +254,9 @@ TEST(SmallWindows, NoPanelCoversAnotherAndTheChoicesStayWhole)
     for (const char* const period : {"rbtMonthArch", "rbtPeriodArch", "rbtOneDayArch"}) {
         window.Click(period);
         for (const QSize size : {QSize(800, 600), form.minimumSize()}) {
+            form.resize(size); // within the screen
             SCOPED_TRACE(
-                QString("%1 at %2 x %3").arg(period).arg(size.width()).arg(size.height()).toStdString());
-            form.resize(size);
+                QString("%1 at %2 x %3").arg(period).arg(form.width()).arg(form.height()).toStdString());
             QApplication::sendPostedEvents(); // the layouts
             QList<QRect> areas;
             for (const QWidget* const area : window.Ui().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -439,25 +459,59 @@ TEST(Settings, TellOfSettingsThatAreNoFileAndWriteNothingIntoThem)
     }
 }
 
-TEST(Settings, KeepTheWindowOnAScreen)
+QByteArray StoredPlace(const QRect& place)
+{
+    return QString("[FormPositions]\nMainFormLeft=%1\nMainFormTop=%2\nMainFormWidth=%3\nMainFormHeight=%4\n")
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .toLatin1();
+}
+
+// The screen of the tests is narrower than the window's first size, and the frames of its windows have
+// borders.
+TEST(Settings, KeepTheWindowWithinTheScreenAndNoSmallerThanItsLeastSize)
 {
     TestWindow window;
-    window.WriteSettings("[FormPositions]\nMainFormLeft=2147483647\nMainFormTop=2147483600\n"
-                         "MainFormWidth=2147483647\nMainFormHeight=-2147483648\n");
-    window.Start();
-    const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
-    EXPECT_EQ(window.Form().pos(), QPoint(0, 0));
-    EXPECT_LE(window.Form().width(), std::max(desktop.width(), window.Form().sizeHint().width()));
-    EXPECT_LE(window.Form().height(), std::max(desktop.height(), window.Form().sizeHint().height()));
+    ASSERT_TRUE(window.Start());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize borders = window.Form().frameGeometry().size() - window.Form().size();
+    const QSize least = window.Form().minimumSize();
+    ASSERT_LT(area.width(), 1024);
+    ASSERT_EQ(area.size().expandedTo(least + borders + QSize(30, 50)), area.size());
+    const auto framed = [&](QPoint corner, int width, int height) {
+        return QRect(corner, QSize(width, height) + borders);
+    };
+    const int wide = area.width() - borders.width(); // the widest that fits
+    const QPoint end = area.bottomRight() + QPoint(1, 1);
 
-    // As wide as the desktop or wider, and 50 px lower than it: only a place at its left edge and 50 px from
-    // its top keeps the window whole.
-    window.WriteSettings("[FormPositions]\nMainFormLeft=100\nMainFormTop=100\nMainFormWidth=100000\n"
-                         "MainFormHeight=" +
-                         QByteArray::number(desktop.height() - 50) + '\n');
-    window.Start();
-    EXPECT_EQ(window.Form().pos(), desktop.topLeft() + QPoint(0, 50));
-    EXPECT_EQ(window.Form().height(), desktop.height() - 50);
+    const struct {
+        QByteArray Stored;
+        QRect Frame;
+    } cases[] = {
+        {"", framed(area.topLeft(), wide, 720)}, // the first start
+        {"[FormPositions]\nMainFormWidth=1024\nMainFormHeight=600\n", framed(area.topLeft(), wide, 600)},
+        {StoredPlace({area.topLeft() + QPoint(20, 30), least + QSize(10, 20)}),
+         framed(area.topLeft() + QPoint(20, 30), least.width() + 10, least.height() + 20)},
+        {StoredPlace({area.topLeft(), QSize(10, 10)}), framed(area.topLeft(), least.width(), least.height())},
+        // Over the right and bottom edges, and on a monitor that is gone.
+        {StoredPlace({area.topLeft() + QPoint(100, 100), QSize(100000, area.height() - 50)}),
+         framed({area.left(), end.y() - area.height() + 50 - borders.height()}, wide, area.height() - 50)},
+        {StoredPlace({end - QPoint(100, 100), least}),
+         framed(end - QPoint(least.width(), least.height()) - QPoint(borders.width(), borders.height()),
+                least.width(), least.height())},
+        {StoredPlace({QPoint(-3000, -3000), least}), framed(area.topLeft(), least.width(), least.height())},
+        {"[FormPositions]\nMainFormLeft=2147483647\nMainFormTop=2147483600\nMainFormWidth=2147483647\n"
+         "MainFormHeight=-2147483648\n",
+         framed(area.topLeft(), wide, least.height())},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        window.WriteSettings(stored);
+        ASSERT_TRUE(window.Start());
+        EXPECT_EQ(window.Form().frameGeometry(), expected);
+    }
 }
 
 TEST(Settings, KeepTheTemplatePathsAndTakeOnlyAnExistingFile)

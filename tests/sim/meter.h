@@ -116,6 +116,10 @@ struct HourDamage {
     bool KeepsTime = false;
     /// Erases only the entry of transducer 1 to 4, and keeps the calendar entry and the others; 0 is all.
     int Transducer = 0;
+    /// Bytes that a fault of the memory laid over the record from an offset, in place of erasing it: over
+    /// the calendar entry, which keeps the time and the run time from 0 and 5 as the 400 family's record
+    /// does, or over the entry of `Transducer`.
+    std::map<int, Bytes> Spoiled;
 };
 
 /// What a day's record may meet: a power cut while it is written leaves it erased, and a fault of the memory

@@ -6,7 +6,8 @@ namespace {
 constexpr int kLeftPagerWidth = 384;
 constexpr int kPeriodPagerWidth = 344;
 constexpr int kWindowMargin = 6;
-constexpr QSize kSmallest(800, 400);
+// The window is as narrow as its pagers allow, so that with its borders it fits on a screen 800 pixels wide.
+constexpr int kLeastHeight = 400;
 
 /// What the window says before its first run. Where the pagers beside it leave too little room, it makes way
 /// rather than cover them.
@@ -82,7 +83,7 @@ QSize MainPages::minimumSizeHint() const
     const QSize pagers =
         QSize(left.width() + spacing + period.width() + spacing, std::max(left.height(), period.height()))
             .grownBy(layout()->contentsMargins());
-    return QWidget::minimumSizeHint().expandedTo(pagers).expandedTo(kSmallest);
+    return QWidget::minimumSizeHint().expandedTo(pagers).expandedTo({0, kLeastHeight});
 }
 
 void MainPages::AddLeftPages()

@@ -1,6 +1,7 @@
 #include "app/settings/settings.h"
 
 #include "app/settings/binding.h"
+#include "app/windows/on_screen.h"
 #include "platform/ini_file.h"
 #include "platform/standard_error.h"
 
@@ -270,23 +271,6 @@ void TellIfUnreadable(const TIniFile& file, Workbench& window)
 {
     if (!file.Readable())
         TellOfSettingsFile(window, ErrorCode::FileOpenFailed);
-}
-
-/// The monitor that the window was last on may be gone.
-void KeepOnScreen(QWidget& form)
-{
-    const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
-    constexpr int kGrip = 50;
-    if (!desktop.marginsAdded({kGrip, kGrip, -kGrip, -kGrip}).contains(form.pos()))
-        form.move(0, 0);
-    form.resize(std::min(form.width(), std::max(desktop.width(), form.sizeHint().width())), form.height());
-    // A window as large as the desktop, placed off its corner, would hang over its right and bottom edges.
-    const QSize size = form.frameGeometry().size();
-    const auto within = [](int at, int first, int end, int extent) {
-        return std::clamp(at, first, std::max(first, end - extent));
-    };
-    form.move(within(form.x(), desktop.left(), desktop.left() + desktop.width(), size.width()),
-              within(form.y(), desktop.top(), desktop.top() + desktop.height(), size.height()));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "report/data/daily_rows.h"
 
+#include "report/data/kept_hours.h"
+
 namespace tamiq {
 
 sDay800ReportCD RowWithoutData(DayBounds bounds)
@@ -115,6 +117,25 @@ std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source)
     period.FirstDay = IndexIf(dateOf(*first) == period.Days.front().Day, period.First);
     period.LastDay = IndexIf(dateOf(*last) == period.Days.back().Day, period.Last);
     return period;
+}
+
+CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
+{
+    const ReportDay<int>& first = period.Days.front();
+    const ReportDay<int>& last = period.Days.back();
+    if (!first.Found.empty() && !last.Found.empty())
+        return {};
+    KeptHours kept(source);
+    CutEnds ends{.OpeningHour = period.StartHour};
+    if (const std::vector<HourRun> runs =
+            first.Found.empty() ? kept.RunsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
+        !runs.empty())
+        ends.FirstHour = runs.front().FirstIndex;
+    if (const std::vector<HourRun> runs =
+            last.Found.empty() ? kept.RunsOf(last.Day, period.EndHour) : std::vector<HourRun>{};
+        !runs.empty())
+        ends.LastHour = ClosingIndex(runs.front());
+    return ends;
 }
 
 } // namespace tamiq

@@ -68,4 +68,8 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source);
 /// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
 std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
 
+/// The hours whose readings open or close a period of `pDay800Arch` whose first or last day is billed from
+/// them.
+CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
+
 } // namespace tamiq

@@ -47,24 +47,38 @@ struct sDayHoursSum {
 /// holds, the earlier day the rest, and each a like part of its volumes. An outage across it so stays with
 /// the later day, as it does where every record is kept.
 struct StepSplit {
+    /// What a counter read at the beginning of the day, as a record there kept it: `Earlier` of the step's
+    /// `Whole` gain lies before it.
+    struct Told {
+        long double Earlier = 0;
+        long double Whole = 0;
+    };
+
     int Seconds = 0; ///< of the whole step
     int EarlierSeconds = 0;
+    /// A record at the beginning of the day that is no record for its run time alone still read the counters
+    /// there, and each of them that it kept in step with the records around it shares its own gain.
+    std::optional<Told> Standard;
+    std::optional<Told> Working;
+    std::optional<Told> Heat;
 
-    /// Rounded; the later day takes what the earlier one does not, so that the two add up to the whole.
-    std::int64_t EarlierPart(std::int64_t volume) const
-    {
-        return std::llround(static_cast<long double>(volume) * EarlierSeconds / Seconds);
-    }
+    /// Rounded; the later day takes what the earlier one does not, so that the two add up to the whole. Of
+    /// the standard volume, or of a volume of the hour that goes with it.
+    std::int64_t EarlierPart(std::int64_t volume) const { return EarlierPart(volume, Standard); }
     float EarlierHeat(float heat) const
     {
-        return static_cast<float>(static_cast<long double>(heat) * EarlierSeconds / Seconds);
+        const long double share = Heat && Heat->Whole > 0
+                                      ? Heat->Earlier / Heat->Whole
+                                      : static_cast<long double>(EarlierSeconds) / Seconds;
+        return static_cast<float>(static_cast<long double>(heat) * share);
     }
 
     HourStep Earlier(const HourStep& step) const
     {
         return {.Seconds = EarlierSeconds,
                 .Volume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.Volume})),
-                .WorkingVolume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.WorkingVolume})),
+                .WorkingVolume =
+                    static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.WorkingVolume}, Working)),
                 .Heat = EarlierHeat(step.Heat)};
     }
     HourStep Later(const HourStep& step) const
@@ -75,7 +89,45 @@ struct StepSplit {
                 .WorkingVolume = step.WorkingVolume - earlier.WorkingVolume,
                 .Heat = step.Heat - earlier.Heat};
     }
+
+private:
+    std::int64_t EarlierPart(std::int64_t volume, const std::optional<Told>& told) const
+    {
+        if (told && told->Whole > 0)
+            return std::llround(static_cast<long double>(volume) * told->Earlier / told->Whole);
+        return std::llround(static_cast<long double>(volume) * EarlierSeconds / Seconds);
+    }
 };
+
+/// How the counters of the record stamped `boundary` between `before` and `after` share the step between
+/// them, each where its readings lie in step with the records around it.
+template <typename Hour>
+void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTime boundary, StepSplit& split)
+{
+    if (!steps.KeepsCounters())
+        return;
+    const std::vector<Hour>& hours = steps.Hours();
+    for (int index = before + 1; index < after; ++index) {
+        if (ToDateTime(hours[index].Stamp) != boundary)
+            continue;
+        const HourStep earlier = steps.Between(before, index);
+        const HourStep later = steps.Between(index, after);
+        const HourStep whole = steps.Between(before, after);
+        const auto told = [](long double part, long double rest, long double all) {
+            return part + rest == all ? std::optional(StepSplit::Told{part, all}) : std::nullopt;
+        };
+        if (!earlier.Fault && !later.Fault) {
+            split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
+            split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
+        }
+        if constexpr (requires { hours[index].Heat; }) {
+            // A reading that lies on the way from one record's to the other's gains no more than the whole.
+            if (earlier.Heat <= whole.Heat)
+                split.Heat = StepSplit::Told{earlier.Heat, whole.Heat};
+        }
+        return;
+    }
+}
 
 /// Where the step from the valid record `before` to the one `after` crosses `boundary` with run time for
 /// both sides. A counter fault is no step to share, nor one across a clock that was set back.
@@ -90,7 +142,9 @@ std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int a
     const int later = static_cast<int>(std::min<std::int64_t>(step.Seconds, (to - boundary).count()));
     if (step.Fault || later == step.Seconds)
         return std::nullopt;
-    return StepSplit{.Seconds = step.Seconds, .EarlierSeconds = step.Seconds - later};
+    StepSplit split{.Seconds = step.Seconds, .EarlierSeconds = step.Seconds - later};
+    TellByCounters(steps, before, after, boundary, split);
+    return split;
 }
 
 /// What the step into the valid record at `index` gained within the day of `run`; nothing for the oldest

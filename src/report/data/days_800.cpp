@@ -243,8 +243,9 @@ BuiltReport PrepareDays800Report(const ReportSource& source)
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return {};
-    const QStringList head = BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()),
-                                                period->FirstDay, period->LastDay, period->First);
+    const QStringList head =
+        BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
+                           period->LastDay, period->First, CutEndsOf(source, *period));
     return BillRecords(source, kPagesRules,
                        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
                        PagedDays(source));

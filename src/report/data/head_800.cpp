@@ -155,6 +155,19 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
     return ends;
 }
 
+/// A day that is cut from its hours opens or closes its period with their readings, as its bill does.
+void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
+                 const CounterRange& range, FlowLimit limit)
+{
+    if (!cut.FirstHour && !cut.LastHour)
+        return;
+    const PeriodEnds ofHours = EndsOfHours(hours, cut.FirstHour, cut.LastHour, range, limit);
+    if (cut.FirstHour)
+        ends.Start = ofHours.Start;
+    if (cut.LastHour)
+        ends.End = ofHours.End;
+}
+
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
 {
     const QString symbol = steam ? "М" : "V";
@@ -173,14 +186,21 @@ CounterRange ChannelCounterRange(const sAnswer& answer, const PPDataBlock* membe
     return member ? CounterRangeOf(answer, *member) : CounterRange::Unbounded();
 }
 
+/// The channel's own records hold volumes of the hour, which no counter bound fits; its members' records go
+/// by the bound of a flow that is not known.
+FlowLimit ChannelHoursLimit(const PPDataBlock* member)
+{
+    return member ? FlowLimit{} : FlowLimit{.ChecksVolumes = false};
+}
+
 /// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
-/// transducer's block it is given; none for the channel's own.
+/// transducer's block and slot it is given; none for the channel's own.
 template <typename Archive, typename EndsOf>
 QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int channel, int contractHour,
                         const Archive& own, const PerTransducer<Archive>& members, const EndsOf& endsOf)
 {
     const ChannelFormula formula = answer.Common800.FormulaOf(channel);
-    const PeriodEnds ends = endsOf(own, nullptr);
+    const PeriodEnds ends = endsOf(own, nullptr, std::nullopt);
     QString terms;
     QStringList serials;
     QStringList memberLines;
@@ -198,7 +218,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
         terms += formula.TermOf(transducer);
         serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
         memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
-        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], &block), steam);
+        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], &block, position), steam);
         ++position;
     }
     return QStringList{MeterLine(answer, SummarizeDevice(answer, digits)),
@@ -212,9 +232,11 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 } // namespace
 
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay)
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay, CutEnds cut)
 {
-    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay, CounterRangeOf(answer, answer.PPBlock))};
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay, range)};
+    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, FlowLimitOf(answer));
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -248,12 +270,19 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
 }
 
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
-                                  RecordIndex firstDay, RecordIndex lastDay)
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
 {
-    const int contractHour = firstDay ? answer.pDay800Arch.at(*firstDay).ContractHour : 0;
+    const int contractHour = firstDay        ? answer.pDay800Arch.at(*firstDay).ContractHour
+                             : cut.FirstHour ? cut.OpeningHour
+                                             : 0;
     return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
-                       answer.pDayVChMember, [&](const auto& days, const PPDataBlock* block) {
-                           return EndsOfDays(days, firstDay, lastDay, ChannelCounterRange(answer, block));
+                       answer.pDayVChMember,
+                       [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
+                           const CounterRange range = ChannelCounterRange(answer, block);
+                           PeriodEnds ends = EndsOfDays(days, firstDay, lastDay, range);
+                           TakeCutEnds(ends, slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch, cut,
+                                       range, ChannelHoursLimit(block));
+                           return ends;
                        });
 }
 
@@ -261,11 +290,10 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
                                           RecordIndex firstHour, RecordIndex lastHour)
 {
     return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
-                       answer.pHourVChMember, [&](const auto& hours, const PPDataBlock* block) {
-                           // The channel's own records hold volumes of the hour, which no counter bound fits.
-                           const FlowLimit limit = block ? FlowLimit{} : FlowLimit{.ChecksVolumes = false};
+                       answer.pHourVChMember,
+                       [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
                            return EndsOfHours(hours, firstHour, lastHour, ChannelCounterRange(answer, block),
-                                              limit);
+                                              ChannelHoursLimit(block));
                        });
 }
 

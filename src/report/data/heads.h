@@ -12,9 +12,19 @@ namespace tamiq {
 /// An index into an archive of the answer; none when the archive lacks that end of the period.
 using RecordIndex = std::optional<std::size_t>;
 
-/// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing.
+/// The records of `pHour800Arch` that open and close a period whose first or last day has no sound record
+/// of its own, and is cut from its hours: none where the day has a record, or no hours.
+struct CutEnds {
+    RecordIndex FirstHour;
+    RecordIndex LastHour;
+    int OpeningHour = 0; ///< at which the first day is cut
+};
+
+/// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
+/// `cut` names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay);
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
+                               CutEnds cut = {});
 
 /// From `DailyAvgRecords61`.
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
@@ -27,7 +37,7 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
 // Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
 // position among the members: the first from the daily archives, the second from the hourly ones.
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
-                                  RecordIndex firstDay, RecordIndex lastDay);
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour);
 

@@ -231,6 +231,8 @@ public:
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
     bool IsValid(int index) const { return valid_(index); }
+    /// A virtual channel's records hold volumes of the hour in place of counters.
+    bool KeepsCounters() const { return limit_.ChecksVolumes; }
 
     /// From the valid record before it; nothing for the oldest valid one.
     std::optional<HourStep> To(int index) const

@@ -282,9 +282,16 @@ private:
         });
     }
 
+    /// An hourly report keeps a day without records among days with them, but a report of such days alone
+    /// would be a bill of nothing but "*", which a job would file as done.
+    bool HoldsNoRecord(const BuiltReport& built) const
+    {
+        return std::ranges::all_of(built.Sets, [](const ReportSet& set) { return set.Totals.NoData; });
+    }
+
     bool Deliver(const ReportRecipe& recipe, BuiltReport built, Report& report)
     {
-        if (built.Sets.empty())
+        if (HoldsNoRecord(built))
             return FailedOnPeriod(recipe);
         if (built.Ended == BuiltReport::Outcome::CutShort) {
             Caution(run_,

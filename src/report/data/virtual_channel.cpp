@@ -222,6 +222,87 @@ public:
         return parts;
     }
 
+    /// By slot: the part of a member's step that a day's row takes at an edge of the day, where the
+    /// channel's own step does not cross it.
+    using MemberParts = std::vector<std::optional<std::int64_t>>;
+
+    /// Where a member's step into the channel's record at `index` began before the day that `opens`, what of
+    /// it lies within the day; and where that record `closes` the day and the member's entry of it is no
+    /// record, the part of the member's next step that lies before the day's end. The member's records of the
+    /// day at `dayIndex`, where the recorder closed it, tell the parts, else run time shares them. Empty
+    /// where no member's step crosses an edge.
+    MemberParts MemberPartsAtEdges(int index, DateTime opens, std::optional<DateTime> closes,
+                                   std::optional<int> dayIndex = std::nullopt) const
+    {
+        const std::optional<int> channelBefore = steps_.Valid().Before(index);
+        if ((channelBefore && SplitAt(steps_, *channelBefore, index, opens)) ||
+            (closes && ToDateTime(steps_.Hours()[index].Stamp) != *closes))
+            return {};
+        MemberParts parts(memberSteps_.size());
+        bool any = false;
+        for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
+            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            const CounterRange range = CounterRangeOf(answer_, BlockOf(answer_, slot));
+            const std::vector<sDay800Arch>& days = answer_.pDayVChMember[slot];
+            const std::optional<DayFigures> day = dayIndex && *dayIndex < std::ssize(days)
+                                                      ? std::optional(FiguresOf(days[*dayIndex]))
+                                                      : std::nullopt;
+            const std::optional<int> before = steps.Valid().Before(index);
+            const std::optional<int> next = steps.Valid().After(index);
+            if (!before) {
+                continue;
+            } else if (steps.IsValid(index)) {
+                const std::optional<StepSplit> split = SplitAt(steps, *before, index, opens);
+                if (!split)
+                    continue;
+                const std::optional<HourStep> earlier =
+                    day ? PartUpTo(steps.Hours()[*before], steps.Between(*before, index),
+                                   AtStart(*day, range), range)
+                        : std::nullopt;
+                const std::int64_t whole = VolumeOfMember(slot, index);
+                parts[slot] = whole - (earlier ? std::int64_t{earlier->Volume} : split->EarlierPart(whole));
+            } else if (const std::optional<StepSplit> split =
+                           closes && next ? SplitAt(steps, *before, *next, *closes) : std::nullopt) {
+                const HourStep whole = steps.Between(*before, *next);
+                const std::optional<HourStep> part =
+                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day), range) : std::nullopt;
+                parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
+            }
+            any |= parts[slot].has_value();
+        }
+        return any ? parts : MemberParts{};
+    }
+
+    /// A member's volume of the hour at `index` within the day of `run`: nothing where its entry is no
+    /// record, for the next one carries it, unless `parts` hold its part.
+    std::int64_t MemberVolumeOfRow(std::size_t slot, int index, HourRun run, const MemberParts& parts) const
+    {
+        if (!parts.empty() && parts[slot])
+            return *parts[slot];
+        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+        return steps.IsValid(index) ? VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index))
+                                    : kNotAvailable;
+    }
+
+    /// The channel's volume of the hour at `index` within the day of `run`: its members' where `parts` hold
+    /// any.
+    std::int64_t ChannelVolumeOfRow(int index, HourRun run, const MemberParts& parts)
+    {
+        if (parts.empty())
+            return VolumeWithinDay(steps_, index, run, ChannelVolumeOf(index));
+        std::vector<std::int64_t> volumes;
+        for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot)
+            volumes.push_back(Known(MemberVolumeOfRow(slot, index, run, parts)));
+        return SignedSum(volumes);
+    }
+
+    /// Of a day cut from the hours of `run`.
+    MemberParts MemberPartsOfRun(int index, HourRun run) const
+    {
+        return MemberPartsAtEdges(index, run.Opens,
+                                  index == run.LastIndex ? std::optional(run.Closes()) : std::nullopt);
+    }
+
     std::int64_t SignedSum(const std::vector<std::int64_t>& volumes)
     {
         std::int64_t sum = 0;
@@ -234,7 +315,7 @@ public:
     /// A step that began the day before shows the part of it that the day of `run` takes, or what is not
     /// `earlier` in it.
     void AddHourRow(std::optional<int> index, bool countsFlagB13, HourRun run,
-                    const std::optional<EdgeParts>& earlier = std::nullopt)
+                    const std::optional<EdgeParts>& earlier = std::nullopt, const MemberParts& atEdges = {})
     {
         if (!index || !steps_.IsValid(*index)) {
             set_.SkipRow();
@@ -259,15 +340,9 @@ public:
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
-        row.Qnorm =
-            Low32(earlier ? SignedSum(later) : VolumeWithinDay(steps_, *index, run, ChannelVolumeOf(*index)));
-        // A member's hour without a record has no volume of its own: the next one carries it.
-        AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
-            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-            if (earlier)
-                return later[slot];
-            return steps.IsValid(*index) ? VolumeWithinDay(steps, *index, run, VolumeOfMember(slot, *index))
-                                         : kNotAvailable;
+        row.Qnorm = Low32(earlier ? SignedSum(later) : ChannelVolumeOfRow(*index, run, atEdges));
+        AddRow(std::move(row), [&](std::size_t slot) {
+            return earlier ? later[slot] : MemberVolumeOfRow(slot, *index, run, atEdges);
         });
     }
 
@@ -307,7 +382,11 @@ public:
                 const std::optional<int> before = steps_.Valid().Before(*index);
                 const bool crosses = before && SplitAt(steps_, *before, *index, opens);
                 AddHourRow(index, false, {.Opens = opens},
-                           crosses ? PartsBefore(*before, *index, dayIndex, false) : std::nullopt);
+                           crosses ? PartsBefore(*before, *index, dayIndex, false) : std::nullopt,
+                           MemberPartsAtEdges(*index, opens,
+                                              place + 1 == places.size() ? std::optional(Totals().EndDateTime)
+                                                                         : std::nullopt,
+                                              dayIndex));
                 lastKept = index;
                 continue;
             }
@@ -377,12 +456,16 @@ public:
     {
         for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
             if (steps_.IsValid(index))
-                AddHourRow(index, true, run);
+                AddHourRow(index, true, run, std::nullopt, MemberPartsOfRun(index, run));
         }
         AddClosingRow(run);
         AddHoursAfter(run);
-        const sDayHoursSum sum =
-            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        const sDayHoursSum sum = SumHoursTotalForDay(answer_, run, [&](int index) {
+            const MemberParts parts = index >= run.FirstIndex && index <= run.LastIndex
+                                          ? MemberPartsOfRun(index, run)
+                                          : MemberParts{};
+            return parts.empty() ? ChannelVolumeOf(index) : ChannelVolumeOfRow(index, run, parts);
+        });
         CountHours(run, opens, sum);
         if (atRecordersHour)
             TakeLosses();
@@ -523,8 +606,9 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return {};
-    const QStringList head = BuildReportHead800VCh(source.Answer, source.Options, source.Channel(),
-                                                   period->FirstDay, period->LastDay);
+    const QStringList head =
+        BuildReportHead800VCh(source.Answer, source.Options, source.Channel(), period->FirstDay,
+                              period->LastDay, CutEndsOf(source, *period));
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);

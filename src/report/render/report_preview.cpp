@@ -26,6 +26,11 @@ bool TellIfUnsaved(bool saved, const QString& path, RunView& view)
     return saved;
 }
 
+QString PositionText(int page, int pages, int percent)
+{
+    return QString("Стр. %1 из %2,  %3 %").arg(page).arg(pages).arg(percent);
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(RunView& view, std::function<QString()> reportFolder, QWidget* parent)
@@ -62,45 +67,83 @@ void ReportPreview::ScrollByWheel(int delta)
 QWidget* ReportPreview::MakeButtons()
 {
     auto* const panel = new QWidget;
-    auto* const row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* const rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(6, 4, 6, 4);
+    rows->addLayout(upperRow_ = new QHBoxLayout);
+    rows->addLayout(lowerRow_ = new QHBoxLayout);
     const auto add = [&](const char* name, const char* caption, const char* hint, const auto& action) {
-        auto* const button = new QPushButton(caption);
+        auto* const button = new QPushButton(caption, panel);
         button->setObjectName(name);
         button->setToolTip(hint);
         connect(button, &QPushButton::clicked, this, action);
-        row->addWidget(button);
         return button;
     };
     constexpr int kZoomButtonWidth = 32;
 
-    add("btPrintReport", "Печать", "Распечатать отчет на принтере", [this] { btPrintReportClick(); });
-    add("btExportReportPDF", "PDF", "Сохранить отчет как PDF", [this] { btExportReportPDFClick(); });
-    lblPreviewPosition = new QLabel;
-    lblPreviewPosition->setObjectName("lblPreviewPosition");
-    lblPreviewPosition->setAlignment(Qt::AlignCenter);
-    row->addWidget(lblPreviewPosition, 1);
-    add("btZoomOut", "−", "Уменьшить", [this] { frxPreview1->ZoomBy(-1); })->setFixedWidth(kZoomButtonWidth);
-    add("btZoomIn", "+", "Увеличить", [this] { frxPreview1->ZoomBy(1); })->setFixedWidth(kZoomButtonWidth);
+    outputButtons_ = {
+        add("btPrintReport", "Печать", "Распечатать отчет на принтере", [this] { btPrintReportClick(); }),
+        add("btExportReportPDF", "PDF", "Сохранить отчет как PDF", [this] { btExportReportPDFClick(); }),
+    };
+    zoomButtons_ = {
+        add("btZoomOut", "−", "Уменьшить", [this] { frxPreview1->ZoomBy(-1); }),
+        add("btZoomIn", "+", "Увеличить", [this] { frxPreview1->ZoomBy(1); }),
+    };
+    for (QPushButton* const zoom : zoomButtons_)
+        zoom->setFixedWidth(kZoomButtonWidth);
     btZoomToWidth =
         add("btZoomToWidth", "По ширине", "Страница по ширине окна", [this] { frxPreview1->FitWidth(); });
+    lblPreviewPosition = new QLabel(panel);
+    lblPreviewPosition->setObjectName("lblPreviewPosition");
+    lblPreviewPosition->setAlignment(Qt::AlignCenter);
+    ArrangeButtons(true);
     return panel;
 }
 
-// Beside the calendars there is room for the main buttons only.
+// Where the preview is narrow, as beside the calendars or on a small screen, the position and "По ширине" go
+// under the other buttons.
 void ReportPreview::resizeEvent(QResizeEvent*)
 {
-    constexpr int kWidthOfAllButtons = 480;
-    lblPreviewPosition->setVisible(width() >= kWidthOfAllButtons);
-    btZoomToWidth->setVisible(width() >= kWidthOfAllButtons);
+    if (const bool oneRow = width() >= OneRowWidth(); oneRow != oneRow_)
+        ArrangeButtons(oneRow);
+}
+
+void ReportPreview::ArrangeButtons(bool oneRow)
+{
+    oneRow_ = oneRow;
+    for (QBoxLayout* const row : {upperRow_, lowerRow_}) {
+        while (QLayoutItem* const item = row->takeAt(0))
+            delete item; // not the widget
+    }
+    for (QPushButton* const button : outputButtons_)
+        upperRow_->addWidget(button);
+    if (oneRow)
+        upperRow_->addWidget(lblPreviewPosition, 1);
+    else
+        upperRow_->addStretch(1);
+    for (QPushButton* const button : zoomButtons_)
+        upperRow_->addWidget(button);
+    QBoxLayout* const rest = oneRow ? upperRow_ : lowerRow_;
+    if (!oneRow)
+        rest->addWidget(lblPreviewPosition, 1);
+    rest->addWidget(btZoomToWidth);
+}
+
+/// With room for a position of hundreds of pages.
+int ReportPreview::OneRowWidth() const
+{
+    const QMargins margins = ReportPreviewButtons->layout()->contentsMargins();
+    int width = margins.left() + margins.right() +
+                lblPreviewPosition->fontMetrics().horizontalAdvance(PositionText(999, 999, 400));
+    for (const QPushButton* const button : ReportPreviewButtons->findChildren<QPushButton*>())
+        width += upperRow_->spacing() +
+                 std::clamp(button->sizeHint().width(), button->minimumWidth(), button->maximumWidth());
+    return width;
 }
 
 void ReportPreview::ShowPosition()
 {
-    lblPreviewPosition->setText(QString("Стр. %1 из %2,  %3 %")
-                                    .arg(frxPreview1->CurrentPage() + 1)
-                                    .arg(frxPreview1->PageCount())
-                                    .arg(qRound(frxPreview1->Zoom() * 100)));
+    lblPreviewPosition->setText(PositionText(frxPreview1->CurrentPage() + 1, frxPreview1->PageCount(),
+                                             qRound(frxPreview1->Zoom() * 100)));
 }
 
 void ReportPreview::btPrintReportClick()
@@ -127,9 +170,11 @@ bool SaveReportPdf(const Report& report, const QString& path, RunView& view)
     return TellIfUnsaved(ExportReportPdf(report, path), path, view);
 }
 
-bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
+std::optional<QString> SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
 {
-    return TellIfUnsaved(ExportNewReportPdf(report, path).has_value(), path, view);
+    std::optional<QString> saved = ExportNewReportPdf(report, path);
+    TellIfUnsaved(saved.has_value(), path, view);
+    return saved;
 }
 
 } // namespace tamiq

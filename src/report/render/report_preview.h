@@ -4,10 +4,14 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace tamiq {
 
@@ -29,6 +33,9 @@ protected:
 
 private:
     QWidget* MakeButtons();
+    /// All in one row, or the position and "По ширине" under the others.
+    void ArrangeButtons(bool oneRow);
+    int OneRowWidth() const;
     void ShowPosition();
     void btPrintReportClick();
     void btExportReportPDFClick();
@@ -39,13 +46,18 @@ private:
 
     PagesView* frxPreview1;
     QWidget* ReportPreviewButtons = nullptr;
+    QBoxLayout* upperRow_ = nullptr;
+    QBoxLayout* lowerRow_ = nullptr;
+    std::array<QPushButton*, 2> outputButtons_{};
+    std::array<QPushButton*, 2> zoomButtons_{};
     QLabel* lblPreviewPosition = nullptr;
-    QWidget* btZoomToWidth = nullptr;
+    QPushButton* btZoomToWidth = nullptr;
+    bool oneRow_ = false;
 };
 
 /// Writes the PDF; a failure is shown in an error box.
 bool SaveReportPdf(const Report& report, const QString& path, RunView& view);
-/// The same for a PDF that replaces nothing: see `ExportNewReportPdf`.
-bool SaveNewReportPdf(const Report& report, const QString& path, RunView& view);
+/// The same for a PDF that replaces nothing, and returns the path that it took: see `ExportNewReportPdf`.
+std::optional<QString> SaveNewReportPdf(const Report& report, const QString& path, RunView& view);
 
 } // namespace tamiq

@@ -163,6 +163,34 @@ TEST(SpoiledDays, ShowAsNotAvailableAMeanThatNoSensorGivesAndTheMarkOfAnUnknownV
     EXPECT_EQ(damaged.Day.Totals.VnsItog, kNotAvailable);
 }
 
+// The first or the last record of the month garbled in its run time, counter, volume and temperature is
+// none: the head opens or closes the period with the readings of the day's hours, which its bill takes, for a
+// transducer and for a virtual channel's members alike.
+TEST_P(DamagedDays, OpenAndCloseThePeriodWithTheReadingsOfTheHoursOfADayWhoseRecordIsNone)
+{
+    constexpr int kRunTime = 8;
+    constexpr int kCounter = 24;
+    const Reading& reading = GetParam();
+    for (const int channel : {1, 5}) {
+        SCOPED_TRACE(channel);
+        sim::Meter meter = sim::SampleMeter(reading.Firmware);
+        ReportRun intact(meter, reading.Link, channel);
+        const ReportSet month = intact.Over(At(3, 1), At(3, 31)).Daily();
+        for (const sim::Time closed : {At(3, 2, 10), At(4, 1, 10)}) {
+            SCOPED_TRACE(sim::Stamp(closed).Day);
+            meter.DamagedDays = {{.Closed = closed,
+                                  .Spoiled = {{kRunTime, {0x3D, 0x91, 0xE7, 0x5A}},
+                                              {kCounter, {0xC4, 0x0B, 0x7E, 0x93}},
+                                              {kDayVolume, {0x12, 0x34, 0x56, 0x78}},
+                                              {kKelvin, {0x9A, 0xBC, 0xDE, 0xF0}}}}};
+            ReportRun damaged(meter, reading.Link, channel);
+            const ReportSet set = damaged.Over(At(3, 1), At(3, 31)).Daily();
+            EXPECT_EQ(set.HeadLines, month.HeadLines);
+            EXPECT_EQ(TotalsOf(set.Totals), TotalsOf(month.Totals));
+        }
+    }
+}
+
 // 30 minutes without power at 03:00 under a contract of 1200 m³/h, which became 600 at 05:00: the recorder
 // bills 600 m³, and so does the row's НС0, which its hours bill each at its own contract.
 TEST(DailyReport800, BillsTheDowntimeOfADayUnderTheContractOfItsHour)

@@ -274,6 +274,50 @@ TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderC
     EXPECT_EQ(set.Totals.VnuItog, 2600);
 }
 
+// The record of the reporting hour whose run time alone is wrong, by spoilt bytes or by a counter that ran
+// ahead for that one reading, still read the counters at the day's edge: they share the step across it, and
+// not its run time. The flow triples in the hour before the edge, so that a share by run time would move gas
+// between the days.
+TEST(DayEdgesOfABadRunTime, ShareTheStepAcrossTheRecordOfTheReportingHourByItsCounters)
+{
+    const Case kRecorders[] = {{"800 at its hour", 850, {}},
+                               {"800 at 0", 850, 0},
+                               {"400 at its hour", 450, {}},
+                               {"400 at 23", 450, 23},
+                               {"heat meter", 655, {}}};
+    const std::pair<const char*, std::function<void(sim::Meter&, sim::Time)>> kDamages[] = {
+        {"run time spoilt",
+         [](sim::Meter& meter, sim::Time edge) {
+             meter.DamagedHours = {{.Hour = edge, .Spoiled = {{5, {0x9C, 0xE2, 0x4F, 0x1D}}}}};
+         }},
+        {"run time 1000 h ahead in one reading",
+         [](sim::Meter& meter, sim::Time edge) {
+             meter.RunTimeSets = {{edge - 30min, 1000 * 3600}, {edge + 30min, -1000 * 3600}};
+         }},
+    };
+    for (const Case& each : kRecorders) {
+        SCOPED_TRACE(each.Name);
+        sim::Meter meter = SteadyMeter(each.Firmware);
+        const sim::Time edge = March(12, each.Hour());
+        meter.PP(1).Varying = [edge](sim::Time hour) {
+            return hour == edge - 1h ? sim::Conditions{.Flow = 300, .WorkingFlow = 150} : sim::Conditions{};
+        };
+        const Reports intact = ReportsOf(meter, each.UserHour);
+        for (const auto& [name, damage] : kDamages) {
+            SCOPED_TRACE(name);
+            sim::Meter damaged = meter;
+            damage(damaged, edge);
+            const Reports reports = ReportsOf(damaged, each.UserHour);
+            ASSERT_EQ(reports.Daily.Rows.size(), intact.Daily.Rows.size());
+            for (std::size_t day = 0; day < intact.Daily.Rows.size(); ++day)
+                EXPECT_EQ(DayOf(reports.Daily.Rows[day]), DayOf(intact.Daily.Rows[day])) << day;
+            ASSERT_EQ(reports.Hourly.size(), intact.Hourly.size());
+            for (std::size_t day = 0; day < intact.Hourly.size(); ++day)
+                EXPECT_EQ(RowsAndTotalsOf(reports.Hourly[day]), RowsAndTotalsOf(intact.Hourly[day])) << day;
+        }
+    }
+}
+
 /// A virtual channel's own totals and its members' measured and billed volumes. Each day's rows add up to its
 /// measured volume and run time, and each member's to its own.
 Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
@@ -335,6 +379,43 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
         if (hour) {
             EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
         }
+    }
+}
+
+/// Each row's channel volume and its members' columns.
+std::vector<Numbers> ChannelRowsOf(const ReportSet& set)
+{
+    std::vector<Numbers> rows;
+    for (const Row& row : set.Rows)
+        rows.push_back({row.Qnorm, row.PPQnu[0], row.PPQnu[1]});
+    return rows;
+}
+
+// A member whose entry of the record that closes the channel's day is erased carries its gas into the next
+// hour: the rows of both days show each its part of the member's step, and the channel's volume is its
+// members' sum. Where the recorder closed the day, its records tell the parts, and so every row is the intact
+// one; at a user's hour run time shares the step, and the days' rows still add up to their totals. Transducer
+// 1 measures 300 m³/h in the hour before the edge and 100 after it, so that a share by run time differs.
+TEST(DayEdgesOfAVirtualChannel, ShareAMembersStepAcrossItsErasedEntryOfTheReportingHour)
+{
+    constexpr int kSum = 5;
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        sim::Meter meter = SteadyMeter(860, 2);
+        meter.Formulas = {0x0A};
+        const sim::Time edge = March(12, hour.value_or(10));
+        meter.PP(1).Varying = [edge](sim::Time begins) {
+            return sim::Conditions{.Flow = begins == edge - 1h ? 300.0 : 100.0};
+        };
+        const std::vector<ReportSet> intact = ReportsOf(meter, hour, kSum).Hourly;
+        meter.DamagedHours = {{.Hour = edge, .Transducer = 1}};
+        const std::vector<ReportSet> damaged = ReportsOf(meter, hour, kSum).Hourly;
+        EXPECT_EQ(ChannelBillOf(damaged), ChannelBillOf(intact));
+        if (hour)
+            continue;
+        ASSERT_EQ(damaged.size(), intact.size());
+        for (std::size_t day = 0; day < intact.size(); ++day)
+            EXPECT_EQ(ChannelRowsOf(damaged[day]), ChannelRowsOf(intact[day])) << day;
     }
 }
 

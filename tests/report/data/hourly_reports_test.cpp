@@ -270,8 +270,11 @@ TEST(HourlyReport400, TakesTheCommonBlocksHourWhenNoDayAnswers)
     sim::Meter meter(470);
     meter.ReportHour = 7;
     meter.Clock = March(21);
-    const std::vector<ReportSet> sets = ReportRun(meter, Rtu).Over(March(20), March(20)).Hourly();
-    EXPECT_EQ(sets.at(0).Totals.StartDateTime, March(20, 7));
+    // A report of that day alone bills nothing, and the run fails; its day starts at that hour all the same.
+    ReportRun run(meter, Rtu);
+    EXPECT_FALSE(BuildHoursReport(run.Over(March(20), March(20)).Context, run.Report));
+    EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoHourlyData);
+    EXPECT_EQ(PrepareHours400ExtReport(run.Source()).Sets.at(0).Totals.StartDateTime, March(20, 7));
 }
 
 TEST(HourlyReport400, TurnsToThePagesWhenTheRequestsMixUpMinutesAndSeconds)

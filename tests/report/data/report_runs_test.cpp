@@ -113,6 +113,60 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
     EXPECT_EQ(unattended.View.Faults.filter("Отчетный час должен быть от 0 до 23").size(), 1);
 }
 
+TEST(ReportRuns, FailAnHourlyReportOfAPeriodThatHoldsNoRecordBeforeTheArchiveAsAfterIt)
+{
+    // The meter's hours span 1 March 10:00 to 4 March 10:00. A job must not file a bill of "*" as done.
+    sim::Meter channels(850, 2);
+    channels.Formulas[0] = 0x0A;
+    const struct {
+        sim::Meter Meter;
+        ConnectionCode Link;
+        int Channel;
+        std::optional<int> UserHour;
+        const char* Span;
+    } cases[] = {
+        {sim::Meter(850), Rtu, 1, {}, "записи с 01.03.2024 по 04.03.2024"},
+        {sim::Meter(850), Fl2Recorder, 1, 10, "записи с 01.03.2024 по 04.03.2024"},
+        {sim::Meter(860), Rtu, 1, {}, "нет записей"},
+        {sim::Meter(987), Fl2Recorder, 1, 0, "записи с 01.03.2024 по 04.03.2024"},
+        {sim::Meter(450), Rtu, 1, {}, "записи с 01.03.2024 по 04.03.2024"},
+        {sim::Meter(470), Rtu, 1, {}, "нет записей"},
+        {channels, Rtu, 5, {}, "записи с 01.03.2024 по 04.03.2024"},
+        {channels, Fl2Recorder, 5, 0, "записи с 01.03.2024 по 04.03.2024"},
+    };
+    const std::pair<sim::Time, sim::Time> periods[] = {
+        {sim::At(2024, 2, 20), sim::At(2024, 2, 24)},
+        {sim::At(2020, 1, 1), sim::At(2020, 1, 5)},
+        {March(20), March(21)},
+    };
+    for (const auto& each : cases) {
+        for (const auto& [from, to] : periods) {
+            ReportRun run(each.Meter, each.Link, each.Channel);
+            run.Over(from, to).AtUserHour(each.UserHour).Report.FileName = "last";
+            SCOPED_TRACE(QString("%1 ПП%2 %3")
+                             .arg(each.Meter.Firmware)
+                             .arg(each.Channel)
+                             .arg(FormatDate(from))
+                             .toStdString());
+            EXPECT_FALSE(BuildHoursReport(run.Context, run.Report)) << run.Log().toStdString();
+            EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoHourlyData);
+            EXPECT_EQ(ColumnOf(*run.Request.ActionLogGrid, kLogDetail).last(),
+                      ErrorDetail(ErrorCode::NoHourlyData, 0) +
+                          QString(" (запрошен период %1 - %2, в архиве %3)")
+                              .arg(FormatDate(from), FormatDate(to), each.Span));
+            EXPECT_EQ(run.Report.FileName, "last");
+        }
+
+        // A period that reaches into the archive keeps its days without records.
+        ReportRun run(each.Meter, each.Link, each.Channel);
+        run.Over(sim::At(2024, 2, 28), March(1)).AtUserHour(each.UserHour);
+        const std::vector<ReportSet> sets = run.Hourly();
+        ASSERT_EQ(sets.size(), 3U);
+        EXPECT_TRUE(sets[0].Totals.NoData && sets[1].Totals.NoData);
+        EXPECT_FALSE(sets[2].Totals.NoData);
+    }
+}
+
 // Where the run read no transducer's block, its report is named after the number that names its text files.
 TEST(ReportRuns, NameTheReportAfterTheNumberThatTheRunRead)
 {

@@ -254,16 +254,20 @@ TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
 }
 
 // A day without records measured nothing, and each member bills it as downtime at its contract of 150 m³/h.
+// The report holds a day with records too, as one of days without them alone is refused.
 TEST_F(ReportPages, AVirtualChannelsDayWithoutRecordsShowsWhatEachMemberBills)
 {
     sim::Meter meter(850, 2);
     meter.Formulas = {0x0A};
     meter.Outage(test::March(1, 21, 30), test::March(2, 22, 30));
     test::ReportRun run(meter, ConnectionCode::RecorderDump, 5);
-    run.Over(test::March(1), test::March(1)).AtUserHour(22).Hourly();
-    EXPECT_THAT(Pages(run.Report), ElementsAre(AllOf(Says("\n+ ПП1 № 1001 * 1440 3600 0 0 0 3600 0 3600\n"),
-                                                     Says("\n+ ПП2 № 1002 * 1440 3600 0 0 0 3600 0 3600\n"),
-                                                     Says("\nКанал * * 7200 0 7200\n"))));
+    run.Over(test::March(1), test::March(2)).AtUserHour(22).Hourly();
+    const QStringList pages = Pages(run.Report);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0], AllOf(Says("(01.03.24 22:00 - 02.03.24 22:00)"),
+                                Says("\n+ ПП1 № 1001 * 1440 3600 0 0 0 3600 0 3600\n"),
+                                Says("\n+ ПП2 № 1002 * 1440 3600 0 0 0 3600 0 3600\n"),
+                                Says("\nКанал * * 7200 0 7200\n")));
 }
 
 TEST_F(ReportPages, ADeviceReportListsItsTablesUnderTheirCaptions)
@@ -337,6 +341,34 @@ TEST_F(ReportPages, ThePreviewScrollsZoomsAndExports)
     view.ChosenFile = path;
     click("btExportReportPDF");
     EXPECT_EQ(test::PdfPages(path).size(), 3);
+}
+
+// As on a screen 800 pixels wide, at the window's least width and beside the calendars on a screen 1024 wide.
+TEST_F(ReportPages, ThePreviewKeepsEveryButtonAndThePositionWholeAndApartWhereItIsNarrow)
+{
+    test::RecordingView view;
+    ReportPreview preview(view, [this] { return folder.path(); });
+    preview.show();
+    preview.ShowReport(std::make_shared<Report>(MakeReport(ReportForm::frxKX800Report, 40)));
+    const QWidget& panel = *preview.findChild<QWidget*>("ReportPreviewButtons");
+    for (const int width : {800, 392, 350, 272}) {
+        SCOPED_TRACE(width);
+        preview.resize(width, 600);
+        QApplication::processEvents(); // the layouts
+        QList<QRect> taken;
+        for (const QWidget* const control : panel.findChildren<QWidget*>()) {
+            const std::string name = control->objectName().toStdString();
+            const QRect place(control->mapTo(&preview, QPoint()), control->size());
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_TRUE(preview.rect().contains(place)) << name;
+            EXPECT_GE(control->width(), std::min(control->sizeHint().width(), control->maximumWidth()))
+                << name;
+            for (const QRect& other : taken)
+                EXPECT_FALSE(other.intersects(place)) << name;
+            taken << place;
+        }
+    }
+    EXPECT_THAT(preview.findChild<QLabel*>("lblPreviewPosition")->text(), Says("Стр. 1 из"));
 }
 
 } // namespace

@@ -133,6 +133,16 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
     if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None) ||
         (damage->Transducer != 0 && damage->Transducer != transducer))
         return record;
+    if (!damage->Spoiled.empty()) {
+        const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
+        if ((damage->Transducer == 0) == (stamp == StampOf::None))
+            return record;
+        for (const auto& [at, bytes] : damage->Spoiled) {
+            for (int i = 0; i < std::ssize(bytes) && at + i < size; ++i)
+                record.U8(at + i, bytes[i]);
+        }
+        return record;
+    }
     if (damage->Shown) {
         record.Minute(0, *damage->Shown);
         return stamp == StampOf::Bcd ? record.ToBcd(0, 5) : record;

@@ -1,8 +1,8 @@
 #include "report/data/report_run.h"
 #include "sim/sample_meter.h"
 
-// Records that a recorder's ring holds twice, or that bear the date of the record beside them. Where the
-// ring holds the hours of a day whose record is none, no reading is lost, and every bill is that of the
+// Records that a recorder's ring holds twice, or that bear the date or time of the record beside them. Where
+// the ring holds the hours of a day whose record is none, no reading is lost, and every bill is that of the
 // intact memory.
 namespace tamiq {
 namespace {
@@ -131,6 +131,28 @@ TEST(RepeatedDays800, TakeARecordDatedAwayFromItsNeighboursForNone)
     }
     EXPECT_TRUE(damaged.Rows[9].NoData);
 }
+
+class RepeatedHours : public testing::TestWithParam<Reading> {};
+
+// An hour's record written twice is one hour, also at midnight and at the recorder's hour. One stamped an
+// hour late or early, as the record after or before it, closes the hour that its run time tells: no hour is
+// billed twice or lost, and every row shows the hour that it closes.
+TEST_P(RepeatedHours, BillEachHourOnce)
+{
+    sim::Meter meter = sim::SampleMeter(GetParam().Firmware);
+    const Bills intact = BillsOf(meter, GetParam(), March(23), March(26));
+    meter.HoursWrittenTwice = {March(23, 14), March(25, 10), March(26, 0)};
+    meter.DamagedHours = {{March(24, 23), March(25, 0)}, {March(27, 0), March(26, 23)}};
+    EXPECT_EQ(BillsOf(meter, GetParam(), March(23), March(26)), intact);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RepeatedHours,
+                         testing::Values(Reading{"400", 450}, Reading{"400_at_23", 450, RecorderDump, 1, 23},
+                                         Reading{"800", 812}, Reading{"800_at_0", 812, RecorderDump, 1, 0},
+                                         Reading{"800_at_23", 812, RecorderDump, 1, 23},
+                                         Reading{"900_at_10", 987, RecorderDump, 1, 10},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_at_0", 812, RecorderDump, 5, 0}));
 
 } // namespace
 } // namespace tamiq

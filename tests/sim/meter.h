@@ -229,6 +229,10 @@ struct Meter {
     std::vector<CounterSet> RunTimeSets;
     std::vector<HourDamage> DamagedHours;
     std::vector<DayDamage> DamagedDays;
+    /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
+    /// two places one after the other, and the records after it one place further on.
+    std::vector<Time> HoursWrittenTwice;
+    std::vector<Time> DaysWrittenTwice;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

@@ -55,6 +55,33 @@ bool HoldsSoundVolumes(const sDayCalEntry& calendar, const sDayPPEntry& day, Flo
     return within(day.Q) && within(day.Qns2) && (IsNotAvailable(day.Vns) || within(day.Vns));
 }
 
+/// A record that the recorder wrote twice follows itself in the ring: the copy closes no day of its own.
+bool IsACopy(const std::vector<sDay800Arch>& days, int index)
+{
+    if (index == 0)
+        return false;
+    const sDay800Arch& before = days[index - 1];
+    const sDay800Arch& day = days[index];
+    return before.Stamp == day.Stamp && before.ContractHour == day.ContractHour && before.Tnar == day.Tnar &&
+           before.V == day.V && before.Q == day.Q;
+}
+
+/// A fault may date a record away from the records beside it while they are in order.
+bool IsAStray(const std::vector<sDay800Arch>& days, int index)
+{
+    const auto nearest = [&days, index](int direction) -> std::optional<Date> {
+        for (int other = index + direction; other >= 0 && other < std::ssize(days); other += direction) {
+            if (const std::optional<Date> date = DateOf(days[other].Stamp))
+                return date;
+        }
+        return std::nullopt;
+    };
+    const std::optional<Date> date = DateOf(days[index].Stamp);
+    const std::optional<Date> before = nearest(-1);
+    const std::optional<Date> after = nearest(1);
+    return date && before && after && *before < *after && (*date < *before || *date > *after);
+}
+
 template <typename Day>
 DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 {
@@ -95,8 +122,15 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
 
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel)
 {
-    for (ReportDay<int>& day : days)
-        std::erase_if(day.Found, [&](int index) { return !IsSoundDay(answer, channel, index); });
+    const std::vector<sDay800Arch>& records = answer.pDay800Arch;
+    for (ReportDay<int>& day : days) {
+        std::erase_if(day.Found, [&](int index) {
+            return !IsSoundDay(answer, channel, index) || IsACopy(records, index) || IsAStray(records, index);
+        });
+        // Of records that differ while they bear one date, none tells which is the day's.
+        if (day.Found.size() > 1)
+            day.Found.clear();
+    }
 }
 
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors)

@@ -33,7 +33,9 @@ struct DayFigures {
 /// own times and every member's volumes are.
 bool IsSoundDay(const sAnswer& answer, int channel, int index);
 
-/// Leaves out the records of `pDay800Arch` that are no records.
+/// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
+/// of the record before it, one dated away from the records beside it, and all of the records that bear one
+/// date but differ.
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel);
 
 /// Without run time a day has no means, nor where its sensors cannot give them.

@@ -18,8 +18,9 @@
 namespace tamiq {
 
 /// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest,
-/// its transducer's entry was not erased and, where the records beside it are in order, it lies between
-/// them. One that is not adds nothing, and the hours around it are taken across it.
+/// its transducer's entry was not erased, it is no copy of the record before it and, where the records beside
+/// it are in order, it lies between them. One that is not adds nothing, and the hours around it are taken
+/// across it.
 template <typename Hour>
 class ValidHours {
 public:
@@ -86,7 +87,7 @@ private:
         if (verdict == Verdict::Unknown) {
             const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
             verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
-                              !IsErasedEntry(hours_[index]) && !IsAStray(index, *time)
+                              !IsErasedEntry(hours_[index]) && !IsACopy(index) && !IsAStray(index, *time)
                           ? Verdict::Timed
                           : Verdict::Untimed;
         }
@@ -101,6 +102,14 @@ private:
         if constexpr (requires { hour.Vru; })
             return hour.V == kErased && hour.Vru == kErased;
         return false;
+    }
+
+    /// A record that the recorder wrote twice follows itself in the ring, at the same time and run time: the
+    /// copy closes no hour of its own.
+    bool IsACopy(int index) const
+    {
+        return index > 0 && hours_[index - 1].Stamp == hours_[index].Stamp &&
+               hours_[index - 1].Tnar == hours_[index].Tnar;
     }
 
     /// A clock fault may stamp one record a day away, or in 2000, while the records beside it go on in order:

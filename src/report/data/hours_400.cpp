@@ -67,10 +67,10 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
 }
 
 /// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
-/// way that nothing explains is billed as an hour without a record.
-ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
+/// way that nothing explains is billed as an hour without a record. The caller has taken the `steps` of
+/// `pHour400Arch` once for all its days.
+ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run)
 {
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (!steps.IsValid(index))
             continue;
@@ -172,10 +172,11 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
             BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
     };
     const DateTime until = BillableUntil(answer);
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer)), until,
+        CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, run);
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps, run);
         },
         [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer, until); });
 }

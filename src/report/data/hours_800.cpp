@@ -193,12 +193,12 @@ void AddCutHour(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour
 /// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
 enum class CutLosses { Unknown, AsRecorded };
 
-ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens,
-                    CutLosses losses = CutLosses::Unknown)
+/// From the `steps` of `pHour800Arch`, which the caller has taken once for all its days.
+ReportSet CutDaySet(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                    HourRun run, DateTime opens, CutLosses losses = CutLosses::Unknown)
 {
     const sAnswer& answer = source.Answer;
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
         if (steps.IsValid(index))
             AddCutHour(set, answer, answer.pHour800Arch[index], StepWithinDay(steps, index, run),
@@ -235,7 +235,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                TransducerOf(source.Channel()), run.FirstIndex,
                                                ClosingIndex(run), run.FirstIndex));
-    return CutDaySet(std::move(set), source, run, opens, CutLosses::AsRecorded);
+    return CutDaySet(std::move(set), source, kept.Steps(), run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace
@@ -282,10 +282,12 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
                                                              first));
     };
     const DateTime until = BillableUntil(source.Answer);
+    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
     return SetsOfDays(
-        CutHours(source.Options, source.Answer.pHour800Arch, hour, until, FlowLimitOf(source.Answer)), until,
+        CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, run, AtHour(day, hour));
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, steps, run,
+                             AtHour(day, hour));
         },
         [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(); });
 }

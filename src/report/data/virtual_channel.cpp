@@ -605,6 +605,26 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     return {{set.Close(records[period->Last].Tnar)}};
 }
 
+bool ChannelDaysNeedHours(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const std::vector<MemberTotals> members = MembersOf(source);
+    return PagedDaysNeedHours(source, [&](int index) {
+        const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
+        for (std::size_t slot = 0; slot < members.size(); ++slot) {
+            const auto flowAt = [&](double runtime) {
+                return GetChannelConstantsAtTime(answer.Common800, answer.pConstArch32PP[slot],
+                                                 members[slot].Transducer, runtime)
+                    .Flow;
+            };
+            if (HasTwoContracts(FiguresOf(answer.pDayVChMember[slot].at(index)), channel.RuntimeStart(),
+                                channel.RuntimeEnd(), flowAt))
+                return true;
+        }
+        return false;
+    });
+}
+
 BuiltReport PrepareHours800VChReport(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;

@@ -175,7 +175,7 @@ public:
                             .Qnorm = Low32(day.Q),
                             .TimeRuntime = TimeToHours(day.Tnar),
                             .TimeOn = day.Ton};
-        set_.TakeFlags(row, day.FlagA, day.FlagB);
+        set_.TakeFlags(row, FieldBounds::Marks(day.FlagA), FieldBounds::Marks(day.FlagB));
         AddRow(std::move(row), [&](std::size_t slot) { return answer_.pDayVChMember[slot].at(index).Q; });
     }
 

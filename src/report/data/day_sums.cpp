@@ -18,18 +18,24 @@ void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
     }
 }
 
-/// Visits what each record of a run books in its own hour, also where it is no reading for its counters.
-/// `counts` is false for a record whose step is a fault: its hour is billed as one without a record, which
-/// keeps its flags alone.
+/// Visits the records of a run as `WalkRun` does, and besides them those that are no reading for their
+/// counters, which book their own hours but gain nothing: they come without a step, and not `valid`.
 template <typename Hour, typename Visit>
-void WalkBookings(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+void WalkRecords(const HourSteps<Hour>& steps, HourRun run, Visit visit)
 {
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (!steps.IsRecord(index))
-            continue;
-        const std::optional<HourStep> step = steps.IsValid(index) ? steps.To(index) : std::nullopt;
-        visit(index, steps.BookingsOf(index), !(step && step->Fault));
+        if (steps.IsValid(index))
+            visit(index, StepWithinDay(steps, index, run), true);
+        else if (steps.IsNoReadingForCounters(index))
+            visit(index, std::nullopt, false);
     }
+}
+
+/// What a record books counts but where the step into it is a fault: its hour is billed as one without a
+/// record.
+constexpr bool CountsBookings(const std::optional<HourStep>& step)
+{
+    return !(step && step->Fault);
 }
 
 /// The time that a run must account for with its run time; what the run time lacks of it is downtime. It is
@@ -64,9 +70,9 @@ template <typename Hour>
 sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
 {
     sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
-    WalkRun(steps, run,
-            [&](int, const std::optional<HourStep>& step) { sum.RunSeconds += step ? step->Seconds : 0; });
-    WalkBookings(steps, run, [&](int, const Bookings& booked, bool) {
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        sum.RunSeconds += step ? step->Seconds : 0;
+        const Bookings booked = steps.BookingsOf(index);
         sum.FlagA |= booked.FlagA;
         sum.FlagB |= booked.FlagB;
     });
@@ -112,19 +118,18 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
     sum.VrabEnd = hours[run.LastIndex].Vru;
     WeightedMean pressure(sensors.Kilopascals);
     WeightedMean temperature(sensors.Kelvin);
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
         const Hour& hour = hours[index];
         const HourStep gained = step.value_or(HourStep{});
         if (gained.Fault)
+            return;
+        GrowIfKnown(sum.Vns2Sum, steps.BookingsOf(index).Ns2Volume.value_or(0));
+        if (!valid)
             return;
         sum.VnormDelta += gained.Volume;
         sum.VrabDelta += gained.WorkingVolume;
         pressure.Add(gained.Seconds, hour.P);
         temperature.Add(gained.Seconds, hour.T);
-    });
-    WalkBookings(steps, run, [&](int, const Bookings& booked, bool counts) {
-        if (counts)
-            GrowIfKnown(sum.Vns2Sum, booked.Ns2Volume.value_or(0));
     });
     // The part of the next record's step that lies in the day was measured at that record's means.
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
@@ -248,14 +253,14 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     int ns1Seconds = 0;
     int ns2Seconds = 0;
     float offVolume = 0;
-    WalkBookings(steps, run, [&](int, const Bookings& booked, bool counts) {
-        if (counts) {
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+        if (CountsBookings(step)) {
+            const Bookings booked = steps.BookingsOf(index);
             ns1Seconds += booked.Ns1Seconds.value_or(0);
             ns2Seconds += booked.Ns2Seconds.value_or(0);
         }
-    });
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>&) {
-        GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
+        if (valid)
+            GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
     });
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
@@ -287,8 +292,8 @@ sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBi
     const std::vector<sHour800Arch>& hours = steps.Hours();
     sDayHoursSum sum = SumMeasurements(steps, hours, run, sensors);
     int ns1Seconds = 0;
-    WalkBookings(steps, run, [&](int, const Bookings& booked, bool counts) {
-        ns1Seconds += counts ? booked.Ns1Seconds.value_or(0) : 0;
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        ns1Seconds += CountsBookings(step) ? steps.BookingsOf(index).Ns1Seconds.value_or(0) : 0;
     });
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 

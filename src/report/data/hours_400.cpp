@@ -92,8 +92,8 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
         } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
             // Its readings and run time are not available: the next valid record takes their step.
             sDay800ReportCD row = StoredHourRow(answer.pHour400Arch[index], sensors, booked);
-            row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = row.Heat = row.HeatCounter =
-                kNotAvailable;
+            row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
+            row.Heat = row.HeatCounter = kNoMean;
             row.Tns0 = row.Vns0 = 0;
             AddHour(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
         }

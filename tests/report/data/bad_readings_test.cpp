@@ -431,6 +431,16 @@ TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
                      }});
     cases.push_back({"run time 1000 h ahead in one reading of a day whose record is lost", loseDay,
                      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
+    // The record keeps what it books: the member's НС1 time and НС2 volume of that hour.
+    const auto book = [](sim::Meter& meter) {
+        meter.Event(March(2, 14), March(2, 14, 15), sim::kSensorFailure);
+        meter.Event(March(2, 14, 20), March(2, 14, 50), sim::kTemperatureOutOfRange);
+    };
+    cases.push_back({"counter 20,000 m³ low in an hour that books НС1 and НС2", book, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                     }});
+    cases.push_back({"run time 1000 h ahead in one reading of an hour that books НС1 and НС2", book,
+                     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
     cases.push_back({"run time half an hour ahead before an outage",
                      [](sim::Meter& meter) { meter.Outage(March(3, 3), March(3, 3, 30)); },
                      [](sim::Meter& meter) {

@@ -51,7 +51,7 @@ bool HasSoundRunTime(const sDayCalEntry& day)
 bool HoldsSoundFields(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
 {
     const int seconds = HoursOfDay(calendar) * kSecondsPerHour;
-    const FieldBounds bounds{.Seconds = seconds + kSecondsPerMinute, .MostVolume = limit.MostVolume(seconds)};
+    const FieldBounds bounds = FieldBounds::Over(seconds, seconds, limit);
     if (!bounds.Time(calendar.Tns0 * kSecondsPerMinute) || !bounds.Time(day.Tns1 * kSecondsPerMinute))
         return false;
     if (!limit.ChecksVolumes)

@@ -225,7 +225,7 @@ struct Sensors {
 /// to no sum, while the record's other fields stay.
 struct Bookings {
     std::optional<int> Ns1Seconds; ///< НС1 of the 700 to 900 families, НС of the 400
-    std::optional<int> Ns2Seconds; ///< НС2 of the 400 family's firmware that keeps its time
+    std::optional<int> Ns2Seconds; ///< НС2 of the 400 family, where its firmware keeps the time
     std::optional<double> Ns2Volume;
     std::uint8_t FlagA = 0;
     std::uint16_t FlagB = 0;
@@ -242,7 +242,8 @@ struct FieldBounds {
     std::int64_t Seconds = kSecondsPerHour;
     double MostVolume = kVolumeCounterWrap / 2.0;
 
-    /// The span of a record that follows another by `clock` seconds of the clock, or by `longest` at most.
+    /// The span of a record that follows another by `clock` seconds of the clock, and by `longest` at most
+    /// where the clock was set between them.
     static FieldBounds Over(std::int64_t clock, std::int64_t longest, const FlowLimit& limit)
     {
         // A record keeps its time in whole minutes.

@@ -46,12 +46,17 @@ bool HasSoundRunTime(const sDayCalEntry& day)
     return std::isfinite(day.Ton) && day.Ton >= 0 && day.Ton <= HoursOfDay(day) + kSlackHours;
 }
 
-bool HoldsSoundVolumes(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+/// Its times of abnormal situations last no longer than its day, and its volumes lie within what the meter
+/// could pass in it.
+bool HoldsSoundFields(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
 {
+    const int seconds = HoursOfDay(calendar) * kSecondsPerHour;
+    const FieldBounds bounds = FieldBounds::Over(seconds, seconds, limit);
+    if (!bounds.Time(calendar.Tns0 * kSecondsPerMinute) || !bounds.Time(day.Tns1 * kSecondsPerMinute))
+        return false;
     if (!limit.ChecksVolumes)
         return true;
-    const double most = limit.MostVolume(HoursOfDay(calendar) * kSecondsPerHour);
-    const auto within = [most](std::uint32_t volume) { return volume <= most; };
+    const auto within = [&bounds](std::uint32_t volume) { return bounds.Volume(volume).has_value(); };
     return within(day.Q) && within(day.Qns2) && (IsNotAvailable(day.Vns) || within(day.Vns));
 }
 
@@ -97,8 +102,8 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
             .Tns1 = day.Tns1,
             .Vns = IsNotAvailable(day.Vns) ? kNotAvailable : Low32(day.Vns + day.Qns2),
             .Vns2 = Low32(day.Qns2),
-            .FlagA = day.FlagA,
-            .FlagB = day.FlagB};
+            .FlagA = FieldBounds::Marks(day.FlagA),
+            .FlagB = FieldBounds::Marks(day.FlagB)};
 }
 
 } // namespace
@@ -109,12 +114,12 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
     if (!HasSoundRunTime(day))
         return false;
     if (!IsVirtualChannel(channel))
-        return HoldsSoundVolumes(day, day, FlowLimitOf(answer));
+        return HoldsSoundFields(day, day, FlowLimitOf(answer));
     const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
     for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pDayVChMember.size(); ++slot) {
         const std::vector<sDay800Arch>& member = answer.pDayVChMember[slot];
         if (std::ssize(member) > index &&
-            !HoldsSoundVolumes(day, member[index], FlowLimitOf(answer, blocks[slot])))
+            !HoldsSoundFields(day, member[index], FlowLimitOf(answer, blocks[slot])))
             return false;
     }
     return true;

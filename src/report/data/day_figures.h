@@ -27,8 +27,9 @@ struct DayFigures {
     int SecondsOn() const;
 };
 
-/// A daily record is one when its run time is a number within its day and its volumes lie within what the
-/// meter could pass in that day; its date is checked where the days are sorted. One that is not adds
+/// A daily record is one when its run time is a number within its day, its times of abnormal situations
+/// last no longer than its day, and its volumes lie within what the meter could pass in that day; its date is
+/// checked where the days are sorted. Its flags of all ones are none. One that is not adds
 /// nothing, and its day is billed as one whose record was lost. A virtual channel's record is one when its
 /// own times and every member's volumes are.
 bool IsSoundDay(const sAnswer& answer, int channel, int index);

@@ -174,7 +174,7 @@ public:
     std::optional<DayBill> HoursBillAt(int index) const
     {
         std::vector<int> kept = KeptHoursOf(source_.Answer, records_[index]);
-        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsValid(hour); });
+        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsRecord(hour); });
         if (kept.empty())
             return std::nullopt;
         const double end = TimeToHours(records_[index].Tnar);

@@ -126,15 +126,25 @@ Fields DayEntry(const Period& day, const Figures& pp, RingPosition firstGas, Rin
 /// How an hour's record keeps its time.
 enum class StampOf { None, Binary, Bcd };
 
-/// An hour's record as the memory kept it: its calendar entry, or the entry of `transducer` (from 1).
+/// Where a field opens a transducer's entry of an hour, or a 400 family's record, which keeps its time and
+/// writes its НС1 time after its flags.
+int OffsetOf(HourField field, StampOf stamp)
+{
+    constexpr std::array kEntry{8, 12, 16, 20};
+    constexpr std::array kRecord400{17, 21, 28, 25};
+    return (stamp == StampOf::Bcd ? kRecord400 : kEntry).at(static_cast<std::size_t>(field));
+}
+
+/// An hour's record as the memory kept it: its calendar entry, or the entry of `transducer` (from 1). The 400
+/// family's record is both.
 Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf stamp, int transducer = 0)
 {
     const auto damage = std::ranges::find(meter.DamagedHours, hour.End.When, &HourDamage::Hour);
     if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None) ||
         (damage->Transducer != 0 && damage->Transducer != transducer))
         return record;
+    const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
     if (!damage->Spoiled.empty()) {
-        const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
         if ((damage->Transducer == 0) == (stamp == StampOf::None))
             return record;
         for (const auto& [at, bytes] : damage->Spoiled) {
@@ -143,13 +153,20 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
         }
         return record;
     }
+    if (damage->TornFrom) {
+        // The calendar entry of the 700 to 900 families holds none of these fields.
+        if (stamp == StampOf::Binary)
+            return record;
+        for (int at = OffsetOf(*damage->TornFrom, stamp); at < size; ++at)
+            record.U8(at, 0xFF);
+        return record;
+    }
     if (damage->Shown) {
         record.Minute(0, *damage->Shown);
         return stamp == StampOf::Bcd ? record.ToBcd(0, 5) : record;
     }
     // The 400 family's record opens with its time, which is all that the calendar entry of the others holds.
     constexpr int kTimeBytes = 9;
-    const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
     const int kept = !damage->KeepsTime         ? 0
                      : stamp == StampOf::Bcd    ? kTimeBytes
                      : stamp == StampOf::Binary ? size
@@ -332,7 +349,7 @@ public:
         const Ring events(kEventRingSize, books_.Events.size(), meter_.EventRing, Ring::AtLast);
         const Ring constants(kConstants400RingSize, changes.size(), meter_.PP(1).ConstantsRing, Ring::AtLast);
         Write(hours, map_.Hours, 0, written_.Hours, [&](const Period& hour) {
-            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd);
+            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd, 1);
         });
         Write(events, map_.Events, 0, books_.Events, [](const EventEntry& event) {
             return Stamped400(16, event.At).U8(9, event.FlagA).U16(10, event.FlagB[0]);

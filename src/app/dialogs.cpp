@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include "app/windows/on_screen.h"
 #include "platform/standard_error.h"
 
 #include <QApplication>
@@ -56,9 +57,9 @@ public:
 
     std::optional<ChosenFile> ChooseFile(const FileQuestion& question) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), question.Title, question.ProposedPath,
-                           question.Filter);
-        dialog.resize(kFileDialogSize);
+        QWidget* const parent = QApplication::activeWindow();
+        QFileDialog dialog(parent, question.Title, question.ProposedPath, question.Filter);
+        dialog.resize(WithinScreen(dialog, kFileDialogSize, parent));
         const QStringList filters = dialog.nameFilters();
         dialog.selectNameFilter(filters.value(question.FilterIndex));
         if (question.For == FileQuestion::Purpose::Save) {

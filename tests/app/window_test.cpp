@@ -51,9 +51,13 @@ TEST(Help, ShowsTheGuideTheManualsAndTheLibrarysDigest)
     EXPECT_EQ(window.FrontPage(), WorkPage::Manual);
     EXPECT_TRUE(window.Ui().AOPAll->RichEdit1->toPlainText().startsWith("Тамик. Руководство оператора\n"));
     QStringList manuals;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const QWidget* const other : QApplication::topLevelWidgets()) {
-        if (const auto* const form = dynamic_cast<const TfrmManual*>(other); form && form->isVisible())
+        if (const auto* const form = dynamic_cast<const TfrmManual*>(other); form && form->isVisible()) {
             manuals << form->tabText(form->count() - 1);
+            // The screen of the tests is smaller than the manual's own size.
+            EXPECT_EQ(form->frameGeometry() & area, form->frameGeometry());
+        }
     }
     EXPECT_THAT(manuals, ElementsAre("Анализ архива событий"));
 

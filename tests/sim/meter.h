@@ -107,6 +107,9 @@ struct Episode {
     int Transducer = 1; ///< Whose `FlagB` it is.
 };
 
+/// Fields of an hour's record, in the order in which the 700 to 900 families write them.
+enum class HourField { Pressure, Temperature, Ns1Time, Flags };
+
 /// What a recorder's memory may meet while an hour's record is written: a power cut leaves it erased, and a
 /// clock fault stamps it with another time.
 struct HourDamage {
@@ -114,6 +117,9 @@ struct HourDamage {
     std::optional<Time> Shown; ///< What its stamp shows; the record is left erased without it.
     /// The cut came once the record's time was written: the rest of it, its counters among them, is erased.
     bool KeepsTime = false;
+    /// The cut came while the entry was written: from this field on, it is erased, and the fields before it
+    /// are kept.
+    std::optional<HourField> TornFrom;
     /// Erases only the entry of transducer 1 to 4, and keeps the calendar entry and the others; 0 is all.
     int Transducer = 0;
     /// Bytes that a fault of the memory laid over the record from an offset, in place of erasing it: over
@@ -229,6 +235,10 @@ struct Meter {
     std::vector<CounterSet> RunTimeSets;
     std::vector<HourDamage> DamagedHours;
     std::vector<DayDamage> DamagedDays;
+    /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
+    /// two places one after the other, and the records after it one place further on.
+    std::vector<Time> HoursWrittenTwice;
+    std::vector<Time> DaysWrittenTwice;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

@@ -1,6 +1,7 @@
 #include "app/windows/manual_form.h"
 
 #include "app/widgets/controls.h"
+#include "app/windows/on_screen.h"
 
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -57,6 +58,7 @@ bool TfrmManual::ShowManualsOf(const QString& folder)
     if (count() == 0)
         return false;
     show();
+    KeepOnScreen(*this);
     raise();
     return widget(0)->objectName() == kManuals[0].Name;
 }

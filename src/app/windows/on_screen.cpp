@@ -59,6 +59,12 @@ void KeepOnScreen(QWidget& window)
         margins);
 }
 
+QSize WithinScreen(const QWidget& window, const QSize& size, const QWidget* framed)
+{
+    const QMargins margins = framed ? FrameOf(*framed) : QMargins();
+    return size.boundedTo(window.screen()->availableGeometry().size().shrunkBy(margins));
+}
+
 void BoundToScreen(QWidget& window)
 {
     if (PlacedByTheDesktop(window))

@@ -15,6 +15,10 @@ QRect FitWithin(const QRect& frame, const QSize& least, const QRect& area);
 /// monitor that is gone goes to the top left corner of the first one.
 void KeepOnScreen(QWidget& window);
 
+/// A size for a dialog that the system places: no larger than the free part of its screen, less a frame such
+/// as that of the window `framed`, which has been shown.
+QSize WithinScreen(const QWidget& window, const QSize& size, const QWidget* framed);
+
 /// The same for the size alone, while the window is on the screen and the user may have moved it.
 void BoundToScreen(QWidget& window);
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <numeric>
 #include <optional>
 
 namespace tamiq {
@@ -80,30 +81,74 @@ constexpr auto kMdsOfLastQ = [] {
     return table;
 }();
 
+/// Each column of the Reed-Solomon matrix times every byte.
+constexpr auto kReedSolomonOfByte = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> table{};
+    for (std::size_t column = 0; column < table.size(); ++column) {
+        for (unsigned byte = 0; byte < table[column].size(); ++byte)
+            table[column][byte] = MultiplyColumn(kReedSolomon, column, byte, kReedSolomonPolynomial);
+    }
+    return table;
+}();
+
 std::uint32_t TwofishRsMdsEncode(ByteView eightKeyBytes)
 {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < eightKeyBytes.size(); ++i)
-        word ^= MultiplyColumn(kReedSolomon, i, eightKeyBytes[i], kReedSolomonPolynomial);
+        word ^= kReedSolomonOfByte[i][eightKeyBytes[i]];
     return word;
 }
 
-/// What one byte position adds to the cipher's function h.
-std::uint32_t KeyedSBox(std::size_t position, std::size_t byte, const Words& keyWords)
-{
-    for (std::size_t word = keyWords.size(); word-- > 0;)
-        byte = kQ[kQBeforeKeyWord[word][position]][byte] ^ (keyWords[word] >> 8 * position & 0xFF);
-    return kMdsOfLastQ[position][byte];
-}
+/// The cipher's function h under key words: the permutations that each byte position passes through, and the
+/// key bytes mixed in after each, taken once for all the bytes that it is asked of.
+class KeyedH {
+public:
+    explicit KeyedH(const Words& keyWords) : words_(keyWords.size())
+    {
+        for (std::size_t position = 0; position < steps_.size(); ++position) {
+            for (std::size_t word = 0; word < words_; ++word) {
+                steps_[position][word] = {&kQ[kQBeforeKeyWord[word][position]],
+                                          static_cast<std::uint8_t>(keyWords[word] >> 8 * position)};
+            }
+        }
+    }
 
-/// The function h of a word whose four bytes are equal.
-std::uint32_t H(std::size_t byte, const Words& keyWords)
-{
-    std::uint32_t word = 0;
-    for (std::size_t position = 0; position < 4; ++position)
-        word ^= KeyedSBox(position, byte, keyWords);
-    return word;
-}
+    /// Of a word whose four bytes are equal.
+    std::uint32_t Of(std::size_t byte) const
+    {
+        std::uint32_t word = 0;
+        for (std::size_t position = 0; position < steps_.size(); ++position) {
+            std::size_t mixed = byte;
+            for (std::size_t step = words_; step-- > 0;)
+                mixed = (*steps_[position][step].Q)[mixed] ^ steps_[position][step].Key;
+            word ^= kMdsOfLastQ[position][mixed];
+        }
+        return word;
+    }
+
+    /// What one byte position adds to it, for every byte: a permutation at a time.
+    void FillSBox(std::size_t position, std::array<std::uint32_t, 256>& box) const
+    {
+        Permutation bytes;
+        std::iota(bytes.begin(), bytes.end(), 0);
+        for (std::size_t step = words_; step-- > 0;) {
+            const auto [q, key] = steps_[position][step];
+            for (std::uint8_t& byte : bytes)
+                byte = (*q)[byte] ^ key;
+        }
+        std::ranges::transform(bytes, box.begin(),
+                               [position](std::uint8_t byte) { return kMdsOfLastQ[position][byte]; });
+    }
+
+private:
+    struct Step {
+        const Permutation* Q = nullptr;
+        std::uint8_t Key = 0;
+    };
+
+    std::size_t words_;
+    std::array<std::array<Step, 4>, 4> steps_{}; ///< by byte position, then by key word
+};
 
 void TwofishReKey(TwofishKeyInstance& key, ByteReader keyBytes)
 {
@@ -116,16 +161,17 @@ void TwofishReKey(TwofishKeyInstance& key, ByteReader keyBytes)
         sBoxKey.insert(sBoxKey.begin(), TwofishRsMdsEncode(keyBytes.View(at, 8)));
     }
 
+    const KeyedH evenH(even);
+    const KeyedH oddH(odd);
     for (std::size_t i = 0; i < key.Subkeys.size(); i += 2) {
-        const std::uint32_t a = H(i, even);
-        const std::uint32_t b = std::rotl(H(i + 1, odd), 8);
+        const std::uint32_t a = evenH.Of(i);
+        const std::uint32_t b = std::rotl(oddH.Of(i + 1), 8);
         key.Subkeys[i] = a + b;
         key.Subkeys[i + 1] = std::rotl(a + 2 * b, 9);
     }
-    for (std::size_t position = 0; position < key.SBoxes.size(); ++position) {
-        for (std::size_t byte = 0; byte < key.SBoxes[position].size(); ++byte)
-            key.SBoxes[position][byte] = KeyedSBox(position, byte, sBoxKey);
-    }
+    const KeyedH sBoxH(sBoxKey);
+    for (std::size_t position = 0; position < key.SBoxes.size(); ++position)
+        sBoxH.FillSBox(position, key.SBoxes[position]);
 }
 
 /// The first `count` bytes that a text spells.

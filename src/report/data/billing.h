@@ -162,18 +162,20 @@ private:
     ContractFlow atEnd_;
 };
 
-/// The volume of abnormal situations of which a part was billed at a flow that is not available is not
-/// available either. What is known of it still counts in the total volume.
+/// The volume of abnormal situations of which a part was billed at a flow that is not available, or read
+/// from a field that is no reading, is not available either. What is known of it still counts in the total
+/// volume.
 constexpr std::int32_t NsVolume(std::int64_t ns0, std::int64_t ns1, std::int64_t ns2)
 {
-    return ns0 == kNotAvailable || ns1 == kNotAvailable ? kNotAvailable : Low32(ns0 + ns1 + ns2);
+    return ns0 == kNotAvailable || ns1 == kNotAvailable || ns2 == kNotAvailable ? kNotAvailable
+                                                                                : Low32(ns0 + ns1 + ns2);
 }
 
 /// What of a volume of abnormal situations counts in the total volume: all of it, or its parts that are
 /// known.
 constexpr std::int64_t KnownNsVolume(std::int64_t ns, std::int64_t ns0, std::int64_t ns1, std::int64_t ns2)
 {
-    return ns != kNotAvailable ? ns : Known(ns0) + Known(ns1) + ns2;
+    return ns != kNotAvailable ? ns : Known(ns0) + Known(ns1) + Known(ns2);
 }
 
 /// Losses that are kept in hundredths of m³ an hour accrue only while no gas flows.

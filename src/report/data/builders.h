@@ -43,6 +43,8 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source);
 BuiltReport PrepareDays400Report(const ReportSource& source);
 /// From `pDay800Arch` and `pDayVChMember`.
 BuiltReport PrepareDays800VChReport(const ReportSource& source);
+/// The same of a virtual channel's days, where a member's abnormal situations fall under two contracts.
+bool ChannelDaysNeedHours(const ReportSource& source);
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
 /// that is one, or a transducer's day has abnormal situations under two contracts.
 bool DaysNeedHours(const ReportSource& source);

@@ -138,4 +138,23 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     return ends;
 }
 
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours)
+{
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return false;
+    const DateTime until = BillableUntil(source.Answer);
+    int hour = period->StartHour;
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = source.Answer.pDay800Arch[index].ContractHour;
+            if (billsByHours(index))
+                return true;
+        }
+        if (found.empty() && DayBounds::Recorded(day, hour).PassedBy(until) > 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace tamiq

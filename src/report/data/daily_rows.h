@@ -72,4 +72,16 @@ std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
 /// them.
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
 
+/// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
+/// that is one, or `billsByHours(index)` of a record of the period.
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours);
+
+/// A day's abnormal situations are billed hour by hour where the contract `flowAt` a run time differs
+/// between the day's start and its end.
+template <typename FlowAt>
+bool HasTwoContracts(const DayFigures& day, double runtimeStart, double runtimeEnd, FlowAt flowAt)
+{
+    return day.Tns0 + day.Tns1 > 0 && flowAt(runtimeStart) != flowAt(runtimeEnd);
+}
+
 } // namespace tamiq

@@ -46,13 +46,45 @@ bool HasSoundRunTime(const sDayCalEntry& day)
     return std::isfinite(day.Ton) && day.Ton >= 0 && day.Ton <= HoursOfDay(day) + kSlackHours;
 }
 
-bool HoldsSoundVolumes(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+/// Its times of abnormal situations last no longer than its day, and its volumes lie within what the meter
+/// could pass in it.
+bool HoldsSoundFields(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
 {
+    const int seconds = HoursOfDay(calendar) * kSecondsPerHour;
+    const FieldBounds bounds = FieldBounds::Over(seconds, seconds, limit);
+    if (!bounds.Time(calendar.Tns0 * kSecondsPerMinute) || !bounds.Time(day.Tns1 * kSecondsPerMinute))
+        return false;
     if (!limit.ChecksVolumes)
         return true;
-    const double most = limit.MostVolume(HoursOfDay(calendar) * kSecondsPerHour);
-    const auto within = [most](std::uint32_t volume) { return volume <= most; };
+    const auto within = [&bounds](std::uint32_t volume) { return bounds.Volume(volume).has_value(); };
     return within(day.Q) && within(day.Qns2) && (IsNotAvailable(day.Vns) || within(day.Vns));
+}
+
+/// A record that the recorder wrote twice follows itself in the ring: the copy closes no day of its own.
+bool IsACopy(const std::vector<sDay800Arch>& days, int index)
+{
+    if (index == 0)
+        return false;
+    const sDay800Arch& before = days[index - 1];
+    const sDay800Arch& day = days[index];
+    return before.Stamp == day.Stamp && before.ContractHour == day.ContractHour && before.Tnar == day.Tnar &&
+           before.V == day.V && before.Q == day.Q;
+}
+
+/// A fault may date a record away from the records beside it while they are in order.
+bool IsAStray(const std::vector<sDay800Arch>& days, int index)
+{
+    const auto nearest = [&days, index](int direction) -> std::optional<Date> {
+        for (int other = index + direction; other >= 0 && other < std::ssize(days); other += direction) {
+            if (const std::optional<Date> date = DateOf(days[other].Stamp))
+                return date;
+        }
+        return std::nullopt;
+    };
+    const std::optional<Date> date = DateOf(days[index].Stamp);
+    const std::optional<Date> before = nearest(-1);
+    const std::optional<Date> after = nearest(1);
+    return date && before && after && *before < *after && (*date < *before || *date > *after);
 }
 
 template <typename Day>
@@ -70,8 +102,8 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
             .Tns1 = day.Tns1,
             .Vns = IsNotAvailable(day.Vns) ? kNotAvailable : Low32(day.Vns + day.Qns2),
             .Vns2 = Low32(day.Qns2),
-            .FlagA = day.FlagA,
-            .FlagB = day.FlagB};
+            .FlagA = FieldBounds::Marks(day.FlagA),
+            .FlagB = FieldBounds::Marks(day.FlagB)};
 }
 
 } // namespace
@@ -82,12 +114,12 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
     if (!HasSoundRunTime(day))
         return false;
     if (!IsVirtualChannel(channel))
-        return HoldsSoundVolumes(day, day, FlowLimitOf(answer));
+        return HoldsSoundFields(day, day, FlowLimitOf(answer));
     const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
     for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pDayVChMember.size(); ++slot) {
         const std::vector<sDay800Arch>& member = answer.pDayVChMember[slot];
         if (std::ssize(member) > index &&
-            !HoldsSoundVolumes(day, member[index], FlowLimitOf(answer, blocks[slot])))
+            !HoldsSoundFields(day, member[index], FlowLimitOf(answer, blocks[slot])))
             return false;
     }
     return true;
@@ -95,8 +127,15 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
 
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel)
 {
-    for (ReportDay<int>& day : days)
-        std::erase_if(day.Found, [&](int index) { return !IsSoundDay(answer, channel, index); });
+    const std::vector<sDay800Arch>& records = answer.pDay800Arch;
+    for (ReportDay<int>& day : days) {
+        std::erase_if(day.Found, [&](int index) {
+            return !IsSoundDay(answer, channel, index) || IsACopy(records, index) || IsAStray(records, index);
+        });
+        // Of records that differ while they bear one date, none tells which is the day's.
+        if (day.Found.size() > 1)
+            day.Found.clear();
+    }
 }
 
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors)

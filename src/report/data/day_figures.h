@@ -27,13 +27,16 @@ struct DayFigures {
     int SecondsOn() const;
 };
 
-/// A daily record is one when its run time is a number within its day and its volumes lie within what the
-/// meter could pass in that day; its date is checked where the days are sorted. One that is not adds
+/// A daily record is one when its run time is a number within its day, its times of abnormal situations
+/// last no longer than its day, and its volumes lie within what the meter could pass in that day; its date is
+/// checked where the days are sorted. Its flags of all ones are none. One that is not adds
 /// nothing, and its day is billed as one whose record was lost. A virtual channel's record is one when its
 /// own times and every member's volumes are.
 bool IsSoundDay(const sAnswer& answer, int channel, int index);
 
-/// Leaves out the records of `pDay800Arch` that are no records.
+/// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
+/// of the record before it, one dated away from the records beside it, and all of the records that bear one
+/// date but differ.
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel);
 
 /// Without run time a day has no means, nor where its sensors cannot give them.

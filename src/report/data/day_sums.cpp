@@ -18,6 +18,26 @@ void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
     }
 }
 
+/// Visits the records of a run as `WalkRun` does, and besides them those that are no reading for their
+/// counters, which book their own hours but gain nothing: they come without a step, and not `valid`.
+template <typename Hour, typename Visit>
+void WalkRecords(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+{
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        if (steps.IsValid(index))
+            visit(index, StepWithinDay(steps, index, run), true);
+        else if (steps.IsNoReadingForCounters(index))
+            visit(index, std::nullopt, false);
+    }
+}
+
+/// What a record books counts but where the step into it is a fault: its hour is billed as one without a
+/// record.
+constexpr bool CountsBookings(const std::optional<HourStep>& step)
+{
+    return !(step && step->Fault);
+}
+
 /// The time that a run must account for with its run time; what the run time lacks of it is downtime. It is
 /// the time of its day up to its last record, and after that as much of the day as had come, but where the
 /// clock was set back between two records, the step between them holds as much time as its run time: a meter
@@ -50,10 +70,11 @@ template <typename Hour>
 sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
 {
     sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
         sum.RunSeconds += step ? step->Seconds : 0;
-        sum.FlagA |= hours[index].FlagA;
-        sum.FlagB |= hours[index].FlagB;
+        const Bookings booked = steps.BookingsOf(index);
+        sum.FlagA |= booked.FlagA;
+        sum.FlagB |= booked.FlagB;
     });
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
         sum.RunSeconds += carried->Part.Seconds;
@@ -97,16 +118,18 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
     sum.VrabEnd = hours[run.LastIndex].Vru;
     WeightedMean pressure(sensors.Kilopascals);
     WeightedMean temperature(sensors.Kelvin);
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
         const Hour& hour = hours[index];
         const HourStep gained = step.value_or(HourStep{});
         if (gained.Fault)
+            return;
+        GrowIfKnown(sum.Vns2Sum, steps.BookingsOf(index).Ns2Volume.value_or(0));
+        if (!valid)
             return;
         sum.VnormDelta += gained.Volume;
         sum.VrabDelta += gained.WorkingVolume;
         pressure.Add(gained.Seconds, hour.P);
         temperature.Add(gained.Seconds, hour.T);
-        GrowIfKnown(sum.Vns2Sum, hour.Qns2);
     });
     // The part of the next record's step that lies in the day was measured at that record's means.
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
@@ -152,13 +175,20 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> ind
     DayBill bill = DayBill::At(atEnd);
     DateTime since = opens;
     for (const int index : indices) {
-        if (!steps.IsValid(index))
+        if (!steps.IsRecord(index))
             continue;
         const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
+        const int ns1Seconds = steps.BookingsOf(index).Ns1Seconds.value_or(0);
+        // A record that is no reading for its counters books its НС1 time, and leaves its downtime to the
+        // step across it.
+        if (!steps.IsValid(index)) {
+            bill.Ns1.Add(flow, ns1Seconds);
+            continue;
+        }
         const std::optional<HourStep> step = steps.To(index);
         const DateTime time = *ToDateTime(hours[index].Stamp);
         bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
-        bill.Ns1.Add(flow, step && step->Fault ? 0 : hours[index].Tns1);
+        bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
         since = time;
     }
     return bill;
@@ -223,12 +253,14 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     int ns1Seconds = 0;
     int ns2Seconds = 0;
     float offVolume = 0;
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        if (!step || !step->Fault) {
-            ns1Seconds += hours[index].Tns;
-            ns2Seconds += hours[index].Tns2;
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+        if (CountsBookings(step)) {
+            const Bookings booked = steps.BookingsOf(index);
+            ns1Seconds += booked.Ns1Seconds.value_or(0);
+            ns2Seconds += booked.Ns2Seconds.value_or(0);
         }
-        GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
+        if (valid)
+            GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
     });
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
@@ -260,8 +292,8 @@ sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBi
     const std::vector<sHour800Arch>& hours = steps.Hours();
     sDayHoursSum sum = SumMeasurements(steps, hours, run, sensors);
     int ns1Seconds = 0;
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        ns1Seconds += step && step->Fault ? 0 : hours[index].Tns1;
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        ns1Seconds += CountsBookings(step) ? steps.BookingsOf(index).Ns1Seconds.value_or(0) : 0;
     });
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 

@@ -174,7 +174,7 @@ public:
     std::optional<DayBill> HoursBillAt(int index) const
     {
         std::vector<int> kept = KeptHoursOf(source_.Answer, records_[index]);
-        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsValid(hour); });
+        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsRecord(hour); });
         if (kept.empty())
             return std::nullopt;
         const double end = TimeToHours(records_[index].Tnar);
@@ -253,26 +253,11 @@ BuiltReport PrepareDays800Report(const ReportSource& source)
 
 bool DaysNeedHours(const ReportSource& source)
 {
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
-    if (!period)
-        return false;
-    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
-    const DateTime until = BillableUntil(source.Answer);
-    const auto hasTwoContracts = [&](const DayFigures& day) {
-        return !IsVirtualChannel(source.Channel()) && day.Tns0 + day.Tns1 > 0 &&
-               ContractAt(source, day.RuntimeStart()).Flow != ContractAt(source, day.RuntimeEnd()).Flow;
-    };
-    int hour = period->StartHour;
-    for (const auto& [day, found] : period->Days) {
-        for (const int index : found) {
-            hour = records[index].ContractHour;
-            if (hasTwoContracts(FiguresOf(records[index])))
-                return true;
-        }
-        if (found.empty() && DayBounds::Recorded(day, hour).PassedBy(until) > 0)
-            return true;
-    }
-    return false;
+    return PagedDaysNeedHours(source, [&source](int index) {
+        const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
+        return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
+                               [&source](double runtime) { return ContractAt(source, runtime).Flow; });
+    });
 }
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source)

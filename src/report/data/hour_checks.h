@@ -18,8 +18,9 @@
 namespace tamiq {
 
 /// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest,
-/// its transducer's entry was not erased and, where the records beside it are in order, it lies between
-/// them. One that is not adds nothing, and the hours around it are taken across it.
+/// its transducer's entry was not erased, it is no copy of the record before it and, where the records beside
+/// it are in order, it lies between them. One that is not adds nothing, and the hours around it are taken
+/// across it.
 template <typename Hour>
 class ValidHours {
 public:
@@ -35,6 +36,10 @@ public:
     }
 
     bool operator()(int index) const { return HasTime(index) && !(isNoReading_ && isNoReading_(index)); }
+
+    /// Its time is real and within the ring, and its entry was not erased, whatever its counters: a record
+    /// that is no reading for its counters still books its own hour.
+    bool IsRecord(int index) const { return HasTime(index); }
 
     /// Leaves out besides the records that `isNoReading` tells from their counters, though their time is
     /// real.
@@ -86,7 +91,7 @@ private:
         if (verdict == Verdict::Unknown) {
             const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
             verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
-                              !IsErasedEntry(hours_[index]) && !IsAStray(index, *time)
+                              !IsErasedEntry(hours_[index]) && !IsACopy(index) && !IsAStray(index, *time)
                           ? Verdict::Timed
                           : Verdict::Untimed;
         }
@@ -101,6 +106,14 @@ private:
         if constexpr (requires { hour.Vru; })
             return hour.V == kErased && hour.Vru == kErased;
         return false;
+    }
+
+    /// A record that the recorder wrote twice follows itself in the ring, at the same time and run time: the
+    /// copy closes no hour of its own.
+    bool IsACopy(int index) const
+    {
+        return index > 0 && hours_[index - 1].Stamp == hours_[index].Stamp &&
+               hours_[index - 1].Tnar == hours_[index].Tnar;
     }
 
     /// A clock fault may stamp one record a day away, or in 2000, while the records beside it go on in order:
@@ -216,6 +229,70 @@ struct Sensors {
     }
 };
 
+/// What an hourly record books in its own hour beside its counters. Each field is judged on its own: one
+/// that the meter cannot give in the record's span is no reading, which prints as not available and adds
+/// to no sum, while the record's other fields stay.
+struct Bookings {
+    std::optional<int> Ns1Seconds; ///< НС1 of the 700 to 900 families, НС of the 400
+    std::optional<int> Ns2Seconds; ///< НС2 of the 400 family, where its firmware keeps the time
+    std::optional<double> Ns2Volume;
+    std::uint8_t FlagA = 0;
+    std::uint16_t FlagB = 0;
+
+    /// Of a record that books nothing, as one that stands for a lost record.
+    static constexpr Bookings None() { return {.Ns1Seconds = 0, .Ns2Seconds = 0, .Ns2Volume = 0}; }
+};
+
+/// What each field of a record can hold over the span that it closes. A power cut while a record is written
+/// leaves it written up to some byte and all ones after it: no time of abnormal situations outlasts the
+/// span, no volume booked in it exceeds what the meter could pass, and flags of all ones are none, for the
+/// recorder raises no such set.
+struct FieldBounds {
+    std::int64_t Seconds = kSecondsPerHour;
+    double MostVolume = kVolumeCounterWrap / 2.0;
+
+    /// The span of a record that follows another by `clock` seconds of the clock, and by `longest` at most
+    /// where the clock was set between them.
+    static FieldBounds Over(std::int64_t clock, std::int64_t longest, const FlowLimit& limit)
+    {
+        // A record keeps its time in whole minutes.
+        return {.Seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute,
+                .MostVolume = limit.MostVolume(longest)};
+    }
+
+    std::optional<int> Time(int seconds) const
+    {
+        return seconds >= 0 && seconds <= Seconds ? std::optional(seconds) : std::nullopt;
+    }
+    /// A volume billed at a contract flow that is not available stays not available.
+    std::optional<double> Volume(double volume) const
+    {
+        const bool within = std::isfinite(volume) && volume >= 0 && volume <= MostVolume;
+        return within || volume == kNotAvailable ? std::optional(volume) : std::nullopt;
+    }
+    template <typename Flags>
+    static Flags Marks(Flags flags)
+    {
+        return flags == std::numeric_limits<Flags>::max() ? Flags{0} : flags;
+    }
+
+    /// Of an hourly record of either family.
+    template <typename Hour>
+    Bookings Judge(const Hour& hour) const
+    {
+        Bookings bookings{.FlagA = Marks(hour.FlagA), .FlagB = Marks(hour.FlagB)};
+        if constexpr (requires { hour.Tns1; }) {
+            bookings.Ns1Seconds = Time(hour.Tns1);
+            bookings.Ns2Seconds = 0;
+        } else {
+            bookings.Ns1Seconds = Time(hour.Tns);
+            bookings.Ns2Seconds = Time(hour.Tns2);
+        }
+        bookings.Ns2Volume = Volume(hour.Qns2);
+        return bookings;
+    }
+};
+
 template <typename Hour>
 class HourSteps {
 public:
@@ -233,6 +310,19 @@ public:
     bool IsValid(int index) const { return valid_(index); }
     /// A virtual channel's records hold volumes of the hour in place of counters.
     bool KeepsCounters() const { return limit_.ChecksVolumes; }
+
+    /// A record that is no reading for its counters still is one: it books its own hour.
+    bool IsRecord(int index) const { return valid_.IsRecord(index); }
+    /// The record books its hour, but its counters tell nothing: their step is taken across it.
+    bool IsNoReadingForCounters(int index) const { return IsRecord(index) && !IsValid(index); }
+
+    /// What the record books in its hour, each field judged against the span since the record before it.
+    Bookings BookingsOf(int index) const
+    {
+        const std::optional<int> before = valid_.TimedNeighbour(index, -1);
+        const Span span = before ? SpanOf(*before, index) : Span{kSecondsPerHour, 2 * kSecondsPerHour};
+        return FieldBounds::Over(span.Clock, span.Longest, limit_).Judge(hours_[index]);
+    }
 
     /// From the valid record before it; nothing for the oldest valid one.
     std::optional<HourStep> To(int index) const

@@ -14,9 +14,9 @@ void AddHour(SetBuilder& set, sDay800ReportCD row, std::uint8_t flagA, std::uint
     set.TakeFlags(row, flagA, flagB);
     MarkDowntime400(row, row.Tns0 > 0);
     const std::int32_t ns2 = KeepsTns2(firmware) ? 0 : row.Vns2;
-    row.Tns = Low32(std::int64_t{row.Tns0} + row.Tns1 + (KeepsTns2(firmware) ? row.Tns2 : 0));
+    row.Tns = Low32(std::int64_t{row.Tns0} + Known(row.Tns1) + (KeepsTns2(firmware) ? Known(row.Tns2) : 0));
     row.Vns = NsVolume(row.Vns0, row.Vns1, ns2);
-    row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, ns2));
+    row.Vitog = Low32(Known(row.Qnorm) + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, ns2));
     row.Vptp = kNotAvailable;
     set.AddRow(std::move(row));
 }
@@ -45,8 +45,12 @@ ReportSet MissingDaySet(SetBuilder set, const sAnswer& answer, DateTime until)
     return set.CloseWithoutData();
 }
 
-sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
+/// A field that is no reading is not available, and so is the volume billed for its time.
+sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors, const Bookings& booked)
 {
+    const auto volumeOf = [](const std::optional<int>& time, float volume) {
+        return time ? Truncated(volume) : kNotAvailable;
+    };
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
     row.Temperature = MeasuredCelsius(sensors, hour.T);
     row.Pressure = MeasuredPressure(sensors, hour.P);
@@ -58,11 +62,11 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors)
     row.HeatCounter = hour.Heat;
     row.TimeOn = hour.Ton;
     row.Tns0 = Low32(WholeSeconds(std::max(hour.Toff, 0.0)));
-    row.Tns1 = hour.Tns;
-    row.Tns2 = hour.Tns2;
+    row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+    row.Tns2 = booked.Ns2Seconds.value_or(kNotAvailable);
     row.Vns0 = Truncated(hour.Voff);
-    row.Vns1 = Truncated(hour.Qns1);
-    row.Vns2 = Truncated(hour.Qns2);
+    row.Vns1 = volumeOf(booked.Ns1Seconds, hour.Qns1);
+    row.Vns2 = booked.Ns2Volume ? Truncated(*booked.Ns2Volume) : kNotAvailable;
     return row;
 }
 
@@ -82,38 +86,58 @@ void AddHoursWithoutRecords(SetBuilder& set, const sAnswer& answer,
 
 /// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
 /// way that nothing explains is billed as an hour without a record. Hours without a record have rows of
-/// their time without power, unless the day has no run time: its records' own volumes then bill it.
-ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, HourRun run)
+/// their time without power, unless the day has no run time: its records' own volumes then bill it. The
+/// caller has taken the `steps` of `pHour400Arch` once for all its days.
+ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run)
 {
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
     const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
     const bool billsDowntime = sum.RunSeconds > 0;
+    // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
+    // of the next step that it bills, and what that record books.
+    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
+    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (!steps.IsValid(index))
-            continue;
-        const std::optional<HourStep> step = steps.To(index);
-        const sHour400Arch hour = HourOf400(answer, steps, index, run);
-        sDay800ReportCD row = StoredHourRow(hour, Sensors::Of(answer.PPBlock));
-        if (step && step->Fault)
-            row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
-        if (billsDowntime) {
-            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
-            AddHoursWithoutRecords(
-                set, answer,
-                HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
-                answer.pHour400Arch[steps.Valid().ReferenceOf(index)]);
+        const Bookings booked = steps.BookingsOf(index);
+        if (steps.IsValid(index)) {
+            const std::optional<HourStep> step = steps.To(index);
+            const sHour400Arch hour = HourOf400(answer, steps, index, run);
+            sDay800ReportCD row = StoredHourRow(hour, sensors, booked);
+            if (step && step->Fault)
+                row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+            if (billsDowntime) {
+                const std::optional<HourStep> within = StepWithinDay(steps, index, run);
+                AddHoursWithoutRecords(
+                    set, answer,
+                    HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
+                    answer.pHour400Arch[steps.Valid().ReferenceOf(index)]);
+            }
+            AddHour(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
+        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+            // Its readings and run time are not available: the next valid record takes their step.
+            sDay800ReportCD row = StoredHourRow(answer.pHour400Arch[index], sensors, booked);
+            row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
+            row.Heat = row.HeatCounter = kNoMean;
+            row.Tns0 = row.Vns0 = 0;
+            AddHour(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
         }
-        AddHour(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
     }
-    // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
+    if (carried) {
         sHour400Arch hour = ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock));
         hour.TnarHours = TimeToHours(hour.Tnar);
         hour.dV = carried->Part.Volume;
         hour.dVru = carried->Part.WorkingVolume;
         hour.dHeat = carried->Part.Heat;
         SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
-        AddHour(set, StoredHourRow(hour, Sensors::Of(answer.PPBlock)), 0, 0, answer.Firmware);
+        const Bookings booked = closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None();
+        if (closesBooked) {
+            const sHour400Arch& last = answer.pHour400Arch[run.LastIndex];
+            hour.Tns = last.Tns;
+            hour.Tns2 = last.Tns2;
+            hour.Qns1 = last.Qns1;
+            hour.Qns2 = last.Qns2;
+        }
+        AddHour(set, StoredHourRow(hour, sensors, booked), booked.FlagA, booked.FlagB, answer.Firmware);
     }
     if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
         billsDowntime && !after.empty())
@@ -207,10 +231,11 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
             BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
     };
     const DateTime until = BillableUntil(answer);
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer)), until,
+        CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, run);
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps, run);
         },
         [&](Date day) { return MissingDaySet(open(day, std::nullopt, std::nullopt), answer, until); });
 }

@@ -8,31 +8,42 @@
 namespace tamiq {
 namespace {
 
+/// What a row bills beside its own volume: a record that is no reading for its counters measured nothing,
+/// and bills what it books.
+enum class Measured { Hour, Nothing };
+
 /// Once the row has its times and the volumes of its abnormal situations.
-void AddHour(SetBuilder& set, sDay800ReportCD row)
+void AddHour(SetBuilder& set, sDay800ReportCD row, Measured measured = Measured::Hour)
 {
-    row.Tns = row.Tns0 + row.Tns1;
+    row.Tns = row.Tns0 + static_cast<std::int32_t>(Known(row.Tns1));
     row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
-    row.Vitog = row.Qnorm == kNotAvailable
+    row.Vitog = row.Qnorm == kNotAvailable && measured == Measured::Hour
                     ? kNotAvailable
-                    : Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
+                    : Low32(Known(row.Qnorm) + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
     row.Vptp = kNotAvailable;
     set.AddRow(std::move(row));
 }
 
-void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow)
+/// НС1 time that is no reading has no volume either.
+void BillNs1(sDay800ReportCD& row, std::int32_t volume)
+{
+    row.Vns1 = row.Tns1 == kNotAvailable ? kNotAvailable : volume;
+}
+
+void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow,
+                      Measured measured = Measured::Hour)
 {
     row.Vns0 = flow.OverWholeMinutesOf(row.Tns0);
-    row.Vns1 = flow.OverWholeMinutesOf(row.Tns1);
-    AddHour(set, std::move(row));
+    BillNs1(row, flow.OverWholeMinutesOf(row.Tns1));
+    AddHour(set, std::move(row), measured);
 }
 
 sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std::optional<HourStep>& step,
-                              const sHour800Arch& hour)
+                              const sHour800Arch& hour, const Bookings& booked)
 {
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
-    set.TakeFlags(row, hour.FlagA, hour.FlagB);
+    set.TakeFlags(row, booked.FlagA, booked.FlagB);
     row.Temperature = MeasuredCelsius(sensors, hour.T);
     row.Pressure = MeasuredPressure(sensors, hour.P);
     row.Qnorm = step ? Low32(step->Volume) : 0;
@@ -40,8 +51,19 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std:
     row.Vnorm = Low32(hour.V);
     row.Vrab = Low32(hour.Vru);
     row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
-    row.Tns1 = hour.Tns1;
-    row.Vns2 = Low32(hour.Qns2);
+    row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+    row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
+    return row;
+}
+
+/// The row of a record that is no reading for its counters: it shows what the record books in its hour,
+/// while its readings and run time are not available, and the next valid record takes their step.
+sDay800ReportCD BookedHourRow(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                              int index)
+{
+    sDay800ReportCD row =
+        StoredHourRow(set, answer, std::nullopt, steps.Hours()[index], steps.BookingsOf(index));
+    row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = kNotAvailable;
     return row;
 }
 
@@ -138,46 +160,58 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
         MeasuredFigures(FiguresOf(answer.pDay800Arch[dayIndex]), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
-    const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step) {
-        sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
+    const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,
+                           const Bookings& booked) {
+        sDay800ReportCD row = StoredHourRow(set, answer, step, hour, booked);
         if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
             row.Tns0 = kSecondsPerHour - on;
         if (step && step->Fault)
             BillAsMissing(row);
         return row;
     };
-    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index) {
-        AddHourByMinutes(set, rowOf(hour, step), flowAt(RuntimeAtStart(steps, index)));
+    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index,
+                             const Bookings& booked) {
+        AddHourByMinutes(set, rowOf(hour, step, booked), flowAt(RuntimeAtStart(steps, index)));
     };
     const DateTime opens = set.Totals().StartDateTime;
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
+    std::optional<int> lastValid;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
         if (index && steps.IsValid(*index)) {
             kept.push_back(*index);
+            lastValid = *index;
             const std::optional<HourStep> step =
                 StoredStepOfHour(answer, steps, *index, opens, AtStart(day, range), range);
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
-            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step);
+            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index));
             AddHoursBefore(set, steps, *index, opens, step, row, flow);
             AddHourByMinutes(set, std::move(row), flow);
             continue;
         }
-        // The lost record of the day's last hour has a row where the next record carries a part of the day.
-        const HourRun run = {.LastIndex = kept.empty() ? 0 : kept.back(),
+        const bool booked = index && steps.IsNoReadingForCounters(*index);
+        if (booked)
+            kept.push_back(*index);
+        // The day's last hour whose record is lost or no reading for its counters has a row where the next
+        // record carries a part of the day; it books what that record does.
+        const HourRun run = {.LastIndex = lastValid.value_or(0),
                              .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
         std::optional<CarriedStep> carried =
-            place + 1 == places.size() && !kept.empty() ? CarriedFrom(steps, run) : std::nullopt;
-        if (!carried) {
+            place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
+        if (carried) {
+            carried->Part = PartUpTo(answer.pHour800Arch[run.LastIndex],
+                                     steps.Between(run.LastIndex, carried->Index), AtEnd(day), range)
+                                .value_or(carried->Part);
+            addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
+                    booked ? steps.BookingsOf(*index) : Bookings::None());
+        } else if (booked) {
+            AddHourByMinutes(set, BookedHourRow(set, answer, steps, *index),
+                             flowAt(RuntimeAtStart(steps, *index)), Measured::Nothing);
+        } else {
             set.SkipRow();
-            continue;
         }
-        carried->Part = PartUpTo(answer.pHour800Arch[run.LastIndex],
-                                 steps.Between(run.LastIndex, carried->Index), AtEnd(day), range)
-                            .value_or(carried->Part);
-        addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index);
     }
     if (!kept.empty())
         AddHoursAfter(set, steps,
@@ -228,9 +262,9 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
 }
 
 sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
-                           const std::optional<HourStep>& step, ContractFlow flow)
+                           const std::optional<HourStep>& step, ContractFlow flow, const Bookings& booked)
 {
-    sDay800ReportCD row = StoredHourRow(set, answer, step, hour);
+    sDay800ReportCD row = StoredHourRow(set, answer, step, hour, booked);
     if (!step) {
         // The oldest record only gives the readings that the day starts from.
         row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
@@ -242,33 +276,42 @@ sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour80
     if (row.Tns0 > 0)
         MarkDowntime(row);
     row.Vns0 = flow.OverSeconds(row.Tns0);
-    row.Vns1 = flow.OverSeconds(row.Tns1);
+    BillNs1(row, flow.OverSeconds(row.Tns1));
     return row;
 }
 
 /// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
 enum class CutLosses { Unknown, AsRecorded };
 
-ReportSet CutDaySet(SetBuilder set, const ReportSource& source, HourRun run, DateTime opens,
-                    CutLosses losses = CutLosses::Unknown)
+/// From the `steps` of `pHour800Arch`, which the caller has taken once for all its days.
+ReportSet CutDaySet(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                    HourRun run, DateTime opens, CutLosses losses = CutLosses::Unknown)
 {
     const sAnswer& answer = source.Answer;
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
+    // of the next step that it bills, and what that record books.
+    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
+    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (!steps.IsValid(index))
-            continue;
-        const std::optional<HourStep> step = StepWithinDay(steps, index, run);
         const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
-        sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow);
-        AddHoursBefore(set, steps, index, opens, step, row, flow);
-        AddHour(set, std::move(row));
+        if (steps.IsValid(index)) {
+            const std::optional<HourStep> step = StepWithinDay(steps, index, run);
+            sDay800ReportCD row =
+                CutHourRow(set, answer, answer.pHour800Arch[index], step, flow, steps.BookingsOf(index));
+            AddHoursBefore(set, steps, index, opens, step, row, flow);
+            AddHour(set, std::move(row));
+        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+            sDay800ReportCD row = BookedHourRow(set, answer, steps, index);
+            BillNs1(row, flow.OverSeconds(row.Tns1));
+            AddHour(set, std::move(row), Measured::Nothing);
+        }
     }
-    // Where the day's last record is lost, a row at its end shows the part of the next step that it bills.
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+    if (carried)
         AddHour(set, CutHourRow(set, answer,
                                 ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
-                                carried->Part, flowAt(RuntimeAtStart(steps, carried->Index))));
+                                carried->Part, flowAt(RuntimeAtStart(steps, carried->Index)),
+                                closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None()));
     AddHoursAfter(set, steps, run, flowAt);
 
     const sDayHoursSum sum =
@@ -309,7 +352,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                TransducerOf(source.Channel()), run.FirstIndex,
                                                ClosingIndex(run), run.FirstIndex));
-    return CutDaySet(std::move(set), source, run, opens, CutLosses::AsRecorded);
+    return CutDaySet(std::move(set), source, kept.Steps(), run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace
@@ -363,10 +406,12 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
                                                              first));
     };
     const DateTime until = BillableUntil(source.Answer);
+    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
     return SetsOfDays(
-        CutHours(source.Options, source.Answer.pHour800Arch, hour, until, FlowLimitOf(source.Answer)), until,
+        CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, run, AtHour(day, hour));
+            return CutDaySet(open(day, run.FirstIndex, ClosingIndex(run)), source, steps, run,
+                             AtHour(day, hour));
         },
         [&](Date day) {
             return MissingDaySet(open(day, std::nullopt, std::nullopt), source,

@@ -24,8 +24,7 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
 {
     auto [days, isNew] = daysByHour_.try_emplace(hour);
     if (isNew)
-        days->second =
-            CutHours(source_.Options, steps_.Hours(), hour, BillableUntil(source_.Answer), LimitOf(source_));
+        days->second = CutHours(source_.Options, steps_, hour, BillableUntil(source_.Answer));
     const std::vector<HourRun>* const runs = FoundOn(days->second, day);
     return runs ? *runs : std::vector<HourRun>{};
 }

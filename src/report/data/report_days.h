@@ -121,16 +121,16 @@ int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
     return before < kHoursPerDay ? before : std::invoke(hourOf, records[index]);
 }
 
-/// Cuts the hourly records into reporting days. The record stamped at `reportHour` closes the day that ends
-/// there. One that is no valid record, by its time or by its counters as `limit` bounds them, neither starts
-/// nor ends a run, and the run is taken across it. A day is cut short at `until`.
+/// Cuts the hourly records of `steps` into reporting days. The record stamped at `reportHour` closes the day
+/// that ends there. One that is no valid record, by its time or by its counters, neither starts nor ends a
+/// run, and the run is taken across it. A day is cut short at `until`.
 template <typename Record>
-ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
-                             DateTime until, FlowLimit limit)
+ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>& steps, int reportHour,
+                             DateTime until)
 {
     using namespace std::chrono_literals;
 
-    const HourSteps steps(records, limit);
+    const std::vector<Record>& records = steps.Hours();
     const ValidHours<Record>& valid = steps.Valid();
     ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
     std::vector<HourRun>* open = nullptr;
@@ -149,6 +149,14 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record
             open->back().LastIndex = index;
     }
     return days;
+}
+
+/// The same of `records`, whose counters `limit` bounds.
+template <typename Record>
+ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
+                             DateTime until, FlowLimit limit)
+{
+    return CutHours(options, HourSteps(records, limit), reportHour, until);
 }
 
 } // namespace tamiq

@@ -40,7 +40,10 @@ constexpr Recipes kPages800UserHour{
 };
 /// A channel's members bill each hour of a day at the contract in force in it, where the ring still holds it.
 constexpr Recipes kVirtualChannel{
-    {.Build = PrepareDays800VChReport, .Form = frx1P800ReportVCh, .ReadsDays = true, .ReadsHours = true},
+    {.Build = PrepareDays800VChReport,
+     .Form = frx1P800ReportVCh,
+     .ReadsDays = true,
+     .NeedsHours = ChannelDaysNeedHours},
     {.Build = PrepareHours800VChReport,
      .Form = frx1P800HoursReportVCh,
      .ReadsDays = true,

@@ -7,6 +7,7 @@
 #include "devicedata/open_device.h"
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
+#include "report/data/hour_stamps.h"
 #include "report/data/printout_capture.h"
 #include "report/data/report_file_name.h"
 #include "report/data/report_recipes.h"
@@ -167,11 +168,17 @@ private:
         if (const std::optional<ReportRecipe> byRequests = RecipeByRequests(kind_.Kind, source_)) {
             if (!RequestRecords(*byRequests))
                 return false;
-            BuiltReport built = byRequests->Build(source_);
+            BuiltReport built = Build(*byRequests);
             if (built.Ended != BuiltReport::Outcome::RequestsUnfit)
                 return Deliver(*byRequests, std::move(built), report);
         }
-        return ReadPages(*fromPages) && Deliver(*fromPages, fromPages->Build(source_), report);
+        return ReadPages(*fromPages) && Deliver(*fromPages, Build(*fromPages), report);
+    }
+
+    BuiltReport Build(const ReportRecipe& recipe)
+    {
+        TimeHoursStampedAsTheirNeighbours(answer_);
+        return recipe.Build(source_);
     }
 
     /// The constants of the 700 and 800 families hold the contract flows, so even a bare table needs them.

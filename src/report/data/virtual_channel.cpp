@@ -129,12 +129,14 @@ public:
             const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-                if (!steps.IsValid(index) || IsFaultOfMember(slot, index))
+                // A record that is no reading for its counters still books its hour.
+                if (!steps.IsRecord(index) || IsFaultOfMember(slot, index))
                     continue;
-                const sHour800Arch& hour = steps.Hours()[index];
-                Grow(member.VnuItog, VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index)));
-                Grow(member.Vns2Itog, hour.Qns2);
-                ns1Seconds += hour.Tns1;
+                const Bookings booked = steps.BookingsOf(index);
+                if (steps.IsValid(index))
+                    Grow(member.VnuItog, VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index)));
+                Grow(member.Vns2Itog, static_cast<std::int64_t>(booked.Ns2Volume.value_or(0)));
+                ns1Seconds += booked.Ns1Seconds.value_or(0);
             }
             if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
                 Grow(member.VnuItog, carried->Part.Volume);
@@ -175,7 +177,7 @@ public:
                             .Qnorm = Low32(day.Q),
                             .TimeRuntime = TimeToHours(day.Tnar),
                             .TimeOn = day.Ton};
-        set_.TakeFlags(row, day.FlagA, day.FlagB);
+        set_.TakeFlags(row, FieldBounds::Marks(day.FlagA), FieldBounds::Marks(day.FlagB));
         AddRow(std::move(row), [&](std::size_t slot) { return answer_.pDayVChMember[slot].at(index).Q; });
     }
 
@@ -578,14 +580,15 @@ private:
         return true;
     }
 
-    /// The channel's record holds its members' flags together, and an erased entry's read all ones.
+    /// The channel's record holds its members' flags together, and an erased or torn entry's read all ones.
     std::pair<std::uint8_t, std::uint16_t> FlagsOfMembers(int index) const
     {
         std::pair<std::uint8_t, std::uint16_t> flags;
         for (const HourSteps<sHour800Arch>& steps : memberSteps_) {
-            if (steps.IsValid(index)) {
-                flags.first |= steps.Hours()[index].FlagA;
-                flags.second |= steps.Hours()[index].FlagB;
+            if (steps.IsRecord(index)) {
+                const Bookings booked = steps.BookingsOf(index);
+                flags.first |= booked.FlagA;
+                flags.second |= booked.FlagB;
             }
         }
         return flags;
@@ -638,6 +641,26 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
         }
     }
     return {{set.Close(records[period->Last].Tnar)}};
+}
+
+bool ChannelDaysNeedHours(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const std::vector<MemberTotals> members = MembersOf(source);
+    return PagedDaysNeedHours(source, [&](int index) {
+        const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
+        for (std::size_t slot = 0; slot < members.size(); ++slot) {
+            const auto flowAt = [&](double runtime) {
+                return GetChannelConstantsAtTime(answer.Common800, answer.pConstArch32PP[slot],
+                                                 members[slot].Transducer, runtime)
+                    .Flow;
+            };
+            if (HasTwoContracts(FiguresOf(answer.pDayVChMember[slot].at(index)), channel.RuntimeStart(),
+                                channel.RuntimeEnd(), flowAt))
+                return true;
+        }
+        return false;
+    });
 }
 
 BuiltReport PrepareHours800VChReport(const ReportSource& source)

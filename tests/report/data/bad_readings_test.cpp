@@ -29,8 +29,16 @@ void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool on
 struct Damage {
     const char* Name;
     std::function<void(sim::Meter&)> Does;
-    bool OneReading = true; ///< the record of 15:00 is no record
+    bool OneReading = true;    ///< the record of 15:00 is no record for its counters
+    bool KeepsBookings = true; ///< and keeps its time and what it books in its hour
 };
+
+/// A power cut while transducer 1's entry of 2 March 15:00 was written: all ones from its pressure on, so
+/// that its НС1 time, НС2 volume and flags are none, while its counters are sound.
+void TearFromPressure(sim::Meter& meter)
+{
+    meter.DamagedHours = {{.Hour = March(2, 15), .TornFrom = sim::HourField::Pressure, .Transducer = 1}};
+}
 
 const Damage kDamages[] = {
     {"counter of all ones but a byte",
@@ -57,7 +65,9 @@ const Damage kDamages[] = {
      [](sim::Meter& meter) {
          meter.DamagedHours = {{March(2, 15), sim::At(2099, 3, 2, 15)}};
          SetRunTime(meter, March(2, 15, 30), 3600, false);
-     }},
+     },
+     true, false},
+    {"entry torn from its pressure on", TearFromPressure, false, false},
     {"run time set back 10 h from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, false},
 };
@@ -149,8 +159,9 @@ const ReportSet& SetAt(const std::vector<ReportSet>& sets, sim::Time time)
 class BadReadings : public testing::TestWithParam<Family> {};
 
 // Each damage leaves both reports' rows and totals as those of the intact image, which measured 2400 m³ in
-// 24 h on 2 March, without downtime. A reading that is no record has no row: the hour after it takes its
-// volume and run time, as after an erased one. Nor does any row show its counter.
+// 24 h on 2 March, without downtime. A reading that is no record for its counters keeps a row for what it
+// books, without volume or run time: the hour after it takes them, as after an erased one. Nor does any row
+// show its counter.
 TEST_P(BadReadings, LeaveTheBillOfTheIntactImage)
 {
     const Family& family = GetParam();
@@ -182,11 +193,84 @@ TEST_P(BadReadings, LeaveTheBillOfTheIntactImage)
         }
         const auto after = std::ranges::find(rows, "02.03.24 16:00", &Row::ReportDateText);
         ASSERT_NE(after, rows.end());
-        EXPECT_NE(std::prev(after)->ReportDateText, "02.03.24 15:00");
+        if (const Row& before = *std::prev(after); before.ReportDateText == "02.03.24 15:00") {
+            EXPECT_EQ((Numbers{before.Qnorm, before.Vnorm, before.Tns0}),
+                      (Numbers{kNotAvailable, kNotAvailable, 0}));
+            EXPECT_EQ(before.TimeOn, kNotAvailable);
+        }
         EXPECT_EQ(after->Qnorm, 200);
         EXPECT_DOUBLE_EQ(after->TimeOn, 2);
         EXPECT_EQ(after->Tns0, 0);
     }
+}
+
+/// Besides, in the hour that closes at 2 March 15:00, a quarter of an hour of a failed sensor and half an
+/// hour out of the temperature range: its record books 900 s of НС1 and 50 m³ of НС2.
+sim::Meter BookingMeter(int firmware, int transducers = 1)
+{
+    sim::Meter meter = IntactMeter(firmware, transducers);
+    meter.Event(March(2, 14), March(2, 14, 15), sim::kSensorFailure);
+    meter.Event(March(2, 14, 20), March(2, 14, 50), sim::kTemperatureOutOfRange);
+    return meter;
+}
+
+/// What a row books: НС1 time and volume, НС2 volume, and the digits of its abnormal situations.
+std::tuple<std::int32_t, std::int32_t, std::int32_t, QString> BookedBy(const Row& row)
+{
+    return {row.Tns1, row.Vns1, row.Vns2, row.HC};
+}
+
+const Row& RowAt(const std::vector<ReportSet>& sets, sim::Time time, const char* text)
+{
+    const std::vector<Row>& rows = SetAt(sets, time).Rows;
+    const auto row = std::ranges::find(rows, text, &Row::ReportDateText);
+    EXPECT_NE(row, rows.end()) << text;
+    return row == rows.end() ? rows.at(0) : *row;
+}
+
+// A record that is no reading for its counters keeps what it books in its own hour, and only its counters'
+// step is taken across: the day and the hour of 15:00 bill the НС1 time and НС2 volume of the intact image.
+TEST_P(BadReadings, KeepWhatTheRecordBooks)
+{
+    const Family& family = GetParam();
+    const sim::Meter intact = BookingMeter(family.Firmware);
+    ReportRun intactRun(intact);
+    const std::vector<ReportSet> intactSets =
+        intactRun.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+    const Row& booked = RowAt(intactSets, March(2, 15), "02.03.24 15:00");
+    EXPECT_EQ(booked.Tns1, 900);
+    EXPECT_GT(booked.Vns2, 0);
+    EXPECT_TRUE(booked.HC.contains('1') && booked.HC.contains('2')) << booked.HC.toStdString();
+
+    for (const Damage& damage : kDamages) {
+        if (!damage.KeepsBookings)
+            continue;
+        SCOPED_TRACE(damage.Name);
+        sim::Meter meter = BookingMeter(family.Firmware);
+        damage.Does(meter);
+        EXPECT_EQ(DailyBill(meter, family), DailyBill(intact, family));
+        ReportRun run(meter);
+        const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+        EXPECT_EQ(HourlyBill(sets), HourlyBill(intactSets));
+        EXPECT_EQ(BookedBy(RowAt(sets, March(2, 15), "02.03.24 15:00")), BookedBy(booked));
+    }
+}
+
+// A torn entry's fields from its pressure on are none: its row shows them as not available and books no
+// abnormal situation, while its counters measure its hour as the intact image's do.
+TEST_P(BadReadings, ShowNoneOfATornEntrysFields)
+{
+    const Family& family = GetParam();
+    sim::Meter meter = IntactMeter(family.Firmware);
+    TearFromPressure(meter);
+    ReportRun run(meter);
+    const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+    const Row& torn = RowAt(sets, March(2, 15), "02.03.24 15:00");
+    EXPECT_EQ((Numbers{torn.Qnorm, torn.Tns1, torn.Vns1, torn.Vns2}),
+              (Numbers{100, kNotAvailable, kNotAvailable, kNotAvailable}));
+    EXPECT_DOUBLE_EQ(torn.TimeOn, 1);
+    EXPECT_TRUE(std::isnan(torn.Temperature) && std::isnan(torn.Pressure));
+    EXPECT_FALSE(torn.NsMark) << torn.HC.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
@@ -347,6 +431,16 @@ TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
                      }});
     cases.push_back({"run time 1000 h ahead in one reading of a day whose record is lost", loseDay,
                      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
+    // The record keeps what it books: the member's НС1 time and НС2 volume of that hour.
+    const auto book = [](sim::Meter& meter) {
+        meter.Event(March(2, 14), March(2, 14, 15), sim::kSensorFailure);
+        meter.Event(March(2, 14, 20), March(2, 14, 50), sim::kTemperatureOutOfRange);
+    };
+    cases.push_back({"counter 20,000 m³ low in an hour that books НС1 and НС2", book, [](sim::Meter& meter) {
+                         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}};
+                     }});
+    cases.push_back({"run time 1000 h ahead in one reading of an hour that books НС1 and НС2", book,
+                     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }});
     cases.push_back({"run time half an hour ahead before an outage",
                      [](sim::Meter& meter) { meter.Outage(March(3, 3), March(3, 3, 30)); },
                      [](sim::Meter& meter) {
@@ -435,6 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReportCase{"860 at hour 10", 860, ConnectionCode::RecorderDump, 10},
                     ReportCase{"860 at hour 23", 860, ConnectionCode::RecorderDump, 23},
                     ReportCase{"850 over RTU", 850, ConnectionCode::Rtu, {}},
+                    ReportCase{"850 over RTU at hour 0", 850, ConnectionCode::Rtu, 0},
                     ReportCase{"987 at its own hour", 987, ConnectionCode::RecorderDump, {}},
                     ReportCase{"987 at hour 23", 987, ConnectionCode::RecorderDump, 23}));
 

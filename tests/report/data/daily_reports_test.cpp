@@ -419,7 +419,9 @@ TEST_P(DayWithoutRunTime, HasNoMean)
 
 INSTANTIATE_TEST_SUITE_P(, DayWithoutRunTime, testing::Values(kMeans[0], kMeans[1], kMeans[3]));
 
-TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
+// Of two records that differ while they bear one date, neither is the day's: it is billed once, from its
+// hours.
+TEST(DailyReport800, TakesARecordOfHour24AndARepeatedDateAsMissing)
 {
     ReportRun run(TroubledMeter(850));
     run.Daily();
@@ -427,11 +429,12 @@ TEST(DailyReport800, TakesARecordOfHour24AsMissingAndARepeatedDateTwice)
     days[0].ContractHour = days[1].ContractHour = 24;
     days.push_back(days[2]);
     days.back().FlagB |= 0x2000;
+    days[3].FlagB |= 0x2000;
 
     // The first day is billed from the hours that the ring kept of it.
     const ReportSet set = PrepareDays800Report(run.Source()).Sets.at(0);
-    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400, 2301, 2301, 0, 2400));
-    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(0, 123, 123, 3600, 0));
+    EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400, 2301, 0, 2400));
+    EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(0, 123, 3600, 0));
     EXPECT_EQ(set.Totals.StartDateTime, March(1, 10));
     EXPECT_EQ(set.Totals.PinLetters, "WW");
 }

@@ -102,7 +102,11 @@ Bytes BytesOf(float value)
 
 // Offsets in a daily record of the calendar entry and the transducer's entry after it.
 constexpr int kHoursOn = 4;
+constexpr int kDowntime = 12;
 constexpr int kDayVolume = 32;
+constexpr int kPressure = 40;
+constexpr int kNs1Time = 48;
+constexpr int kFlags = 56;
 constexpr int kKelvin = 44;
 constexpr int kNsVolume = 52;
 
@@ -112,7 +116,8 @@ struct Spoiling {
     Bytes Shown;
 };
 
-// A record whose run time or volumes no meter gives in a day is none: its day is billed from its hours.
+// A record whose run time, volumes or times of abnormal situations no meter gives in a day is none: its day
+// is billed from its hours. So is one that a power cut tore after its counters.
 TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
 {
     const Spoiling kSpoilings[] = {
@@ -120,6 +125,9 @@ TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
         {"run time 6.8E+22 h", kHoursOn, BytesOf(6.798845667E+22F)},
         {"run time below 0", kHoursOn, BytesOf(-1.5F)},
         {"Qсу of 368,499,063 m³", kDayVolume, BytesOf(std::uint32_t{368'499'063})},
+        {"НС0 time of all ones", kDowntime, Bytes(2, 0xFF)},
+        {"НС1 time of all ones", kNs1Time, Bytes(2, 0xFF)},
+        {"all ones from the pressure on", kPressure, Bytes(26, 0xFF)},
     };
     sim::Meter meter = sim::SampleMeter(812);
     const Bills intact = BillsOf(meter, RecorderDump);
@@ -131,6 +139,20 @@ TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
         EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
         EXPECT_EQ(TotalsOf(damaged.Day.Totals), TotalsOf(intact.Day.Totals));
     }
+}
+
+// Flags of all ones are none: the day's row shows no abnormal situation, and bills as the intact one.
+TEST(SpoiledDays, TakeFlagsOfAllOnesForNone)
+{
+    sim::Meter meter = sim::SampleMeter(812);
+    const Bills intact = BillsOf(meter, RecorderDump);
+    meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{kFlags, Bytes(3, 0xFF)}}}};
+    const Bills damaged = BillsOf(meter, RecorderDump);
+    const Row& day = RowOf12March(damaged.Month);
+    EXPECT_FALSE(day.NsMark) << day.HC.toStdString();
+    EXPECT_FALSE(day.FlagB13);
+    EXPECT_EQ(VolumesOf(day), VolumesOf(RowOf12March(intact.Month)));
+    EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
 }
 
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark

@@ -1,5 +1,6 @@
 #include "archive/runs/read_runs.h"
 #include "report/data/report_run.h"
+#include "sim/sample_meter.h"
 
 #include <QDir>
 
@@ -81,6 +82,30 @@ TEST(VirtualChannel, BillsEachHourOfAMemberAtTheContractInForceInIt)
         const MemberTotals member =
             run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0).Totals.Members.at(0);
         EXPECT_EQ(member.Vns0Itog, 55) << hour.value_or(-1);
+    }
+}
+
+// A healthy month has a record of every day, and no member's abnormal situations under two contracts: the
+// channel's daily report reads no hour, and costs no more than a report of each of its three members from
+// the same pages. A day whose record was erased still has its hours read, to be billed from them.
+TEST(VirtualChannel, ReadsTheHoursOnlyOfTheDaysThatNeedThem)
+{
+    for (const int firmware : {812, 987}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter meter = sim::SampleMeter(firmware);
+        ReportRun channel(meter, Rtu, kSum);
+        channel.Over(March(1), March(31)).Daily();
+        EXPECT_TRUE(channel.Answer.pHour800Arch.empty());
+        if (firmware == 812) {
+            ReportRun transducer(meter, Rtu, 1);
+            transducer.Over(March(1), March(31)).Daily();
+            EXPECT_LE(channel.Recorder.Requests.size(), 3 * transducer.Recorder.Requests.size());
+        }
+
+        meter.DamagedDays = {{March(13, 10)}};
+        ReportRun damaged(meter, Rtu, kSum);
+        damaged.Over(March(1), March(31)).Daily();
+        EXPECT_FALSE(damaged.Answer.pHour800Arch.empty());
     }
 }
 

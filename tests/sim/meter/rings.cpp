@@ -126,15 +126,25 @@ Fields DayEntry(const Period& day, const Figures& pp, RingPosition firstGas, Rin
 /// How an hour's record keeps its time.
 enum class StampOf { None, Binary, Bcd };
 
-/// An hour's record as the memory kept it: its calendar entry, or the entry of `transducer` (from 1).
+/// Where a field opens a transducer's entry of an hour, or a 400 family's record, which keeps its time and
+/// writes its НС1 time after its flags.
+int OffsetOf(HourField field, StampOf stamp)
+{
+    constexpr std::array kEntry{8, 12, 16, 20};
+    constexpr std::array kRecord400{17, 21, 28, 25};
+    return (stamp == StampOf::Bcd ? kRecord400 : kEntry).at(static_cast<std::size_t>(field));
+}
+
+/// An hour's record as the memory kept it: its calendar entry, or the entry of `transducer` (from 1). The 400
+/// family's record is both.
 Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf stamp, int transducer = 0)
 {
     const auto damage = std::ranges::find(meter.DamagedHours, hour.End.When, &HourDamage::Hour);
     if (damage == meter.DamagedHours.end() || (damage->Shown && stamp == StampOf::None) ||
         (damage->Transducer != 0 && damage->Transducer != transducer))
         return record;
+    const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
     if (!damage->Spoiled.empty()) {
-        const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
         if ((damage->Transducer == 0) == (stamp == StampOf::None))
             return record;
         for (const auto& [at, bytes] : damage->Spoiled) {
@@ -143,13 +153,20 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
         }
         return record;
     }
+    if (damage->TornFrom) {
+        // The calendar entry of the 700 to 900 families holds none of these fields.
+        if (stamp == StampOf::Binary)
+            return record;
+        for (int at = OffsetOf(*damage->TornFrom, stamp); at < size; ++at)
+            record.U8(at, 0xFF);
+        return record;
+    }
     if (damage->Shown) {
         record.Minute(0, *damage->Shown);
         return stamp == StampOf::Bcd ? record.ToBcd(0, 5) : record;
     }
     // The 400 family's record opens with its time, which is all that the calendar entry of the others holds.
     constexpr int kTimeBytes = 9;
-    const int size = static_cast<int>(static_cast<const Bytes&>(record).size());
     const int kept = !damage->KeepsTime         ? 0
                      : stamp == StampOf::Bcd    ? kTimeBytes
                      : stamp == StampOf::Binary ? size
@@ -288,21 +305,51 @@ std::vector<Fields> Constants400Records(const TransducerBooks& books)
     return records;
 }
 
+bool IsWrittenTwice(const std::vector<Time>& twice, const Period& period)
+{
+    return std::ranges::find(twice, period.End.When) != twice.end();
+}
+
+/// The hours and days as the recorder wrote them into its rings. A day counts the hours that it wrote.
+struct AsWritten {
+    std::vector<Period> Hours;
+    std::vector<Period> Days;
+
+    AsWritten(const Meter& meter, const Books& books)
+    {
+        std::vector<int> placeOf; // of each hour of the books, and of the one after the last
+        for (const Period& hour : books.Hours) {
+            placeOf.push_back(static_cast<int>(Hours.size()));
+            Hours.insert(Hours.end(), IsWrittenTwice(meter.HoursWrittenTwice, hour) ? 2 : 1, hour);
+        }
+        placeOf.push_back(static_cast<int>(Hours.size()));
+        const auto place = [&placeOf](int hour) {
+            return placeOf[std::min<std::size_t>(hour, placeOf.size() - 1)];
+        };
+        for (Period day : books.Days) {
+            const int end = place(day.Hours.First + day.Hours.Count);
+            day.Hours.First = place(day.Hours.First);
+            day.Hours.Count = end - day.Hours.First;
+            Days.insert(Days.end(), IsWrittenTwice(meter.DaysWrittenTwice, day) ? 2 : 1, day);
+        }
+    }
+};
+
 class RingWriter {
 public:
     RingWriter(const Meter& meter, const Books& books, const Map& map, Memory& memory)
-        : meter_(meter), books_(books), map_(map), memory_(memory)
+        : meter_(meter), books_(books), written_(meter, books), map_(map), memory_(memory)
     {
     }
 
     RingEnds WriteFamily400()
     {
         const std::vector<Fields> changes = Constants400Records(books_.PP.at(0));
-        const Ring hours(kHourRingSize, books_.Hours.size(), meter_.HourRing, Ring::AtLast);
+        const Ring hours(kHourRingSize, written_.Hours.size(), meter_.HourRing, Ring::AtLast);
         const Ring events(kEventRingSize, books_.Events.size(), meter_.EventRing, Ring::AtLast);
         const Ring constants(kConstants400RingSize, changes.size(), meter_.PP(1).ConstantsRing, Ring::AtLast);
-        Write(hours, map_.Hours, 0, books_.Hours, [&](const Period& hour) {
-            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd);
+        Write(hours, map_.Hours, 0, written_.Hours, [&](const Period& hour) {
+            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd, 1);
         });
         Write(events, map_.Events, 0, books_.Events, [](const EventEntry& event) {
             return Stamped400(16, event.At).U8(9, event.FlagA).U16(10, event.FlagB[0]);
@@ -314,16 +361,16 @@ public:
     RingEnds WriteCalendarFamilies()
     {
         const int dayRingSize = &map_ == &kLargePages ? kDayRingSize : kSmallDayRingSize;
-        const Calendars rings{Ring(dayRingSize, books_.Days.size(), meter_.DayRing),
-                              Ring(kHourRingSize, books_.Hours.size(), meter_.HourRing),
+        const Calendars rings{Ring(dayRingSize, written_.Days.size(), meter_.DayRing),
+                              Ring(kHourRingSize, written_.Hours.size(), meter_.HourRing),
                               Ring(kEventRingSize, books_.Events.size(), meter_.EventRing)};
-        Write(rings.Days, map_.DayCalendar, 0, books_.Days, [&](const Period& day) {
+        Write(rings.Days, map_.DayCalendar, 0, written_.Days, [&](const Period& day) {
             return DayAsKept(meter_, day,
                              DayCalendarEntry(day, rings.Hours.PlaceOf(day.Hours.First),
                                               rings.Events.PlaceOf(day.Events.First)),
                              0);
         });
-        Write(rings.Hours, map_.HourCalendar, 0, books_.Hours, [&](const Period& hour) {
+        Write(rings.Hours, map_.HourCalendar, 0, written_.Hours, [&](const Period& hour) {
             return AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary);
         });
         Write(rings.Events, map_.EventCalendar, 0, books_.Events,
@@ -351,14 +398,14 @@ private:
         ends.Gas[index] = gas.End();
         ends.Constants[index] = constants.End();
 
-        Write(rings.Days, map_.Days, index, books_.Days, [&](const Period& day) {
+        Write(rings.Days, map_.Days, index, written_.Days, [&](const Period& day) {
             const Figures& pp = day.PP[index];
             return DayAsKept(meter_, day,
                              DayEntry(day, pp, gas.PlaceOf(pp.GasChanges.First),
                                       constants.PlaceOf(pp.ContractChanges.First)),
                              kDayCalendarEntrySize, index + 1);
         });
-        Write(rings.Hours, map_.Hours, index, books_.Hours, [&](const Period& hour) {
+        Write(rings.Hours, map_.Hours, index, written_.Hours, [&](const Period& hour) {
             return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1);
         });
         Write(rings.Events, map_.Events, index, books_.Events,
@@ -368,8 +415,8 @@ private:
         Write(constants, map_.Constants, index, books.ContractChanges,
               [&](const ContractEntry& change) { return ConstantsRecord(meter_, change); });
         if (&map_ == &kLargePages && IsFamily900(meter_.Firmware) && IsMultiRay(transducer)) {
-            WriteDiagnostics(index, rings.Days, kDayDiagnostics, books_.Days);
-            WriteDiagnostics(index, rings.Hours, kHourDiagnostics, books_.Hours);
+            WriteDiagnostics(index, rings.Days, kDayDiagnostics, written_.Days);
+            WriteDiagnostics(index, rings.Hours, kHourDiagnostics, written_.Hours);
         }
     }
 
@@ -400,6 +447,7 @@ private:
 
     const Meter& meter_;
     const Books& books_;
+    AsWritten written_;
     const Map& map_;
     Memory& memory_;
 };

@@ -1,0 +1,158 @@
+#include "report/data/report_run.h"
+#include "sim/sample_meter.h"
+
+// Records that a recorder's ring holds twice, or that bear the date or time of the record beside them. Where
+// the ring holds the hours of a day whose record is none, no reading is lost, and every bill is that of the
+// intact memory.
+namespace tamiq {
+namespace {
+
+using namespace test;
+using enum ConnectionCode;
+
+/// Qсу, Vнс, Vитог, Tвкл to the second and НС0.
+Numbers BillOf(std::int64_t measured, std::int64_t ns, std::int64_t total, double hoursOn, std::int64_t down)
+{
+    return {measured, ns, total, std::llround(hoursOn * 3600), down};
+}
+
+/// Of a set's totals, and of each member's. A day's run time kept in single precision makes a daily set's
+/// differ in the seconds from the sum of its hours.
+Numbers TotalsOf(const s800ReportItog& totals)
+{
+    Numbers bill = {totals.VnuItog, totals.VnsItog, totals.VitogItog, std::llround(totals.TimeOnItog * 1440),
+                    totals.Tns0Itog};
+    for (const MemberTotals& member : totals.Members) {
+        const Numbers volumes = VolumesOf(member);
+        bill.insert(bill.end(), volumes.begin(), volumes.end());
+        bill.push_back(member.Tns0Itog);
+    }
+    return bill;
+}
+
+/// Each row's, then the totals.
+Numbers BillOf(const ReportSet& set)
+{
+    Numbers bill;
+    for (const Row& row : set.Rows) {
+        const Numbers each = BillOf(row.Qnorm, row.Vns, row.Vitog, row.TimeOn, row.Tns0);
+        bill.insert(bill.end(), each.begin(), each.end());
+    }
+    const Numbers totals = TotalsOf(set.Totals);
+    bill.insert(bill.end(), totals.begin(), totals.end());
+    return bill;
+}
+
+/// The daily and the hourly report of the days that the damage lies in.
+struct Bills {
+    Numbers Days;
+    std::vector<Numbers> Hours;
+    std::vector<Numbers> HourTotals;
+    std::vector<QString> Times; ///< of the hourly rows
+
+    bool operator==(const Bills&) const = default;
+};
+
+void PrintTo(const Bills& bills, std::ostream* out)
+{
+    *out << testing::PrintToString(bills.Days) << " " << testing::PrintToString(bills.Hours);
+}
+
+struct Reading {
+    const char* Name;
+    int Firmware;
+    ConnectionCode Link = RecorderDump;
+    int Channel = 1;
+    std::optional<int> UserHour;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out)
+{
+    *out << reading.Name;
+}
+
+Bills BillsOf(const sim::Meter& meter, const Reading& reading, sim::Time from, sim::Time to)
+{
+    ReportRun daily(meter, reading.Link, reading.Channel);
+    ReportRun hourly(meter, reading.Link, reading.Channel);
+    Bills bills{BillOf(daily.Over(from, to).AtUserHour(reading.UserHour).Daily())};
+    for (const ReportSet& set : hourly.Over(from, to).AtUserHour(reading.UserHour).Hourly()) {
+        bills.Hours.push_back(BillOf(set));
+        bills.HourTotals.push_back(TotalsOf(set.Totals));
+        for (const Row& row : set.Rows)
+            bills.Times.push_back(row.ReportDateText);
+    }
+    return bills;
+}
+
+/// The record of 12 March, which the recorder closes on 13 March at 10:00.
+constexpr sim::Time kClosed = March(13, 10);
+
+class RepeatedDays : public testing::TestWithParam<Reading> {};
+
+// A day's record written twice is one record. One dated as the next day bears the date of another, and so
+// neither is taken: both days are billed from their hours.
+TEST_P(RepeatedDays, BillEachDayOnce)
+{
+    sim::Meter meter = sim::SampleMeter(GetParam().Firmware);
+    const Bills intact = BillsOf(meter, GetParam(), March(11), March(13));
+    meter.DaysWrittenTwice = {kClosed};
+    EXPECT_EQ(BillsOf(meter, GetParam(), March(11), March(13)), intact);
+
+    meter.DaysWrittenTwice.clear();
+    meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{1, {13}}}}};
+    const Bills dated = BillsOf(meter, GetParam(), March(11), March(13));
+    EXPECT_EQ(dated.Days, intact.Days);
+    EXPECT_EQ(dated.HourTotals, intact.HourTotals);
+    EXPECT_EQ(dated.Times, intact.Times);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RepeatedDays,
+                         testing::Values(Reading{"image_812", 812}, Reading{"rtu_812", 812, Rtu},
+                                         Reading{"image_987", 987},
+                                         Reading{"channel_5", 812, RecorderDump, 5}));
+
+// A record dated away from the records beside it is none, and the day that it names keeps its own record. In
+// December the ring holds no hours: 10 December is billed as a day without data, and 20 December as before.
+TEST(RepeatedDays800, TakeARecordDatedAwayFromItsNeighboursForNone)
+{
+    sim::Meter meter = sim::SampleMeter(812);
+    ReportRun intactRun(meter);
+    const ReportSet intact = intactRun.Over(sim::At(2023, 12, 1), sim::At(2023, 12, 23)).Daily();
+    meter.DamagedDays = {{.Closed = sim::At(2023, 12, 11, 10), .Spoiled = {{1, {20}}}}};
+    ReportRun damagedRun(meter);
+    const ReportSet damaged = damagedRun.Over(sim::At(2023, 12, 1), sim::At(2023, 12, 23)).Daily();
+
+    ASSERT_EQ(damaged.Rows.size(), intact.Rows.size());
+    for (std::size_t day = 0; day < intact.Rows.size(); ++day) {
+        if (day != 9) {
+            EXPECT_EQ(VolumesOf(damaged.Rows[day]), VolumesOf(intact.Rows[day])) << day;
+        }
+    }
+    EXPECT_TRUE(damaged.Rows[9].NoData);
+}
+
+class RepeatedHours : public testing::TestWithParam<Reading> {};
+
+// An hour's record written twice is one hour, also at midnight and at the recorder's hour. One stamped an
+// hour late or early, as the record after or before it, closes the hour that its run time tells: no hour is
+// billed twice or lost, and every row shows the hour that it closes.
+TEST_P(RepeatedHours, BillEachHourOnce)
+{
+    sim::Meter meter = sim::SampleMeter(GetParam().Firmware);
+    const Bills intact = BillsOf(meter, GetParam(), March(23), March(26));
+    meter.HoursWrittenTwice = {March(23, 14), March(25, 10), March(26, 0)};
+    meter.DamagedHours = {{March(24, 23), March(25, 0)}, {March(27, 0), March(26, 23)}};
+    EXPECT_EQ(BillsOf(meter, GetParam(), March(23), March(26)), intact);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RepeatedHours,
+                         testing::Values(Reading{"400", 450}, Reading{"400_at_23", 450, RecorderDump, 1, 23},
+                                         Reading{"800", 812}, Reading{"800_at_0", 812, RecorderDump, 1, 0},
+                                         Reading{"800_at_23", 812, RecorderDump, 1, 23},
+                                         Reading{"900_at_10", 987, RecorderDump, 1, 10},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_at_0", 812, RecorderDump, 5, 0}));
+
+} // namespace
+} // namespace tamiq

@@ -129,6 +129,17 @@ std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last
 /// The stamp of a record of the time.
 RecordStamp StampAt(DateTime time);
 
+/// The time of the valid record before the one at `index`, or the opening of its day at `opens` where that
+/// is later.
+template <typename Hour>
+std::optional<DateTime> SinceRecordBefore(const HourSteps<Hour>& steps, int index, DateTime opens)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    if (!before)
+        return std::nullopt;
+    return std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens);
+}
+
 /// The hours without a record before the valid one at `index`, within the day that opens at `opens`: the
 /// time of the step into it that neither its run time of `stepSeconds` nor its own row's `rowSeconds` of
 /// time without power hold is theirs.
@@ -136,13 +147,21 @@ template <typename Hour>
 std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, int index, DateTime opens,
                                                  int stepSeconds, int rowSeconds)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    if (!before)
+    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
+    if (!since)
         return {};
     const DateTime at = *ToDateTime(steps.Hours()[index].Stamp);
-    const DateTime since = std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens);
-    return HoursWithoutRecords(since, at - std::chrono::hours(1),
-                               (at - since).count() - stepSeconds - rowSeconds);
+    return HoursWithoutRecords(*since, at - std::chrono::hours(1),
+                               (at - *since).count() - stepSeconds - rowSeconds);
+}
+
+/// Whether the valid record at `index` lies more than an hour after the one before it, within the day that
+/// opens at `opens`, so that hours without a record may lie between them.
+template <typename Hour>
+bool FollowsHoursWithoutRecords(const HourSteps<Hour>& steps, int index, DateTime opens)
+{
+    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
+    return since && *ToDateTime(steps.Hours()[index].Stamp) - *since > std::chrono::hours(1);
 }
 
 /// The last valid record of `run`, if it has one.

@@ -105,7 +105,7 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour
             sDay800ReportCD row = StoredHourRow(hour, sensors, booked);
             if (step && step->Fault)
                 row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
-            if (billsDowntime) {
+            if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
                 const std::optional<HourStep> within = StepWithinDay(steps, index, run);
                 AddHoursWithoutRecords(
                     set, answer,

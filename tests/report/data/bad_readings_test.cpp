@@ -296,11 +296,13 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
 
 constexpr int kSum = 5;
 
-/// Channel 5 sums transducers 1 and 2.
+/// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
+/// before the reports.
 sim::Meter IntactChannel(int firmware)
 {
     sim::Meter meter = IntactMeter(firmware, 2);
     meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
     return meter;
 }
 
@@ -333,12 +335,13 @@ Bill ChannelDailyBill(const sim::Meter& meter, const ReportCase& report)
     return bill;
 }
 
-/// The totals of the channel and its members in each set of the hourly report over 2 and 3 March.
+/// The totals of the channel and its members in each set of the hourly report over 1 to 3 March, whose days
+/// hold 2 March 15:00 at every hour.
 Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
 {
     ReportRun run(meter, report.Link, kSum);
     Bill bill;
-    for (const ReportSet& set : run.Over(March(2), March(3)).AtUserHour(report.UserHour).Hourly()) {
+    for (const ReportSet& set : run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly()) {
         SCOPED_TRACE(set.Totals.PeriodName.toStdString());
         ExpectSoundRows(set, 2 * 300);
         Add(bill, set.Totals, set.Totals.TimeOnItog);

@@ -5,6 +5,7 @@
 #include "device/record_stamp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -401,22 +402,78 @@ private:
         return !step.Fault && !step.Outran;
     }
 
-    /// One reading that its neighbours contradict: the step into it or out of it is a fault, while the step
-    /// from the record before it to the one after it is sound. Such a record is no record, and a dip or a
-    /// spike of one reading changes nothing. A counter that was set or went wrong for good leaves the step
-    /// across the record faulty too, and then the record starts the counters anew.
+    /// The most readings in a row that may be taken across. Counters that stay wrong longer have been set.
+    static constexpr int kMostBadReadings = 3;
+
+    /// A run of up to `kMostBadReadings` readings that their neighbours contradict: a step into or out of the
+    /// record is a fault, while the step from a record before the run to one after it is sound. Such a record
+    /// is no record, and a dip or a spike of a few readings changes nothing. A counter that was set or went
+    /// wrong for good leaves every step across the record faulty too, and then the record starts the counters
+    /// anew.
     bool IsNoReading(int index) const
     {
         Reading& known = readings_[index];
+        if (known == Reading::Unknown)
+            known = IsContradicted(index) ? Reading::None : Reading::Taken;
+        return known == Reading::None;
+    }
+
+    bool IsContradicted(int index) const
+    {
+        const Around before = Nearest(index, -1);
+        const Around after = Nearest(index, 1);
+        if (before.Count == 0 || after.Count == 0)
+            return false;
+        // Where every step from the farthest record before to the farthest after is sound, so is every step
+        // between any of them: nothing contradicts the record.
+        bool faulty = !IsSoundInto(index);
+        for (int nearer = 0; nearer + 1 < before.Count && !faulty; ++nearer)
+            faulty = !IsSoundInto(before.Indices[nearer]);
+        for (int farther = 0; farther < after.Count && !faulty; ++farther)
+            faulty = !IsSoundInto(after.Indices[farther]);
+        if (!faulty)
+            return false;
+        if (IsSound(before.Indices[0], after.Indices[0]) &&
+            !(IsSoundInto(index) && IsSoundInto(after.Indices[0])))
+            return true;
+        // A run-time counter set ahead before an outage comes back in line with the clock as one bad reading
+        // of run time does, a few records later: only the volume counters tell a longer run.
+        for (int back = 0; back < before.Count; ++back) {
+            const int from = before.Indices[back];
+            for (int ahead = back == 0 ? 1 : 0; ahead < after.Count && back + ahead < kMostBadReadings;
+                 ++ahead) {
+                const int to = after.Indices[ahead];
+                if (IsSound(from, to) && (Between(from, index).Fault || Between(index, to).Fault))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    /// The records with a real time nearest to one in a direction, nearest first.
+    struct Around {
+        std::array<int, kMostBadReadings> Indices{};
+        int Count = 0;
+    };
+
+    Around Nearest(int index, int direction) const
+    {
+        Around around;
+        for (std::optional<int> other = valid_.TimedNeighbour(index, direction);
+             other && around.Count < kMostBadReadings; other = valid_.TimedNeighbour(*other, direction))
+            around.Indices[around.Count++] = *other;
+        return around;
+    }
+
+    /// Whether the step into a record from the one before it with a real time is sound. Each is judged once.
+    bool IsSoundInto(int index) const
+    {
+        Reading& known = stepsInto_[index];
         if (known == Reading::Unknown) {
             const std::optional<int> before = valid_.TimedNeighbour(index, -1);
-            const std::optional<int> after = valid_.TimedNeighbour(index, 1);
-            const bool contradicted = before && after &&
-                                      !(IsSound(*before, index) && IsSound(index, *after)) &&
-                                      IsSound(*before, *after);
-            known = contradicted ? Reading::None : Reading::Taken;
+            known = !before || IsSound(*before, index) ? Reading::Taken : Reading::None;
         }
-        return known == Reading::None;
+        return known == Reading::Taken;
     }
 
     enum class Reading : std::int8_t { Unknown, Taken, None };
@@ -425,6 +482,7 @@ private:
     ValidHours<Hour> valid_;
     FlowLimit limit_;
     mutable std::vector<Reading> readings_;
+    mutable std::vector<Reading> stepsInto_ = std::vector<Reading>(hours_.size(), Reading::Unknown);
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

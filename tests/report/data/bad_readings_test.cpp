@@ -1,7 +1,7 @@
 #include "report/data/report_run.h"
 
-// One hourly record whose counter reading is wrong while its time is real, and run-time counters that ran
-// ahead of the clock: they destroy no gas, and so may change no bill.
+// A few hourly records in a row whose counter readings are wrong while their time is real, and run-time
+// counters that ran ahead of the clock: they destroy no gas, and so may change no bill.
 namespace tamiq {
 namespace {
 
@@ -29,8 +29,9 @@ void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool on
 struct Damage {
     const char* Name;
     std::function<void(sim::Meter&)> Does;
-    bool OneReading = true;    ///< the record of 15:00 is no record for its counters
-    bool KeepsBookings = true; ///< and keeps its time and what it books in its hour
+    /// How many records from that of 15:00 on are no records for their counters; none where the damage lasts.
+    int BadRecords = 1;
+    bool KeepsBookings = true; ///< they keep their time and what they book in their hours
 };
 
 /// A power cut while transducer 1's entry of 2 March 15:00 was written: all ones from its pressure on, so
@@ -53,23 +54,45 @@ const Damage kDamages[] = {
      [](sim::Meter& meter) {
          meter.PP(1).FaultyCounters = {{March(2, 15), 107'900}};
      }},
+    {"counter 20,000 m³ low in two readings",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {{March(2, 15), 82'900}, {March(2, 16), 83'000}};
+     },
+     2},
+    {"counter 5,000 m³ high in three readings",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {
+             {March(2, 15), 107'900}, {March(2, 16), 108'000}, {March(2, 17), 108'100}};
+     },
+     3},
+    {"counter of all ones but a byte in two readings",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {{March(2, 15), 0xFFFF'FF00}, {March(2, 16), 0xFFFF'FF00}};
+     },
+     2},
+    {"counter low, then high, then garbled",
+     [](sim::Meter& meter) {
+         meter.PP(1).FaultyCounters = {
+             {March(2, 15), 82'900}, {March(2, 16), 113'000}, {March(2, 17), 0x1234'5678}};
+     },
+     3},
     {"run time 1000 h ahead in one reading",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }},
     {"run time half an hour ahead in one reading",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1800, true); }},
     {"run time 1000 h ahead from 15:00 on",
-     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, false); }, false},
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, false); }, 0},
     {"run time an hour ahead from 15:00 on",
-     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 3600, false); }, false},
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 3600, false); }, 0},
     {"15:00 dated 2099, and run time an hour ahead from 16:00 on",
      [](sim::Meter& meter) {
          meter.DamagedHours = {{March(2, 15), sim::At(2099, 3, 2, 15)}};
          SetRunTime(meter, March(2, 15, 30), 3600, false);
      },
-     true, false},
-    {"entry torn from its pressure on", TearFromPressure, false, false},
+     1, false},
+    {"entry torn from its pressure on", TearFromPressure, 0, false},
     {"run time set back 10 h from 15:00 on",
-     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, false},
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, 0},
 };
 
 /// A recorder of a family, at its own reporting hour or at the user's.
@@ -88,10 +111,12 @@ void PrintTo(const Family& family, std::ostream* out)
     *out << family.Name;
 }
 
-/// What a bill states: the volumes, run time and downtime of each row and of the whole.
+/// What a bill states: the volumes, run time and downtime of each row and of the whole, and the events that
+/// its notes list.
 struct Bill {
     std::vector<Numbers> Volumes;
     std::vector<double> Hours;
+    QStringList Notes;
 };
 
 void Add(Bill& bill, const VolumeTotals& totals, double hours)
@@ -104,7 +129,7 @@ void Add(Bill& bill, const VolumeTotals& totals, double hours)
 
 bool operator==(const Bill& left, const Bill& right)
 {
-    if (left.Volumes != right.Volumes || left.Hours.size() != right.Hours.size())
+    if (left.Volumes != right.Volumes || left.Notes != right.Notes || left.Hours.size() != right.Hours.size())
         return false;
     for (std::size_t i = 0; i < left.Hours.size(); ++i) {
         if (std::abs(left.Hours[i] - right.Hours[i]) > 1e-9)
@@ -120,6 +145,7 @@ void PrintTo(const Bill& bill, std::ostream* out)
         if (i < bill.Hours.size())
             *out << " " << bill.Hours[i] << " h";
     }
+    *out << "\n" << bill.Notes.join('\n').toStdString();
 }
 
 /// The daily report's rows and totals over 1 to 4 March.
@@ -134,15 +160,18 @@ Bill DailyBill(const sim::Meter& meter, const Family& family)
         bill.Hours.push_back(row.TimeOn);
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
+    bill.Notes = set.NoteLines;
     return bill;
 }
 
-/// The totals of each set of the hourly report over 1 to 4 March.
+/// The totals and notes of each set of the hourly report over 1 to 4 March.
 Bill HourlyBill(const std::vector<ReportSet>& sets)
 {
     Bill bill;
-    for (const ReportSet& set : sets)
+    for (const ReportSet& set : sets) {
         Add(bill, set.Totals, set.Totals.TimeOnItog);
+        bill.Notes += set.NoteLines;
+    }
     return bill;
 }
 
@@ -156,12 +185,35 @@ const ReportSet& SetAt(const std::vector<ReportSet>& sets, sim::Time time)
     return set == sets.end() ? sets.at(0) : *set;
 }
 
+/// No row of a set shows a volume that no step of the counters gave, in all or for a member, and its rows
+/// add up to its totals. `most` bounds a row's volume.
+void ExpectSoundRows(const ReportSet& set, std::int64_t most)
+{
+    const auto sound = [most](std::int64_t volume) {
+        return volume == kNotAvailable || (volume >= 0 && volume <= most);
+    };
+    std::int64_t channel = 0;
+    std::vector<std::int64_t> members(set.Totals.Members.size());
+    for (const Row& row : set.Rows) {
+        EXPECT_PRED1(sound, row.Qnorm) << row.ReportDateText.toStdString();
+        channel += std::max(row.Qnorm, 0);
+        for (std::size_t slot = 0; slot < members.size(); ++slot) {
+            const std::int32_t volume = row.PPQnu.at(set.Totals.Members[slot].Transducer - 1);
+            EXPECT_PRED1(sound, volume) << row.ReportDateText.toStdString() << " of member " << slot;
+            members[slot] += std::max(volume, 0);
+        }
+    }
+    EXPECT_EQ(channel, set.Totals.VnuItog);
+    for (std::size_t slot = 0; slot < members.size(); ++slot)
+        EXPECT_EQ(members[slot], set.Totals.Members[slot].VnuItog) << "member " << slot;
+}
+
 class BadReadings : public testing::TestWithParam<Family> {};
 
-// Each damage leaves both reports' rows and totals as those of the intact image, which measured 2400 m³ in
-// 24 h on 2 March, without downtime. A reading that is no record for its counters keeps a row for what it
-// books, without volume or run time: the hour after it takes them, as after an erased one. Nor does any row
-// show its counter.
+// Each damage leaves both reports' rows, totals and notes as those of the intact image, which measured 2400
+// m³ in 24 h on 2 March, without downtime. A reading that is no record for its counters keeps a row for what
+// it books, without volume or run time: the hour after the bad readings takes their volume and run time, as
+// after erased ones, and the day's rows add up to its totals. Nor does any row show a bad counter.
 TEST_P(BadReadings, LeaveTheBillOfTheIntactImage)
 {
     const Family& family = GetParam();
@@ -187,19 +239,24 @@ TEST_P(BadReadings, LeaveTheBillOfTheIntactImage)
         const ReportSet& damaged = SetAt(sets, March(2, 15));
         const std::vector<Row>& rows = damaged.Rows;
         EXPECT_THAT(Each(damaged, &Row::Vnorm), testing::Contains(-256).Times(0));
-        if (!damage.OneReading) {
+        ExpectSoundRows(damaged, 100 * (damage.BadRecords + 1));
+        if (damage.BadRecords == 0) {
             ASSERT_EQ(rows.size(), SetAt(intactSets, March(2, 15)).Rows.size());
             continue;
         }
-        const auto after = std::ranges::find(rows, "02.03.24 16:00", &Row::ReportDateText);
+        const QString next = QString::asprintf("02.03.24 %d:00", 15 + damage.BadRecords);
+        const auto after = std::ranges::find(rows, next, &Row::ReportDateText);
         ASSERT_NE(after, rows.end());
-        if (const Row& before = *std::prev(after); before.ReportDateText == "02.03.24 15:00") {
-            EXPECT_EQ((Numbers{before.Qnorm, before.Vnorm, before.Tns0}),
+        const auto first = std::ranges::find(rows, "02.03.24 14:00", &Row::ReportDateText);
+        ASSERT_LT(first, after);
+        EXPECT_EQ(after - first - 1, damage.KeepsBookings ? damage.BadRecords : 0);
+        for (auto bad = std::next(first); bad != after; ++bad) {
+            EXPECT_EQ((Numbers{bad->Qnorm, bad->Vnorm, bad->Tns0}),
                       (Numbers{kNotAvailable, kNotAvailable, 0}));
-            EXPECT_EQ(before.TimeOn, kNotAvailable);
+            EXPECT_EQ(bad->TimeOn, kNotAvailable);
         }
-        EXPECT_EQ(after->Qnorm, 200);
-        EXPECT_DOUBLE_EQ(after->TimeOn, 2);
+        EXPECT_EQ(after->Qnorm, 100 * (damage.BadRecords + 1));
+        EXPECT_DOUBLE_EQ(after->TimeOn, damage.BadRecords + 1);
         EXPECT_EQ(after->Tns0, 0);
     }
 }
@@ -325,11 +382,13 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
 
 constexpr int kSum = 5;
 
-/// Channel 5 sums transducers 1 and 2.
+/// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
+/// before the reports.
 sim::Meter IntactChannel(int firmware)
 {
     sim::Meter meter = IntactMeter(firmware, 2);
     meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
     return meter;
 }
 
@@ -341,29 +400,6 @@ void AddMembers(Bill& bill, const s800ReportItog& totals)
         volumes.insert(volumes.end(), {member.Tns0Itog, member.Tns1Itog});
         bill.Volumes.push_back(volumes);
     }
-}
-
-/// No row of a set shows a volume that no step of the counters gave, in all or for a member, and its rows
-/// add up to its totals. `most` bounds a row's volume.
-void ExpectSoundRows(const ReportSet& set, std::int64_t most)
-{
-    const auto sound = [most](std::int64_t volume) {
-        return volume == kNotAvailable || (volume >= 0 && volume <= most);
-    };
-    std::int64_t channel = 0;
-    std::vector<std::int64_t> members(set.Totals.Members.size());
-    for (const Row& row : set.Rows) {
-        EXPECT_PRED1(sound, row.Qnorm) << row.ReportDateText.toStdString();
-        channel += std::max(row.Qnorm, 0);
-        for (std::size_t slot = 0; slot < members.size(); ++slot) {
-            const std::int32_t volume = row.PPQnu.at(set.Totals.Members[slot].Transducer - 1);
-            EXPECT_PRED1(sound, volume) << row.ReportDateText.toStdString() << " of member " << slot;
-            members[slot] += std::max(volume, 0);
-        }
-    }
-    EXPECT_EQ(channel, set.Totals.VnuItog);
-    for (std::size_t slot = 0; slot < members.size(); ++slot)
-        EXPECT_EQ(members[slot], set.Totals.Members[slot].VnuItog) << "member " << slot;
 }
 
 /// The daily report's rows, with each member's volume, and the totals of the channel and its members over 1
@@ -381,19 +417,22 @@ Bill ChannelDailyBill(const sim::Meter& meter, const ReportCase& report)
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
     AddMembers(bill, set.Totals);
+    bill.Notes = set.NoteLines;
     return bill;
 }
 
-/// The totals of the channel and its members in each set of the hourly report over 2 and 3 March.
+/// The totals of the channel and its members in each set of the hourly report over 1 to 3 March, whose days
+/// hold 2 March 15:00 at every hour.
 Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
 {
     ReportRun run(meter, report.Link, kSum);
     Bill bill;
-    for (const ReportSet& set : run.Over(March(2), March(3)).AtUserHour(report.UserHour).Hourly()) {
+    for (const ReportSet& set : run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly()) {
         SCOPED_TRACE(set.Totals.PeriodName.toStdString());
         ExpectSoundRows(set, 2 * 300);
         Add(bill, set.Totals, set.Totals.TimeOnItog);
         AddMembers(bill, set.Totals);
+        bill.Notes += set.NoteLines;
     }
     return bill;
 }

@@ -315,8 +315,11 @@ struct AsWritten {
     std::vector<Period> Hours;
     std::vector<Period> Days;
 
+    /// Empty where the recorder wrote nothing twice: then the books are what it wrote.
     AsWritten(const Meter& meter, const Books& books)
     {
+        if (meter.HoursWrittenTwice.empty() && meter.DaysWrittenTwice.empty())
+            return;
         std::vector<int> placeOf; // of each hour of the books, and of the one after the last
         for (const Period& hour : books.Hours) {
             placeOf.push_back(static_cast<int>(Hours.size()));
@@ -338,17 +341,19 @@ struct AsWritten {
 class RingWriter {
 public:
     RingWriter(const Meter& meter, const Books& books, const Map& map, Memory& memory)
-        : meter_(meter), books_(books), written_(meter, books), map_(map), memory_(memory)
+        : meter_(meter), books_(books), written_(meter, books),
+          hours_(written_.Hours.empty() ? books.Hours : written_.Hours),
+          days_(written_.Days.empty() ? books.Days : written_.Days), map_(map), memory_(memory)
     {
     }
 
     RingEnds WriteFamily400()
     {
         const std::vector<Fields> changes = Constants400Records(books_.PP.at(0));
-        const Ring hours(kHourRingSize, written_.Hours.size(), meter_.HourRing, Ring::AtLast);
+        const Ring hours(kHourRingSize, hours_.size(), meter_.HourRing, Ring::AtLast);
         const Ring events(kEventRingSize, books_.Events.size(), meter_.EventRing, Ring::AtLast);
         const Ring constants(kConstants400RingSize, changes.size(), meter_.PP(1).ConstantsRing, Ring::AtLast);
-        Write(hours, map_.Hours, 0, written_.Hours, [&](const Period& hour) {
+        Write(hours, map_.Hours, 0, hours_, [&](const Period& hour) {
             return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd, 1);
         });
         Write(events, map_.Events, 0, books_.Events, [](const EventEntry& event) {
@@ -361,16 +366,16 @@ public:
     RingEnds WriteCalendarFamilies()
     {
         const int dayRingSize = &map_ == &kLargePages ? kDayRingSize : kSmallDayRingSize;
-        const Calendars rings{Ring(dayRingSize, written_.Days.size(), meter_.DayRing),
-                              Ring(kHourRingSize, written_.Hours.size(), meter_.HourRing),
+        const Calendars rings{Ring(dayRingSize, days_.size(), meter_.DayRing),
+                              Ring(kHourRingSize, hours_.size(), meter_.HourRing),
                               Ring(kEventRingSize, books_.Events.size(), meter_.EventRing)};
-        Write(rings.Days, map_.DayCalendar, 0, written_.Days, [&](const Period& day) {
+        Write(rings.Days, map_.DayCalendar, 0, days_, [&](const Period& day) {
             return DayAsKept(meter_, day,
                              DayCalendarEntry(day, rings.Hours.PlaceOf(day.Hours.First),
                                               rings.Events.PlaceOf(day.Events.First)),
                              0);
         });
-        Write(rings.Hours, map_.HourCalendar, 0, written_.Hours, [&](const Period& hour) {
+        Write(rings.Hours, map_.HourCalendar, 0, hours_, [&](const Period& hour) {
             return AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary);
         });
         Write(rings.Events, map_.EventCalendar, 0, books_.Events,
@@ -398,14 +403,14 @@ private:
         ends.Gas[index] = gas.End();
         ends.Constants[index] = constants.End();
 
-        Write(rings.Days, map_.Days, index, written_.Days, [&](const Period& day) {
+        Write(rings.Days, map_.Days, index, days_, [&](const Period& day) {
             const Figures& pp = day.PP[index];
             return DayAsKept(meter_, day,
                              DayEntry(day, pp, gas.PlaceOf(pp.GasChanges.First),
                                       constants.PlaceOf(pp.ContractChanges.First)),
                              kDayCalendarEntrySize, index + 1);
         });
-        Write(rings.Hours, map_.Hours, index, written_.Hours, [&](const Period& hour) {
+        Write(rings.Hours, map_.Hours, index, hours_, [&](const Period& hour) {
             return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1);
         });
         Write(rings.Events, map_.Events, index, books_.Events,
@@ -415,8 +420,8 @@ private:
         Write(constants, map_.Constants, index, books.ContractChanges,
               [&](const ContractEntry& change) { return ConstantsRecord(meter_, change); });
         if (&map_ == &kLargePages && IsFamily900(meter_.Firmware) && IsMultiRay(transducer)) {
-            WriteDiagnostics(index, rings.Days, kDayDiagnostics, written_.Days);
-            WriteDiagnostics(index, rings.Hours, kHourDiagnostics, written_.Hours);
+            WriteDiagnostics(index, rings.Days, kDayDiagnostics, days_);
+            WriteDiagnostics(index, rings.Hours, kHourDiagnostics, hours_);
         }
     }
 
@@ -448,6 +453,8 @@ private:
     const Meter& meter_;
     const Books& books_;
     AsWritten written_;
+    const std::vector<Period>& hours_;
+    const std::vector<Period>& days_;
     const Map& map_;
     Memory& memory_;
 };

@@ -107,20 +107,19 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
     return CloseDay(set, source.Answer, day);
 }
 
-/// What the hour at `index` gained within a day that the recorder closed, which `opens` then.
+/// What the hour at `index` gained within a day that the recorder closed, which opens at `start`.
 std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
-                                         int index, DateTime opens, EdgeReadings start,
-                                         const CounterRange& range)
+                                         int index, EdgeReadings start, const CounterRange& range)
 {
     const std::optional<int> before = steps.Valid().Before(index);
-    if (before && SplitAt(steps, *before, index, opens)) {
+    if (before && SplitAt(steps, *before, index, start.Time)) {
         const HourStep whole = steps.Between(*before, index);
         if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
             return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
                             .Volume = whole.Volume - earlier->Volume,
                             .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume};
     }
-    return StepOfHour(answer, steps, index, {.Opens = opens});
+    return StepOfHour(answer, steps, index, {.Opens = start.Time});
 }
 
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
@@ -149,7 +148,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
             kept.push_back(*index);
             lastValid = *index;
             addHour(answer.pHour800Arch[*index],
-                    StoredStepOfHour(answer, steps, *index, set.Totals().StartDateTime, AtStart(day, range),
+                    StoredStepOfHour(answer, steps, *index, AtStart(day, range, set.Totals().StartDateTime),
                                      range),
                     *index, steps.BookingsOf(*index));
             continue;
@@ -164,9 +163,10 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)
         std::optional<CarriedStep> carried =
             place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
         if (carried) {
-            carried->Part = PartUpTo(answer.pHour800Arch[run.LastIndex],
-                                     steps.Between(run.LastIndex, carried->Index), AtEnd(day), range)
-                                .value_or(carried->Part);
+            carried->Part =
+                PartUpTo(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
+                         AtEnd(day, set.Totals().EndDateTime), range)
+                    .value_or(carried->Part);
             addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
                     booked ? steps.BookingsOf(*index) : Bookings::None());
         } else if (booked) {

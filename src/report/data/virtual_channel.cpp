@@ -197,15 +197,16 @@ public:
     /// Nothing where a member's step is not the channel's, or a reading lies outside the step.
     std::optional<EdgeParts> PartsBefore(int before, int index, int dayIndex, bool atEnd) const
     {
-        const auto edgeOf = [atEnd](const sDay800Arch& record, const CounterRange& range) {
+        const auto edgeOf = [this, atEnd](const sDay800Arch& record, const CounterRange& range) {
             const DayFigures day = FiguresOf(record);
-            return atEnd ? AtEnd(day) : AtStart(day, range);
+            const s800ReportItog& totals = set_.Totals();
+            return atEnd ? AtEnd(day, totals.EndDateTime) : AtStart(day, range, totals.StartDateTime);
         };
-        EdgeParts parts{.Seconds =
-                            edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded()).RunSeconds -
-                            steps_.Hours()[before].Tnar.TotalSeconds()};
-        if (parts.Seconds < 0 || parts.Seconds > steps_.Between(before, index).Seconds)
+        const EdgeReadings edge = edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded());
+        const int counted = edge.RunSeconds - steps_.Hours()[before].Tnar.TotalSeconds();
+        if (counted < 0 || counted > steps_.Between(before, index).Seconds)
             return std::nullopt;
+        EdgeParts parts{.Seconds = RunSecondsUpTo(steps_.Hours()[before], edge)};
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
             const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
             if (!steps.IsValid(index) || steps.Valid().Before(index) != before ||
@@ -257,7 +258,7 @@ public:
                     continue;
                 const std::optional<HourStep> earlier =
                     day ? PartUpTo(steps.Hours()[*before], steps.Between(*before, index),
-                                   AtStart(*day, range), range)
+                                   AtStart(*day, range, opens), range)
                         : std::nullopt;
                 const std::int64_t whole = VolumeOfMember(slot, index);
                 parts[slot] = whole - (earlier ? std::int64_t{earlier->Volume} : split->EarlierPart(whole));
@@ -265,7 +266,7 @@ public:
                            closes && next ? SplitAt(steps, *before, *next, *closes) : std::nullopt) {
                 const HourStep whole = steps.Between(*before, *next);
                 const std::optional<HourStep> part =
-                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day), range) : std::nullopt;
+                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day, *closes), range) : std::nullopt;
                 parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
             }
             any |= parts[slot].has_value();

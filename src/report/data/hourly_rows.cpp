@@ -63,15 +63,31 @@ int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
                  : seconds;
 }
 
+namespace {
+
+/// From a day's `opening` readings to the recorder's first record, where they lie before it.
+std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
+{
+    const std::optional<DateTime> stamp = ToDateTime(to.Stamp);
+    const int seconds = to.Tnar.TotalSeconds() - opening.RunSeconds;
+    if (!stamp || *stamp < opening.Time || seconds < 0 || to.V < opening.Standard || to.Vru < opening.Working)
+        return std::nullopt;
+    return HourStep{.Seconds =
+                        static_cast<int>(std::min<std::int64_t>(seconds, (*stamp - opening.Time).count())),
+                    .Volume = static_cast<std::uint32_t>(to.V - opening.Standard),
+                    .WorkingVolume = static_cast<std::uint32_t>(to.Vru - opening.Working)};
+}
+
+} // namespace
+
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
-                                   HourRun run)
+                                   HourRun run, const std::optional<EdgeReadings>& opening)
 {
     if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
         return step;
-    if (HourRingHasWrapped(answer))
+    if (HourRingHasWrapped(answer) || !opening)
         return std::nullopt;
-    const sHour800Arch& hour = steps.Hours()[index];
-    return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
+    return PartFrom(*opening, steps.Hours()[index]);
 }
 
 EdgeReadings AtEnd(const DayFigures& day, DateTime closes)

@@ -105,10 +105,12 @@ EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime 
 int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge);
 
 /// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
-/// before it, within the day of `run` where one is given. The first hour of a recorder's life began at 0,
-/// whereas the hour before the oldest one of a wrapped ring is lost.
+/// before it, within the day of `run` where one is given. Nothing tells what the first hour of a recorder's
+/// life gained but the `opening` readings of its day, where the recorder closed that day; the hour before
+/// the oldest one of a wrapped ring is lost.
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
-                                   HourRun run = {});
+                                   HourRun run = {},
+                                   const std::optional<EdgeReadings>& opening = std::nullopt);
 
 /// The part of the step `whole` from the record `from` up to a day's edge, as the recorder's readings there
 /// give it, where they lie within the step. The recorder knew the edge's readings, and so its record of the

@@ -119,7 +119,7 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
                             .Volume = whole.Volume - earlier->Volume,
                             .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume};
     }
-    return StepOfHour(answer, steps, index, {.Opens = start.Time});
+    return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }
 
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex)

@@ -54,29 +54,55 @@ std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
     return kept;
 }
 
+int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
+{
+    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
+    const std::optional<DateTime> stamp = ToDateTime(from.Stamp);
+    return stamp ? static_cast<int>(std::min<std::int64_t>(
+                       seconds, std::max<std::int64_t>((edge.Time - *stamp).count(), 0)))
+                 : seconds;
+}
+
+namespace {
+
+/// From a day's `opening` readings to the recorder's first record, where they lie before it.
+std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
+{
+    const std::optional<DateTime> stamp = ToDateTime(to.Stamp);
+    const int seconds = to.Tnar.TotalSeconds() - opening.RunSeconds;
+    if (!stamp || *stamp < opening.Time || seconds < 0 || to.V < opening.Standard || to.Vru < opening.Working)
+        return std::nullopt;
+    return HourStep{.Seconds =
+                        static_cast<int>(std::min<std::int64_t>(seconds, (*stamp - opening.Time).count())),
+                    .Volume = static_cast<std::uint32_t>(to.V - opening.Standard),
+                    .WorkingVolume = static_cast<std::uint32_t>(to.Vru - opening.Working)};
+}
+
+} // namespace
+
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
-                                   HourRun run)
+                                   HourRun run, const std::optional<EdgeReadings>& opening)
 {
     if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
         return step;
-    if (HourRingHasWrapped(answer))
+    if (HourRingHasWrapped(answer) || !opening)
         return std::nullopt;
-    const sHour800Arch& hour = steps.Hours()[index];
-    return HourStep{.Seconds = hour.Tnar.TotalSeconds(), .Volume = hour.V, .WorkingVolume = hour.Vru};
+    return PartFrom(*opening, steps.Hours()[index]);
 }
 
-EdgeReadings AtEnd(const DayFigures& day)
+EdgeReadings AtEnd(const DayFigures& day, DateTime closes)
 {
-    return {static_cast<long double>(day.Vnorm), static_cast<long double>(day.Vrab), day.Tnar.TotalSeconds()};
+    return {static_cast<long double>(day.Vnorm), static_cast<long double>(day.Vrab), day.Tnar.TotalSeconds(),
+            closes};
 }
 
-EdgeReadings AtStart(const DayFigures& day, const CounterRange& range)
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime opens)
 {
     const auto before = [](long double end, long double gained, long double wrap) {
         return end >= gained ? end - gained : wrap + end - gained;
     };
     return {before(day.Vnorm, day.Qnorm, range.Standard), before(day.Vrab, day.Qrab, range.Working),
-            day.Tnar.TotalSeconds() - day.SecondsOn()};
+            day.Tnar.TotalSeconds() - day.SecondsOn(), opens};
 }
 
 std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
@@ -90,7 +116,7 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
     const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
     if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
         return std::nullopt;
-    return HourStep{.Seconds = seconds,
+    return HourStep{.Seconds = RunSecondsUpTo(from, edge),
                     .Volume = static_cast<std::uint32_t>(volume),
                     .WorkingVolume = static_cast<std::uint32_t>(working)};
 }

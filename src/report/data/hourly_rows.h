@@ -90,25 +90,32 @@ inline bool HourRingHasWrapped(const sAnswer& answer)
     return answer.Common800.HoursRing.Lap != 0;
 }
 
-/// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
-/// before it, within the day of `run` where one is given. The first hour of a recorder's life began at 0,
-/// whereas the hour before the oldest one of a wrapped ring is lost.
-std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
-                                   HourRun run = {});
-
-/// What a transducer's counters read at an edge of a day that the recorder closed.
+/// What a transducer's counters read at an edge of a day that the recorder closed, and when the edge was.
 struct EdgeReadings {
     long double Standard = 0;
     long double Working = 0;
     int RunSeconds = 0;
+    DateTime Time;
 };
 
-EdgeReadings AtEnd(const DayFigures& day);
-EdgeReadings AtStart(const DayFigures& day, const CounterRange& range);
+EdgeReadings AtEnd(const DayFigures& day, DateTime closes);
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime opens);
+
+/// The run time from the record `from` to the `edge`, no more than the clock allows between them.
+int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge);
+
+/// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
+/// before it, within the day of `run` where one is given. Nothing tells what the first hour of a recorder's
+/// life gained but the `opening` readings of its day, where the recorder closed that day; the hour before
+/// the oldest one of a wrapped ring is lost.
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                                   HourRun run = {},
+                                   const std::optional<EdgeReadings>& opening = std::nullopt);
 
 /// The part of the step `whole` from the record `from` up to a day's edge, as the recorder's readings there
 /// give it, where they lie within the step. The recorder knew the edge's readings, and so its record of the
-/// day holds them rather than a share by run time.
+/// day holds them rather than a share by run time; its run time, though, is no more than the clock allows
+/// from the record to the edge.
 std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
                                  const CounterRange& range);
 

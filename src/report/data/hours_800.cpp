@@ -137,20 +137,19 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
     return CloseDay(set, source.Answer, day);
 }
 
-/// What the hour at `index` gained within a day that the recorder closed, which `opens` then.
+/// What the hour at `index` gained within a day that the recorder closed, which opens at `start`.
 std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
-                                         int index, DateTime opens, EdgeReadings start,
-                                         const CounterRange& range)
+                                         int index, EdgeReadings start, const CounterRange& range)
 {
     const std::optional<int> before = steps.Valid().Before(index);
-    if (before && SplitAt(steps, *before, index, opens)) {
+    if (before && SplitAt(steps, *before, index, start.Time)) {
         const HourStep whole = steps.Between(*before, index);
         if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
             return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
                             .Volume = whole.Volume - earlier->Volume,
                             .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume};
     }
-    return StepOfHour(answer, steps, index, {.Opens = opens});
+    return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }
 
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
@@ -184,7 +183,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             kept.push_back(*index);
             lastValid = *index;
             const std::optional<HourStep> step =
-                StoredStepOfHour(answer, steps, *index, opens, AtStart(day, range), range);
+                StoredStepOfHour(answer, steps, *index, AtStart(day, range, opens), range);
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
             sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index));
             AddHoursBefore(set, steps, *index, opens, step, row, flow);
@@ -201,9 +200,10 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
         std::optional<CarriedStep> carried =
             place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
         if (carried) {
-            carried->Part = PartUpTo(answer.pHour800Arch[run.LastIndex],
-                                     steps.Between(run.LastIndex, carried->Index), AtEnd(day), range)
-                                .value_or(carried->Part);
+            carried->Part =
+                PartUpTo(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
+                         AtEnd(day, set.Totals().EndDateTime), range)
+                    .value_or(carried->Part);
             addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
                     booked ? steps.BookingsOf(*index) : Bookings::None());
         } else if (booked) {

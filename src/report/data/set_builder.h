@@ -20,6 +20,7 @@ public:
                              QStringList head);
 
     s800ReportItog& Totals() { return set_.Totals; }
+    const s800ReportItog& Totals() const { return set_.Totals; }
     void RepeatHeadInTitle(int lineCount);
     /// For a set whose records turn out other than its head was built for.
     void ReplaceHead(QStringList head) { set_.HeadLines = std::move(head); }

@@ -199,15 +199,16 @@ public:
     /// Nothing where a member's step is not the channel's, or a reading lies outside the step.
     std::optional<EdgeParts> PartsBefore(int before, int index, int dayIndex, bool atEnd) const
     {
-        const auto edgeOf = [atEnd](const sDay800Arch& record, const CounterRange& range) {
+        const auto edgeOf = [this, atEnd](const sDay800Arch& record, const CounterRange& range) {
             const DayFigures day = FiguresOf(record);
-            return atEnd ? AtEnd(day) : AtStart(day, range);
+            const s800ReportItog& totals = set_.Totals();
+            return atEnd ? AtEnd(day, totals.EndDateTime) : AtStart(day, range, totals.StartDateTime);
         };
-        EdgeParts parts{.Seconds =
-                            edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded()).RunSeconds -
-                            steps_.Hours()[before].Tnar.TotalSeconds()};
-        if (parts.Seconds < 0 || parts.Seconds > steps_.Between(before, index).Seconds)
+        const EdgeReadings edge = edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded());
+        const int counted = edge.RunSeconds - steps_.Hours()[before].Tnar.TotalSeconds();
+        if (counted < 0 || counted > steps_.Between(before, index).Seconds)
             return std::nullopt;
+        EdgeParts parts{.Seconds = RunSecondsUpTo(steps_.Hours()[before], edge)};
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
             const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
             if (!steps.IsValid(index) || steps.Valid().Before(index) != before ||
@@ -252,14 +253,20 @@ public:
             const std::optional<int> before = steps.Valid().Before(index);
             const std::optional<int> next = steps.Valid().After(index);
             if (!before) {
-                continue;
+                // The recorder's first record gained what its member counted since the day opened.
+                const std::optional<HourStep> first =
+                    day && steps.IsValid(index)
+                        ? StepOfHour(answer_, steps, index, {}, AtStart(*day, range, opens))
+                        : std::nullopt;
+                if (first)
+                    parts[slot] = first->Volume;
             } else if (steps.IsValid(index)) {
                 const std::optional<StepSplit> split = SplitAt(steps, *before, index, opens);
                 if (!split)
                     continue;
                 const std::optional<HourStep> earlier =
                     day ? PartUpTo(steps.Hours()[*before], steps.Between(*before, index),
-                                   AtStart(*day, range), range)
+                                   AtStart(*day, range, opens), range)
                         : std::nullopt;
                 const std::int64_t whole = VolumeOfMember(slot, index);
                 parts[slot] = whole - (earlier ? std::int64_t{earlier->Volume} : split->EarlierPart(whole));
@@ -267,7 +274,7 @@ public:
                            closes && next ? SplitAt(steps, *before, *next, *closes) : std::nullopt) {
                 const HourStep whole = steps.Between(*before, *next);
                 const std::optional<HourStep> part =
-                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day), range) : std::nullopt;
+                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day, *closes), range) : std::nullopt;
                 parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
             }
             any |= parts[slot].has_value();
@@ -315,9 +322,11 @@ public:
 
     /// An hour without a valid record has no row, in a day that the recorder closed or in one cut from hours.
     /// A step that began the day before shows the part of it that the day of `run` takes, or what is not
-    /// `earlier` in it.
+    /// `earlier` in it. The recorder's first record ran from the `opening` of its day where the recorder
+    /// closed that day; elsewhere nothing tells what its hour gained.
     void AddHourRow(std::optional<int> index, bool countsFlagB13, HourRun run,
-                    const std::optional<EdgeParts>& earlier = std::nullopt, const MemberParts& atEdges = {})
+                    const std::optional<EdgeParts>& earlier = std::nullopt, const MemberParts& atEdges = {},
+                    const std::optional<EdgeReadings>& opening = std::nullopt)
     {
         if (!index || !steps_.IsValid(*index)) {
             set_.SkipRow();
@@ -329,7 +338,8 @@ public:
         set_.TakeFlags(row, flagA, flagB);
         if (countsFlagB13)
             set_.CountFlagB13(row, flagB);
-        std::optional<HourStep> step = StepOfHour(answer_, steps_, *index, earlier ? HourRun{} : run);
+        std::optional<HourStep> step =
+            StepOfHour(answer_, steps_, *index, earlier ? HourRun{} : run, opening);
         if (step && earlier)
             step->Seconds -= earlier->Seconds;
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
@@ -342,9 +352,14 @@ public:
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
-        row.Qnorm = Low32(earlier ? SignedSum(later) : ChannelVolumeOfRow(*index, run, atEdges));
+        const bool unknown = !step && !HourRingHasWrapped(answer_);
+        row.Qnorm = Low32(unknown   ? kNotAvailable
+                          : earlier ? SignedSum(later)
+                                    : ChannelVolumeOfRow(*index, run, atEdges));
         AddRow(std::move(row), [&](std::size_t slot) {
-            return earlier ? later[slot] : MemberVolumeOfRow(slot, *index, run, atEdges);
+            return unknown   ? kNotAvailable
+                   : earlier ? later[slot]
+                             : MemberVolumeOfRow(slot, *index, run, atEdges);
         });
     }
 
@@ -376,6 +391,12 @@ public:
     {
         const DateTime opens = Totals().StartDateTime;
         std::optional<int> firstKept;
+        // The channel's record of the day gives the run time that it opened with; its members' give their
+        // readings.
+        const EdgeReadings opening{
+            .RunSeconds = AtStart(FiguresOf(answer_.pDay800Arch[dayIndex]), CounterRange::Unbounded(), opens)
+                              .RunSeconds,
+            .Time = opens};
         std::optional<int> lastKept;
         for (std::size_t place = 0; place < places.size(); ++place) {
             const std::optional<int> index = places[place];
@@ -388,7 +409,8 @@ public:
                            MemberPartsAtEdges(*index, opens,
                                               place + 1 == places.size() ? std::optional(Totals().EndDateTime)
                                                                          : std::nullopt,
-                                              dayIndex));
+                                              dayIndex),
+                           opening);
                 lastKept = index;
                 continue;
             }
@@ -569,11 +591,13 @@ private:
     }
 
     /// Every member's entry of the hour and of the one before are records, and its counters moved between
-    /// them as a transducer's may.
+    /// them as a transducer's may. The oldest record of a wrapped ring holds its hour by itself, whereas no
+    /// record tells what the recorder's first one gained.
     bool HoldsMembersSteps(int index) const
     {
         for (std::size_t slot = 0; const HourSteps<sHour800Arch>& steps : memberSteps_) {
-            if (!steps.IsValid(index) || (index > 0 && steps.Valid().Before(index) != index - 1) ||
+            if (!steps.IsValid(index) ||
+                ((index > 0 || !HourRingHasWrapped(answer_)) && steps.Valid().Before(index) != index - 1) ||
                 IsFaultOfMember(slot++, index))
                 return false;
         }

@@ -294,6 +294,12 @@ TEST(DayEdgesOfABadRunTime, ShareTheStepAcrossTheRecordOfTheReportingHourByItsCo
          [](sim::Meter& meter, sim::Time edge) {
              meter.RunTimeSets = {{edge - 30min, 1000 * 3600}, {edge + 30min, -1000 * 3600}};
          }},
+        // Less than a step ahead: the recorder's record of the day holds the same run time, which gives its
+        // closing hour no more than the clock does.
+        {"run time half an hour ahead in one reading",
+         [](sim::Meter& meter, sim::Time edge) {
+             meter.RunTimeSets = {{edge - 30min, 1800}, {edge + 30min, -1800}};
+         }},
     };
     for (const Case& each : kRecorders) {
         SCOPED_TRACE(each.Name);
@@ -355,8 +361,9 @@ Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
 }
 
 // Channel 5, Q1 + Q2, bills its members as its transducers are billed: neither a lost record of the
-// reporting hour nor a clock set back adds downtime, or moves gas between them, and its rows share the step
-// across the lost record as its totals do.
+// reporting hour, nor a clock set back, nor run time half an hour ahead in the record of the recorder's
+// reporting hour adds downtime or run time, or moves gas between them, and its rows share the step across the
+// lost record as its totals do.
 TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
 {
     constexpr int kSum = 5;
@@ -378,6 +385,11 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
         EXPECT_EQ(ChannelBillOf(ReportsOf(lost, hour, kSum).Hourly), intact);
         if (hour) {
             EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
+        }
+        if (!hour) {
+            sim::Meter ahead = meter;
+            ahead.RunTimeSets = {{March(12, 9, 30), 1800}, {March(12, 10, 30), -1800}};
+            EXPECT_EQ(ChannelBillOf(ReportsOf(ahead, hour, kSum).Hourly), intact);
         }
     }
 }

@@ -136,21 +136,58 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
     EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
-// The first hour of the recorder's life began at 0: each member's counters of it are its volume, as a
-// transducer's are, and the channel's is their sum.
-TEST(VirtualChannel, TakesEachMembersFirstHourFromItsOwnEntry)
+// No record comes before the recorder's first one, of 1 March 11:00, and its counters need not have begun at
+// 0: transducer 1's stood at 100,000 m³. Where the recorder closed that day, its record's opening readings
+// give the first hour its 100 and 200 m³ and its hour of run time; at a user's hour nothing does, and the
+// hour weighs nothing for the channel, its members and a transducer alike. Either way the first day's rows
+// add up to its totals: 24 hours at the recorder's hour, 23 at 10 and 13 at 0.
+TEST(VirtualChannel, TakesTheRecordersFirstHourFromTheOpeningOfItsDay)
 {
     sim::Meter meter(860, 2);
     meter.Formulas = {0x0A};
-    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
-        ReportRun run(meter, RecorderDump, kSum);
-        const ReportSet set = run.Over(March(1), March(1)).AtUserHour(hour).Hourly().at(0);
-        ASSERT_FALSE(set.Rows.empty());
-        EXPECT_EQ(set.Rows[0].ReportDateText, "01.03.24 11:00");
-        EXPECT_EQ(set.Rows[0].Qnorm, 300);
-        EXPECT_THAT(set.Rows[0].PPQnu, ElementsAre(100, 200, -1, -1));
-        EXPECT_EQ(VolumesOf(set.Totals.Members.at(0)).at(0), 2400);
-        EXPECT_EQ(VolumesOf(set.Totals.Members.at(1)).at(0), 4800);
+    meter.PP(1).StartVolume = 100'000;
+    struct Case {
+        std::optional<int> Hour;
+        double FirstHourOn;
+        int Hours;
+    };
+    for (const Case& each :
+         {Case{std::nullopt, 1, 24}, Case{10, kNotAvailable, 23}, Case{0, kNotAvailable, 13}}) {
+        SCOPED_TRACE(each.Hour.value_or(-1));
+        const bool known = each.FirstHourOn > 0;
+        for (const int channel : {kSum, 1}) {
+            SCOPED_TRACE(channel);
+            ReportRun run(meter, RecorderDump, channel);
+            const ReportSet set = run.Over(March(1), March(1)).AtUserHour(each.Hour).Hourly().at(0);
+            ASSERT_FALSE(set.Rows.empty());
+            const Row& first = set.Rows[0];
+            EXPECT_EQ(first.ReportDateText, "01.03.24 11:00");
+            EXPECT_DOUBLE_EQ(first.TimeOn, each.FirstHourOn);
+            const int perHour = channel == kSum ? 300 : 100;
+            EXPECT_EQ(first.Qnorm, known ? perHour : kNotAvailable);
+
+            Numbers rows(3);
+            double hoursOn = 0;
+            for (const Row& row : set.Rows) {
+                rows[0] += std::max(row.Qnorm, 0);
+                hoursOn += std::max(row.TimeOn, 0.0);
+                for (std::size_t slot = 0; slot < set.Totals.Members.size(); ++slot)
+                    rows[slot + 1] += std::max(row.PPQnu.at(slot), 0);
+            }
+            const std::vector<MemberTotals>& members = set.Totals.Members;
+            EXPECT_EQ(set.Totals.VnuItog, perHour * each.Hours);
+            EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, each.Hours);
+            EXPECT_DOUBLE_EQ(hoursOn, each.Hours);
+            if (channel == 1) {
+                EXPECT_EQ(rows[0], set.Totals.VnuItog);
+                continue;
+            }
+            EXPECT_THAT(first.PPQnu, known ? ElementsAre(100, 200, -1, -1) : ElementsAre(-1, -1, -1, -1));
+            ASSERT_EQ(members.size(), 2U);
+            EXPECT_EQ(rows, (Numbers{set.Totals.VnuItog, members[0].VnuItog, members[1].VnuItog}));
+            EXPECT_EQ((Numbers{members[0].VnuItog, members[1].VnuItog}),
+                      (Numbers{100 * each.Hours, 200 * each.Hours}));
+        }
     }
 }
 

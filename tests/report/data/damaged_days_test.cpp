@@ -2,6 +2,7 @@
 #include "sim/sample_meter.h"
 
 #include <bit>
+#include <map>
 
 // Daily records as a recorder's memory really keeps them: erased by a power cut while they were written, or
 // with bytes that a fault of the memory spoiled. Where such a record is no record, its day is billed from
@@ -154,6 +155,113 @@ TEST(SpoiledDays, TakeFlagsOfAllOnesForNone)
     EXPECT_EQ(VolumesOf(day), VolumesOf(RowOf12March(intact.Month)));
     EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
 }
+
+constexpr int kNs2Volume = 50;     // its low 16 bits
+constexpr int kNs2VolumeHigh = 65; // and its high 8
+
+/// A field of a daily record that a power cut or a fault of the memory destroyed, and what it billed in the
+/// intact record's row.
+struct DestroyedField {
+    const char* Name;
+    std::map<int, Bytes> Spoiled;
+    std::int32_t Row::*Shown; ///< prints as not available, where the row shows the field itself
+    std::int64_t (*Figure)(const Row& intact);
+};
+
+class TornDays : public testing::TestWithParam<Reading> {};
+
+// A field of a daily record that no meter gives costs its own figure, not the record's: the counters, the
+// volume of the day and the run time stay. Where the ring still holds the day's hours, they bill the day as
+// the intact record would. In December the ring holds no hours, and the record alone tells its day: the
+// field that it lost prints "*" and adds to no total.
+TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
+{
+    const DestroyedField kFields[] = {
+        {"НС0 time of all ones",
+         {{kDowntime, Bytes(2, 0xFF)}},
+         &Row::Tns0,
+         [](const Row& row) -> std::int64_t { return row.Vns0; }},
+        {"НС1 time of all ones",
+         {{kNs1Time, Bytes(2, 0xFF)}},
+         &Row::Tns1,
+         [](const Row& row) -> std::int64_t { return row.Vns1; }},
+        {"Qнс2 of all ones",
+         {{kNs2Volume, Bytes(2, 0xFF)}, {kNs2VolumeHigh, {0xFF}}},
+         &Row::Vns2,
+         [](const Row& row) -> std::int64_t { return row.Vns2; }},
+        // The recorder's own volume of НС0 and НС1 is told again by their times.
+        {"random Vнс",
+         {{kNsVolume, {0x40, 0x6A, 0x11, 0x50}}},
+         nullptr,
+         [](const Row& row) -> std::int64_t { return row.Vns - row.Vns2; }},
+        {"flags of all ones",
+         {{kFlags, Bytes(3, 0xFF)}},
+         nullptr,
+         [](const Row&) -> std::int64_t { return 0; }},
+        {"all ones from the pressure on",
+         {{kPressure, Bytes(26, 0xFF)}},
+         &Row::Tns1,
+         [](const Row& row) -> std::int64_t { return row.Vns; }},
+    };
+    struct Day {
+        sim::Time Closed;
+        sim::Time From;
+        sim::Time To;
+        bool HoursHeld;
+    };
+    const Day kDays[] = {{kClosed, At(3, 1), At(3, 31), true},
+                         {sim::At(2023, 12, 11, 10), sim::At(2023, 12, 1), sim::At(2023, 12, 31), false}};
+    constexpr std::size_t kTenthOfDecember = 9;
+
+    const Reading& reading = GetParam();
+    sim::Meter meter = sim::SampleMeter(reading.Firmware);
+    // The tenth of December sees each abnormal situation.
+    meter.Outage(sim::At(2023, 12, 10, 13, 0), sim::At(2023, 12, 10, 13, 30));
+    meter.Event(sim::At(2023, 12, 10, 15, 0), sim::At(2023, 12, 10, 15, 40), sim::kBadSignal);
+    meter.Event(sim::At(2023, 12, 10, 17, 0), sim::At(2023, 12, 10, 18, 0), sim::kTemperatureOutOfRange);
+    for (const Day& day : kDays) {
+        SCOPED_TRACE(sim::Stamp(day.Closed).Month);
+        meter.DamagedDays.clear();
+        ReportRun intactRun(meter, reading.Link);
+        const ReportSet intact = intactRun.Over(day.From, day.To).Daily();
+        const Row& intactDay = intact.Rows.at(day.HoursHeld ? 11 : kTenthOfDecember);
+        ASSERT_TRUE(day.HoursHeld || intactDay.Vns0 * intactDay.Vns1 * intactDay.Vns2 > 0);
+        for (const DestroyedField& field : kFields) {
+            SCOPED_TRACE(field.Name);
+            meter.DamagedDays = {{.Closed = day.Closed, .Spoiled = field.Spoiled}};
+            ReportRun damagedRun(meter, reading.Link);
+            const ReportSet damaged = damagedRun.Over(day.From, day.To).Daily();
+            ASSERT_EQ(damaged.Rows.size(), intact.Rows.size());
+            const Row& damagedDay = damaged.Rows[&intactDay - intact.Rows.data()];
+            if (day.HoursHeld) {
+                // The time without flow, in which a recorder of the 900 family accrues its losses, is kept
+                // beside the daily records: the hours do not tell it.
+                Numbers expected = VolumesOf(intactDay);
+                if (reading.Firmware >= 900 && field.Spoiled.begin()->first != kFlags)
+                    expected[5] = kNotAvailable;
+                EXPECT_EQ(VolumesOf(damagedDay), expected);
+                EXPECT_EQ(TotalsOf(damaged.Totals), TotalsOf(intact.Totals));
+                continue;
+            }
+            ASSERT_FALSE(damagedDay.NoData);
+            EXPECT_EQ(damagedDay.Qnorm, intactDay.Qnorm);
+            EXPECT_EQ(damagedDay.TimeOn, intactDay.TimeOn);
+            if (field.Shown) {
+                EXPECT_EQ(damagedDay.*field.Shown, kNotAvailable);
+            }
+            const Numbers before = TotalsOf(intact.Totals);
+            const Numbers after = TotalsOf(damaged.Totals);
+            EXPECT_EQ(after[0], before[0]);
+            EXPECT_EQ(after[3], before[3]);
+            for (const std::size_t billed : {1U, 2U}) {
+                EXPECT_LE(after[billed], before[billed]) << billed;
+                EXPECT_GE(after[billed], before[billed] - field.Figure(intactDay)) << billed;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TornDays, testing::ValuesIn(kReadings));
 
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
 // of one that it could not tell: the row shows them as not available, and their totals leave them out.

@@ -87,9 +87,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
-    // A virtual channel's day is billed from its hours wherever a member's record is none.
-    DropUnsoundDays(period.Days, source.Answer, source.Channel(),
-                    IsVirtualChannel(source.Channel()) ? DayCheck::Whole : DayCheck::Readings);
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), DayCheck::Readings);
     const ReportDay<int>* const first = FirstWithData(period.Days);
     const ReportDay<int>* const last = LastWithData(period.Days);
     if (!first)

@@ -192,11 +192,10 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, 
     }
 }
 
-DayFigures JudgedFiguresOf(const sAnswer& answer, int index)
+DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit)
 {
-    const sDay800Arch& record = answer.pDay800Arch[index];
-    DayFigures day = FiguresOf(record);
-    const DayBookings booked = JudgeBookings(record, record, FlowLimitOf(answer));
+    DayFigures day = FiguresOf(entry);
+    const DayBookings booked = JudgeBookings(calendar, entry, limit);
     if (!booked.Tns0)
         day.Tns0 = kNotAvailable;
     if (!booked.Tns1)

@@ -56,11 +56,11 @@ enum class DayCheck {
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
                      DayCheck check = DayCheck::Whole);
 
-/// A transducer's record of `pDay800Arch` with each field of abnormal situations judged on its own: a time
-/// that is no reading is not available, and so is a volume of НС2. Where any of them, or the recorder's own
-/// volume of abnormal situations, is no reading, the day's volume of abnormal situations is that of its
-/// parts.
-DayFigures JudgedFiguresOf(const sAnswer& answer, int index);
+/// The record of a day, a transducer's or a virtual channel's member's `entry`, with each field of abnormal
+/// situations judged on its own over the day of `calendar`: a time that is no reading is not available, and
+/// so is a volume of НС2. Where any of them, or the recorder's own volume of abnormal situations, is no
+/// reading, the day's volume of abnormal situations is that of its parts.
+DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit);
 
 /// Without run time a day has no means, nor where its sensors cannot give them.
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors);

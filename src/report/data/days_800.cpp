@@ -178,7 +178,8 @@ public:
 
     DayFigures FiguresAt(int index) const
     {
-        return MeasuredFigures(JudgedFiguresOf(source_.Answer, index), sensors_);
+        const sDay800Arch& record = records_[index];
+        return MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(source_.Answer)), sensors_);
     }
     std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(source_.Answer, index); }
 

@@ -104,6 +104,7 @@ Bytes BytesOf(float value)
 // Offsets in a daily record of the calendar entry and the transducer's entry after it.
 constexpr int kHoursOn = 4;
 constexpr int kDowntime = 12;
+constexpr int kTransducerEntry = 24;
 constexpr int kDayVolume = 32;
 constexpr int kPressure = 40;
 constexpr int kNs1Time = 48;
@@ -168,6 +169,45 @@ struct DestroyedField {
     std::int64_t (*Figure)(const Row& intact);
 };
 
+const DestroyedField kDestroyedFields[] = {
+    {"НС0 time of all ones",
+     {{kDowntime, Bytes(2, 0xFF)}},
+     &Row::Tns0,
+     [](const Row& row) -> std::int64_t { return row.Vns0; }},
+    {"НС1 time of all ones",
+     {{kNs1Time, Bytes(2, 0xFF)}},
+     &Row::Tns1,
+     [](const Row& row) -> std::int64_t { return row.Vns1; }},
+    {"Qнс2 of all ones",
+     {{kNs2Volume, Bytes(2, 0xFF)}, {kNs2VolumeHigh, {0xFF}}},
+     &Row::Vns2,
+     [](const Row& row) -> std::int64_t { return row.Vns2; }},
+    // The recorder's own volume of НС0 and НС1 is told again by their times.
+    {"random Vнс",
+     {{kNsVolume, {0x40, 0x6A, 0x11, 0x50}}},
+     nullptr,
+     [](const Row& row) -> std::int64_t { return row.Vns - row.Vns2; }},
+    {"flags of all ones", {{kFlags, Bytes(3, 0xFF)}}, nullptr, [](const Row&) -> std::int64_t { return 0; }},
+    {"all ones from the pressure on",
+     {{kPressure, Bytes(26, 0xFF)}},
+     &Row::Tns1,
+     [](const Row& row) -> std::int64_t { return row.Vns; }},
+};
+
+/// The record of 10 December, whose hours the ring no longer holds.
+constexpr sim::Time kDecemberClosed = sim::At(2023, 12, 11, 10);
+constexpr std::size_t kTenthOfDecember = 9;
+
+/// The sample meter, whose 10 December sees each abnormal situation.
+sim::Meter MeterWithDecemberSituations(int firmware)
+{
+    sim::Meter meter = sim::SampleMeter(firmware);
+    meter.Outage(sim::At(2023, 12, 10, 13, 0), sim::At(2023, 12, 10, 13, 30));
+    meter.Event(sim::At(2023, 12, 10, 15, 0), sim::At(2023, 12, 10, 15, 40), sim::kBadSignal);
+    meter.Event(sim::At(2023, 12, 10, 17, 0), sim::At(2023, 12, 10, 18, 0), sim::kTemperatureOutOfRange);
+    return meter;
+}
+
 class TornDays : public testing::TestWithParam<Reading> {};
 
 // A field of a daily record that no meter gives costs its own figure, not the record's: the counters, the
@@ -176,33 +216,6 @@ class TornDays : public testing::TestWithParam<Reading> {};
 // field that it lost prints "*" and adds to no total.
 TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
 {
-    const DestroyedField kFields[] = {
-        {"НС0 time of all ones",
-         {{kDowntime, Bytes(2, 0xFF)}},
-         &Row::Tns0,
-         [](const Row& row) -> std::int64_t { return row.Vns0; }},
-        {"НС1 time of all ones",
-         {{kNs1Time, Bytes(2, 0xFF)}},
-         &Row::Tns1,
-         [](const Row& row) -> std::int64_t { return row.Vns1; }},
-        {"Qнс2 of all ones",
-         {{kNs2Volume, Bytes(2, 0xFF)}, {kNs2VolumeHigh, {0xFF}}},
-         &Row::Vns2,
-         [](const Row& row) -> std::int64_t { return row.Vns2; }},
-        // The recorder's own volume of НС0 and НС1 is told again by their times.
-        {"random Vнс",
-         {{kNsVolume, {0x40, 0x6A, 0x11, 0x50}}},
-         nullptr,
-         [](const Row& row) -> std::int64_t { return row.Vns - row.Vns2; }},
-        {"flags of all ones",
-         {{kFlags, Bytes(3, 0xFF)}},
-         nullptr,
-         [](const Row&) -> std::int64_t { return 0; }},
-        {"all ones from the pressure on",
-         {{kPressure, Bytes(26, 0xFF)}},
-         &Row::Tns1,
-         [](const Row& row) -> std::int64_t { return row.Vns; }},
-    };
     struct Day {
         sim::Time Closed;
         sim::Time From;
@@ -210,15 +223,9 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
         bool HoursHeld;
     };
     const Day kDays[] = {{kClosed, At(3, 1), At(3, 31), true},
-                         {sim::At(2023, 12, 11, 10), sim::At(2023, 12, 1), sim::At(2023, 12, 31), false}};
-    constexpr std::size_t kTenthOfDecember = 9;
-
+                         {kDecemberClosed, sim::At(2023, 12, 1), sim::At(2023, 12, 31), false}};
     const Reading& reading = GetParam();
-    sim::Meter meter = sim::SampleMeter(reading.Firmware);
-    // The tenth of December sees each abnormal situation.
-    meter.Outage(sim::At(2023, 12, 10, 13, 0), sim::At(2023, 12, 10, 13, 30));
-    meter.Event(sim::At(2023, 12, 10, 15, 0), sim::At(2023, 12, 10, 15, 40), sim::kBadSignal);
-    meter.Event(sim::At(2023, 12, 10, 17, 0), sim::At(2023, 12, 10, 18, 0), sim::kTemperatureOutOfRange);
+    sim::Meter meter = MeterWithDecemberSituations(reading.Firmware);
     for (const Day& day : kDays) {
         SCOPED_TRACE(sim::Stamp(day.Closed).Month);
         meter.DamagedDays.clear();
@@ -226,7 +233,7 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
         const ReportSet intact = intactRun.Over(day.From, day.To).Daily();
         const Row& intactDay = intact.Rows.at(day.HoursHeld ? 11 : kTenthOfDecember);
         ASSERT_TRUE(day.HoursHeld || intactDay.Vns0 * intactDay.Vns1 * intactDay.Vns2 > 0);
-        for (const DestroyedField& field : kFields) {
+        for (const DestroyedField& field : kDestroyedFields) {
             SCOPED_TRACE(field.Name);
             meter.DamagedDays = {{.Closed = day.Closed, .Spoiled = field.Spoiled}};
             ReportRun damagedRun(meter, reading.Link);
@@ -380,6 +387,52 @@ TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
             const std::vector<Numbers> damaged = ChannelBillsOf(meter, hour);
             EXPECT_EQ(damaged[0], intact[0]);
             EXPECT_EQ(damaged[1], intact[1]);
+        }
+    }
+}
+
+// A member's field of a daily record that no meter gives costs that member its own figure in the channel's
+// totals, and the channel no more; where the ring still holds the day's hours, nothing.
+TEST(DamagedDays800, OfAVirtualChannelCostTheirMembersNoMoreThanTheFieldThatTheyLost)
+{
+    constexpr std::size_t kChannelFigures = 4;
+    constexpr std::size_t kMemberFigures = 8;
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        sim::Meter meter = MeterWithDecemberSituations(812);
+        const auto billOf = [&](int channel, sim::Time from, sim::Time to) {
+            ReportRun run(meter, link, channel);
+            return run.Over(from, to).Daily();
+        };
+        const std::vector<Numbers> intact = ChannelBillsOf(meter, std::nullopt);
+        const Row figures = billOf(1, sim::At(2023, 12, 1), sim::At(2023, 12, 31)).Rows.at(kTenthOfDecember);
+        const Numbers december = ChannelTotalsOf(billOf(kSum, sim::At(2023, 12, 1), sim::At(2023, 12, 31)));
+        for (const DestroyedField& field : kDestroyedFields) {
+            // НС0 is the calendar's, and so every member's.
+            if (field.Spoiled.begin()->first < kTransducerEntry)
+                continue;
+            SCOPED_TRACE(field.Name);
+            meter.DamagedDays = {{.Closed = kClosed, .Spoiled = field.Spoiled}};
+            EXPECT_EQ(ChannelBillsOf(meter, std::nullopt)[0], intact[0]);
+
+            meter.DamagedDays = {{.Closed = kDecemberClosed, .Spoiled = field.Spoiled}};
+            const Numbers damaged =
+                ChannelTotalsOf(billOf(kSum, sim::At(2023, 12, 1), sim::At(2023, 12, 31)));
+            ASSERT_EQ(damaged.size(), december.size());
+            // The channel's Vнс and Vитог, and its first member's Vнс and Vитог.
+            const std::size_t billed[] = {1, 2, kChannelFigures + 4, kChannelFigures + 6};
+            for (std::size_t at = 0; at < december.size(); ++at) {
+                if (std::ranges::find(billed, at) == std::end(billed) &&
+                    at >= kChannelFigures + kMemberFigures) {
+                    EXPECT_EQ(damaged[at], december[at]) << at;
+                } else if (std::ranges::find(billed, at) != std::end(billed)) {
+                    EXPECT_LE(damaged[at], december[at]) << at;
+                    EXPECT_GE(damaged[at], december[at] - field.Figure(figures)) << at;
+                }
+            }
+            EXPECT_EQ(damaged[0], december[0]);
+            EXPECT_EQ(damaged[3], december[3]);
+            EXPECT_EQ(damaged[kChannelFigures], december[kChannelFigures]);
         }
     }
 }

@@ -278,7 +278,7 @@ void FillDayTotals(s800ReportItog& totals, const DayFigures& day)
     totals.VrabItog = Low32(day.Qrab);
     totals.Tns0Itog = day.Tns0;
     totals.Tns1Itog = day.Tns1;
-    totals.TnsItog = day.Tns0 + day.Tns1;
+    totals.TnsItog = Low32(Known(day.Tns0) + Known(day.Tns1));
     totals.Vns2Itog = day.Vns2;
 }
 

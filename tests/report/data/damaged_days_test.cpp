@@ -208,6 +208,22 @@ sim::Meter MeterWithDecemberSituations(int firmware)
     return meter;
 }
 
+constexpr sim::Time kTenthOfDecemberOpens = sim::At(2023, 12, 10);
+
+/// The same measured volume and run time, and a bill of abnormal situations and a whole bill that lack no
+/// more than `figure`.
+void ExpectToCostAtMost(const s800ReportItog& damaged, const s800ReportItog& intact, std::int64_t figure)
+{
+    const Numbers before = TotalsOf(intact);
+    const Numbers after = TotalsOf(damaged);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[3], before[3]);
+    for (const std::size_t billed : {1U, 2U}) {
+        EXPECT_LE(after[billed], before[billed]) << billed;
+        EXPECT_GE(after[billed], before[billed] - figure) << billed;
+    }
+}
+
 class TornDays : public testing::TestWithParam<Reading> {};
 
 // A field of a daily record that no meter gives costs its own figure, not the record's: the counters, the
@@ -233,6 +249,9 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
         const ReportSet intact = intactRun.Over(day.From, day.To).Daily();
         const Row& intactDay = intact.Rows.at(day.HoursHeld ? 11 : kTenthOfDecember);
         ASSERT_TRUE(day.HoursHeld || intactDay.Vns0 * intactDay.Vns1 * intactDay.Vns2 > 0);
+        ReportRun intactHourly(meter, reading.Link);
+        const ReportSet intactHours =
+            intactHourly.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly().at(0);
         for (const DestroyedField& field : kDestroyedFields) {
             SCOPED_TRACE(field.Name);
             meter.DamagedDays = {{.Closed = day.Closed, .Spoiled = field.Spoiled}};
@@ -256,14 +275,14 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
             if (field.Shown) {
                 EXPECT_EQ(damagedDay.*field.Shown, kNotAvailable);
             }
-            const Numbers before = TotalsOf(intact.Totals);
-            const Numbers after = TotalsOf(damaged.Totals);
-            EXPECT_EQ(after[0], before[0]);
-            EXPECT_EQ(after[3], before[3]);
-            for (const std::size_t billed : {1U, 2U}) {
-                EXPECT_LE(after[billed], before[billed]) << billed;
-                EXPECT_GE(after[billed], before[billed] - field.Figure(intactDay)) << billed;
-            }
+            ExpectToCostAtMost(damaged.Totals, intact.Totals, field.Figure(intactDay));
+            // The day's hourly report, which has no rows, gives the record's figures.
+            ReportRun hourly(meter, reading.Link);
+            const std::vector<ReportSet> sets =
+                hourly.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly();
+            ASSERT_EQ(sets.size(), 1U);
+            EXPECT_FALSE(sets[0].Totals.NoData);
+            ExpectToCostAtMost(sets[0].Totals, intactHours.Totals, field.Figure(intactDay));
         }
     }
 }

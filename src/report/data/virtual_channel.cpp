@@ -474,7 +474,7 @@ private:
             GrowIfKnown(member.Vns0Itog, *vns0);
         if (vns1)
             GrowIfKnown(member.Vns1Itog, *vns1);
-        GrowIfKnown(member.VitogItog, vns == kNotAvailable ? kNotAvailable : day.Qnorm + vns);
+        GrowIfKnown(member.VitogItog, day.Qnorm + vns);
     }
 
     template <typename VolumeOfSlot>

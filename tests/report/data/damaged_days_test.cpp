@@ -118,8 +118,9 @@ struct Spoiling {
     Bytes Shown;
 };
 
-// A record whose run time, volumes or times of abnormal situations no meter gives in a day is none: its day
-// is billed from its hours. So is one that a power cut tore after its counters.
+// A record whose run time or volume no meter gives in a day is none: its day is billed from its hours. Where
+// the ring holds them, so is one whose times or volumes of abnormal situations no meter gives, or that a
+// power cut tore after its counters.
 TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
 {
     const Spoiling kSpoilings[] = {
@@ -410,48 +411,57 @@ TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
     }
 }
 
+/// Of the totals of channel 5: the channel's Vнс and Vитог and its first member's Vнс and Vитог lack no more
+/// than `figure`, while its volume and run time and the other members' totals are the intact ones.
+void ExpectChannelToCostAtMost(const Numbers& damaged, const Numbers& intact, std::int64_t figure)
+{
+    constexpr std::size_t kChannelFigures = 4;
+    constexpr std::size_t kMemberFigures = 8;
+    const std::size_t billed[] = {1, 2, kChannelFigures + 4, kChannelFigures + 6};
+    ASSERT_EQ(damaged.size(), intact.size());
+    for (std::size_t at = 0; at < intact.size(); ++at) {
+        if (std::ranges::find(billed, at) != std::end(billed)) {
+            EXPECT_LE(damaged[at], intact[at]) << at;
+            EXPECT_GE(damaged[at], intact[at] - figure) << at;
+        } else if (at <= kChannelFigures || at >= kChannelFigures + kMemberFigures) {
+            EXPECT_EQ(damaged[at], intact[at]) << at;
+        }
+    }
+}
+
 // A member's field of a daily record that no meter gives costs that member its own figure in the channel's
 // totals, and the channel no more; where the ring still holds the day's hours, nothing.
 TEST(DamagedDays800, OfAVirtualChannelCostTheirMembersNoMoreThanTheFieldThatTheyLost)
 {
-    constexpr std::size_t kChannelFigures = 4;
-    constexpr std::size_t kMemberFigures = 8;
     for (const ConnectionCode link : {RecorderDump, Rtu}) {
         SCOPED_TRACE(static_cast<int>(link));
         sim::Meter meter = MeterWithDecemberSituations(812);
-        const auto billOf = [&](int channel, sim::Time from, sim::Time to) {
+        const auto billOf = [&](int channel) {
             ReportRun run(meter, link, channel);
-            return run.Over(from, to).Daily();
+            return run.Over(sim::At(2023, 12, 1), sim::At(2023, 12, 31)).Daily();
+        };
+        // The hourly report of 10 December, which has no rows, gives the records' figures.
+        const auto hoursOf = [&] {
+            ReportRun run(meter, link, kSum);
+            const std::vector<ReportSet> sets =
+                run.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly();
+            return sets.size() == 1 ? ChannelTotalsOf(sets[0]) : Numbers{};
         };
         const std::vector<Numbers> intact = ChannelBillsOf(meter, std::nullopt);
-        const Row figures = billOf(1, sim::At(2023, 12, 1), sim::At(2023, 12, 31)).Rows.at(kTenthOfDecember);
-        const Numbers december = ChannelTotalsOf(billOf(kSum, sim::At(2023, 12, 1), sim::At(2023, 12, 31)));
+        const Row figures = billOf(1).Rows.at(kTenthOfDecember);
+        const Numbers december = ChannelTotalsOf(billOf(kSum));
+        const Numbers tenth = hoursOf();
         for (const DestroyedField& field : kDestroyedFields) {
             // НС0 is the calendar's, and so every member's.
             if (field.Spoiled.begin()->first < kTransducerEntry)
                 continue;
             SCOPED_TRACE(field.Name);
             meter.DamagedDays = {{.Closed = kClosed, .Spoiled = field.Spoiled}};
-            EXPECT_EQ(ChannelBillsOf(meter, std::nullopt)[0], intact[0]);
+            EXPECT_EQ(ChannelBillsOf(meter, std::nullopt), intact);
 
             meter.DamagedDays = {{.Closed = kDecemberClosed, .Spoiled = field.Spoiled}};
-            const Numbers damaged =
-                ChannelTotalsOf(billOf(kSum, sim::At(2023, 12, 1), sim::At(2023, 12, 31)));
-            ASSERT_EQ(damaged.size(), december.size());
-            // The channel's Vнс and Vитог, and its first member's Vнс and Vитог.
-            const std::size_t billed[] = {1, 2, kChannelFigures + 4, kChannelFigures + 6};
-            for (std::size_t at = 0; at < december.size(); ++at) {
-                if (std::ranges::find(billed, at) == std::end(billed) &&
-                    at >= kChannelFigures + kMemberFigures) {
-                    EXPECT_EQ(damaged[at], december[at]) << at;
-                } else if (std::ranges::find(billed, at) != std::end(billed)) {
-                    EXPECT_LE(damaged[at], december[at]) << at;
-                    EXPECT_GE(damaged[at], december[at] - field.Figure(figures)) << at;
-                }
-            }
-            EXPECT_EQ(damaged[0], december[0]);
-            EXPECT_EQ(damaged[3], december[3]);
-            EXPECT_EQ(damaged[kChannelFigures], december[kChannelFigures]);
+            ExpectChannelToCostAtMost(ChannelTotalsOf(billOf(kSum)), december, field.Figure(figures));
+            ExpectChannelToCostAtMost(hoursOf(), tenth, field.Figure(figures));
         }
     }
 }

@@ -28,7 +28,7 @@ sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
                         .TimeOn = day.TimeOn,
                         .Vns = day.Vns,
                         .Vns2 = day.Vns2,
-                        .Tns = day.Tns0 + day.Tns1,
+                        .Tns = Low32(Known(day.Tns0) + Known(day.Tns1)),
                         .Tns0 = day.Tns0,
                         .Tns1 = day.Tns1};
     set_.TakeFlags(row, day.FlagA, day.FlagB);
@@ -39,16 +39,19 @@ sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
     return row;
 }
 
-void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData)
+void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData, Unknown ns2)
 {
     s800ReportItog& totals = Totals();
     Grow(totals.TnsItog, row.NoData ? minutesWithoutData : row.Tns);
-    Grow(totals.Tns0Itog, row.NoData ? minutesWithoutData : row.Tns0);
-    Grow(totals.Tns1Itog, row.Tns1);
+    Grow(totals.Tns0Itog, row.NoData ? minutesWithoutData : Known(row.Tns0));
+    Grow(totals.Tns1Itog, Known(row.Tns1));
     Grow(totals.Tns2Itog, row.Tns2);
     Grow(totals.VnuItog, row.Qnorm);
     Grow(totals.VrabItog, row.Qrab);
-    GrowIfKnown(totals.Vns2Itog, row.Vns2);
+    if (ns2 == Unknown::IsNoReading)
+        Grow(totals.Vns2Itog, Known(row.Vns2));
+    else
+        GrowIfKnown(totals.Vns2Itog, row.Vns2);
     totals.HeatItog += row.Heat;
     totals.TimeOnItog += row.TimeOn;
     if (!row.NoData) {
@@ -84,7 +87,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
-    DropUnsoundDays(period.Days, source.Answer, source.Channel());
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), DayCheck::Readings);
     const ReportDay<int>* const first = FirstWithData(period.Days);
     const ReportDay<int>* const last = LastWithData(period.Days);
     if (!first)

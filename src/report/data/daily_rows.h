@@ -31,9 +31,16 @@ public:
 
     s800ReportItog& Totals() { return set_.Totals(); }
 
+    /// What a volume of НС2 that is not available does to its total.
+    enum class Unknown {
+        Spreads,     ///< it was billed at a contract flow that is not available: so is the total
+        IsNoReading, ///< its field is no reading, and adds nothing
+    };
+
     sDay800ReportCD MeasuredRow(DayBounds bounds, const DayFigures& day);
-    /// A row without data counts as НС0 for as much of its day as had come.
-    void AddRow(sDay800ReportCD row, int minutesWithoutData = kMinutesPerDay);
+    /// A row without data counts as НС0 for as much of its day as had come. A time of abnormal situations
+    /// that is not available adds nothing.
+    void AddRow(sDay800ReportCD row, int minutesWithoutData = kMinutesPerDay, Unknown ns2 = Unknown::Spreads);
     /// The means are not weighted: every day with a mean counts alike.
     BuiltReport Close(std::uint32_t pinNumber);
 

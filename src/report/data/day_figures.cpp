@@ -1,5 +1,6 @@
 #include "report/data/day_figures.h"
 
+#include "report/data/hourly_rows.h"
 #include "report/data/pin.h"
 #include "report/data/values_at_time.h"
 
@@ -46,18 +47,64 @@ bool HasSoundRunTime(const sDayCalEntry& day)
     return std::isfinite(day.Ton) && day.Ton >= 0 && day.Ton <= HoursOfDay(day) + kSlackHours;
 }
 
-/// Its times of abnormal situations last no longer than its day, and its volumes lie within what the meter
-/// could pass in it.
-bool HoldsSoundFields(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+/// The bounds of what a record's fields can hold over its day.
+FieldBounds BoundsOfDay(const sDayCalEntry& calendar, FlowLimit limit)
 {
     const int seconds = HoursOfDay(calendar) * kSecondsPerHour;
-    const FieldBounds bounds = FieldBounds::Over(seconds, seconds, limit);
-    if (!bounds.Time(calendar.Tns0 * kSecondsPerMinute) || !bounds.Time(day.Tns1 * kSecondsPerMinute))
-        return false;
-    if (!limit.ChecksVolumes)
-        return true;
-    const auto within = [&bounds](std::uint32_t volume) { return bounds.Volume(volume).has_value(); };
-    return within(day.Q) && within(day.Qns2) && (IsNotAvailable(day.Vns) || within(day.Vns));
+    return FieldBounds::Over(seconds, seconds, limit);
+}
+
+/// Its volume of the day lies within what the meter could pass in it.
+bool HoldsSoundVolume(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+{
+    return !limit.ChecksVolumes || BoundsOfDay(calendar, limit).Volume(day.Q).has_value();
+}
+
+/// What the record books of its abnormal situations, each field judged on its own: a time that outlasts the
+/// day or a volume beyond what the meter could pass in it is no reading.
+struct DayBookings {
+    bool Tns0 = true;
+    bool Tns1 = true;
+    bool Qns2 = true;
+    bool Vns = true; ///< the recorder's mark of a volume that it could not tell is one
+
+    bool All() const { return Tns0 && Tns1 && Qns2 && Vns; }
+};
+
+DayBookings JudgeBookings(const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit)
+{
+    const FieldBounds bounds = BoundsOfDay(calendar, limit);
+    const auto within = [&](std::uint32_t volume) {
+        return !limit.ChecksVolumes || bounds.Volume(volume).has_value();
+    };
+    return {.Tns0 = bounds.Time(calendar.Tns0 * kSecondsPerMinute).has_value(),
+            .Tns1 = bounds.Time(day.Tns1 * kSecondsPerMinute).has_value(),
+            .Qns2 = within(day.Qns2),
+            .Vns = IsNotAvailable(day.Vns) || within(day.Vns)};
+}
+
+/// Of every member of a virtual channel, or of the transducer.
+template <typename Judge>
+bool EachEntry(const sAnswer& answer, int channel, int index, Judge judge)
+{
+    const sDay800Arch& day = answer.pDay800Arch[index];
+    if (!IsVirtualChannel(channel))
+        return judge(day, day, FlowLimitOf(answer));
+    const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
+    for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pDayVChMember.size(); ++slot) {
+        const std::vector<sDay800Arch>& member = answer.pDayVChMember[slot];
+        if (std::ssize(member) > index && !judge(day, member[index], FlowLimitOf(answer, blocks[slot])))
+            return false;
+    }
+    return true;
+}
+
+/// The ring still holds every hour that the record points to.
+bool HoursHoldDay(const sAnswer& answer, const sDay800Arch& day)
+{
+    const std::vector<std::optional<int>> places = HoursOfDay(answer, day);
+    return !places.empty() &&
+           std::ranges::all_of(places, [](std::optional<int> place) { return place.has_value(); });
 }
 
 /// A record that the recorder wrote twice follows itself in the ring: the copy closes no day of its own.
@@ -108,34 +155,55 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 
 } // namespace
 
-bool IsSoundDay(const sAnswer& answer, int channel, int index)
+bool HasSoundReadings(const sAnswer& answer, int channel, int index)
 {
-    const sDay800Arch& day = answer.pDay800Arch[index];
-    if (!HasSoundRunTime(day))
-        return false;
-    if (!IsVirtualChannel(channel))
-        return HoldsSoundFields(day, day, FlowLimitOf(answer));
-    const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
-    for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pDayVChMember.size(); ++slot) {
-        const std::vector<sDay800Arch>& member = answer.pDayVChMember[slot];
-        if (std::ssize(member) > index &&
-            !HoldsSoundFields(day, member[index], FlowLimitOf(answer, blocks[slot])))
-            return false;
-    }
-    return true;
+    return HasSoundRunTime(answer.pDay800Arch[index]) && EachEntry(answer, channel, index, HoldsSoundVolume);
 }
 
-void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel)
+bool HoldsSoundBookings(const sAnswer& answer, int channel, int index)
+{
+    return EachEntry(answer, channel, index,
+                     [](const sDayCalEntry& calendar, const sDayPPEntry& day, FlowLimit limit) {
+                         return JudgeBookings(calendar, day, limit).All();
+                     });
+}
+
+bool IsSoundDay(const sAnswer& answer, int channel, int index)
+{
+    return HasSoundReadings(answer, channel, index) && HoldsSoundBookings(answer, channel, index);
+}
+
+void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
+    const auto isNone = [&](int index) {
+        if (!HasSoundReadings(answer, channel, index))
+            return true;
+        return !HoldsSoundBookings(answer, channel, index) &&
+               (check == DayCheck::Whole || HoursHoldDay(answer, records[index]));
+    };
     for (ReportDay<int>& day : days) {
         std::erase_if(day.Found, [&](int index) {
-            return !IsSoundDay(answer, channel, index) || IsACopy(records, index) || IsAStray(records, index);
+            return isNone(index) || IsACopy(records, index) || IsAStray(records, index);
         });
         // Of records that differ while they bear one date, none tells which is the day's.
         if (day.Found.size() > 1)
             day.Found.clear();
     }
+}
+
+DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit)
+{
+    DayFigures day = FiguresOf(entry);
+    const DayBookings booked = JudgeBookings(calendar, entry, limit);
+    if (!booked.Tns0)
+        day.Tns0 = kNotAvailable;
+    if (!booked.Tns1)
+        day.Tns1 = kNotAvailable;
+    if (!booked.Qns2)
+        day.Vns2 = kNotAvailable;
+    day.NsOfParts = !booked.All();
+    return day;
 }
 
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors)
@@ -210,7 +278,7 @@ void FillDayTotals(s800ReportItog& totals, const DayFigures& day)
     totals.VrabItog = Low32(day.Qrab);
     totals.Tns0Itog = day.Tns0;
     totals.Tns1Itog = day.Tns1;
-    totals.TnsItog = day.Tns0 + day.Tns1;
+    totals.TnsItog = Low32(Known(day.Tns0) + Known(day.Tns1));
     totals.Vns2Itog = day.Vns2;
 }
 

@@ -20,6 +20,9 @@ struct DayFigures {
     std::int32_t Vns2 = 0;
     std::uint8_t FlagA = 0;
     std::uint16_t FlagB = 0;
+    /// The record's own volume of abnormal situations is no reading, or one of its parts: the day's is that
+    /// of the parts, and a part that is no reading adds to no total.
+    bool NsOfParts = false;
 
     double RuntimeEnd() const { return TimeToHours(Tnar); }
     double RuntimeStart() const { return RuntimeEnd() - TimeOn; }
@@ -33,11 +36,31 @@ struct DayFigures {
 /// nothing, and its day is billed as one whose record was lost. A virtual channel's record is one when its
 /// own times and every member's volumes are.
 bool IsSoundDay(const sAnswer& answer, int channel, int index);
+/// Its run time and its volume of the day, whatever it books of its abnormal situations.
+bool HasSoundReadings(const sAnswer& answer, int channel, int index);
+/// Its times and volumes of abnormal situations, each of every member of a virtual channel.
+bool HoldsSoundBookings(const sAnswer& answer, int channel, int index);
+
+/// Which daily records are none.
+enum class DayCheck {
+    Whole, ///< every record that `IsSoundDay` does not take
+    /// A record whose readings are sound but that books a field of abnormal situations that no meter gives
+    /// is none only where the ring still holds all of its day's hours, which then bill the day. Else the
+    /// record keeps its readings, and the field alone is no reading.
+    Readings,
+};
 
 /// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
 /// of the record before it, one dated away from the records beside it, and all of the records that bear one
 /// date but differ.
-void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel);
+void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
+                     DayCheck check = DayCheck::Whole);
+
+/// The record of a day, a transducer's or a virtual channel's member's `entry`, with each field of abnormal
+/// situations judged on its own over the day of `calendar`: a time that is no reading is not available, and
+/// so is a volume of НС2. Where any of them, or the recorder's own volume of abnormal situations, is no
+/// reading, the day's volume of abnormal situations is that of its parts.
+DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit);
 
 /// Without run time a day has no means, nor where its sensors cannot give them.
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors);

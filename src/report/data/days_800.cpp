@@ -87,20 +87,28 @@ private:
         sDay800ReportCD row = set_.MeasuredRow(bounds, day);
         runtime_ = row.TimeRuntime;
         const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
-        row.Vns0 = bill.Downtime.OverMinutes(row.Tns0);
-        row.Vns1 = bill.Ns1.OverMinutes(row.Tns1);
-        if (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable)
+        // A time that is no reading has no volume, and leaves the other's.
+        const auto over = [](const HourlyBill& contracts, int minutes) {
+            return minutes == kNotAvailable ? kNotAvailable : contracts.OverMinutes(minutes);
+        };
+        row.Vns0 = over(bill.Downtime, row.Tns0);
+        row.Vns1 = over(bill.Ns1, row.Tns1);
+        const bool timesRead = row.Tns0 != kNotAvailable && row.Tns1 != kNotAvailable;
+        if (timesRead && (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable))
             row.Vns0 = row.Vns1 = kNotAvailable;
-        if (nsOfParts)
+        if (nsOfParts || day.NsOfParts)
             row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
         FillLosses(row, noFlowSeconds);
 
-        row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2) + Known(row.Vptp));
+        const std::int64_t ns = KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2);
+        row.Vitog = Low32(row.Qnorm + ns + Known(row.Vptp));
         Grow(totals.VitogItog, row.Vitog);
-        vnsIsKnown_ &= row.Vns != kNotAvailable;
-        Grow(totals.VnsItog, Known(row.Vns));
+        // A part that is no reading adds nothing, while the others still count.
+        vnsIsKnown_ &= row.Vns != kNotAvailable || day.NsOfParts;
+        Grow(totals.VnsItog, day.NsOfParts ? ns : Known(row.Vns));
         Grow(lossesSum_, Known(row.Vptp));
-        set_.AddRow(std::move(row));
+        set_.AddRow(std::move(row), kMinutesPerDay,
+                    day.NsOfParts ? DailySet::Unknown::IsNoReading : DailySet::Unknown::Spreads);
     }
 
     void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)
@@ -168,7 +176,11 @@ public:
     const std::vector<sDay800Arch>& Records() const { return records_; }
     static constexpr auto kHourOf = &sDay800Arch::ContractHour;
 
-    DayFigures FiguresAt(int index) const { return MeasuredFigures(FiguresOf(records_[index]), sensors_); }
+    DayFigures FiguresAt(int index) const
+    {
+        const sDay800Arch& record = records_[index];
+        return MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(source_.Answer)), sensors_);
+    }
     std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(source_.Answer, index); }
 
     std::optional<DayBill> HoursBillAt(int index) const
@@ -254,6 +266,10 @@ BuiltReport PrepareDays800Report(const ReportSource& source)
 bool DaysNeedHours(const ReportSource& source)
 {
     return PagedDaysNeedHours(source, [&source](int index) {
+        // Where the ring holds the hours of a day whose record books a field that no meter gives, they bill
+        // the day.
+        if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
+            return true;
         const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
         return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
                                [&source](double runtime) { return ContractAt(source, runtime).Flow; });

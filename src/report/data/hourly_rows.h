@@ -60,7 +60,7 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, Head head, WithData wit
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
     ReportDays<int> days = SortDays(source.Options, records, hourOf);
-    DropUnsoundDays(days, source.Answer, source.Channel());
+    DropUnsoundDays(days, source.Answer, source.Channel(), DayCheck::Readings);
     int hour = HourBeforePeriod(source, days, hourOf);
     return SetsOfDays(
         days, BillableUntil(source.Answer),

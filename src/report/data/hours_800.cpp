@@ -130,9 +130,13 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
 {
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
-    totals.Vns0Itog = bill.Downtime.OverMinutes(day.Tns0);
-    totals.Vns1Itog = bill.Ns1.OverMinutes(day.Tns1);
-    totals.VnsItog = day.Vns;
+    // A time that is no reading has no volume.
+    totals.Vns0Itog = day.Tns0 == kNotAvailable ? kNotAvailable : bill.Downtime.OverMinutes(day.Tns0);
+    totals.Vns1Itog = day.Tns1 == kNotAvailable ? kNotAvailable : bill.Ns1.OverMinutes(day.Tns1);
+    // A part that is no reading adds nothing, as it adds nothing to the totals of days.
+    totals.VnsItog =
+        day.NsOfParts ? Low32(KnownNsVolume(kNotAvailable, totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog))
+                      : day.Vns;
     FillLosses(totals, source, noFlowSeconds);
     return CloseDay(set, source.Answer, day);
 }
@@ -155,8 +159,9 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
+    const sDay800Arch& record = answer.pDay800Arch[dayIndex];
     const DayFigures day =
-        MeasuredFigures(FiguresOf(answer.pDay800Arch[dayIndex]), Sensors::Of(answer.PPBlock));
+        MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,

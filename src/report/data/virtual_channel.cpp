@@ -55,7 +55,11 @@ public:
             const FlowAt flowAt = FlowOf(slot, TimeToHours(channel.Tnar));
             const DayBill bill =
                 BillHours(memberSteps_[slot], hours, opens, flowAt, flowAt(TimeToHours(channel.Tnar)));
-            CountMemberDay(member, FiguresOf(answer_.pDayVChMember[slot++].at(index)), bill);
+            CountMemberDay(member,
+                           JudgedFiguresOf(channel, answer_.pDayVChMember[slot].at(index),
+                                           FlowLimitOf(answer_, BlockOf(answer_, slot))),
+                           bill);
+            ++slot;
         }
     }
 
@@ -520,16 +524,27 @@ public:
 
 private:
     /// Its minutes are billed by `bill`, and its losses are counted apart.
+    /// A field that is no reading adds to no total, while the others still count.
     static void CountMemberDay(MemberTotals& member, const DayFigures& day, const DayBill& bill)
     {
+        const auto over = [](const HourlyBill& contracts, int minutes) -> std::optional<std::int32_t> {
+            return minutes == kNotAvailable ? std::nullopt : std::optional(contracts.OverMinutes(minutes));
+        };
+        const std::optional<std::int32_t> vns0 = over(bill.Downtime, day.Tns0);
+        const std::optional<std::int32_t> vns1 = over(bill.Ns1, day.Tns1);
+        const std::int64_t vns = day.NsOfParts
+                                     ? Known(vns0.value_or(0)) + Known(vns1.value_or(0)) + Known(day.Vns2)
+                                     : std::int64_t{day.Vns};
         Grow(member.VnuItog, day.Qnorm);
-        Grow(member.Tns0Itog, day.Tns0);
-        Grow(member.Tns1Itog, day.Tns1);
-        Grow(member.Vns2Itog, day.Vns2);
-        GrowIfKnown(member.VnsItog, day.Vns);
-        GrowIfKnown(member.Vns0Itog, bill.Downtime.OverMinutes(day.Tns0));
-        GrowIfKnown(member.Vns1Itog, bill.Ns1.OverMinutes(day.Tns1));
-        GrowIfKnown(member.VitogItog, std::int64_t{day.Qnorm} + day.Vns);
+        Grow(member.Tns0Itog, Known(day.Tns0));
+        Grow(member.Tns1Itog, Known(day.Tns1));
+        Grow(member.Vns2Itog, Known(day.Vns2));
+        GrowIfKnown(member.VnsItog, vns);
+        if (vns0)
+            GrowIfKnown(member.Vns0Itog, *vns0);
+        if (vns1)
+            GrowIfKnown(member.Vns1Itog, *vns1);
+        GrowIfKnown(member.VitogItog, day.Qnorm + vns);
     }
 
     template <typename VolumeOfSlot>
@@ -672,6 +687,10 @@ bool ChannelDaysNeedHours(const ReportSource& source)
     const sAnswer& answer = source.Answer;
     const std::vector<MemberTotals> members = MembersOf(source);
     return PagedDaysNeedHours(source, [&](int index) {
+        // Where the ring holds the hours of a day whose member's record books a field that no meter gives,
+        // they bill the day.
+        if (!HoldsSoundBookings(answer, source.Channel(), index))
+            return true;
         const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
         for (std::size_t slot = 0; slot < members.size(); ++slot) {
             const auto flowAt = [&](double runtime) {

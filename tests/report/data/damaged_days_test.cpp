@@ -2,6 +2,7 @@
 #include "sim/sample_meter.h"
 
 #include <bit>
+#include <map>
 
 // Daily records as a recorder's memory really keeps them: erased by a power cut while they were written, or
 // with bytes that a fault of the memory spoiled. Where such a record is no record, its day is billed from
@@ -103,6 +104,7 @@ Bytes BytesOf(float value)
 // Offsets in a daily record of the calendar entry and the transducer's entry after it.
 constexpr int kHoursOn = 4;
 constexpr int kDowntime = 12;
+constexpr int kTransducerEntry = 24;
 constexpr int kDayVolume = 32;
 constexpr int kPressure = 40;
 constexpr int kNs1Time = 48;
@@ -116,8 +118,9 @@ struct Spoiling {
     Bytes Shown;
 };
 
-// A record whose run time, volumes or times of abnormal situations no meter gives in a day is none: its day
-// is billed from its hours. So is one that a power cut tore after its counters.
+// A record whose run time or volume no meter gives in a day is none: its day is billed from its hours. Where
+// the ring holds them, so is one whose times or volumes of abnormal situations no meter gives, or that a
+// power cut tore after its counters.
 TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
 {
     const Spoiling kSpoilings[] = {
@@ -154,6 +157,138 @@ TEST(SpoiledDays, TakeFlagsOfAllOnesForNone)
     EXPECT_EQ(VolumesOf(day), VolumesOf(RowOf12March(intact.Month)));
     EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
 }
+
+constexpr int kNs2Volume = 50;     // its low 16 bits
+constexpr int kNs2VolumeHigh = 65; // and its high 8
+
+/// A field of a daily record that a power cut or a fault of the memory destroyed, and what it billed in the
+/// intact record's row.
+struct DestroyedField {
+    const char* Name;
+    std::map<int, Bytes> Spoiled;
+    std::int32_t Row::*Shown; ///< prints as not available, where the row shows the field itself
+    std::int64_t (*Figure)(const Row& intact);
+};
+
+const DestroyedField kDestroyedFields[] = {
+    {"НС0 time of all ones",
+     {{kDowntime, Bytes(2, 0xFF)}},
+     &Row::Tns0,
+     [](const Row& row) -> std::int64_t { return row.Vns0; }},
+    {"НС1 time of all ones",
+     {{kNs1Time, Bytes(2, 0xFF)}},
+     &Row::Tns1,
+     [](const Row& row) -> std::int64_t { return row.Vns1; }},
+    {"Qнс2 of all ones",
+     {{kNs2Volume, Bytes(2, 0xFF)}, {kNs2VolumeHigh, {0xFF}}},
+     &Row::Vns2,
+     [](const Row& row) -> std::int64_t { return row.Vns2; }},
+    // The recorder's own volume of НС0 and НС1 is told again by their times.
+    {"random Vнс",
+     {{kNsVolume, {0x40, 0x6A, 0x11, 0x50}}},
+     nullptr,
+     [](const Row& row) -> std::int64_t { return row.Vns - row.Vns2; }},
+    {"flags of all ones", {{kFlags, Bytes(3, 0xFF)}}, nullptr, [](const Row&) -> std::int64_t { return 0; }},
+    {"all ones from the pressure on",
+     {{kPressure, Bytes(26, 0xFF)}},
+     &Row::Tns1,
+     [](const Row& row) -> std::int64_t { return row.Vns; }},
+};
+
+/// The record of 10 December, whose hours the ring no longer holds.
+constexpr sim::Time kDecemberClosed = sim::At(2023, 12, 11, 10);
+constexpr std::size_t kTenthOfDecember = 9;
+
+/// The sample meter, whose 10 December sees each abnormal situation.
+sim::Meter MeterWithDecemberSituations(int firmware)
+{
+    sim::Meter meter = sim::SampleMeter(firmware);
+    meter.Outage(sim::At(2023, 12, 10, 13, 0), sim::At(2023, 12, 10, 13, 30));
+    meter.Event(sim::At(2023, 12, 10, 15, 0), sim::At(2023, 12, 10, 15, 40), sim::kBadSignal);
+    meter.Event(sim::At(2023, 12, 10, 17, 0), sim::At(2023, 12, 10, 18, 0), sim::kTemperatureOutOfRange);
+    return meter;
+}
+
+constexpr sim::Time kTenthOfDecemberOpens = sim::At(2023, 12, 10);
+
+/// The same measured volume and run time, and a bill of abnormal situations and a whole bill that lack no
+/// more than `figure`.
+void ExpectToCostAtMost(const s800ReportItog& damaged, const s800ReportItog& intact, std::int64_t figure)
+{
+    const Numbers before = TotalsOf(intact);
+    const Numbers after = TotalsOf(damaged);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[3], before[3]);
+    for (const std::size_t billed : {1U, 2U}) {
+        EXPECT_LE(after[billed], before[billed]) << billed;
+        EXPECT_GE(after[billed], before[billed] - figure) << billed;
+    }
+}
+
+class TornDays : public testing::TestWithParam<Reading> {};
+
+// A field of a daily record that no meter gives costs its own figure, not the record's: the counters, the
+// volume of the day and the run time stay. Where the ring still holds the day's hours, they bill the day as
+// the intact record would. In December the ring holds no hours, and the record alone tells its day: the
+// field that it lost prints "*" and adds to no total.
+TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
+{
+    struct Day {
+        sim::Time Closed;
+        sim::Time From;
+        sim::Time To;
+        bool HoursHeld;
+    };
+    const Day kDays[] = {{kClosed, At(3, 1), At(3, 31), true},
+                         {kDecemberClosed, sim::At(2023, 12, 1), sim::At(2023, 12, 31), false}};
+    const Reading& reading = GetParam();
+    sim::Meter meter = MeterWithDecemberSituations(reading.Firmware);
+    for (const Day& day : kDays) {
+        SCOPED_TRACE(sim::Stamp(day.Closed).Month);
+        meter.DamagedDays.clear();
+        ReportRun intactRun(meter, reading.Link);
+        const ReportSet intact = intactRun.Over(day.From, day.To).Daily();
+        const Row& intactDay = intact.Rows.at(day.HoursHeld ? 11 : kTenthOfDecember);
+        ASSERT_TRUE(day.HoursHeld || intactDay.Vns0 * intactDay.Vns1 * intactDay.Vns2 > 0);
+        ReportRun intactHourly(meter, reading.Link);
+        const ReportSet intactHours =
+            intactHourly.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly().at(0);
+        for (const DestroyedField& field : kDestroyedFields) {
+            SCOPED_TRACE(field.Name);
+            meter.DamagedDays = {{.Closed = day.Closed, .Spoiled = field.Spoiled}};
+            ReportRun damagedRun(meter, reading.Link);
+            const ReportSet damaged = damagedRun.Over(day.From, day.To).Daily();
+            ASSERT_EQ(damaged.Rows.size(), intact.Rows.size());
+            const Row& damagedDay = damaged.Rows[&intactDay - intact.Rows.data()];
+            if (day.HoursHeld) {
+                // The time without flow, in which a recorder of the 900 family accrues its losses, is kept
+                // beside the daily records: the hours do not tell it.
+                Numbers expected = VolumesOf(intactDay);
+                if (reading.Firmware >= 900 && field.Spoiled.begin()->first != kFlags)
+                    expected[5] = kNotAvailable;
+                EXPECT_EQ(VolumesOf(damagedDay), expected);
+                EXPECT_EQ(TotalsOf(damaged.Totals), TotalsOf(intact.Totals));
+                continue;
+            }
+            ASSERT_FALSE(damagedDay.NoData);
+            EXPECT_EQ(damagedDay.Qnorm, intactDay.Qnorm);
+            EXPECT_EQ(damagedDay.TimeOn, intactDay.TimeOn);
+            if (field.Shown) {
+                EXPECT_EQ(damagedDay.*field.Shown, kNotAvailable);
+            }
+            ExpectToCostAtMost(damaged.Totals, intact.Totals, field.Figure(intactDay));
+            // The day's hourly report, which has no rows, gives the record's figures.
+            ReportRun hourly(meter, reading.Link);
+            const std::vector<ReportSet> sets =
+                hourly.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly();
+            ASSERT_EQ(sets.size(), 1U);
+            EXPECT_FALSE(sets[0].Totals.NoData);
+            ExpectToCostAtMost(sets[0].Totals, intactHours.Totals, field.Figure(intactDay));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TornDays, testing::ValuesIn(kReadings));
 
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
 // of one that it could not tell: the row shows them as not available, and their totals leave them out.
@@ -272,6 +407,61 @@ TEST(DamagedDays800, OfAVirtualChannelAreBilledFromTheirHours)
             const std::vector<Numbers> damaged = ChannelBillsOf(meter, hour);
             EXPECT_EQ(damaged[0], intact[0]);
             EXPECT_EQ(damaged[1], intact[1]);
+        }
+    }
+}
+
+/// Of the totals of channel 5: the channel's Vнс and Vитог and its first member's Vнс and Vитог lack no more
+/// than `figure`, while its volume and run time and the other members' totals are the intact ones.
+void ExpectChannelToCostAtMost(const Numbers& damaged, const Numbers& intact, std::int64_t figure)
+{
+    constexpr std::size_t kChannelFigures = 4;
+    constexpr std::size_t kMemberFigures = 8;
+    const std::size_t billed[] = {1, 2, kChannelFigures + 4, kChannelFigures + 6};
+    ASSERT_EQ(damaged.size(), intact.size());
+    for (std::size_t at = 0; at < intact.size(); ++at) {
+        if (std::ranges::find(billed, at) != std::end(billed)) {
+            EXPECT_LE(damaged[at], intact[at]) << at;
+            EXPECT_GE(damaged[at], intact[at] - figure) << at;
+        } else if (at <= kChannelFigures || at >= kChannelFigures + kMemberFigures) {
+            EXPECT_EQ(damaged[at], intact[at]) << at;
+        }
+    }
+}
+
+// A member's field of a daily record that no meter gives costs that member its own figure in the channel's
+// totals, and the channel no more; where the ring still holds the day's hours, nothing.
+TEST(DamagedDays800, OfAVirtualChannelCostTheirMembersNoMoreThanTheFieldThatTheyLost)
+{
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        sim::Meter meter = MeterWithDecemberSituations(812);
+        const auto billOf = [&](int channel) {
+            ReportRun run(meter, link, channel);
+            return run.Over(sim::At(2023, 12, 1), sim::At(2023, 12, 31)).Daily();
+        };
+        // The hourly report of 10 December, which has no rows, gives the records' figures.
+        const auto hoursOf = [&] {
+            ReportRun run(meter, link, kSum);
+            const std::vector<ReportSet> sets =
+                run.Over(kTenthOfDecemberOpens, kTenthOfDecemberOpens).Hourly();
+            return sets.size() == 1 ? ChannelTotalsOf(sets[0]) : Numbers{};
+        };
+        const std::vector<Numbers> intact = ChannelBillsOf(meter, std::nullopt);
+        const Row figures = billOf(1).Rows.at(kTenthOfDecember);
+        const Numbers december = ChannelTotalsOf(billOf(kSum));
+        const Numbers tenth = hoursOf();
+        for (const DestroyedField& field : kDestroyedFields) {
+            // НС0 is the calendar's, and so every member's.
+            if (field.Spoiled.begin()->first < kTransducerEntry)
+                continue;
+            SCOPED_TRACE(field.Name);
+            meter.DamagedDays = {{.Closed = kClosed, .Spoiled = field.Spoiled}};
+            EXPECT_EQ(ChannelBillsOf(meter, std::nullopt), intact);
+
+            meter.DamagedDays = {{.Closed = kDecemberClosed, .Spoiled = field.Spoiled}};
+            ExpectChannelToCostAtMost(ChannelTotalsOf(billOf(kSum)), december, field.Figure(figures));
+            ExpectChannelToCostAtMost(hoursOf(), tenth, field.Figure(figures));
         }
     }
 }

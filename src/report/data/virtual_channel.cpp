@@ -544,7 +544,10 @@ private:
             GrowIfKnown(member.Vns0Itog, *vns0);
         if (vns1)
             GrowIfKnown(member.Vns1Itog, *vns1);
-        GrowIfKnown(member.VitogItog, day.Qnorm + vns);
+        // A volume that the recorder could not tell adds what is known of its parts, as in a transducer's own
+        // report.
+        GrowIfKnown(member.VitogItog, day.Qnorm + KnownNsVolume(vns, vns0.value_or(kNotAvailable),
+                                                                vns1.value_or(kNotAvailable), day.Vns2));
     }
 
     template <typename VolumeOfSlot>

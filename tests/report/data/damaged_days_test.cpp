@@ -466,5 +466,25 @@ TEST(DamagedDays800, OfAVirtualChannelCostTheirMembersNoMoreThanTheFieldThatThey
     }
 }
 
+// A member's day whose record holds the recorder's mark of a volume of abnormal situations that it could not
+// tell adds to its Vитог what is known of that volume, as the member's own report does.
+TEST(DamagedDays800, BillAMembersUnknownVolumeOfAbnormalSituationsAsItsOwnReportDoes)
+{
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        sim::Meter meter = sim::SampleMeter(812);
+        meter.DamagedDays = {{.Closed = kClosed, .Spoiled = {{kNsVolume, Bytes(4, 0xFF)}}}};
+        ReportRun own(meter, link, 1);
+        const s800ReportItog transducer = own.Over(At(3, 1), At(3, 31)).Daily().Totals;
+        ReportRun channel(meter, link, kSum);
+        const s800ReportItog totals = channel.Over(At(3, 1), At(3, 31)).Daily().Totals;
+        const auto member = std::ranges::find(totals.Members, 1, &MemberTotals::Transducer);
+        ASSERT_NE(member, totals.Members.end());
+        EXPECT_EQ(transducer.VnsItog, kNotAvailable);
+        EXPECT_EQ(member->VnuItog, transducer.VnuItog);
+        EXPECT_EQ(member->VitogItog, transducer.VitogItog);
+    }
+}
+
 } // namespace
 } // namespace tamiq

@@ -99,14 +99,35 @@ private:
     }
 };
 
+/// A virtual channel's record stamped `boundary` between `before` and `after`, the one record between them,
+/// still holds its members' volumes of its hour, and the next record theirs of the rest of the step. Where
+/// the first is a part of the two together, it shares the channel's step as its members' counters share
+/// theirs.
+template <typename Hour>
+void TellByVolumesOfTheHour(const std::vector<Hour>& hours, int before, int after, DateTime boundary,
+                            StepSplit& split)
+{
+    if constexpr (requires { hours[after].Vru; }) {
+        const int index = before + 1;
+        if (index + 1 != after || ToDateTime(hours[index].Stamp) != boundary)
+            return;
+        const long double earlier = static_cast<std::int32_t>(hours[index].Vru);
+        const long double whole = earlier + static_cast<std::int32_t>(hours[after].Vru);
+        if (whole > 0 && earlier >= 0 && earlier <= whole)
+            split.Standard = StepSplit::Told{earlier, whole};
+    }
+}
+
 /// How the counters of the record stamped `boundary` between `before` and `after` share the step between
 /// them, each where its readings lie in step with the records around it.
 template <typename Hour>
 void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTime boundary, StepSplit& split)
 {
-    if (!steps.KeepsCounters())
-        return;
     const std::vector<Hour>& hours = steps.Hours();
+    if (!steps.KeepsCounters()) {
+        TellByVolumesOfTheHour(hours, before, after, boundary, split);
+        return;
+    }
     for (int index = before + 1; index < after; ++index) {
         if (ToDateTime(hours[index].Stamp) != boundary)
             continue;

@@ -361,9 +361,9 @@ Numbers ChannelBillOf(const std::vector<ReportSet>& sets)
 }
 
 // Channel 5, Q1 + Q2, bills its members as its transducers are billed: neither a lost record of the
-// reporting hour, nor a clock set back, nor run time half an hour ahead in the record of the recorder's
-// reporting hour adds downtime or run time, or moves gas between them, and its rows share the step across the
-// lost record as its totals do.
+// reporting hour, nor a clock set back, nor run time half an hour ahead in the record of the reporting hour
+// adds downtime or run time, or moves gas between them, and its rows share the step across the lost record
+// as its totals do.
 TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
 {
     constexpr int kSum = 5;
@@ -386,11 +386,10 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
         if (hour) {
             EXPECT_EQ(ChannelBillOf(ReportsOf(SetBackADay(meter, meter.End), hour, kSum).Hourly), intact);
         }
-        if (!hour) {
-            sim::Meter ahead = meter;
-            ahead.RunTimeSets = {{March(12, 9, 30), 1800}, {March(12, 10, 30), -1800}};
-            EXPECT_EQ(ChannelBillOf(ReportsOf(ahead, hour, kSum).Hourly), intact);
-        }
+        const sim::Time edge = March(12, hour.value_or(10));
+        sim::Meter ahead = meter;
+        ahead.RunTimeSets = {{edge - 30min, 1800}, {edge + 30min, -1800}};
+        EXPECT_EQ(ChannelBillOf(ReportsOf(ahead, hour, kSum).Hourly), intact);
     }
 }
 

@@ -47,4 +47,15 @@ inline std::optional<DateTime> ToDateTime(RecordStamp stamp)
     return MakeDateTime({kBaseYear + stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute});
 }
 
+/// The stamp of a record of the time: `ToDateTime` the other way.
+inline RecordStamp StampAt(DateTime time)
+{
+    const CivilTime civil = ToCivil(time);
+    return {.Minute = static_cast<std::uint8_t>(civil.Minute),
+            .Hour = static_cast<std::uint8_t>(civil.Hour),
+            .Day = static_cast<std::uint8_t>(civil.Day),
+            .Month = static_cast<std::uint8_t>(civil.Month),
+            .Year = static_cast<std::uint8_t>(civil.Year - kBaseYear)};
+}
+
 } // namespace tamiq

@@ -10,14 +10,6 @@ using namespace std::chrono_literals;
 /// A record keeps its time in whole minutes.
 constexpr std::chrono::seconds kStampSlack = 1min;
 
-RecordStamp StampOf(DateTime time)
-{
-    const CivilTime civil = ToCivil(time);
-    return {static_cast<std::uint8_t>(civil.Minute), static_cast<std::uint8_t>(civil.Hour),
-            static_cast<std::uint8_t>(civil.Day), static_cast<std::uint8_t>(civil.Month),
-            static_cast<std::uint8_t>(civil.Year - kBaseYear)};
-}
-
 template <typename Hour>
 class Stamps {
 public:
@@ -72,7 +64,7 @@ std::vector<std::pair<int, RecordStamp>> Retime(std::vector<Hour>& hours)
     const Stamps stamps(hours);
     for (int index = 0; index + 1 < std::ssize(hours); ++index) {
         if (const std::optional<std::pair<int, DateTime>> retimed = stamps.Retimed(index)) {
-            hours[retimed->first].Stamp = StampOf(retimed->second);
+            hours[retimed->first].Stamp = StampAt(retimed->second);
             given.emplace_back(retimed->first, hours[retimed->first].Stamp);
         }
     }

@@ -140,16 +140,6 @@ std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last
     return hours;
 }
 
-RecordStamp StampAt(DateTime time)
-{
-    const CivilTime civil = ToCivil(time);
-    return {.Minute = static_cast<std::uint8_t>(civil.Minute),
-            .Hour = static_cast<std::uint8_t>(civil.Hour),
-            .Day = static_cast<std::uint8_t>(civil.Day),
-            .Month = static_cast<std::uint8_t>(civil.Month),
-            .Year = static_cast<std::uint8_t>(civil.Year % 100)};
-}
-
 std::vector<HourWithoutRecord> RequestedHoursWithout::Before(const sHourRec52& hour, int secondsOn,
                                                              int downSeconds)
 {

@@ -133,9 +133,6 @@ struct HourWithoutRecord {
 /// without power as an hour holds, from the earliest on, until they are spent.
 std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds);
 
-/// The stamp of a record of the time.
-RecordStamp StampAt(DateTime time);
-
 /// The time of the valid record before the one at `index`, or the opening of its day at `opens` where that
 /// is later.
 template <typename Hour>

@@ -118,20 +118,10 @@ bool IsACopy(const std::vector<sDay800Arch>& days, int index)
            before.V == day.V && before.Q == day.Q;
 }
 
-/// A fault may date a record away from the records beside it while they are in order.
 bool IsAStray(const std::vector<sDay800Arch>& days, int index)
 {
-    const auto nearest = [&days, index](int direction) -> std::optional<Date> {
-        for (int other = index + direction; other >= 0 && other < std::ssize(days); other += direction) {
-            if (const std::optional<Date> date = DateOf(days[other].Stamp))
-                return date;
-        }
-        return std::nullopt;
-    };
-    const std::optional<Date> date = DateOf(days[index].Stamp);
-    const std::optional<Date> before = nearest(-1);
-    const std::optional<Date> after = nearest(1);
-    return date && before && after && *before < *after && (*date < *before || *date > *after);
+    return LiesOutsideItsNeighbours(std::ssize(days), index,
+                                    [&days](int other) { return DateOf(days[other].Stamp); });
 }
 
 template <typename Day>

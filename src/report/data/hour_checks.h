@@ -18,6 +18,25 @@
 // counter: none of that may reach a bill.
 namespace tamiq {
 
+/// A clock fault may date one record a day away, or in 2000, while the records beside it go on in order:
+/// such a record lies outside the nearest ones on either side that have a real time, where those are in
+/// order. `timeOf` gives the time of each of `count` records, or nothing for a stamp that is none.
+template <typename TimeOf>
+bool LiesOutsideItsNeighbours(std::ptrdiff_t count, int index, TimeOf timeOf)
+{
+    const auto nearest = [&](int direction) -> decltype(timeOf(index)) {
+        for (int other = index + direction; other >= 0 && other < count; other += direction) {
+            if (auto time = timeOf(other))
+                return time;
+        }
+        return std::nullopt;
+    };
+    const auto time = timeOf(index);
+    const auto before = nearest(-1);
+    const auto after = nearest(1);
+    return time && before && after && *before < *after && (*time < *before || *time > *after);
+}
+
 /// An hourly record is one when it has a real time that lies within those of the ring's oldest and newest,
 /// its transducer's entry was not erased, it is no copy of the record before it and, where the records beside
 /// it are in order, it lies between them. One that is not adds nothing, and the hours around it are taken
@@ -92,7 +111,7 @@ private:
         if (verdict == Verdict::Unknown) {
             const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
             verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
-                              !IsErasedEntry(hours_[index]) && !IsACopy(index) && !IsAStray(index, *time)
+                              !IsErasedEntry(hours_[index]) && !IsACopy(index) && !IsAStray(index)
                           ? Verdict::Timed
                           : Verdict::Untimed;
         }
@@ -117,23 +136,11 @@ private:
                hours_[index - 1].Tnar == hours_[index].Tnar;
     }
 
-    /// A clock fault may stamp one record a day away, or in 2000, while the records beside it go on in order:
-    /// a clock that was set back leaves no such record, as the records after it go on from its time.
-    bool IsAStray(int index, DateTime time) const
+    /// A clock that was set back leaves no stray record, as the records after it go on from its time.
+    bool IsAStray(int index) const
     {
-        const std::optional<DateTime> before = NearestTime(index, -1);
-        const std::optional<DateTime> after = NearestTime(index, 1);
-        return before && after && *before < *after && (time < *before || time > *after);
-    }
-
-    /// Of the nearest record in one direction that has a real time.
-    std::optional<DateTime> NearestTime(int index, int direction) const
-    {
-        for (int other = index + direction; other >= 0 && other < std::ssize(hours_); other += direction) {
-            if (const std::optional<DateTime> time = ToDateTime(hours_[other].Stamp))
-                return time;
-        }
-        return std::nullopt;
+        return LiesOutsideItsNeighbours(std::ssize(hours_), index,
+                                        [this](int other) { return ToDateTime(hours_[other].Stamp); });
     }
 
     /// The time of the first record from one end that has a real one in order with the ring: a clock set

@@ -144,6 +144,15 @@ TEST_F(Program, PrintsTheDailyReportOfAnImage)
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
 }
 
+TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
+{
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.remove("XDG_RUNTIME_DIR"); // cron gives no session
+    process.setProcessEnvironment(environment);
+    ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+}
+
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
 {
     const QStringList arguments{"-fl2file", Image(),      "-fl2repday",   "month",

@@ -212,8 +212,14 @@ TEST_F(Program, TellsTheFolderThatItUsedInsteadOfOneThatIsNone)
 
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
-    const QStringList pages =
-        ReportOnMarch({"-fl2file", Image(), "-fl2rephour"}, "1001_(Hours_Report)_(*).pdf");
+    // Of two reports asked, the last is made, and the run tells that the other is not.
+    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-fl2repday", "day", "-fl2rephour"},
+                                            "1001_(Hours_Report)_(*).pdf");
+    EXPECT_EQ(Files("*.pdf").size(), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardError()),
+        "Командная строка: -fl2repday \"day\": отменен ключом -fl2rephour, запуск выполняет лишь последний "
+        "из заказанных; взят month: 01.03.2024 - 31.03.2024\n");
     ASSERT_EQ(pages.size(), 93);
     EXPECT_EQ(pages.join("").count("20,0 200,0 5000 0 5000 1,0"), 31 * 24);
     EXPECT_EQ(pages.join("").count("Итого за сутки 20,0 200,0 120000 0 0 120000 24,0"), 31);

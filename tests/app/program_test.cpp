@@ -405,5 +405,16 @@ TEST_F(Program, RefusesToStartWithoutItsLibrary)
     EXPECT_THAT(QString(process.readAllStandardError()), Says("Не найден файл Morkan.dll"));
 }
 
+TEST(SampleTool, SaysThatItPlaysNoSuchFirmware)
+{
+    QProcess tool;
+    tool.start(QDir(BuildDir()).filePath("tamiq_sample"), {"--firmware", "123", "--serve", "rtu"});
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMs));
+    EXPECT_EQ(tool.exitCode(), EXIT_FAILURE);
+    EXPECT_EQ(QString(tool.readAllStandardError()),
+              "There is no recorder with firmware 123 to play: give a number from 300 to 999.\n");
+    EXPECT_EQ(QString(tool.readAllStandardOutput()), "");
+}
+
 } // namespace
 } // namespace tamiq::test

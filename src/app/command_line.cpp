@@ -25,6 +25,16 @@ struct Parsed : CommandLine {
     std::optional<Date> Start;
     std::optional<Date> End;
     std::vector<Complaint> Told;
+    /// The options that chose the run, as given ("-fl2repday \"month\""); a run does only the last of them.
+    QStringList RunsAsked;
+    QString LastRunOption;
+
+    void TakeMode(AutoRunMode mode, const QString& option, const QString& given)
+    {
+        Mode = mode;
+        RunsAsked << given;
+        LastRunOption = option;
+    }
 
     /// "-pp "12": ПП не от 1 до 9; взят ПП № 1", or "-pp без значения; взят ПП № 1".
     void Tell(const QString& option, const Value& value, const QString& why, const QString& taken)
@@ -96,14 +106,14 @@ void TakeImageFile(Parsed& line, const QString& option, const Value& path)
 template <AutoRunMode Mode>
 void TakeReport(Parsed& line, const QString& option, const Value& word)
 {
-    line.Mode = Mode;
-    if (!word) {
+    const auto kind = std::ranges::find_if(kPeriodWords, [&](const auto& each) {
+        return word && word->compare(each.first, Qt::CaseInsensitive) == 0;
+    });
+    const bool named = kind != std::end(kPeriodWords);
+    line.TakeMode(Mode, option, named ? QString("%1 \"%2\"").arg(option, *word) : option);
+    if (!word)
         line.Kind = PeriodKind::Month;
-        return;
-    }
-    const auto kind = std::ranges::find_if(
-        kPeriodWords, [&](const auto& each) { return word->compare(each.first, Qt::CaseInsensitive) == 0; });
-    if (kind != std::end(kPeriodWords))
+    else if (named)
         line.Kind = kind->second;
     else if (!IsOption(*word)) // the word may be left out
         line.TellOfPeriod(option, word, "нет такого вида периода");
@@ -163,7 +173,10 @@ constexpr struct Option {
     {"-i", TakeSettingsFile},
     {"-fl2file", TakeImageFile},
     {"-fl1file", TakeImageFile},
-    {"-fl2readarch", [](Parsed& line, const QString&, const Value&) { line.Mode = AutoRunMode::Fl2Archives; },
+    {"-fl2readarch",
+     [](Parsed& line, const QString& option, const Value&) {
+         line.TakeMode(AutoRunMode::Fl2Archives, option, option);
+     },
      false},
     {"-fl2repday", TakeReport<AutoRunMode::DaysReportFromFile>},
     {"-rsrepday", TakeReport<AutoRunMode::DaysReportFromDevice>},
@@ -273,6 +286,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
         line.Told.push_back({QString("-dt1 \"%1\": отчет за месяц начинается с этой даты, а не с 1-го числа")
                                  .arg(FormatDate(*line.Start)),
                              true});
+    }
+    // The last of the options that choose a run decides, and those before it are dropped.
+    for (const QString& dropped : line.RunsAsked.mid(0, line.RunsAsked.size() - 1)) {
+        line.Told.push_back({QString("%1: отменен ключом %2, запуск выполняет лишь последний из заказанных")
+                                 .arg(dropped, line.LastRunOption),
+                             line.Mode != Fl2Archives});
     }
     // The window's choice of protocol stays for what the user does next.
     const bool fromDevice = line.Mode == DaysReportFromDevice || line.Mode == HoursReportFromDevice;

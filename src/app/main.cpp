@@ -21,10 +21,24 @@ public:
     }
 };
 
+QtMessageHandler qtHandler = nullptr;
+
+/// Qt looks into the session's runtime folder for the marker of a sandbox, and tells on standard error when
+/// the session has none, as under cron. The program keeps nothing there, and a job's standard error is for
+/// its own messages.
+void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths: ") &&
+        message.contains("runtime", Qt::CaseInsensitive))
+        return;
+    qtHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qtHandler = qInstallMessageHandler(PassQtMessage);
     const Application application(argc, argv);
     tamiq::SetUpApplicationLook();
 

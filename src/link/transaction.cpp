@@ -67,6 +67,9 @@ std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command&
         }
         if (ends) {
             Fail(answer, outcome.Code, outcome.SubCode);
+            // A silent line is most often the wrong one, so the row names the port that was asked.
+            if (outcome.Code == ErrorCode::NoAnswer && IsSerialLink(request.ConnectionCode))
+                answer.FailedOn = QString("COM-порт № %1").arg(request.ComPortNumber);
             return std::nullopt;
         }
     }

@@ -104,6 +104,13 @@ TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
         {"-rsrephour day -connecttype 9",
          {"-connecttype \"9\": отчет из прибора идет по ModBus RTU через COM-порт, какой бы протокол ни был "
           "выбран; взят ModBus RTU"}},
+        // A run does one thing, the last that was asked.
+        {"-fl2repday month -fl2rephour day -dt1 05.03.2024",
+         {"-fl2repday \"month\": отменен ключом -fl2rephour, запуск выполняет лишь последний из заказанных; "
+          "взят day: 05.03.2024 - 05.03.2024"}},
+        {"-fl2readarch -rsrepday -fl2readarch",
+         {"-fl2readarch: отменен ключом -fl2readarch, запуск выполняет лишь последний из заказанных",
+          "-rsrepday: отменен ключом -fl2readarch, запуск выполняет лишь последний из заказанных"}},
         // What the options take, and a word that may be left out, are no complaint.
         {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 9 -selfrephour 0", {}},
         {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 0 -rsport 70000", {}},

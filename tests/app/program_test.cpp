@@ -144,6 +144,15 @@ TEST_F(Program, PrintsTheDailyReportOfAnImage)
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
 }
 
+TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
+{
+    QProcessEnvironment environment = process.processEnvironment();
+    environment.remove("XDG_RUNTIME_DIR"); // cron gives no session
+    process.setProcessEnvironment(environment);
+    ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+}
+
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
 {
     const QStringList arguments{"-fl2file", Image(),      "-fl2repday",   "month",
@@ -203,8 +212,14 @@ TEST_F(Program, TellsTheFolderThatItUsedInsteadOfOneThatIsNone)
 
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
-    const QStringList pages =
-        ReportOnMarch({"-fl2file", Image(), "-fl2rephour"}, "1001_(Hours_Report)_(*).pdf");
+    // Of two reports asked, the last is made, and the run tells that the other is not.
+    const QStringList pages = ReportOnMarch({"-fl2file", Image(), "-fl2repday", "day", "-fl2rephour"},
+                                            "1001_(Hours_Report)_(*).pdf");
+    EXPECT_EQ(Files("*.pdf").size(), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardError()),
+        "Командная строка: -fl2repday \"day\": отменен ключом -fl2rephour, запуск выполняет лишь последний "
+        "из заказанных; взят month: 01.03.2024 - 31.03.2024\n");
     ASSERT_EQ(pages.size(), 93);
     EXPECT_EQ(pages.join("").count("20,0 200,0 5000 0 5000 1,0"), 31 * 24);
     EXPECT_EQ(pages.join("").count("Итого за сутки 20,0 200,0 120000 0 0 120000 24,0"), 31);
@@ -388,6 +403,17 @@ TEST_F(Program, RefusesToStartWithoutItsLibrary)
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_THAT(QString(process.readAllStandardError()), Says("Не найден файл Morkan.dll"));
+}
+
+TEST(SampleTool, SaysThatItPlaysNoSuchFirmware)
+{
+    QProcess tool;
+    tool.start(QDir(BuildDir()).filePath("tamiq_sample"), {"--firmware", "123", "--serve", "rtu"});
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMs));
+    EXPECT_EQ(tool.exitCode(), EXIT_FAILURE);
+    EXPECT_EQ(QString(tool.readAllStandardError()),
+              "There is no recorder with firmware 123 to play: give a number from 300 to 999.\n");
+    EXPECT_EQ(QString(tool.readAllStandardOutput()), "");
 }
 
 } // namespace

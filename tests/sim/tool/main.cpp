@@ -58,10 +58,14 @@ try {
     parser.process(application);
 
     const int number = parser.value(firmware).toInt();
+    if (number < 300 || number > 999) {
+        std::cerr << "There is no recorder with firmware " << qPrintable(parser.value(firmware))
+                  << " to play: give a number from 300 to 999.\n";
+        return EXIT_FAILURE;
+    }
     const QStringList files = parser.positionalArguments();
     const bool serves = parser.isSet(serve);
-    if (number < 300 || number > 999 || files.size() > 1 ||
-        (serves ? !kLines.contains(parser.value(serve)) : files.empty()))
+    if (files.size() > 1 || (serves ? !kLines.contains(parser.value(serve)) : files.empty()))
         parser.showHelp(EXIT_FAILURE);
 
     const Meter meter = SampleMeter(number);

@@ -119,7 +119,13 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
     const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
     const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom);
-    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour);
+    // Or the step after the last record crosses the period's end, as one across a reading at the edge that is
+    // no reading does.
+    const HourRun lastDay = {.FirstIndex = span.LastIndex,
+                             .LastIndex = span.LastIndex,
+                             .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};
+    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
+                      CarriedFrom(steps, lastDay);
     const QStringList head =
         BuildReportHead400(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
                            IndexIf(ends, span.LastIndex), Head400Source::Hour400Arch);

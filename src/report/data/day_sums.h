@@ -271,6 +271,16 @@ std::optional<Hour> RecordAtEdge(const HourSteps<Hour>& steps, int before, DateT
     return carried ? std::optional(ClosingRecord(steps, run, *carried, range)) : std::nullopt;
 }
 
+/// Whether the day of `run` opens with readings at its edge: its first record lies within it, and the valid
+/// record that the step into it begins from lies at the edge or before it.
+template <typename Hour>
+bool OpensAtItsEdge(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> before = steps.Valid().Before(run.FirstIndex);
+    const auto time = [&steps](int index) { return ToDateTime(steps.Hours()[index].Stamp); };
+    return before && time(*before) <= run.Opens && time(run.FirstIndex) <= run.Closes();
+}
+
 /// Of the day, cut at `reportHour`, whose first valid record is `first`: at its opening.
 template <typename Hour>
 std::optional<Hour> OpeningAtEdge(const HourSteps<Hour>& steps, int first, int reportHour,

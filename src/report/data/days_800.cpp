@@ -235,14 +235,18 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
     return bill.Close(first, last);
 }
 
-/// The period ends with its last day where a record of the day after it is kept, or where the step after
-/// its last record crosses its end, as one across a reading at the edge that is no reading does.
+/// The period starts with its first day where a record of that date is kept, or where the day opens with
+/// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
+/// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
+/// is no reading does.
 QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps, HourRun firstRun,
                          HourRun lastRun)
 {
     const RunOptions& options = source.Options;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
-    const bool starts = DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom);
+    const bool starts =
+        DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom) ||
+        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(steps, firstRun));
     const bool ends =
         (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
          (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&

@@ -431,7 +431,15 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         intact.End = March(5, 10);
         const auto [bill, heads] = EdgeBill(intact, family);
         ASSERT_EQ(bill.Volumes.back()[0], 2400);
+        // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00.
         const int hour = family.UserHour.value_or(10);
+        const int opens = 14 + hour;
+        const auto at = [](int hours) {
+            return QString("Vсу=%1 м3; Vру=%2 м3").arg(100'000 + 100 * hours).arg(50 * hours);
+        };
+        const QStringList daily = heads.mid(0, heads.indexOf(heads.front(), 1));
+        EXPECT_THAT(daily, testing::Contains("на момент начала отчетного периода: " + at(opens)));
+        EXPECT_THAT(daily, testing::Contains("на момент конца отчетного периода: " + at(opens + 48)));
         for (const EdgeRun& run : kEdgeRuns) {
             SCOPED_TRACE(run.Name);
             sim::Meter meter = intact;

@@ -118,12 +118,13 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
     const sAnswer& answer = source.Answer;
     const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
-    // Or the first day opens with readings at its edge, as at hour 23.
+    // The period starts where a record of its first date is kept, or where its first day opens with readings
+    // at its edge, as at hour 23.
     const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom) ||
                         OpensAtItsEdge(steps, {.FirstIndex = span.FirstIndex,
                                                .Opens = AtHour(DateOf(source.Options.PeriodFrom), hour)});
-    // Or the step after the last record crosses the period's end, as one across a reading at the edge that is
-    // no reading does.
+    // It ends where the record of its end is kept, or where the step after its last record crosses its end,
+    // as one across a reading at the edge that is no reading does.
     const HourRun lastDay = {.FirstIndex = span.LastIndex,
                              .LastIndex = span.LastIndex,
                              .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};

@@ -66,10 +66,14 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source);
 BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source);
 
 /// The hour at which the hourly records of the 400 family are cut into days.
+inline int ReportHour400(const sAnswer& answer, const RunOptions& options)
+{
+    return options.UseUserReportHourInReport ? options.ReportHour : answer.Common400.ReportHour;
+}
+
 inline int ReportHour400(const ReportSource& source)
 {
-    const RunOptions& options = source.Options;
-    return options.UseUserReportHourInReport ? options.ReportHour : source.Answer.Common400.ReportHour;
+    return ReportHour400(source.Answer, source.Options);
 }
 
 } // namespace tamiq

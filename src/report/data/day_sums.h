@@ -253,6 +253,58 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
     return closing;
 }
 
+/// The opening of the day, cut at `reportHour`, that the record stamped `time` belongs to.
+inline DateTime OpeningOfDay(DateTime time, int reportHour)
+{
+    return AtHour(DateOf(time - std::chrono::hours(reportHour) - std::chrono::seconds(1)), reportHour);
+}
+
+/// The record with which a period of hours would have opened or closed at `edge`, where no valid record is
+/// stamped there and the step from the valid record `before` to the next one crosses it: the readings that
+/// the bills of the days on either side share the step at. None where nothing crosses the edge.
+template <typename Hour>
+std::optional<Hour> RecordAtEdge(const HourSteps<Hour>& steps, int before, DateTime edge,
+                                 const CounterRange& range)
+{
+    const HourRun run{.FirstIndex = before, .LastIndex = before, .Opens = edge - std::chrono::days(1)};
+    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
+    return carried ? std::optional(ClosingRecord(steps, run, *carried, range)) : std::nullopt;
+}
+
+/// Whether the day of `run` opens with readings at its edge: its first record lies within it, and the valid
+/// record that the step into it begins from lies at the edge or before it.
+template <typename Hour>
+bool OpensAtItsEdge(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> before = steps.Valid().Before(run.FirstIndex);
+    const auto time = [&steps](int index) { return ToDateTime(steps.Hours()[index].Stamp); };
+    return before && time(*before) <= run.Opens && time(run.FirstIndex) <= run.Closes();
+}
+
+/// Of the day, cut at `reportHour`, whose first valid record is `first`: at its opening.
+template <typename Hour>
+std::optional<Hour> OpeningAtEdge(const HourSteps<Hour>& steps, int first, int reportHour,
+                                  const CounterRange& range)
+{
+    const std::optional<int> before = steps.Valid().Before(first);
+    const std::optional<DateTime> time = ToDateTime(steps.Hours()[first].Stamp);
+    return before && time ? RecordAtEdge(steps, *before, OpeningOfDay(*time, reportHour), range)
+                          : std::nullopt;
+}
+
+/// Of the day, cut at `reportHour`, whose last record is `last`: at its end. A virtual channel's member may
+/// have no valid record there, and its step then begins at its valid record before.
+template <typename Hour>
+std::optional<Hour> ClosingAtEdge(const HourSteps<Hour>& steps, int last, int reportHour,
+                                  const CounterRange& range)
+{
+    const std::optional<DateTime> time = ToDateTime(steps.Hours()[last].Stamp);
+    const std::optional<int> before = steps.IsValid(last) ? std::optional(last) : steps.Valid().Before(last);
+    return time && before
+               ? RecordAtEdge(steps, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
+               : std::nullopt;
+}
+
 /// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
 /// working conditions, at the top of its pressure range and the bottom of its temperature range.
 FlowLimit FlowLimitOf(const sAnswer& answer);

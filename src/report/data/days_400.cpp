@@ -118,8 +118,18 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
     const sAnswer& answer = source.Answer;
     const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
-    const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom);
-    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour);
+    // The period starts where a record of its first date is kept, or where its first day opens with readings
+    // at its edge, as at hour 23.
+    const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom) ||
+                        OpensAtItsEdge(steps, {.FirstIndex = span.FirstIndex,
+                                               .Opens = AtHour(DateOf(source.Options.PeriodFrom), hour)});
+    // It ends where the record of its end is kept, or where the step after its last record crosses its end,
+    // as one across a reading at the edge that is no reading does.
+    const HourRun lastDay = {.FirstIndex = span.LastIndex,
+                             .LastIndex = span.LastIndex,
+                             .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};
+    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
+                      CarriedFrom(steps, lastDay);
     const QStringList head =
         BuildReportHead400(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
                            IndexIf(ends, span.LastIndex), Head400Source::Hour400Arch);

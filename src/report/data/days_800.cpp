@@ -235,13 +235,21 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
     return bill.Close(first, last);
 }
 
-QStringList UserHourHead(const ReportSource& source, HourRun firstRun, HourRun lastRun)
+/// The period starts with its first day where a record of that date is kept, or where the day opens with
+/// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
+/// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
+/// is no reading does.
+QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps, HourRun firstRun,
+                         HourRun lastRun)
 {
     const RunOptions& options = source.Options;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
-    const bool starts = DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom);
+    const bool starts =
+        DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom) ||
+        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(steps, firstRun));
     const bool ends =
-        DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) &&
+        (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
+         (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&
         lastRun.DayHadEnded();
     return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
@@ -308,10 +316,11 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const ReportDay<HourRun>& lastDay = *LastWithData(days);
     const HourRun firstRun = firstDay.Found.front();
     const HourRun lastRun = lastDay.Found.front();
-    Bill800 bill(source, kUserHourRules,
-                 SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, firstRun, lastRun)),
-                 TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
-                 hours[lastRun.LastIndex].Tnar);
+    Bill800 bill(
+        source, kUserHourRules,
+        SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, kept.Steps(), firstRun, lastRun)),
+        TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
+        hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
             const DayBill contracts = kept.BillOf(run, AtHour(day, hour));

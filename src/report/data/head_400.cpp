@@ -3,6 +3,7 @@
 #include "base/conversions.h"
 #include "base/number_format.h"
 #include "device/meter_rules.h"
+#include "report/data/builders.h"
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
@@ -17,31 +18,37 @@ bool IsOlderMeter(Firmware firmware)
 }
 
 /// A period begins with what its first record had before its own hour, taken across records that are not
-/// valid, and across one that lost its counters.
-PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex last)
+/// valid, and across one that lost its counters. Where a step crosses an end of the days cut at
+/// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
+/// of the edge is lost or no reading.
+PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex last, int reportHour)
 {
     const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
     const HourSteps steps(hours, FlowLimitOf(answer));
     PeriodEnds ends{.Range = CounterRangeOf(answer, answer.PPBlock)};
     const PeriodRecords records(steps, ends.Range);
-    const auto readings = [&](int index) {
-        const sHour400Arch& hour = hours.at(index);
+    const auto readings = [](const sHour400Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
     };
     if (first) {
         const int index = static_cast<int>(*first);
         const int opening = records.Opening(index);
-        if (opening == index ||
-            (opening == steps.Valid().ReferenceOf(index) && records.HasRealCounters(index))) {
+        if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
+            ends.Start = readings(*edge);
+        } else if (opening == index ||
+                   (opening == steps.Valid().ReferenceOf(index) && records.HasRealCounters(index))) {
             const sHour400Arch hour = HourOf400(answer, steps, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
         } else {
-            ends.Start = readings(opening);
+            ends.Start = readings(hours.at(opening));
         }
     }
-    if (last)
-        ends.End = readings(records.Closing(static_cast<int>(*last)));
+    if (last) {
+        const int index = static_cast<int>(*last);
+        const std::optional<sHour400Arch> edge = ClosingAtEdge(steps, index, reportHour, ends.Range);
+        ends.End = readings(edge ? *edge : hours.at(records.Closing(index)));
+    }
     return ends;
 }
 
@@ -96,7 +103,7 @@ QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options,
     const Precision& digits = options.Digits;
     const DeviceSummary summary = SummarizeDevice(answer, digits);
     const PeriodEnds ends = source == Head400Source::Hour400Arch
-                                ? EndsOfHours(answer, firstRecord, lastRecord)
+                                ? EndsOfHours(answer, firstRecord, lastRecord, ReportHour400(answer, options))
                                 : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord,
                                              CounterRangeOf(answer, answer.PPBlock));
     QStringList lines;

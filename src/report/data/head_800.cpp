@@ -137,21 +137,32 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
 
 /// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
 /// Both ends are taken across a record that lost its counters, where the step across it is sound within
-/// `limit`: a channel's members go by the bound of a flow that is not known.
+/// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
+/// `reportHour` and a step crosses an end, that end's readings are those that the days' bills share the
+/// step at, as where the record of the edge is lost or no reading.
 PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last,
-                       const CounterRange& range, FlowLimit limit = {})
+                       const CounterRange& range, FlowLimit limit = {},
+                       std::optional<int> reportHour = std::nullopt)
 {
     const HourSteps steps(hours, limit);
     const PeriodRecords records(steps, range);
-    const auto readings = [&](int index) {
-        const sHour800Arch& hour = hours.at(index);
+    const auto readings = [](const sHour800Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
+    const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
+        return readings(edge ? *edge : hours.at(index));
+    };
     PeriodEnds ends{.Range = range};
-    if (first)
-        ends.Start = readings(records.Opening(static_cast<int>(*first)));
-    if (last)
-        ends.End = readings(records.Closing(static_cast<int>(*last)));
+    if (first) {
+        const int index = static_cast<int>(*first);
+        ends.Start = atEdge(reportHour ? OpeningAtEdge(steps, index, *reportHour, range) : std::nullopt,
+                            records.Opening(index));
+    }
+    if (last) {
+        const int index = static_cast<int>(*last);
+        ends.End = atEdge(reportHour ? ClosingAtEdge(steps, index, *reportHour, range) : std::nullopt,
+                          records.Closing(index));
+    }
     return ends;
 }
 
@@ -261,7 +272,8 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
-    Period period{.ends = EndsOfHours(answer.pHour800Arch, firstHour, lastHour, range, limit),
+    Period period{.ends =
+                      EndsOfHours(answer.pHour800Arch, firstHour, lastHour, range, limit, options.ReportHour),
                   .contractHour = options.ReportHour};
     LookUpByTime(
         period, answer,
@@ -292,8 +304,11 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
     return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
                        answer.pHourVChMember,
                        [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
+                           // A member's step across an edge is shared as a transducer's is; the channel's
+                           // own records keep volumes of the hour.
                            return EndsOfHours(hours, firstHour, lastHour, ChannelCounterRange(answer, block),
-                                              ChannelHoursLimit(block));
+                                              ChannelHoursLimit(block),
+                                              block ? std::optional(options.ReportHour) : std::nullopt);
                        });
 }
 

@@ -354,8 +354,9 @@ TEST_P(BadReadings, HideNoOutage)
     EXPECT_DOUBLE_EQ(outage.TimeOnItog, 23.5);
 }
 
-// A bad reading that closes a day is no record either: the day ends with the record before it, whose
-// counters its head shows, and the next day takes its hour. The period measures what the intact image does.
+// A bad reading that closes a day is no record either: the day ends with the record before it and the next
+// day takes its hour, the step across it shared at the edge, whose readings the head shows as the intact
+// image's does. The period measures what the intact image does.
 TEST(BadReadingsAtTheReportingHour, CloseNoDay)
 {
     for (const Family& family : {kFamilies[1], kFamilies[5]}) {
@@ -376,7 +377,84 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
             EXPECT_THAT(Each(sets[i], &Row::Vnorm), testing::Contains(-256).Times(0));
         }
         EXPECT_EQ(measured, intactMeasured);
-        EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102300 м3; Vру=1150 м3");
+        EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102400 м3; Vру=1200 м3");
+    }
+}
+
+/// A run of readings 20,000 m³ low at an edge of the period 2 to 3 March: `Count` of them from `Shift` hours
+/// after the record stamped at the edge.
+struct EdgeRun {
+    const char* Name;
+    bool Opens; ///< the edge that opens the period, or the one that closes it
+    int Count = 1;
+    int Shift = 0;
+};
+
+const EdgeRun kEdgeRuns[] = {
+    {"one reading that opens the period", true},        {"three readings up to the opening", true, 3, -2},
+    {"two readings from the opening on", true, 2},      {"one reading that closes the period", false},
+    {"three readings up to the closing", false, 3, -2}, {"two readings from the closing on", false, 2}};
+
+/// Both reports over 2 to 3 March: the daily one's rows, totals and head, and each hourly set's totals and
+/// head. The ring goes on for a day after the period.
+std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family)
+{
+    ReportRun daily(meter);
+    const ReportSet days = daily.Over(March(2), March(3)).AtUserHour(family.UserHour).Daily();
+    Bill bill;
+    for (const Row& row : days.Rows) {
+        bill.Volumes.push_back(VolumesOf(row));
+        bill.Hours.push_back(row.TimeOn);
+    }
+    Add(bill, days.Totals, days.Totals.TimeOnItog);
+    bill.Notes = days.NoteLines;
+    QStringList heads = days.HeadLines;
+    ReportRun hourly(meter);
+    const std::vector<ReportSet> sets = hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly();
+    const Bill hours = HourlyBill(sets);
+    bill.Volumes.insert(bill.Volumes.end(), hours.Volumes.begin(), hours.Volumes.end());
+    bill.Hours.insert(bill.Hours.end(), hours.Hours.begin(), hours.Hours.end());
+    for (const ReportSet& set : sets)
+        heads += set.HeadLines;
+    return {bill, heads};
+}
+
+// A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
+// inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
+// the step across it at, as the intact image's heads do. A period that the ring goes on past has ended.
+TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
+{
+    for (const Family& family : {kFamilies[2], Family{"800 at hour 0", 850, 0}, kFamilies[3], kFamilies[4],
+                                 kFamilies[5], Family{"400 at hour 23", 450, 23}}) {
+        SCOPED_TRACE(family.Name);
+        sim::Meter intact = IntactMeter(family.Firmware);
+        intact.End = March(5, 10);
+        const auto [bill, heads] = EdgeBill(intact, family);
+        ASSERT_EQ(bill.Volumes.back()[0], 2400);
+        // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00.
+        const int hour = family.UserHour.value_or(10);
+        const int opens = 14 + hour;
+        const auto at = [](int hours) {
+            return QString("Vсу=%1 м3; Vру=%2 м3").arg(100'000 + 100 * hours).arg(50 * hours);
+        };
+        const QStringList daily = heads.mid(0, heads.indexOf(heads.front(), 1));
+        EXPECT_THAT(daily, testing::Contains("на момент начала отчетного периода: " + at(opens)));
+        EXPECT_THAT(daily, testing::Contains("на момент конца отчетного периода: " + at(opens + 48)));
+        for (const EdgeRun& run : kEdgeRuns) {
+            SCOPED_TRACE(run.Name);
+            sim::Meter meter = intact;
+            const sim::Time edge = run.Opens ? March(2, hour) : March(4, hour);
+            for (int reading = 0; reading < run.Count; ++reading) {
+                const sim::Time closed = edge + std::chrono::hours(run.Shift + reading);
+                const auto hours =
+                    std::chrono::duration_cast<std::chrono::hours>(closed - March(1, 10)).count();
+                meter.PP(1).FaultyCounters[closed] =
+                    static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
+            }
+            const auto [damagedBill, damagedHeads] = EdgeBill(meter, family);
+            EXPECT_EQ(damagedBill, bill);
+            EXPECT_EQ(damagedHeads, heads);
+        }
     }
 }
 

@@ -207,12 +207,14 @@ TEST(Heads, OpenThePeriodAtTheReadingsFromWhichTheCountersRolledOver)
 
 // The record of 8 March 0:00 kept its time but lost its counters, of a meter at 100 m³/h (and 200 on its
 // second transducer) from 1 March 10:00. A head takes its readings from the records around it: the day that
-// begins at 23:00 opens with the record of 23:00, and the day that ends at 0:00 closes with it, at 15700 m³.
+// begins at 23:00 opens with the record of 23:00, at 15700 m³, and the days that end and begin at 0:00 share
+// the step from 23:00 to 1:00 there, at 15800 m³, as their bills do.
 TEST(Heads, TakeTheirReadingsFromRecordsWhoseCountersAreReal)
 {
     using namespace test;
     const QString opens = "на момент начала отчетного периода: Vсу=15700 м3; Vру=7850 м3";
-    const QString closes = "на момент конца отчетного периода: Vсу=15700 м3; Vру=7850 м3";
+    const QString opensAtTheEdge = "на момент начала отчетного периода: Vсу=15800 м3; Vру=7900 м3";
+    const QString closes = "на момент конца отчетного периода: Vсу=15800 м3; Vру=7900 м3";
     const struct {
         int Firmware;
         ConnectionCode Link;
@@ -225,13 +227,14 @@ TEST(Heads, TakeTheirReadingsFromRecordsWhoseCountersAreReal)
          ConnectionCode::RecorderDump,
          1,
          0,
-         {"Отчетный период завершен, T нар. 134,0..157,0", closes, opens}},
-        {987, ConnectionCode::Fl2Recorder, 1, 0, {closes, opens}},
+         {"Отчетный период завершен, T нар. 134,0..158,0", closes, opensAtTheEdge}},
+        {987, ConnectionCode::Fl2Recorder, 1, 0, {closes, opensAtTheEdge}},
         {850,
          ConnectionCode::Fl2Recorder,
          5,
          0,
-         {"ПП1: Vнач=13400 м3; Vкон=15700 м3;", "ПП2: Vнач=31400 м3; Vкон=36400 м3;"}},
+         {"ПП1: Vнач=13400 м3; Vкон=15800 м3;", "ПП1: Vнач=15800 м3; Vкон=18200 м3;",
+          "ПП2: Vнач=26800 м3; Vкон=31600 м3;", "ПП2: Vнач=31600 м3; Vкон=36400 м3;"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Firmware * 100 + c.UserHour);

@@ -1,8 +1,11 @@
 #include "device/meter_rules.h"
 #include "report/data/daily_rows.h"
+#include "report/data/hour_stamps.h"
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
+
+#include <set>
 
 // The daily reports of a transducer of the 700 and 800 families.
 namespace tamiq {
@@ -40,10 +43,11 @@ public:
     }
 
     /// A day cut from hourly records is billed as its row shows it: its volume of abnormal situations is
-    /// that of its parts.
-    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours)
+    /// that of its parts. Its seconds without flow are known only where a daily record still tells them.
+    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours,
+                   std::optional<int> noFlowSeconds = std::nullopt)
     {
-        AddDay(bounds, day, std::nullopt, hours, true);
+        AddDay(bounds, day, noFlowSeconds, hours, true);
     }
 
     /// It is billed at the contract flow that was in force when the recorder last ran, for as much of it as
@@ -137,28 +141,114 @@ private:
     bool vnsIsKnown_ = true;
 };
 
-/// The days of the request archive, as the recorder closed them. A day without a record is billed at the
-/// contract flow.
+/// A day whose record the ring lost, or whose record is none, is cut from the hours kept of it. Only a day
+/// without either has no data. `noFlowSeconds(secondsOn)` tells the seconds without flow of a day that is
+/// one run of hours, where its record still tells them.
+template <typename NoFlowSeconds>
+void BillFromHours(Bill800& bill, KeptHours& hours, Date day, int hour, NoFlowSeconds noFlowSeconds)
+{
+    const std::vector<HourRun> runs = hours.RunsOf(day, hour);
+    for (const HourRun run : runs) {
+        const DayBill contracts = hours.BillOf(run, AtHour(day, hour));
+        const DayFigures figures = hours.FiguresOf(run, contracts);
+        bill.AddCutDay(DayBounds::Recorded(day, hour), figures, contracts,
+                       runs.size() == 1 ? noFlowSeconds(figures.SecondsOn()) : std::nullopt);
+    }
+    if (runs.empty())
+        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+}
+
+/// The hours that came by request as the pages keep them, so that a day is cut from them as from the pages.
+std::vector<sHour800Arch> AsStoredHours(const std::vector<sHourRec52>& hours)
+{
+    std::vector<sHour800Arch> stored;
+    stored.reserve(hours.size());
+    for (const sHourRec52& hour : hours) {
+        sHour800Arch& each = stored.emplace_back();
+        each.Stamp = hour.Stamp;
+        each.Tnar = hour.Tnar;
+        each.V = hour.V;
+        each.Vru = hour.Vru;
+        each.P = hour.P;
+        each.T = static_cast<float>(hour.T + kZeroCelsius);
+        each.Tns1 = hour.Tns1;
+        each.Qns2 = hour.Qns2;
+        each.FlagA = hour.FlagA;
+        each.FlagB = hour.FlagB;
+    }
+    return stored;
+}
+
+/// The answer with the hours that came by request laid out as those of the pages.
+sAnswer WithStoredHours(const sAnswer& answer)
+{
+    sAnswer withHours = answer;
+    withHours.pHour800Arch = AsStoredHours(answer.HourlyRecords52);
+    TimeHoursStampedAsTheirNeighbours(withHours);
+    return withHours;
+}
+
+/// Every hour of the day of `record`, from the one that opens it to the one that closes it, has a record.
+bool HoursHoldDay(const std::set<DateTime>& hours, const sDayAvgRec61& record)
+{
+    const std::optional<Date> date = DateOf(record.Stamp);
+    if (!date || record.ReportHour >= kHoursPerDay)
+        return false;
+    const int opening = record.Stamp.Hour < kHoursPerDay ? record.Stamp.Hour : record.ReportHour;
+    for (DateTime hour = AtHour(*date, opening); hour <= NextDayAt(*date, record.ReportHour);
+         hour += std::chrono::hours(1)) {
+        if (!hours.contains(hour))
+            return false;
+    }
+    return true;
+}
+
+/// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
+/// abnormal situations are no readings, where the hours asked for hold the whole day; else it keeps its
+/// readings, and the field alone is not available.
+std::function<bool(int)> RequestedDayIsNone(const sAnswer& answer, const std::set<DateTime>& hours)
+{
+    return [&answer, &hours, limit = FlowLimitOf(answer)](int index) {
+        const sDayAvgRec61& day = answer.DailyAvgRecords61[index];
+        return !HasSoundReadings(day, limit) || (!HoldsSoundBookings(day, limit) && HoursHoldDay(hours, day));
+    };
+}
+
+/// The days of the request archive, as the recorder closed them. A day whose record is none is billed from
+/// its hours where they were asked for, as a stored day is; a day without a record at the contract flow.
 class RequestedDays {
 public:
-    explicit RequestedDays(const sAnswer& answer)
-        : records_(answer.DailyAvgRecords61), sensors_(Sensors::Of(answer.PPBlock))
+    /// `source` holds the hours asked for as `pHour800Arch`, and has to outlast it.
+    explicit RequestedDays(const ReportSource& source)
+        : records_(source.Answer.DailyAvgRecords61), hours_(source), limit_(FlowLimitOf(source.Answer)),
+          sensors_(Sensors::Of(source.Answer.PPBlock))
     {
     }
 
     const std::vector<sDayAvgRec61>& Records() const { return records_; }
     static constexpr auto kHourOf = &sDayAvgRec61::ReportHour;
 
-    DayFigures FiguresAt(int index) const { return MeasuredFigures(FiguresOf(records_[index]), sensors_); }
-    std::optional<int> NoFlowSecondsAt(int index) const { return records_[index].NoFlowSeconds; }
-    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
-    static void BillLost(Bill800& bill, Date day, int hour)
+    DayFigures FiguresAt(int index) const
     {
-        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+        return MeasuredFigures(JudgedFiguresOf(records_[index], limit_), sensors_);
+    }
+    std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(records_[index]); }
+    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
+
+    void BillLost(Bill800& bill, Date day, int hour)
+    {
+        BillFromHours(bill, hours_, day, hour, [&](int /*secondsOn*/) -> std::optional<int> {
+            const auto ofDay = [day](const sDayAvgRec61& record) { return DateOf(record.Stamp) == day; };
+            if (std::ranges::count_if(records_, ofDay) != 1)
+                return std::nullopt;
+            return NoFlowSecondsOf(*std::ranges::find_if(records_, ofDay));
+        });
     }
 
 private:
     const std::vector<sDayAvgRec61>& records_;
+    KeptHours hours_;
+    FlowLimit limit_;
     Sensors sensors_;
 };
 
@@ -196,15 +286,11 @@ public:
                          flowAt, flowAt(end));
     }
 
+    /// The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     void BillLost(Bill800& bill, Date day, int hour)
     {
-        const std::vector<HourRun> runs = hours_.RunsOf(day, hour);
-        for (const HourRun run : runs) {
-            const DayBill contracts = hours_.BillOf(run, AtHour(day, hour));
-            bill.AddCutDay(DayBounds::Recorded(day, hour), hours_.FiguresOf(run, contracts), contracts);
-        }
-        if (runs.empty())
-            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+        BillFromHours(bill, hours_, day, hour,
+                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
     }
 
 private:
@@ -280,14 +366,51 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
 {
     constexpr int kMeterAndTransducerLines = 2;
 
-    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    const sAnswer withHours = WithStoredHours(source.Answer);
+    const ReportSource withHoursSource{source.Request, withHours, source.Options};
+    std::set<DateTime> hours;
+    for (const sHour800Arch& hour : withHours.pHour800Arch) {
+        if (const std::optional<DateTime> time = ToDateTime(hour.Stamp))
+            hours.insert(*time);
+    }
+    const std::optional<RecordedPeriod> period =
+        SoundPeriodOfRequests(source, RequestedDayIsNone(source.Answer, hours));
     if (!period)
         return {};
     const QStringList head = BuildReportHead800Ext(
         source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
-    return BillRecords(source, kRequestsRules, std::move(set), *period, RequestedDays(source.Answer));
+    return BillRecords(withHoursSource, kRequestsRules, std::move(set), *period,
+                       RequestedDays(withHoursSource));
+}
+
+std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    std::set<Date> none;
+    // A reporting hour that is no time of day dates no day, but the record came for the date asked.
+    for (const sDayAvgRec61& record : records) {
+        if (const std::optional<Date> date = DateOf(record.Stamp); date && record.ReportHour >= kHoursPerDay)
+            none.insert(*date);
+    }
+    const ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
+    ReportDays<int> sound = sorted;
+    // Before the hours come, a record whose fields of abnormal situations are no readings may need them.
+    DropUnsoundDays(sound, records, [&records, limit = FlowLimitOf(source.Answer)](int index) {
+        return !HasSoundReadings(records[index], limit) || !HoldsSoundBookings(records[index], limit);
+    });
+    for (std::size_t day = 0; day < sorted.size(); ++day) {
+        if (!sorted[day].Found.empty() && sound[day].Found.empty())
+            none.insert(sorted[day].Day);
+    }
+    // The hours of the date before tell the readings at which the day opens.
+    std::set<Date> dates;
+    for (const Date date : none) {
+        dates.insert(date - std::chrono::days(1));
+        dates.insert(date);
+    }
+    return {dates.begin(), dates.end()};
 }
 
 BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)

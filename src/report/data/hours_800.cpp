@@ -328,8 +328,9 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, const HourSteps<
     totals.Vns1Itog = Rounded(sum.Vns1Sum);
     totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog);
     totals.VptpItog = kNotAvailable;
+    // The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     if (losses == CutLosses::AsRecorded)
-        FillLosses(totals, source, std::nullopt);
+        FillLosses(totals, source, NoFlowSecondsOfDay(answer, DateOf(opens), day.SecondsOn()));
     return CloseDay(set, answer, day);
 }
 

@@ -13,7 +13,10 @@ struct Recipes {
 };
 
 constexpr Recipes kRequests800{
-    {.Build = PrepareDays800ExtReport, .Form = frxKX800Report, .RequestsDays = true},
+    {.Build = PrepareDays800ExtReport,
+     .Form = frxKX800Report,
+     .RequestsDays = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
     {.Build = PrepareHours800ExtReport,
      .Form = frxKX800HoursReport,
      .RequestsDays = true,

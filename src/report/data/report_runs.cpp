@@ -237,6 +237,12 @@ private:
             SetupHoursGridExtended(run_);
             return ReadHoursArchiveByDates52(run_) || Failed();
         }
+        if (const std::vector<Date> dates =
+                recipe.DatesNeedingHours ? recipe.DatesNeedingHours(source_) : std::vector<Date>{};
+            !dates.empty()) {
+            SetupHoursGridExtended(run_);
+            return ReadHoursArchiveOfDates52(run_, dates) || Failed();
+        }
         if (answer_.DailyAvgRecords61.empty())
             LogStep(run_, "Отсутствуют серднесуточные данные за запрошенный период", kStepDone);
         return true;

@@ -321,16 +321,17 @@ std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index)
 
 std::optional<int> NoFlowSecondsOfDay(const sAnswer& answer, Date day, int secondsOn)
 {
-    const std::vector<sDay800Arch>& records = answer.pDay800Arch;
-    std::optional<int> found;
-    for (int index = 0; index < std::ssize(records); ++index) {
-        if (DateOf(records[index].Stamp) == day) {
-            if (found)
-                return std::nullopt;
-            found = index;
-        }
-    }
-    return found ? NoFlowSecondsAt(answer, *found, secondsOn) : std::nullopt;
+    const auto theOneOf = [day](const auto& records) -> std::optional<int> {
+        const auto isOfDay = [day](const auto& record) { return DateOf(record.Stamp) == day; };
+        if (std::ranges::count_if(records, isOfDay) != 1)
+            return std::nullopt;
+        return static_cast<int>(std::ranges::find_if(records, isOfDay) - records.begin());
+    };
+    if (const std::optional<int> stored = theOneOf(answer.pDay800Arch))
+        return NoFlowSecondsAt(answer, *stored, secondsOn);
+    if (const std::optional<int> asked = theOneOf(answer.DailyAvgRecords61))
+        return NoFlowSecondsOf(answer.DailyAvgRecords61[*asked]);
+    return std::nullopt;
 }
 
 std::uint32_t PinNumber400(const sAnswer& answer, const DayFigures& lastDay)

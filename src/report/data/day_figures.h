@@ -96,7 +96,8 @@ DayFigures FiguresOf(const sDayHoursSum& day);
 /// The seconds without flow in a day of `pDay800Arch`, when the daily diagnostics can tell them.
 std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index);
 /// The same of a day billed from its hours, for `secondsOn`, where one record of `pDay800Arch` still bears
-/// its date: its record may be none while its diagnostics hold.
+/// its date: its record may be none while its diagnostics hold. Else what the one record of
+/// `DailyAvgRecords61` of its date tells, where that field is a reading.
 std::optional<int> NoFlowSecondsOfDay(const sAnswer& answer, Date day, int secondsOn);
 
 /// The PIN number of every report of the 400 family.

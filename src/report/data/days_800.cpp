@@ -1,9 +1,9 @@
 #include "device/meter_rules.h"
 #include "report/data/daily_rows.h"
-#include "report/data/hour_stamps.h"
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
+#include "report/data/requested_hours.h"
 
 #include <set>
 
@@ -158,70 +158,14 @@ void BillFromHours(Bill800& bill, KeptHours& hours, Date day, int hour, NoFlowSe
         bill.AddMissingDay(DayBounds::Recorded(day, hour));
 }
 
-/// The hours that came by request as the pages keep them, so that a day is cut from them as from the pages.
-std::vector<sHour800Arch> AsStoredHours(const std::vector<sHourRec52>& hours)
-{
-    std::vector<sHour800Arch> stored;
-    stored.reserve(hours.size());
-    for (const sHourRec52& hour : hours) {
-        sHour800Arch& each = stored.emplace_back();
-        each.Stamp = hour.Stamp;
-        each.Tnar = hour.Tnar;
-        each.V = hour.V;
-        each.Vru = hour.Vru;
-        each.P = hour.P;
-        each.T = static_cast<float>(hour.T + kZeroCelsius);
-        each.Tns1 = hour.Tns1;
-        each.Qns2 = hour.Qns2;
-        each.FlagA = hour.FlagA;
-        each.FlagB = hour.FlagB;
-    }
-    return stored;
-}
-
-/// The answer with the hours that came by request laid out as those of the pages.
-sAnswer WithStoredHours(const sAnswer& answer)
-{
-    sAnswer withHours = answer;
-    withHours.pHour800Arch = AsStoredHours(answer.HourlyRecords52);
-    TimeHoursStampedAsTheirNeighbours(withHours);
-    return withHours;
-}
-
-/// Every hour of the day of `record`, from the one that opens it to the one that closes it, has a record.
-bool HoursHoldDay(const std::set<DateTime>& hours, const sDayAvgRec61& record)
-{
-    const std::optional<Date> date = DateOf(record.Stamp);
-    if (!date || record.ReportHour >= kHoursPerDay)
-        return false;
-    const int opening = record.Stamp.Hour < kHoursPerDay ? record.Stamp.Hour : record.ReportHour;
-    for (DateTime hour = AtHour(*date, opening); hour <= NextDayAt(*date, record.ReportHour);
-         hour += std::chrono::hours(1)) {
-        if (!hours.contains(hour))
-            return false;
-    }
-    return true;
-}
-
-/// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
-/// abnormal situations are no readings, where the hours asked for hold the whole day; else it keeps its
-/// readings, and the field alone is not available.
-std::function<bool(int)> RequestedDayIsNone(const sAnswer& answer, const std::set<DateTime>& hours)
-{
-    return [&answer, &hours, limit = FlowLimitOf(answer)](int index) {
-        const sDayAvgRec61& day = answer.DailyAvgRecords61[index];
-        return !HasSoundReadings(day, limit) || (!HoldsSoundBookings(day, limit) && HoursHoldDay(hours, day));
-    };
-}
-
 /// The days of the request archive, as the recorder closed them. A day whose record is none is billed from
 /// its hours where they were asked for, as a stored day is; a day without a record at the contract flow.
 class RequestedDays {
 public:
-    /// `source` holds the hours asked for as `pHour800Arch`, and has to outlast it.
-    explicit RequestedDays(const ReportSource& source)
-        : records_(source.Answer.DailyAvgRecords61), hours_(source), limit_(FlowLimitOf(source.Answer)),
-          sensors_(Sensors::Of(source.Answer.PPBlock))
+    /// `requested` has to outlast it.
+    explicit RequestedDays(const RequestedHours& requested)
+        : requested_(requested), source_(requested.Source()), records_(source_.Answer.DailyAvgRecords61),
+          hours_(source_), limit_(FlowLimitOf(source_.Answer)), sensors_(Sensors::Of(source_.Answer.PPBlock))
     {
     }
 
@@ -237,15 +181,17 @@ public:
 
     void BillLost(Bill800& bill, Date day, int hour)
     {
-        BillFromHours(bill, hours_, day, hour, [&](int /*secondsOn*/) -> std::optional<int> {
-            const auto ofDay = [day](const sDayAvgRec61& record) { return DateOf(record.Stamp) == day; };
-            if (std::ranges::count_if(records_, ofDay) != 1)
-                return std::nullopt;
-            return NoFlowSecondsOf(*std::ranges::find_if(records_, ofDay));
-        });
+        if (!requested_.HadRecord(day)) {
+            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+            return;
+        }
+        BillFromHours(bill, hours_, day, hour,
+                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
     }
 
 private:
+    const RequestedHours& requested_;
+    const ReportSource& source_;
     const std::vector<sDayAvgRec61>& records_;
     KeptHours hours_;
     FlowLimit limit_;
@@ -366,23 +312,16 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
 {
     constexpr int kMeterAndTransducerLines = 2;
 
-    const sAnswer withHours = WithStoredHours(source.Answer);
-    const ReportSource withHoursSource{source.Request, withHours, source.Options};
-    std::set<DateTime> hours;
-    for (const sHour800Arch& hour : withHours.pHour800Arch) {
-        if (const std::optional<DateTime> time = ToDateTime(hour.Stamp))
-            hours.insert(*time);
-    }
+    const RequestedHours hours(source);
     const std::optional<RecordedPeriod> period =
-        SoundPeriodOfRequests(source, RequestedDayIsNone(source.Answer, hours));
+        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
     const QStringList head = BuildReportHead800Ext(
         source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
-    return BillRecords(withHoursSource, kRequestsRules, std::move(set), *period,
-                       RequestedDays(withHoursSource));
+    return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));
 }
 
 std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)

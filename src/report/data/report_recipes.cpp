@@ -20,7 +20,8 @@ constexpr Recipes kRequests800{
     {.Build = PrepareHours800ExtReport,
      .Form = frxKX800HoursReport,
      .RequestsDays = true,
-     .RequestsHours = true},
+     .RequestsHours = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
 };
 constexpr Recipes kRequests400{
     {.Build = PrepareDays400ExtReport, .Form = frxThreeP400PeriodReport, .RequestsDays = true},

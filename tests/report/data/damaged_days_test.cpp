@@ -367,20 +367,14 @@ TEST_P(DestroyedDays, OfA900AreBilledFromTheirHoursOnEveryRoad)
     meter.Event(At(3, 12, 15), At(3, 12, 16), sim::kNoFlow);
     for (sim::ContractChange& change : meter.PP(1).ContractChanges)
         change.To.Losses = 36'000;
-    const auto billsOf = [&destroyed](const sim::Meter& damaged) {
-        if (destroyed.Link == Fl2Card)
-            return BillsOf(damaged, destroyed.Link);
-        ReportRun daily(damaged, destroyed.Link);
-        return Bills{daily.Over(At(3, 1), At(3, 31)).Daily(), {}};
-    };
-    const Bills intact = billsOf(meter);
+    const Bills intact = BillsOf(meter, destroyed.Link);
     const std::int32_t dayLosses = RowOf12March(intact.Month).Vptp;
     ASSERT_GT(dayLosses, 0);
     if (destroyed.Link == Rtu)
         meter.SpoiledDayAnswers = {{kClosed, destroyed.Spoiled}};
     else
         meter.DamagedDays = {{.Closed = kClosed, .Spoiled = destroyed.Spoiled}};
-    const Bills damaged = billsOf(meter);
+    const Bills damaged = BillsOf(meter, destroyed.Link);
 
     const Row& day = RowOf12March(damaged.Month);
     Numbers expected = VolumesOf(RowOf12March(intact.Month));
@@ -397,9 +391,18 @@ TEST_P(DestroyedDays, OfA900AreBilledFromTheirHoursOnEveryRoad)
     EXPECT_EQ(VolumesOf(day), expected);
     EXPECT_EQ(TotalsOf(damaged.Month.Totals), totals);
     EXPECT_EQ(damaged.Month.Totals.VptpItog, losses);
-    if (destroyed.Link == Fl2Card) {
-        EXPECT_EQ(damaged.Day.Totals.VptpItog, intact.Day.Totals.VptpItog);
+
+    // The day's hourly report alike.
+    Numbers dayTotals = TotalsOf(intact.Day.Totals);
+    std::int64_t dayLossesBilled = intact.Day.Totals.VptpItog;
+    if (!destroyed.TellsTimeWithoutFlow) {
+        dayTotals[2] -= dayLosses;
+        dayLossesBilled = kNotAvailable;
     }
+    EXPECT_EQ(damaged.Day.Rows.size(), 24U);
+    EXPECT_EQ(Each(damaged.Day, &Row::Qnorm), Each(intact.Day, &Row::Qnorm));
+    EXPECT_EQ(TotalsOf(damaged.Day.Totals), dayTotals);
+    EXPECT_EQ(damaged.Day.Totals.VptpItog, dayLossesBilled);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DestroyedDays, testing::ValuesIn(kDestroyedDays));

@@ -120,7 +120,13 @@ TEST(RepeatedDaysByDate, AreBilledOnce)
     sim::Meter meter = sim::SampleMeter(987);
     const auto billOf = [](const sim::Meter& written) {
         ReportRun daily(written, Rtu);
-        return BillOf(daily.Over(March(11), March(13)).Daily());
+        ReportRun hourly(written, Rtu);
+        Numbers bill = BillOf(daily.Over(March(12), March(13)).Daily());
+        for (const ReportSet& set : hourly.Over(March(12), March(13)).Hourly()) {
+            const Numbers totals = TotalsOf(set.Totals);
+            bill.insert(bill.end(), totals.begin(), totals.end());
+        }
+        return bill;
     };
     const Numbers intact = billOf(meter);
     for (const std::vector<sim::Time>& again : {std::vector{kClosed}, std::vector{kClosed, kClosed}}) {

@@ -236,9 +236,14 @@ struct Meter {
     std::vector<HourDamage> DamagedHours;
     std::vector<DayDamage> DamagedDays;
     /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
-    /// two places one after the other, and the records after it one place further on.
+    /// two places one after the other, and the records after it one place further on. A time listed twice is
+    /// written three times. Asked for a day by its date, the recorder hands out every copy.
     std::vector<Time> HoursWrittenTwice;
     std::vector<Time> DaysWrittenTwice;
+    /// Days, by the time at which they were closed, whose record the recorder hands out by date with these
+    /// bytes laid over its 61 from an offset, as a fault of its memory or a torn record leaves it. Of a day
+    /// written again, only the last copy.
+    std::map<Time, std::map<int, Bytes>> SpoiledDayAnswers;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

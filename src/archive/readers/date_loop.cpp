@@ -28,8 +28,19 @@ bool RunDateLoop(RunContext& run, const DateLoop& loop, const std::function<std:
                  const std::function<void(int index)>& take, const std::function<void()>& afterDate)
 {
     const int dateCount = CountDates(run);
+    std::vector<Date> dates;
+    for (int step = 0; step < dateCount; ++step)
+        dates.push_back(DateOf(run.Options.PeriodFrom) + std::chrono::days(step));
+    return RunDateLoop(run, loop, dates, stored, take, afterDate);
+}
+
+bool RunDateLoop(RunContext& run, const DateLoop& loop, const std::vector<Date>& dates,
+                 const std::function<std::size_t()>& stored, const std::function<void(int index)>& take,
+                 const std::function<void()>& afterDate)
+{
+    const int dateCount = static_cast<int>(dates.size());
     for (int step = 0; step < dateCount; ++step) {
-        const Date date = DateOf(run.Options.PeriodFrom) + std::chrono::days(step);
+        const Date date = dates[step];
         const auto log = [&](const char* text, int ownProgress, int gauge = kNoProgress) {
             LogStep(run, QString(text).arg(FormatDate(date)), loop.LogsGauge ? gauge : ownProgress);
         };

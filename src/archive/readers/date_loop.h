@@ -29,5 +29,9 @@ bool CanSendRequests(RunContext& run);
 /// each new one, and then `afterDate` shows them.
 bool RunDateLoop(RunContext& run, const DateLoop& loop, const std::function<std::size_t()>& stored,
                  const std::function<void(int index)>& take, const std::function<void()>& afterDate);
+/// The same over `dates` alone, in their order.
+bool RunDateLoop(RunContext& run, const DateLoop& loop, const std::vector<Date>& dates,
+                 const std::function<std::size_t()>& stored, const std::function<void(int index)>& take,
+                 const std::function<void()>& afterDate);
 
 } // namespace tamiq

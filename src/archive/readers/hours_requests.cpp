@@ -76,18 +76,21 @@ QString LongHeader(const sAnswer& answer)
     return VolumeHoursHeader();
 }
 
+/// Of the period's dates, unless `dates` names others.
 template <typename Hour>
 bool ReadHours(RunContext& run, std::vector<Hour>& hours, const DateLoop& loop, const RecordFile& file,
-               RecordTable::Records records)
+               RecordTable::Records records, const std::vector<Date>* dates = nullptr)
 {
     hours.clear();
     if (!CanSendRequests(run))
         return false;
     RecordTable table(run, kHours, records);
     table.SaveTo(file);
-    return RunDateLoop(
-        run, loop, [&] { return hours.size(); },
-        [&](int index) { table.Complete(HourRow(run, hours, index)); }, [&] { table.Show(); });
+    const auto stored = [&] { return hours.size(); };
+    const auto take = [&](int index) { table.Complete(HourRow(run, hours, index)); };
+    const auto show = [&] { table.Show(); };
+    return dates ? RunDateLoop(run, loop, *dates, stored, take, show)
+                 : RunDateLoop(run, loop, stored, take, show);
 }
 
 /// The image holds a mask of the connected transducers, and an hour for each of the four.
@@ -122,6 +125,12 @@ bool ReadHoursArchiveByDates52(RunContext& run)
 {
     return ReadHours(run, run.Answer.HourlyRecords52, HoursLoop(RequestHoursExt, true),
                      {"_HoursRS8_Save_", LongHeader(run.Answer)}, RecordTable::kWithFlags);
+}
+
+bool ReadHoursArchiveOfDates52(RunContext& run, const std::vector<Date>& dates)
+{
+    return ReadHours(run, run.Answer.HourlyRecords52, HoursLoop(RequestHoursExt, true),
+                     {"_HoursRS8_Save_", LongHeader(run.Answer)}, RecordTable::kWithFlags, &dates);
 }
 
 bool ReadHoursOneRecordFl1(RunContext& run)

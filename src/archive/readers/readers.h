@@ -38,6 +38,8 @@ bool ReadDaysArchiveByDates(RunContext& run);
 bool ReadHoursArchiveByDates(RunContext& run);
 bool ReadHoursArchiveByDates52(RunContext& run);
 bool ReadEventsArchiveByDates(RunContext& run);
+/// The hours of these dates alone.
+bool ReadHoursArchiveOfDates52(RunContext& run, const std::vector<Date>& dates);
 
 /// The one hour that an FL1 image of version 1 holds.
 bool ReadHoursOneRecordFl1(RunContext& run);

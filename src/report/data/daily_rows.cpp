@@ -83,22 +83,34 @@ float DailySet::PlainMean::Value() const
     return Count > 0 ? Sum / static_cast<float>(Count) : kNoMean;
 }
 
+namespace {
+
+/// The first and the last record of the days that kept one, and whether they lie on the period's first and
+/// last day. False where no day kept one.
+bool TakeEnds(RecordedPeriod& period)
+{
+    const ReportDay<int>* const first = FirstWithData(period.Days);
+    const ReportDay<int>* const last = LastWithData(period.Days);
+    if (!first)
+        return false;
+    period.First = first->Found.front();
+    period.Last = last->Found.back();
+    period.FirstDay = IndexIf(first == &period.Days.front(), period.First);
+    period.LastDay = IndexIf(last == &period.Days.back(), period.Last);
+    return true;
+}
+
+} // namespace
+
 std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
     DropUnsoundDays(period.Days, source.Answer, source.Channel(), DayCheck::Readings);
-    const ReportDay<int>* const first = FirstWithData(period.Days);
-    const ReportDay<int>* const last = LastWithData(period.Days);
-    if (!first)
+    if (!TakeEnds(period))
         return std::nullopt;
-
-    period.First = first->Found.front();
-    period.Last = last->Found.back();
     period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
     period.EndHour = records[period.Last].ContractHour;
-    period.FirstDay = IndexIf(first == &period.Days.front(), period.First);
-    period.LastDay = IndexIf(last == &period.Days.back(), period.Last);
     return period;
 }
 
@@ -119,6 +131,19 @@ std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source)
     period.EndHour = last->ReportHour;
     period.FirstDay = IndexIf(dateOf(*first) == period.Days.front().Day, period.First);
     period.LastDay = IndexIf(dateOf(*last) == period.Days.back().Day, period.Last);
+    return period;
+}
+
+std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
+                                                    const std::function<bool(int)>& isNone)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
+    DropUnsoundDays(period.Days, records, isNone);
+    if (!TakeEnds(period))
+        return std::nullopt;
+    period.StartHour = records[period.First].ReportHour;
+    period.EndHour = records[period.Last].ReportHour;
     return period;
 }
 

@@ -107,15 +107,70 @@ bool HoursHoldDay(const sAnswer& answer, const sDay800Arch& day)
            std::ranges::all_of(places, [](std::optional<int> place) { return place.has_value(); });
 }
 
-/// A record that the recorder wrote twice follows itself in the ring: the copy closes no day of its own.
-bool IsACopy(const std::vector<sDay800Arch>& days, int index)
+/// A record that the recorder wrote twice follows itself in the ring, and in the answer of its date: the copy
+/// closes no day of its own.
+template <typename Day, typename HourOf>
+bool IsACopy(const std::vector<Day>& days, int index, HourOf hourOf)
 {
     if (index == 0)
         return false;
-    const sDay800Arch& before = days[index - 1];
-    const sDay800Arch& day = days[index];
-    return before.Stamp == day.Stamp && before.ContractHour == day.ContractHour && before.Tnar == day.Tnar &&
+    const Day& before = days[index - 1];
+    const Day& day = days[index];
+    return before.Stamp == day.Stamp && before.*hourOf == day.*hourOf && before.Tnar == day.Tnar &&
            before.V == day.V && before.Q == day.Q;
+}
+
+/// Of records that differ while they bear one date, none tells which is the day's.
+template <typename IsLeftOut>
+void DropRecordsOfADay(ReportDays<int>& days, IsLeftOut isLeftOut)
+{
+    for (ReportDay<int>& day : days) {
+        std::erase_if(day.Found, isLeftOut);
+        if (day.Found.size() > 1)
+            day.Found.clear();
+    }
+}
+
+/// What the judges of a stored day read of a day asked for by its date. Its hours on are those that the
+/// reader mends, where they are a number at all.
+sDay800Arch AsStoredDay(const sDayAvgRec61& day)
+{
+    sDay800Arch stored;
+    stored.Stamp = day.Stamp;
+    stored.Ton = std::isfinite(day.Ton) ? static_cast<float>(HoursOn(day)) : day.Ton;
+    stored.Tnar = day.Tnar;
+    stored.Tns0 = day.Tns0;
+    stored.ContractHour = day.ReportHour;
+    stored.Q = day.Q;
+    stored.Tns1 = day.Tns1;
+    stored.Qns2 = day.Qns2;
+    stored.Vns = day.Vns;
+    return stored;
+}
+
+/// A field of abnormal situations that is no reading is not available, and the day's volume of them is then
+/// that of its parts.
+DayFigures WithBookings(DayFigures day, const DayBookings& booked)
+{
+    if (!booked.Tns0)
+        day.Tns0 = kNotAvailable;
+    if (!booked.Tns1)
+        day.Tns1 = kNotAvailable;
+    if (!booked.Qns2)
+        day.Vns2 = kNotAvailable;
+    day.NsOfParts = !booked.All();
+    return day;
+}
+
+/// The diagnostic counter of seconds without flow grows by them over the day at `index`. It counts as reset
+/// where it ran ahead of the day's `secondsOn`.
+std::optional<int> NoFlowSecondsAt(const sAnswer& answer, int index, int secondsOn)
+{
+    const std::vector<sDiagDayRec>& counters = answer.pDiagDayRec;
+    if (index == 0 || counters.size() != answer.pDay800Arch.size())
+        return std::nullopt;
+    const int seconds = DiagIncrease(counters[index - 1][kNoFlowCounter], counters[index][kNoFlowCounter]);
+    return seconds > secondsOn + kNoFlowToleranceSeconds ? 0 : seconds;
 }
 
 bool IsAStray(const std::vector<sDay800Arch>& days, int index)
@@ -172,28 +227,47 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, 
         return !HoldsSoundBookings(answer, channel, index) &&
                (check == DayCheck::Whole || HoursHoldDay(answer, records[index]));
     };
-    for (ReportDay<int>& day : days) {
-        std::erase_if(day.Found, [&](int index) {
-            return isNone(index) || IsACopy(records, index) || IsAStray(records, index);
-        });
-        // Of records that differ while they bear one date, none tells which is the day's.
-        if (day.Found.size() > 1)
-            day.Found.clear();
-    }
+    DropRecordsOfADay(days, [&](int index) {
+        return isNone(index) || IsACopy(records, index, &sDay800Arch::ContractHour) ||
+               IsAStray(records, index);
+    });
+}
+
+void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& records,
+                     const std::function<bool(int)>& isNone)
+{
+    DropRecordsOfADay(
+        days, [&](int index) { return isNone(index) || IsACopy(records, index, &sDayAvgRec61::ReportHour); });
 }
 
 DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit)
 {
-    DayFigures day = FiguresOf(entry);
-    const DayBookings booked = JudgeBookings(calendar, entry, limit);
-    if (!booked.Tns0)
-        day.Tns0 = kNotAvailable;
-    if (!booked.Tns1)
-        day.Tns1 = kNotAvailable;
-    if (!booked.Qns2)
-        day.Vns2 = kNotAvailable;
-    day.NsOfParts = !booked.All();
-    return day;
+    return WithBookings(FiguresOf(entry), JudgeBookings(calendar, entry, limit));
+}
+
+bool HasSoundReadings(const sDayAvgRec61& day, FlowLimit limit)
+{
+    const sDay800Arch stored = AsStoredDay(day);
+    return HasSoundRunTime(stored) && HoldsSoundVolume(stored, stored, limit);
+}
+
+bool HoldsSoundBookings(const sDayAvgRec61& day, FlowLimit limit)
+{
+    const sDay800Arch stored = AsStoredDay(day);
+    return JudgeBookings(stored, stored, limit).All();
+}
+
+DayFigures JudgedFiguresOf(const sDayAvgRec61& day, FlowLimit limit)
+{
+    const sDay800Arch stored = AsStoredDay(day);
+    return WithBookings(FiguresOf(day), JudgeBookings(stored, stored, limit));
+}
+
+std::optional<int> NoFlowSecondsOf(const sDayAvgRec61& day)
+{
+    const int seconds = HoursOfDay(AsStoredDay(day)) * kSecondsPerHour;
+    return day.NoFlowSeconds >= 0 && day.NoFlowSeconds <= seconds ? std::optional(day.NoFlowSeconds)
+                                                                  : std::nullopt;
 }
 
 DayFigures MeasuredFigures(DayFigures day, const Sensors& sensors)
@@ -242,11 +316,22 @@ DayFigures FiguresOf(const sDayHoursSum& day)
 
 std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index)
 {
-    const std::vector<sDiagDayRec>& counters = answer.pDiagDayRec;
-    if (index == 0 || counters.size() != answer.pDay800Arch.size())
-        return std::nullopt;
-    const int seconds = DiagIncrease(counters[index - 1][kNoFlowCounter], counters[index][kNoFlowCounter]);
-    return seconds > FiguresOf(answer.pDay800Arch[index]).SecondsOn() + kNoFlowToleranceSeconds ? 0 : seconds;
+    return NoFlowSecondsAt(answer, index, FiguresOf(answer.pDay800Arch[index]).SecondsOn());
+}
+
+std::optional<int> NoFlowSecondsOfDay(const sAnswer& answer, Date day, int secondsOn)
+{
+    const auto theOneOf = [day](const auto& records) -> std::optional<int> {
+        const auto isOfDay = [day](const auto& record) { return DateOf(record.Stamp) == day; };
+        if (std::ranges::count_if(records, isOfDay) != 1)
+            return std::nullopt;
+        return static_cast<int>(std::ranges::find_if(records, isOfDay) - records.begin());
+    };
+    if (const std::optional<int> stored = theOneOf(answer.pDay800Arch))
+        return NoFlowSecondsAt(answer, *stored, secondsOn);
+    if (const std::optional<int> asked = theOneOf(answer.DailyAvgRecords61))
+        return NoFlowSecondsOf(answer.DailyAvgRecords61[*asked]);
+    return std::nullopt;
 }
 
 std::uint32_t PinNumber400(const sAnswer& answer, const DayFigures& lastDay)

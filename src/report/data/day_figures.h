@@ -56,6 +56,19 @@ enum class DayCheck {
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
                      DayCheck check = DayCheck::Whole);
 
+/// Leaves out the records of `DailyAvgRecords61` that `isNone` takes for none, and those of a date with more
+/// than one: a copy of the record before it, and all of the records of the date where they differ.
+void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& records,
+                     const std::function<bool(int)>& isNone);
+
+// A day asked for by its date is judged as a stored one: by its hours on and its volume of the day, and by
+// each field of abnormal situations on its own. Its reporting hour is judged where the days are sorted.
+bool HasSoundReadings(const sDayAvgRec61& day, FlowLimit limit);
+bool HoldsSoundBookings(const sDayAvgRec61& day, FlowLimit limit);
+DayFigures JudgedFiguresOf(const sDayAvgRec61& day, FlowLimit limit);
+/// Its seconds without flow, where they are a time within its day.
+std::optional<int> NoFlowSecondsOf(const sDayAvgRec61& day);
+
 /// The record of a day, a transducer's or a virtual channel's member's `entry`, with each field of abnormal
 /// situations judged on its own over the day of `calendar`: a time that is no reading is not available, and
 /// so is a volume of НС2. Where any of them, or the recorder's own volume of abnormal situations, is no
@@ -82,6 +95,10 @@ DayFigures FiguresOf(const sDayHoursSum& day);
 
 /// The seconds without flow in a day of `pDay800Arch`, when the daily diagnostics can tell them.
 std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index);
+/// The same of a day billed from its hours, for `secondsOn`, where one record of `pDay800Arch` still bears
+/// its date: its record may be none while its diagnostics hold. Else what the one record of
+/// `DailyAvgRecords61` of its date tells, where that field is a reading.
+std::optional<int> NoFlowSecondsOfDay(const sAnswer& answer, Date day, int secondsOn);
 
 /// The PIN number of every report of the 400 family.
 std::uint32_t PinNumber400(const sAnswer& answer, const DayFigures& lastDay);

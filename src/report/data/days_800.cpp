@@ -3,6 +3,9 @@
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
+#include "report/data/requested_hours.h"
+
+#include <set>
 
 // The daily reports of a transducer of the 700 and 800 families.
 namespace tamiq {
@@ -40,10 +43,11 @@ public:
     }
 
     /// A day cut from hourly records is billed as its row shows it: its volume of abnormal situations is
-    /// that of its parts.
-    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours)
+    /// that of its parts. Its seconds without flow are known only where a daily record still tells them.
+    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours,
+                   std::optional<int> noFlowSeconds = std::nullopt)
     {
-        AddDay(bounds, day, std::nullopt, hours, true);
+        AddDay(bounds, day, noFlowSeconds, hours, true);
     }
 
     /// It is billed at the contract flow that was in force when the recorder last ran, for as much of it as
@@ -137,28 +141,60 @@ private:
     bool vnsIsKnown_ = true;
 };
 
-/// The days of the request archive, as the recorder closed them. A day without a record is billed at the
-/// contract flow.
+/// A day whose record the ring lost, or whose record is none, is cut from the hours kept of it. Only a day
+/// without either has no data. `noFlowSeconds(secondsOn)` tells the seconds without flow of a day that is
+/// one run of hours, where its record still tells them.
+template <typename NoFlowSeconds>
+void BillFromHours(Bill800& bill, KeptHours& hours, Date day, int hour, NoFlowSeconds noFlowSeconds)
+{
+    const std::vector<HourRun> runs = hours.RunsOf(day, hour);
+    for (const HourRun run : runs) {
+        const DayBill contracts = hours.BillOf(run, AtHour(day, hour));
+        const DayFigures figures = hours.FiguresOf(run, contracts);
+        bill.AddCutDay(DayBounds::Recorded(day, hour), figures, contracts,
+                       runs.size() == 1 ? noFlowSeconds(figures.SecondsOn()) : std::nullopt);
+    }
+    if (runs.empty())
+        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+}
+
+/// The days of the request archive, as the recorder closed them. A day whose record is none is billed from
+/// its hours where they were asked for, as a stored day is; a day without a record at the contract flow.
 class RequestedDays {
 public:
-    explicit RequestedDays(const sAnswer& answer)
-        : records_(answer.DailyAvgRecords61), sensors_(Sensors::Of(answer.PPBlock))
+    /// `requested` has to outlast it.
+    explicit RequestedDays(const RequestedHours& requested)
+        : requested_(requested), source_(requested.Source()), records_(source_.Answer.DailyAvgRecords61),
+          hours_(source_), limit_(FlowLimitOf(source_.Answer)), sensors_(Sensors::Of(source_.Answer.PPBlock))
     {
     }
 
     const std::vector<sDayAvgRec61>& Records() const { return records_; }
     static constexpr auto kHourOf = &sDayAvgRec61::ReportHour;
 
-    DayFigures FiguresAt(int index) const { return MeasuredFigures(FiguresOf(records_[index]), sensors_); }
-    std::optional<int> NoFlowSecondsAt(int index) const { return records_[index].NoFlowSeconds; }
-    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
-    static void BillLost(Bill800& bill, Date day, int hour)
+    DayFigures FiguresAt(int index) const
     {
-        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+        return MeasuredFigures(JudgedFiguresOf(records_[index], limit_), sensors_);
+    }
+    std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(records_[index]); }
+    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
+
+    void BillLost(Bill800& bill, Date day, int hour)
+    {
+        if (!requested_.HadRecord(day)) {
+            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+            return;
+        }
+        BillFromHours(bill, hours_, day, hour,
+                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
     }
 
 private:
+    const RequestedHours& requested_;
+    const ReportSource& source_;
     const std::vector<sDayAvgRec61>& records_;
+    KeptHours hours_;
+    FlowLimit limit_;
     Sensors sensors_;
 };
 
@@ -196,15 +232,11 @@ public:
                          flowAt, flowAt(end));
     }
 
+    /// The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     void BillLost(Bill800& bill, Date day, int hour)
     {
-        const std::vector<HourRun> runs = hours_.RunsOf(day, hour);
-        for (const HourRun run : runs) {
-            const DayBill contracts = hours_.BillOf(run, AtHour(day, hour));
-            bill.AddCutDay(DayBounds::Recorded(day, hour), hours_.FiguresOf(run, contracts), contracts);
-        }
-        if (runs.empty())
-            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+        BillFromHours(bill, hours_, day, hour,
+                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
     }
 
 private:
@@ -288,14 +320,44 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
 {
     constexpr int kMeterAndTransducerLines = 2;
 
-    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    const RequestedHours hours(source);
+    const std::optional<RecordedPeriod> period =
+        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
     const QStringList head = BuildReportHead800Ext(
         source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
-    return BillRecords(source, kRequestsRules, std::move(set), *period, RequestedDays(source.Answer));
+    return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));
+}
+
+std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    std::set<Date> none;
+    // A reporting hour that is no time of day dates no day, but the record came for the date asked.
+    for (const sDayAvgRec61& record : records) {
+        if (const std::optional<Date> date = DateOf(record.Stamp); date && record.ReportHour >= kHoursPerDay)
+            none.insert(*date);
+    }
+    const ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
+    ReportDays<int> sound = sorted;
+    // Before the hours come, a record whose fields of abnormal situations are no readings may need them.
+    DropUnsoundDays(sound, records, [&records, limit = FlowLimitOf(source.Answer)](int index) {
+        return !HasSoundReadings(records[index], limit) || !HoldsSoundBookings(records[index], limit);
+    });
+    for (std::size_t day = 0; day < sorted.size(); ++day) {
+        if (!sorted[day].Found.empty() && sound[day].Found.empty())
+            none.insert(sorted[day].Day);
+    }
+    // The hours of the date before tell the readings at which the day opens.
+    std::set<Date> dates;
+    for (const Date date : none) {
+        dates.insert(date - std::chrono::days(1));
+        dates.insert(date);
+    }
+    return {dates.begin(), dates.end()};
 }
 
 BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)

@@ -3,6 +3,7 @@
 #include "report/data/hourly_rows.h"
 #include "report/data/kept_hours.h"
 #include "report/data/pin.h"
+#include "report/data/requested_hours.h"
 
 // The hourly reports of a transducer of the 700 and 800 families.
 namespace tamiq {
@@ -328,8 +329,9 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, const HourSteps<
     totals.Vns1Itog = Rounded(sum.Vns1Sum);
     totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog);
     totals.VptpItog = kNotAvailable;
+    // The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     if (losses == CutLosses::AsRecorded)
-        FillLosses(totals, source, std::nullopt);
+        FillLosses(totals, source, NoFlowSecondsOfDay(answer, DateOf(opens), day.SecondsOn()));
     return CloseDay(set, answer, day);
 }
 
@@ -382,6 +384,10 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     const HoursByRunTime hours(source.Answer.HourlyRecords52);
     StandingRunTime standing(source.Answer.HourlyRecords52);
+    // A day whose record is none is cut from its hours, as a stored day is.
+    const RequestedHours requested(source);
+    std::optional<KeptHours> kept;
+    std::optional<StandingRunTime<sHour800Arch>> storedStanding;
     const DateTime until = BillableUntil(source.Answer);
     int hour = 0;
     const auto open = [&](Date day, RecordIndex index) {
@@ -390,12 +396,22 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
                                                         TransducerOf(source.Channel()), index, index));
     };
     return SetsOfDays(
-        SortDays(source.Options, records, &sDayAvgRec61::ReportHour), until,
+        requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
             return RequestedDaySet(open(day, index), source, records[index], hours);
         },
         [&](Date day) {
+            if (requested.HadRecord(day)) {
+                hour = requested.OpeningHourOf(day).value_or(hour);
+                if (!kept) {
+                    kept.emplace(requested.Source());
+                    storedStanding.emplace(requested.Source().Answer.pHour800Arch);
+                }
+                if (!kept->RunsFrom(AtHour(day, hour)).empty())
+                    return LostDaySet(open(day, std::nullopt), requested.Source(), *kept, *storedStanding,
+                                      until);
+            }
             return MissingDaySet(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
         });
 }

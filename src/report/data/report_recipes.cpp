@@ -13,11 +13,15 @@ struct Recipes {
 };
 
 constexpr Recipes kRequests800{
-    {.Build = PrepareDays800ExtReport, .Form = frxKX800Report, .RequestsDays = true},
+    {.Build = PrepareDays800ExtReport,
+     .Form = frxKX800Report,
+     .RequestsDays = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
     {.Build = PrepareHours800ExtReport,
      .Form = frxKX800HoursReport,
      .RequestsDays = true,
-     .RequestsHours = true},
+     .RequestsHours = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
 };
 constexpr Recipes kRequests400{
     {.Build = PrepareDays400ExtReport, .Form = frxThreeP400PeriodReport, .RequestsDays = true},

@@ -17,6 +17,8 @@ struct ReportRecipe {
     bool ReadsHours = false;
     /// Whether the days that were read need the hours as well.
     bool (*NeedsHours)(const ReportSource&) = nullptr;
+    /// The dates whose hours the days that were asked for need.
+    std::vector<Date> (*DatesNeedingHours)(const ReportSource&) = nullptr;
 };
 
 enum class ReportKind { Days, Hours };

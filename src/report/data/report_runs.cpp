@@ -233,13 +233,33 @@ private:
         SetupDaysGridExtended(run_);
         if (!ReadDaysArchiveByDates(run_))
             return Failed();
-        if (recipe.RequestsHours) {
+        // A day whose record is none is billed from its hours, and from the readings at the end of the date
+        // before it, which the hours of the period may lack.
+        std::vector<Date> dates =
+            recipe.DatesNeedingHours ? recipe.DatesNeedingHours(source_) : std::vector<Date>{};
+        if (recipe.RequestsHours && dates.empty()) {
             SetupHoursGridExtended(run_);
             return ReadHoursArchiveByDates52(run_) || Failed();
+        }
+        if (!dates.empty()) {
+            if (recipe.RequestsHours)
+                AddDatesOfPeriod(dates);
+            SetupHoursGridExtended(run_);
+            return ReadHoursArchiveOfDates52(run_, dates) || Failed();
         }
         if (answer_.DailyAvgRecords61.empty())
             LogStep(run_, "Отсутствуют серднесуточные данные за запрошенный период", kStepDone);
         return true;
+    }
+
+    /// In order, once each.
+    void AddDatesOfPeriod(std::vector<Date>& dates) const
+    {
+        for (Date date = DateOf(options_.PeriodFrom); date <= DateOf(options_.PeriodTo);
+             date += std::chrono::days(1))
+            dates.push_back(date);
+        std::ranges::sort(dates);
+        dates.erase(std::ranges::unique(dates).begin(), dates.end());
     }
 
     bool ReadPages(const ReportRecipe& recipe)

@@ -262,11 +262,8 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
             const Row& damagedDay = damaged.Rows[&intactDay - intact.Rows.data()];
             if (day.HoursHeld) {
                 // The time without flow, in which a recorder of the 900 family accrues its losses, is kept
-                // beside the daily records: the hours do not tell it.
-                Numbers expected = VolumesOf(intactDay);
-                if (reading.Firmware >= 900 && field.Spoiled.begin()->first != kFlags)
-                    expected[5] = kNotAvailable;
-                EXPECT_EQ(VolumesOf(damagedDay), expected);
+                // beside the daily records, which still tell it.
+                EXPECT_EQ(VolumesOf(damagedDay), VolumesOf(intactDay));
                 EXPECT_EQ(TotalsOf(damaged.Totals), TotalsOf(intact.Totals));
                 continue;
             }
@@ -289,6 +286,126 @@ TEST_P(TornDays, BillTheSoundFieldsOfADailyRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(, TornDays, testing::ValuesIn(kReadings));
+
+// Offsets in a day's record as the recorder hands it out by date.
+constexpr int kAnsweredRunTime = 5;
+constexpr int kAnsweredHoursOn = 9;
+constexpr int kAnsweredCounter = 13;
+constexpr int kAnsweredPressure = 29;
+constexpr int kAnsweredDowntime = 37;
+constexpr int kAnsweredNsVolume = 49;
+constexpr int kAnsweredFlags = 53;
+constexpr int kAnsweredReportHour = 56;
+constexpr int kAnsweredSize = 61;
+
+/// A day's record destroyed on one road or the other, and whether it still tells the day's time without
+/// flow.
+struct DestroyedDay {
+    const char* Name;
+    ConnectionCode Link;
+    std::map<int, Bytes> Spoiled;
+    bool TellsTimeWithoutFlow;
+};
+
+Bytes OnesFrom(int at, int size)
+{
+    return Bytes(static_cast<std::size_t>(size - at), 0xFF);
+}
+
+const DestroyedDay kDestroyedDays[] = {
+    // A power cut that tore the record leaves all ones from a field to its end.
+    {"answer torn from the run time",
+     Rtu,
+     {{kAnsweredRunTime, OnesFrom(kAnsweredRunTime, kAnsweredSize)}},
+     false},
+    {"answer torn from the hours on",
+     Rtu,
+     {{kAnsweredHoursOn, OnesFrom(kAnsweredHoursOn, kAnsweredSize)}},
+     false},
+    {"answer torn from the counters",
+     Rtu,
+     {{kAnsweredCounter, OnesFrom(kAnsweredCounter, kAnsweredSize)}},
+     false},
+    {"answer torn from the pressure",
+     Rtu,
+     {{kAnsweredPressure, OnesFrom(kAnsweredPressure, kAnsweredSize)}},
+     false},
+    {"answer torn from the НС0 time",
+     Rtu,
+     {{kAnsweredDowntime, OnesFrom(kAnsweredDowntime, kAnsweredSize)}},
+     false},
+    {"answer torn from the flags", Rtu, {{kAnsweredFlags, OnesFrom(kAnsweredFlags, kAnsweredSize)}}, false},
+    {"answer torn from the reporting hour",
+     Rtu,
+     {{kAnsweredReportHour, OnesFrom(kAnsweredReportHour, kAnsweredSize)}},
+     false},
+    // Fields that no meter gives, while the reporting hour and the time without flow hold.
+    {"answer with the times and volumes of abnormal situations of all ones",
+     Rtu,
+     {{kAnsweredDowntime, OnesFrom(kAnsweredDowntime, kAnsweredNsVolume)}},
+     true},
+    {"answer with a volume of the day of all ones", Rtu, {{kAnsweredCounter + 8, Bytes(4, 0xFF)}}, true},
+    {"record torn from the pressure", Fl2Card, {{kPressure, Bytes(26, 0xFF)}}, true},
+    {"record with an НС1 time of all ones", Fl2Card, {{kNs1Time, Bytes(2, 0xFF)}}, true},
+};
+
+void PrintTo(const DestroyedDay& day, std::ostream* out)
+{
+    *out << day.Name;
+}
+
+class DestroyedDays : public testing::TestWithParam<DestroyedDay> {};
+
+// A 900's record of 12 March that is no record, or whose fields are no readings, is billed from the day's
+// hours, on every road: from the ring of an image, and over a link from the hours that the run asks for by
+// the date. Nothing is lost but what the record alone told: the time without flow, in which the day's losses
+// accrue, where the record lost it. Its daily diagnostics on the image still tell it.
+TEST_P(DestroyedDays, OfA900AreBilledFromTheirHoursOnEveryRoad)
+{
+    const DestroyedDay& destroyed = GetParam();
+    sim::Meter meter = sim::SampleMeter(987);
+    meter.Event(At(3, 12, 15), At(3, 12, 16), sim::kNoFlow);
+    for (sim::ContractChange& change : meter.PP(1).ContractChanges)
+        change.To.Losses = 36'000;
+    const Bills intact = BillsOf(meter, destroyed.Link);
+    const std::int32_t dayLosses = RowOf12March(intact.Month).Vptp;
+    ASSERT_GT(dayLosses, 0);
+    if (destroyed.Link == Rtu)
+        meter.SpoiledDayAnswers = {{kClosed, destroyed.Spoiled}};
+    else
+        meter.DamagedDays = {{.Closed = kClosed, .Spoiled = destroyed.Spoiled}};
+    const Bills damaged = BillsOf(meter, destroyed.Link);
+
+    const Row& day = RowOf12March(damaged.Month);
+    Numbers expected = VolumesOf(RowOf12March(intact.Month));
+    Numbers totals = TotalsOf(intact.Month.Totals);
+    std::int64_t losses = intact.Month.Totals.VptpItog;
+    if (!destroyed.TellsTimeWithoutFlow) {
+        expected[5] = kNotAvailable;
+        expected[6] -= dayLosses;
+        totals[2] -= dayLosses;
+        losses -= dayLosses;
+    }
+    EXPECT_FALSE(day.NoData);
+    EXPECT_EQ(std::llround(day.TimeOn * 3600), std::llround(RowOf12March(intact.Month).TimeOn * 3600));
+    EXPECT_EQ(VolumesOf(day), expected);
+    EXPECT_EQ(TotalsOf(damaged.Month.Totals), totals);
+    EXPECT_EQ(damaged.Month.Totals.VptpItog, losses);
+
+    // The day's hourly report alike.
+    Numbers dayTotals = TotalsOf(intact.Day.Totals);
+    std::int64_t dayLossesBilled = intact.Day.Totals.VptpItog;
+    if (!destroyed.TellsTimeWithoutFlow) {
+        dayTotals[2] -= dayLosses;
+        dayLossesBilled = kNotAvailable;
+    }
+    EXPECT_EQ(damaged.Day.Rows.size(), 24U);
+    EXPECT_EQ(Each(damaged.Day, &Row::Qnorm), Each(intact.Day, &Row::Qnorm));
+    EXPECT_EQ(TotalsOf(damaged.Day.Totals), dayTotals);
+    EXPECT_EQ(damaged.Day.Totals.VptpItog, dayLossesBilled);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DestroyedDays, testing::ValuesIn(kDestroyedDays));
 
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
 // of one that it could not tell: the row shows them as not available, and their totals leave them out.

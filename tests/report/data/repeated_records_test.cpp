@@ -112,6 +112,33 @@ INSTANTIATE_TEST_SUITE_P(, RepeatedDays,
                                          Reading{"image_987", 987},
                                          Reading{"channel_5", 812, RecorderDump, 5}));
 
+// Asked for by its date, the recorder hands out each copy of a day's record that it wrote again, as one more
+// record of the date: the copies are one record, and two records of one date that differ are none, so that
+// the day is billed from its hours, which the run then asks for by the date.
+TEST(RepeatedDaysByDate, AreBilledOnce)
+{
+    sim::Meter meter = sim::SampleMeter(987);
+    const auto billOf = [](const sim::Meter& written) {
+        ReportRun daily(written, Rtu);
+        ReportRun hourly(written, Rtu);
+        Numbers bill = BillOf(daily.Over(March(12), March(13)).Daily());
+        for (const ReportSet& set : hourly.Over(March(12), March(13)).Hourly()) {
+            const Numbers totals = TotalsOf(set.Totals);
+            bill.insert(bill.end(), totals.begin(), totals.end());
+        }
+        return bill;
+    };
+    const Numbers intact = billOf(meter);
+    for (const std::vector<sim::Time>& again : {std::vector{kClosed}, std::vector{kClosed, kClosed}}) {
+        SCOPED_TRACE(again.size());
+        meter.DaysWrittenTwice = again;
+        EXPECT_EQ(billOf(meter), intact);
+    }
+    meter.DaysWrittenTwice = {kClosed};
+    meter.SpoiledDayAnswers = {{kClosed, {{21, {0x10, 0x27, 0, 0}}}}};
+    EXPECT_EQ(billOf(meter), intact);
+}
+
 // A record dated away from the records beside it is none, and the day that it names keeps its own record. In
 // December the ring holds no hours: 10 December is billed as a day without data, and 20 December as before.
 TEST(RepeatedDays800, TakeARecordDatedAwayFromItsNeighboursForNone)

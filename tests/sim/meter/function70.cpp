@@ -189,14 +189,25 @@ Bytes Function70::SendPortion(const Bytes& request)
 
 Bytes Function70::SendDayOfDate(const Bytes& request)
 {
+    const Meter& meter = device_.State();
     const int channel = device_.Channel(request[kTransducerAt]);
     const std::size_t index = request[4];
     const Time date = DateAt(request, 7);
-    const auto days = SelectDays(device_, date, date);
+    // Every copy of a day that the recorder wrote again is one of the date's records.
+    std::vector<const Period*> days;
+    for (const Period* day : SelectDays(device_, date, date))
+        days.insert(days.end(), 1 + std::ranges::count(meter.DaysWrittenTwice, day->End.When), day);
     Bytes answer = {request[kTransducerAt], request[4], static_cast<std::uint8_t>(days.size())};
     if (!days.empty()) {
         Require(index < days.size());
-        Append(answer, DayRecord61(device_.State(), *days[index], channel));
+        Bytes record = DayRecord61(meter, *days[index], channel);
+        const bool lastCopy = index + 1 == days.size() || days[index + 1] != days[index];
+        if (const auto spoiled = meter.SpoiledDayAnswers.find(days[index]->End.When);
+            lastCopy && spoiled != meter.SpoiledDayAnswers.end()) {
+            for (const auto& [at, bytes] : spoiled->second)
+                std::ranges::copy(bytes, record.begin() + at);
+        }
+        Append(answer, record);
     }
     return answer;
 }

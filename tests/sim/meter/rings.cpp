@@ -305,9 +305,9 @@ std::vector<Fields> Constants400Records(const TransducerBooks& books)
     return records;
 }
 
-bool IsWrittenTwice(const std::vector<Time>& twice, const Period& period)
+int TimesWritten(const std::vector<Time>& again, const Period& period)
 {
-    return std::ranges::find(twice, period.End.When) != twice.end();
+    return 1 + static_cast<int>(std::ranges::count(again, period.End.When));
 }
 
 /// The hours and days as the recorder wrote them into its rings. A day counts the hours that it wrote.
@@ -323,7 +323,7 @@ struct AsWritten {
         std::vector<int> placeOf; // of each hour of the books, and of the one after the last
         for (const Period& hour : books.Hours) {
             placeOf.push_back(static_cast<int>(Hours.size()));
-            Hours.insert(Hours.end(), IsWrittenTwice(meter.HoursWrittenTwice, hour) ? 2 : 1, hour);
+            Hours.insert(Hours.end(), TimesWritten(meter.HoursWrittenTwice, hour), hour);
         }
         placeOf.push_back(static_cast<int>(Hours.size()));
         const auto place = [&placeOf](int hour) {
@@ -333,7 +333,7 @@ struct AsWritten {
             const int end = place(day.Hours.First + day.Hours.Count);
             day.Hours.First = place(day.Hours.First);
             day.Hours.Count = end - day.Hours.First;
-            Days.insert(Days.end(), IsWrittenTwice(meter.DaysWrittenTwice, day) ? 2 : 1, day);
+            Days.insert(Days.end(), TimesWritten(meter.DaysWrittenTwice, day), day);
         }
     }
 };

@@ -1,0 +1,124 @@
+#include "report/data/requested_hours.h"
+
+#include "report/data/day_figures.h"
+#include "report/data/hour_stamps.h"
+
+#include <set>
+
+namespace tamiq {
+namespace {
+
+std::vector<sHour800Arch> AsStoredHours(const std::vector<sHourRec52>& hours)
+{
+    std::vector<sHour800Arch> stored;
+    stored.reserve(hours.size());
+    for (const sHourRec52& hour : hours) {
+        sHour800Arch& each = stored.emplace_back();
+        each.Stamp = hour.Stamp;
+        each.Tnar = hour.Tnar;
+        each.V = hour.V;
+        each.Vru = hour.Vru;
+        each.P = hour.P;
+        each.T = static_cast<float>(hour.T + kZeroCelsius);
+        each.Tns1 = hour.Tns1;
+        each.Qns2 = hour.Qns2;
+        each.FlagA = hour.FlagA;
+        each.FlagB = hour.FlagB;
+    }
+    return stored;
+}
+
+sAnswer WithStoredHours(const sAnswer& answer)
+{
+    sAnswer withHours = answer;
+    withHours.pHour800Arch = AsStoredHours(answer.HourlyRecords52);
+    TimeHoursStampedAsTheirNeighbours(withHours);
+    return withHours;
+}
+
+} // namespace
+
+struct RequestedHours::Stored {
+    explicit Stored(const ReportSource& source)
+        : Answer(WithStoredHours(source.Answer)), Source{source.Request, Answer, source.Options}
+    {
+        for (const sHour800Arch& hour : Answer.pHour800Arch) {
+            if (const std::optional<DateTime> time = ToDateTime(hour.Stamp))
+                Stamps.insert(*time);
+        }
+    }
+
+    sAnswer Answer;
+    ReportSource Source;
+    std::set<DateTime> Stamps;
+};
+
+RequestedHours::RequestedHours(const ReportSource& source)
+    : source_(source), limit_(FlowLimitOf(source.Answer))
+{
+}
+
+RequestedHours::~RequestedHours() = default;
+
+const RequestedHours::Stored& RequestedHours::Laid() const
+{
+    if (!stored_)
+        stored_ = std::make_unique<Stored>(source_);
+    return *stored_;
+}
+
+const ReportSource& RequestedHours::Source() const
+{
+    return Laid().Source;
+}
+
+bool RequestedHours::IsNone(int index) const
+{
+    const sDayAvgRec61& day = source_.Answer.DailyAvgRecords61[index];
+    if (!HasSoundReadings(day, limit_))
+        return true;
+    if (HoldsSoundBookings(day, limit_))
+        return false;
+    // Every hour of the day, from the one that opens it to the one that closes it, has a record.
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || day.ReportHour >= kHoursPerDay)
+        return false;
+    const int opening = day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+    for (DateTime hour = AtHour(*date, opening); hour <= NextDayAt(*date, day.ReportHour);
+         hour += std::chrono::hours(1)) {
+        if (!Laid().Stamps.contains(hour))
+            return false;
+    }
+    return true;
+}
+
+ReportDays<int> RequestedHours::SoundDays() const
+{
+    const std::vector<sDayAvgRec61>& records = source_.Answer.DailyAvgRecords61;
+    ReportDays<int> days = SortDays(source_.Options, records, &sDayAvgRec61::ReportHour);
+    DropUnsoundDays(days, records, [this](int index) { return IsNone(index); });
+    return days;
+}
+
+bool RequestedHours::HadRecord(Date day) const
+{
+    // The record carries the date that it was asked for by.
+    return std::ranges::any_of(source_.Answer.DailyAvgRecords61,
+                               [day](const sDayAvgRec61& record) { return DateOf(record.Stamp) == day; });
+}
+
+std::optional<int> RequestedHours::OpeningHourOf(Date day) const
+{
+    std::optional<int> opening;
+    for (const sDayAvgRec61& record : source_.Answer.DailyAvgRecords61) {
+        if (DateOf(record.Stamp) != day)
+            continue;
+        const int hour = record.Stamp.Hour;
+        if (hour >= kHoursPerDay || (opening && *opening != hour))
+            return std::nullopt;
+        opening = hour;
+    }
+    return opening;
+}
+
+} // namespace tamiq

@@ -255,13 +255,14 @@ struct FieldBounds {
     std::int64_t Seconds = kSecondsPerHour;
     double MostVolume = kVolumeCounterWrap / 2.0;
 
-    /// The span of a record that follows another by `clock` seconds of the clock, and by `longest` at most
-    /// where the clock was set between them.
-    static FieldBounds Over(std::int64_t clock, std::int64_t longest, const FlowLimit& limit)
+    /// The span of a record that follows another by `clock` seconds of the clock. A volume of abnormal
+    /// situations passed within the time of them, and so within the span that bounds that time: the hour that
+    /// a clock set back may add to a counter's step is no part of it.
+    static FieldBounds Over(std::int64_t clock, const FlowLimit& limit)
     {
         // A record keeps its time in whole minutes.
-        return {.Seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute,
-                .MostVolume = limit.MostVolume(longest)};
+        const std::int64_t seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute;
+        return {.Seconds = seconds, .MostVolume = limit.MostVolume(seconds)};
     }
 
     std::optional<int> Time(int seconds) const
@@ -324,8 +325,8 @@ public:
     Bookings BookingsOf(int index) const
     {
         const std::optional<int> before = valid_.TimedNeighbour(index, -1);
-        const Span span = before ? SpanOf(*before, index) : Span{kSecondsPerHour, 2 * kSecondsPerHour};
-        return FieldBounds::Over(span.Clock, span.Longest, limit_).Judge(hours_[index]);
+        const std::int64_t clock = before ? SpanOf(*before, index).Clock : kSecondsPerHour;
+        return FieldBounds::Over(clock, limit_).Judge(hours_[index]);
     }
 
     /// From the valid record before it; nothing for the oldest valid one.

@@ -1,4 +1,5 @@
 #include "report/data/report_run.h"
+#include "sim/meter/family.h"
 
 // A few hourly records in a row whose counter readings are wrong while their time is real, and run-time
 // counters that ran ahead of the clock: they destroy no gas, and so may change no bill.
@@ -373,6 +374,54 @@ TEST_P(BadReadings, CostATornRecordItsFieldsAloneWhateverTheStampBeforeIt)
     }
 }
 
+/// Transducer 1's record of 2 March 15:00 books `volume` m³ of НС2.
+void SpoilNs2Volume(sim::Meter& meter, std::uint32_t volume)
+{
+    const auto byte = [](std::uint32_t value, int shift) {
+        return static_cast<std::uint8_t>(value >> shift);
+    };
+    if (sim::FamilyOf(meter.Firmware) == sim::Family::F400) {
+        // Fourteen bits of mantissa under two of a decimal exponent.
+        std::uint32_t mantissa = volume;
+        std::uint32_t exponent = 0;
+        for (; mantissa > 0x3FFF; mantissa /= 10)
+            ++exponent;
+        const std::uint32_t packed = exponent << 14 | mantissa;
+        meter.DamagedHours = {{.Hour = March(2, 15), .Spoiled = {{30, {byte(packed, 0), byte(packed, 8)}}}}};
+    } else {
+        meter.DamagedHours = {
+            {.Hour = March(2, 15),
+             .Transducer = 1,
+             .Spoiled = {{18, {byte(volume, 0), byte(volume, 8)}}, {23, {byte(volume, 16)}}}}};
+    }
+}
+
+// A volume of НС2 passed within the record's hour: up to what the meter passes in an hour and a minute at the
+// top of its range (39,709 m³/h) it is booked, beyond it it is no reading, though the counters' step may take
+// a second hour for a clock set back. The 700 family's block tells no largest flow.
+TEST_P(BadReadings, BookNoVolumeOfAbnormalSituationsBeyondWhatTheMeterPassesInTheHour)
+{
+    const Family& family = GetParam();
+    if (sim::Within(family.Firmware, 700, 799))
+        GTEST_SKIP() << "no largest flow";
+    const sim::Meter intact = IntactMeter(family.Firmware);
+    const Bill daily = DailyBill(intact, family);
+    ReportRun intactRun(intact);
+    const Bill hourly = HourlyBill(intactRun.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly());
+    for (const auto& [volume, booked] : {std::pair{39'000, true}, {60'000, false}}) {
+        SCOPED_TRACE(volume);
+        sim::Meter meter = intact;
+        SpoilNs2Volume(meter, volume);
+        ReportRun run(meter);
+        const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+        EXPECT_EQ(RowAt(sets, March(2, 15), "02.03.24 15:00").Vns2, booked ? volume : kNotAvailable);
+        if (!booked) {
+            EXPECT_EQ(DailyBill(meter, family), daily);
+            EXPECT_EQ(HourlyBill(sets), hourly);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
 
 // Run time half an hour ahead from 3 March 0:00 on no longer hides the half hour without power at 3:00: the
@@ -528,6 +577,8 @@ TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
                      [](sim::Meter& meter) {
                          meter.RunTimeSets = {{March(3, 0, 30), 1800}};
                      }});
+    cases.push_back({"НС2 volume of 60,000 m³ in an hour", none,
+                     [](sim::Meter& meter) { SpoilNs2Volume(meter, 60'000); }});
     for (const auto& [name, shown] : kLostStamps) {
         cases.push_back({std::string("entry torn after a record dated ") + name, LengthenRing,
                          [shown](sim::Meter& meter) { TearAfterALostStamp(meter, shown); }});

@@ -50,8 +50,7 @@ bool HasSoundRunTime(const sDayCalEntry& day)
 /// The bounds of what a record's fields can hold over its day.
 FieldBounds BoundsOfDay(const sDayCalEntry& calendar, FlowLimit limit)
 {
-    const int seconds = HoursOfDay(calendar) * kSecondsPerHour;
-    return FieldBounds::Over(seconds, seconds, limit);
+    return FieldBounds::Over(HoursOfDay(calendar) * kSecondsPerHour, limit);
 }
 
 /// Its volume of the day lies within what the meter could pass in it.

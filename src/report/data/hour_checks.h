@@ -75,10 +75,6 @@ public:
         return std::nullopt;
     }
 
-    /// A real time taken into the ring's span, as a record that a clock set back left after the newest one
-    /// is.
-    DateTime WithinRing(DateTime time) const { return std::clamp(time, *oldest_, *newest_); }
-
     /// The valid record that comes before it in the archive.
     std::optional<int> Before(int index) const
     {
@@ -259,13 +255,14 @@ struct FieldBounds {
     std::int64_t Seconds = kSecondsPerHour;
     double MostVolume = kVolumeCounterWrap / 2.0;
 
-    /// The span of a record that follows another by `clock` seconds of the clock, and by `longest` at most
-    /// where the clock was set between them.
-    static FieldBounds Over(std::int64_t clock, std::int64_t longest, const FlowLimit& limit)
+    /// The span of a record that follows another by `clock` seconds of the clock. A volume of abnormal
+    /// situations passed within the time of them, and so within the span that bounds that time: the hour that
+    /// a clock set back may add to a counter's step is no part of it.
+    static FieldBounds Over(std::int64_t clock, const FlowLimit& limit)
     {
         // A record keeps its time in whole minutes.
-        return {.Seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute,
-                .MostVolume = limit.MostVolume(longest)};
+        const std::int64_t seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute;
+        return {.Seconds = seconds, .MostVolume = limit.MostVolume(seconds)};
     }
 
     std::optional<int> Time(int seconds) const
@@ -328,8 +325,8 @@ public:
     Bookings BookingsOf(int index) const
     {
         const std::optional<int> before = valid_.TimedNeighbour(index, -1);
-        const Span span = before ? SpanOf(*before, index) : Span{kSecondsPerHour, 2 * kSecondsPerHour};
-        return FieldBounds::Over(span.Clock, span.Longest, limit_).Judge(hours_[index]);
+        const std::int64_t clock = before ? SpanOf(*before, index).Clock : kSecondsPerHour;
+        return FieldBounds::Over(clock, limit_).Judge(hours_[index]);
     }
 
     /// From the valid record before it; nothing for the oldest valid one.
@@ -377,17 +374,22 @@ private:
         return {.Clock = seconds > 0 ? std::min(seconds, kWrap) : longest, .Longest = longest};
     }
 
-    /// Across records that are dated outside the ring, as those kept before the clock was set back are, the
-    /// time is that from each record to the next: the two around them alone would tell too little. Where
-    /// those two are in order, though, the run time is no longer than the time between them.
+    /// Across records between the two that are dated outside the time from one to the other, as those kept
+    /// before the clock was set back are, the time is that from each record to the next: the two around them
+    /// alone would tell too little. Such a date tells no time of its own, though, no more than a stamp that
+    /// was lost or dated years away does: it is taken to the nearer end of that time, so that the record
+    /// adds no more than a step across a clock set back. Where the two are in order, the run time is no
+    /// longer than the time between them.
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
         Span span;
         const DateTime first = *ToDateTime(hours_[beforeIndex].Stamp);
+        const DateTime last = ToDateTime(hours_[afterIndex].Stamp).value_or(first);
         DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
             if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp)) {
-                const DateTime to = index == afterIndex ? *time : valid_.WithinRing(*time);
+                const DateTime to =
+                    index == afterIndex ? *time : std::clamp(*time, from, std::max(from, last));
                 const Span part = SpanOf(from, to);
                 span.Clock += part.Clock;
                 span.Longest += part.Longest;

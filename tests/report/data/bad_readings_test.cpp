@@ -1,4 +1,5 @@
 #include "report/data/report_run.h"
+#include "sim/meter/family.h"
 
 // A few hourly records in a row whose counter readings are wrong while their time is real, and run-time
 // counters that ran ahead of the clock: they destroy no gas, and so may change no bill.
@@ -330,6 +331,97 @@ TEST_P(BadReadings, ShowNoneOfATornEntrysFields)
     EXPECT_FALSE(torn.NsMark) << torn.HC.toStdString();
 }
 
+/// A ring that holds a month before the reports and one after them, so that its ends lie far from 2 March.
+void LengthenRing(sim::Meter& meter)
+{
+    meter.Start = sim::At(2024, 2, 1, 10);
+    meter.End = sim::At(2024, 3, 31, 10);
+}
+
+/// Transducer 1's entry of 2 March 15:00 torn from its НС1 time on, and the record before it dated in 2000
+/// or in 2099. The torn volume of НС2 reads 16,777,215 m³ on the 800 and 16,383,000 on the 400.
+const std::pair<const char*, sim::Time> kLostStamps[] = {{"2000", sim::At(2000, 3, 2, 14)},
+                                                         {"2099", sim::At(2099, 3, 2, 14)}};
+
+void TearAfterALostStamp(sim::Meter& meter, sim::Time shown)
+{
+    meter.DamagedHours = {{March(2, 14), shown},
+                          {.Hour = March(2, 15), .TornFrom = sim::HourField::Ns1Time, .Transducer = 1}};
+}
+
+// A torn record's fields are judged over the time since the record before it that has a real time, not
+// since the ends of the ring that a lost stamp would be taken to: the torn record costs nothing but its own
+// fields, which the intact image did not book, and its row bills the two hours that it closes.
+TEST_P(BadReadings, CostATornRecordItsFieldsAloneWhateverTheStampBeforeIt)
+{
+    const Family& family = GetParam();
+    sim::Meter intact = IntactMeter(family.Firmware);
+    LengthenRing(intact);
+    const Bill daily = DailyBill(intact, family);
+    ReportRun intactRun(intact);
+    const Bill hourly = HourlyBill(intactRun.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly());
+    for (const auto& [name, shown] : kLostStamps) {
+        SCOPED_TRACE(name);
+        sim::Meter meter = intact;
+        TearAfterALostStamp(meter, shown);
+        EXPECT_EQ(DailyBill(meter, family), daily);
+        ReportRun run(meter);
+        const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+        EXPECT_EQ(HourlyBill(sets), hourly);
+        const Row& torn = RowAt(sets, March(2, 15), "02.03.24 15:00");
+        EXPECT_EQ((Numbers{torn.Qnorm, torn.Vns2, torn.Vns, torn.Vitog}),
+                  (Numbers{200, kNotAvailable, kNotAvailable, 200}));
+    }
+}
+
+/// Transducer 1's record of 2 March 15:00 books `volume` m³ of НС2.
+void SpoilNs2Volume(sim::Meter& meter, std::uint32_t volume)
+{
+    const auto byte = [](std::uint32_t value, int shift) {
+        return static_cast<std::uint8_t>(value >> shift);
+    };
+    if (sim::FamilyOf(meter.Firmware) == sim::Family::F400) {
+        // Fourteen bits of mantissa under two of a decimal exponent.
+        std::uint32_t mantissa = volume;
+        std::uint32_t exponent = 0;
+        for (; mantissa > 0x3FFF; mantissa /= 10)
+            ++exponent;
+        const std::uint32_t packed = exponent << 14 | mantissa;
+        meter.DamagedHours = {{.Hour = March(2, 15), .Spoiled = {{30, {byte(packed, 0), byte(packed, 8)}}}}};
+    } else {
+        meter.DamagedHours = {
+            {.Hour = March(2, 15),
+             .Transducer = 1,
+             .Spoiled = {{18, {byte(volume, 0), byte(volume, 8)}}, {23, {byte(volume, 16)}}}}};
+    }
+}
+
+// A volume of НС2 passed within the record's hour: up to what the meter passes in an hour and a minute at the
+// top of its range (39,709 m³/h) it is booked, beyond it it is no reading, though the counters' step may take
+// a second hour for a clock set back. The 700 family's block tells no largest flow.
+TEST_P(BadReadings, BookNoVolumeOfAbnormalSituationsBeyondWhatTheMeterPassesInTheHour)
+{
+    const Family& family = GetParam();
+    if (sim::Within(family.Firmware, 700, 799))
+        GTEST_SKIP() << "no largest flow";
+    const sim::Meter intact = IntactMeter(family.Firmware);
+    const Bill daily = DailyBill(intact, family);
+    ReportRun intactRun(intact);
+    const Bill hourly = HourlyBill(intactRun.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly());
+    for (const auto& [volume, booked] : {std::pair{39'000, true}, {60'000, false}}) {
+        SCOPED_TRACE(volume);
+        sim::Meter meter = intact;
+        SpoilNs2Volume(meter, volume);
+        ReportRun run(meter);
+        const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(family.UserHour).Hourly();
+        EXPECT_EQ(RowAt(sets, March(2, 15), "02.03.24 15:00").Vns2, booked ? volume : kNotAvailable);
+        if (!booked) {
+            EXPECT_EQ(DailyBill(meter, family), daily);
+            EXPECT_EQ(HourlyBill(sets), hourly);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
 
 // Run time half an hour ahead from 3 March 0:00 on no longer hides the half hour without power at 3:00: the
@@ -563,6 +655,12 @@ TEST_P(BadReadingsOfAMember, LeaveTheBillOfTheIntactImage)
                      [](sim::Meter& meter) {
                          meter.RunTimeSets = {{March(3, 0, 30), 1800}};
                      }});
+    cases.push_back({"НС2 volume of 60,000 m³ in an hour", none,
+                     [](sim::Meter& meter) { SpoilNs2Volume(meter, 60'000); }});
+    for (const auto& [name, shown] : kLostStamps) {
+        cases.push_back({std::string("entry torn after a record dated ") + name, LengthenRing,
+                         [shown](sim::Meter& meter) { TearAfterALostStamp(meter, shown); }});
+    }
 
     for (const Case& each : cases) {
         SCOPED_TRACE(each.Name);

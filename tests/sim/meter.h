@@ -223,7 +223,7 @@ struct Meter {
 
     Time Start = At(2024, 3, 1, 10);
     Time End = At(2024, 3, 4, 10);
-    std::optional<Time> Clock; ///< What the clock shows, if not `End`.
+    std::optional<Time> Clock; ///< What the clock shows, if not `End` moved by `ClockSets`.
     std::chrono::seconds StartRunTime{0};
     int ReportHour = 10;
     std::vector<ReportHourChange> ReportHourChanges;
@@ -233,6 +233,10 @@ struct Meter {
     bool WritesHoursWithoutPower = false;
     std::vector<Transducer> Transducers;
     std::vector<CounterSet> RunTimeSets;
+    /// From `When` on the clock shows `By` seconds more than before, or less where it was set back; in whole
+    /// hours, so that each hour still ends on the hour. The recorder closes no day twice: where the clock
+    /// shows a time again, the hours up to the time it had shown go to the day that is open.
+    std::vector<CounterSet> ClockSets;
     std::vector<HourDamage> DamagedHours;
     std::vector<DayDamage> DamagedDays;
     /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in

@@ -242,6 +242,10 @@ struct Meter {
     /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
     /// two places one after the other, and the records after it one place further on.
     std::vector<Time> HoursWrittenTwice;
+    /// Records that the recorder wrote between the ends of its hours, as at a power-on, by the time at which
+    /// it wrote them: each holds the readings of that time and what its hour booked up to it, and the next
+    /// record what followed. `DamagedHours` may stamp one with another time, such as its hour's end.
+    std::vector<Time> HoursWrittenBetween;
     std::vector<Time> DaysWrittenTwice;
 
     // Unless set, a ring begins empty at `Start`.

@@ -218,5 +218,66 @@ INSTANTIATE_TEST_SUITE_P(, ClockSetBack,
                                          Reading{"channel_5_rtu", 812, Rtu, 5},
                                          Reading{"channel_5_at_10", 812, RecorderDump, 5, 10}));
 
+/// Of each hourly set: the sums of its rows' Qсу, Vнс, Tнс0 and Tвкл to the second.
+std::vector<Numbers> RowSumsOf(const std::vector<ReportSet>& sets)
+{
+    std::vector<Numbers> sums;
+    for (const ReportSet& set : sets) {
+        Numbers sum(4);
+        for (const Row& row : set.Rows) {
+            const Numbers each = {row.Qnorm, row.Vns, row.Tns0, std::llround(row.TimeOn * 3600)};
+            std::ranges::transform(sum, each, sum.begin(), std::plus());
+        }
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+class HoursWrittenBetween : public testing::TestWithParam<Reading> {};
+
+// A record written between the ends of two hours while the recorder ran, as at a power-on, at 2 March 14:23,
+// or written again at 14:20 with the stamp of 14:00, costs no downtime: the bill is the intact one, and
+// the rows of its day bill what the intact rows do, its НС1 from 14:11 to 14:35 shared between its two rows.
+TEST_P(HoursWrittenBetween, BillWhatTheIntactHourDoes)
+{
+    const Reading& reading = GetParam();
+    sim::Meter meter(reading.Firmware, reading.Channel == 5 ? 2 : 1);
+    meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(4, 11);
+    for (sim::Transducer& transducer : meter.Transducers)
+        transducer.Contract.Flow = transducer.Contract.WarmFlow = 120;
+    meter.Event(March(2, 14, 11), March(2, 14, 35), sim::kSensorFailure);
+    const auto hourly = [&] {
+        ReportRun run(meter, reading.Link, reading.Channel);
+        return run.Over(March(2), March(2)).AtUserHour(reading.UserHour).Hourly();
+    };
+    const Bills intact = BillsOf(meter, reading, March(1), March(3));
+    const std::vector<Numbers> intactRows = RowSumsOf(hourly());
+
+    const std::pair<sim::Time, std::optional<sim::Time>> kWritten[] = {{March(2, 14, 23), std::nullopt},
+                                                                       {March(2, 14, 20), March(2, 14)}};
+    for (const auto& [written, shown] : kWritten) {
+        SCOPED_TRACE(FormatStamp(StampAt(written)).toStdString());
+        meter.HoursWrittenBetween = {written};
+        meter.DamagedHours.clear();
+        if (shown)
+            meter.DamagedHours = {{written, shown}};
+        const Bills damaged = BillsOf(meter, reading, March(1), March(3));
+        EXPECT_EQ(damaged.Days, intact.Days);
+        EXPECT_EQ(damaged.HourTotals, intact.HourTotals);
+        EXPECT_EQ(RowSumsOf(hourly()), intactRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, HoursWrittenBetween,
+                         testing::Values(Reading{"800", 812}, Reading{"800_at_0", 812, RecorderDump, 1, 0},
+                                         Reading{"800_rtu", 812, Rtu},
+                                         Reading{"900_at_10", 987, RecorderDump, 1, 10},
+                                         Reading{"900_rtu", 987, Rtu}, Reading{"400", 450},
+                                         Reading{"400_at_0", 450, RecorderDump, 1, 0},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_at_0", 812, RecorderDump, 5, 0}));
+
 } // namespace
 } // namespace tamiq

@@ -113,6 +113,8 @@ private:
             timeline.emplace_back(change.When, [&] { SetReportHour(change.To); });
         for (const CounterSet& set : meter_.RunTimeSets)
             timeline.emplace_back(set.When, [&] { runTimeSet_ += std::chrono::seconds(set.By); });
+        for (const Time when : meter_.HoursWrittenBetween)
+            timeline.emplace_back(when, [&] { WriteHour(); });
         for (const CounterSet& set : meter_.ClockSets)
             timeline.emplace_back(set.When, [&] { SetClock(std::chrono::seconds(set.By)); });
         for (int i = 0; i < channels_; ++i) {
@@ -252,6 +254,13 @@ private:
                                    ? transducer.Varying(std::chrono::floor<std::chrono::hours>(now_))
                                    : transducer.Steady;
         }
+    }
+
+    /// A record of the hour so far, after which the hour goes on.
+    void WriteHour()
+    {
+        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
+        BeginHour();
     }
 
     void EndHour()

@@ -223,7 +223,7 @@ struct Meter {
 
     Time Start = At(2024, 3, 1, 10);
     Time End = At(2024, 3, 4, 10);
-    std::optional<Time> Clock; ///< What the clock shows, if not `End`.
+    std::optional<Time> Clock; ///< What the clock shows, if not `End` moved by `ClockSets`.
     std::chrono::seconds StartRunTime{0};
     int ReportHour = 10;
     std::vector<ReportHourChange> ReportHourChanges;
@@ -233,12 +233,20 @@ struct Meter {
     bool WritesHoursWithoutPower = false;
     std::vector<Transducer> Transducers;
     std::vector<CounterSet> RunTimeSets;
+    /// From `When` on the clock shows `By` seconds more than before, or less where it was set back; in whole
+    /// hours, so that each hour still ends on the hour. The recorder closes no day twice: where the clock
+    /// shows a time again, the hours up to the time it had shown go to the day that is open.
+    std::vector<CounterSet> ClockSets;
     std::vector<HourDamage> DamagedHours;
     std::vector<DayDamage> DamagedDays;
     /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
     /// two places one after the other, and the records after it one place further on. A time listed twice is
     /// written three times. Asked for a day by its date, the recorder hands out every copy.
     std::vector<Time> HoursWrittenTwice;
+    /// Records that the recorder wrote between the ends of its hours, as at a power-on, by the time at which
+    /// it wrote them: each holds the readings of that time and what its hour booked up to it, and the next
+    /// record what followed. `DamagedHours` may stamp one with another time, such as its hour's end.
+    std::vector<Time> HoursWrittenBetween;
     std::vector<Time> DaysWrittenTwice;
     /// Days, by the time at which they were closed, whose record the recorder hands out by date with these
     /// bytes laid over its 61 from an offset, as a fault of its memory or a torn record leaves it. Of a day

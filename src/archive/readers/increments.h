@@ -39,13 +39,15 @@ inline float VolumeDuring(int seconds, std::uint32_t flow)
     return static_cast<float>(static_cast<long double>(flow) * seconds / kSecondsPerHour);
 }
 
-/// The powered and unpowered time of an hour of the 400 family, and the volume that bills the latter.
-inline void SetHoursOn400(sHour400Arch& hour, int secondsOn, const CommonBlock400& block)
+/// The powered and unpowered time of an hour of the 400 family, and the volume that bills the latter. A
+/// record written between the ends of its hours `lasts` less than an hour.
+inline void SetHoursOn400(sHour400Arch& hour, int secondsOn, const CommonBlock400& block,
+                          int lasts = kSecondsPerHour)
 {
     hour.Ton = SecondsToHours(secondsOn);
     hour.Toff = hour.Voff = 0;
     // One second is the jitter of the recorder's two clocks, not an outage.
-    if (const int secondsOff = kSecondsPerHour - secondsOn; secondsOff > 1) {
+    if (const int secondsOff = lasts - secondsOn; secondsOff > 1) {
         hour.Toff = SecondsToHours(secondsOff);
         hour.Voff = VolumeDuring(secondsOff, LargerContractFlow(block));
     }

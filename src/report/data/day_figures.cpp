@@ -34,10 +34,13 @@ constexpr bool IsNotAvailable(Volume volume)
     return static_cast<std::int32_t>(volume) == kNotAvailable;
 }
 
-/// A day's length, which a change of the reporting hour stretches; it shortens none for this check.
+/// A day's length, which a change of the reporting hour stretches; it shortens none for this check. A clock
+/// set back stretches it too: the recorder closes the day once, when its clock reaches the hour again, and
+/// counts every hour that it wrote meanwhile, each of which had some power.
 int HoursOfDay(const sDayCalEntry& day)
 {
-    return kHoursPerDay + std::max(day.ContractHour - day.Stamp.Hour, 0);
+    const int byHour = kHoursPerDay + std::max(day.ContractHour - day.Stamp.Hour, 0);
+    return std::max(byHour, std::min<int>(day.Hours.Count, kLongestDayHours));
 }
 
 bool HasSoundRunTime(const sDayCalEntry& day)

@@ -1,6 +1,7 @@
 #include "report/data/day_sums.h"
 
 #include "device/meter_rules.h"
+#include "report/data/hourly_rows.h"
 
 #include <numeric>
 
@@ -229,8 +230,10 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     sHour400Arch hour = answer.pHour400Arch[index];
     const std::optional<int> before = steps.Valid().Before(index);
     const HourStep step = StepWithinDay(steps, index, run).value_or(HourStep{});
-    // The reader took the record before as it stands, and its whole run time, which a day may share.
-    const bool asRead = before == index - 1 && !step.Fault &&
+    const int lasts = SecondsOfRow(steps, index, run.Opens);
+    // The reader took the record before as it stands, and its whole run time, which a day may share, in an
+    // hour.
+    const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
                         step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar);
     if (index == 0 || asRead)
         return hour;
@@ -238,7 +241,7 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     hour.dVru = step.WorkingVolume;
     hour.dHeat = step.Heat;
     if (before)
-        SetHoursOn400(hour, step.Seconds, answer.Common400);
+        SetHoursOn400(hour, step.Seconds, answer.Common400, lasts);
     else
         hour.Ton = hour.Toff = hour.Voff = 0;
     return hour;

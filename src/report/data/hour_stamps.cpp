@@ -15,8 +15,10 @@ class Stamps {
 public:
     explicit Stamps(const std::vector<Hour>& hours) : hours_(hours) {}
 
-    /// The time that the record at `index`, which shares its stamp with the next one, closes; nothing where
-    /// the two records may close one hour each at that time, as after a clock set back.
+    /// The time that the record at `index` or the next one, which share a stamp, closes; nothing where the
+    /// two records may close one hour each at that time, as after a clock set back. The later of two whose
+    /// run times lie clearly less than an hour apart was written again, after the first, at the time that its
+    /// run time since tells, where the run time up to the record after it fits.
     std::optional<std::pair<int, DateTime>> Retimed(int index) const
     {
         const std::optional<DateTime> time = TimeOf(index);
@@ -29,6 +31,12 @@ public:
             return std::pair(index, *time - 1h);
         if (Closes(index + 1, *time + 1h, index + 2))
             return std::pair(index + 1, *time + 1h);
+        // Written again within the hour after its time, as at a power-on: its run time since tells when.
+        const DateTime written =
+            *time + std::chrono::floor<std::chrono::minutes>(std::chrono::seconds(apart));
+        if (apart + kStampSlack.count() < kSecondsPerHour && TimeOf(index + 2) > written &&
+            RunFits(index + 1, written, index + 2))
+            return std::pair(index + 1, written);
         return std::nullopt;
     }
 
@@ -48,9 +56,18 @@ private:
         const bool before = neighbour < index;
         if (before ? *other >= at - 1h + kStampSlack : *other <= at + 1h - kStampSlack)
             return false;
+        return RunFits(index, at, neighbour);
+    }
+
+    /// The run time between the record at `index`, taken at `at`, and its `neighbour` fits in the time
+    /// between them.
+    bool RunFits(int index, DateTime at, int neighbour) const
+    {
+        const DateTime other = *TimeOf(neighbour);
+        const bool before = neighbour < index;
         const int ran = before ? SecondsBetween(hours_[neighbour].Tnar, hours_[index].Tnar)
                                : SecondsBetween(hours_[index].Tnar, hours_[neighbour].Tnar);
-        return ran <= (before ? at - *other : *other - at).count() + kStampSlack.count();
+        return ran <= (before ? at - other : other - at).count() + kStampSlack.count();
     }
 
     const std::vector<Hour>& hours_;

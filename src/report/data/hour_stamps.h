@@ -6,7 +6,9 @@ namespace tamiq {
 
 /// A record may be stamped with the time of the record before or after it, while the hour that it closes has
 /// none: of two records of one time, the run-time counter tells which closes the hour beside it. That one
-/// takes the hour's time, in a transducer's records, a virtual channel's and its members' alike.
+/// takes the hour's time, in a transducer's records, a virtual channel's and its members' alike. One written
+/// again minutes after the record before it, with that record's stamp, takes the time that its run time
+/// since tells.
 void TimeHoursStampedAsTheirNeighbours(sAnswer& answer);
 
 } // namespace tamiq

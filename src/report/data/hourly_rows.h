@@ -144,6 +144,18 @@ std::optional<DateTime> SinceRecordBefore(const HourSteps<Hour>& steps, int inde
     return std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens);
 }
 
+/// How long the row of the valid record at `index` lasts, within the day that opens at `opens`: an hour, or
+/// the time since the record before it where that is shorter, as for a record written between the ends of
+/// its hours. What its run time lacks of it is its time without power. A record that the clock shows no
+/// later than the one before it, as after it was set back, is taken for an hour.
+template <typename Hour>
+int SecondsOfRow(const HourSteps<Hour>& steps, int index, DateTime opens)
+{
+    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
+    const std::int64_t seconds = since ? (*ToDateTime(steps.Hours()[index].Stamp) - *since).count() : 0;
+    return seconds > 0 && seconds < kSecondsPerHour ? static_cast<int>(seconds) : kSecondsPerHour;
+}
+
 /// The hours without a record before the valid one at `index`, within the day that opens at `opens`: the
 /// time of the step into it that neither its run time of `stepSeconds` nor its own row's `rowSeconds` of
 /// time without power hold is theirs.

@@ -165,20 +165,21 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
         MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    const DateTime opens = set.Totals().StartDateTime;
     const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,
-                           const Bookings& booked) {
+                           const Bookings& booked, int lasts) {
         sDay800ReportCD row = StoredHourRow(set, answer, step, hour, booked);
-        if (const int on = step ? step->Seconds : 0; on > 0 && on < kSecondsPerHour)
-            row.Tns0 = kSecondsPerHour - on;
+        if (const int on = step ? step->Seconds : 0; on > 0 && on < lasts)
+            row.Tns0 = lasts - on;
         if (step && step->Fault)
             BillAsMissing(row);
         return row;
     };
     const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index,
                              const Bookings& booked) {
-        AddHourByMinutes(set, rowOf(hour, step, booked), flowAt(RuntimeAtStart(steps, index)));
+        AddHourByMinutes(set, rowOf(hour, step, booked, kSecondsPerHour),
+                         flowAt(RuntimeAtStart(steps, index)));
     };
-    const DateTime opens = set.Totals().StartDateTime;
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     std::optional<int> lastValid;
@@ -191,7 +192,8 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             const std::optional<HourStep> step =
                 StoredStepOfHour(answer, steps, *index, AtStart(day, range, opens), range);
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
-            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index));
+            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
+                                        SecondsOfRow(steps, *index, opens));
             AddHoursBefore(set, steps, *index, opens, step, row, flow);
             AddHourByMinutes(set, std::move(row), flow);
             continue;
@@ -267,8 +269,10 @@ ReportSet RequestedDaySet(SetBuilder set, const ReportSource& source, const sDay
     return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
 }
 
+/// `lasts` is how long its row lasts.
 sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
-                           const std::optional<HourStep>& step, ContractFlow flow, const Bookings& booked)
+                           const std::optional<HourStep>& step, ContractFlow flow, const Bookings& booked,
+                           int lasts = kSecondsPerHour)
 {
     sDay800ReportCD row = StoredHourRow(set, answer, step, hour, booked);
     if (!step) {
@@ -277,7 +281,7 @@ sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour80
     } else if (step->Fault) {
         BillAsMissing(row);
     } else {
-        row.Tns0 = std::max(kSecondsPerHour - step->Seconds, 0);
+        row.Tns0 = std::max(lasts - step->Seconds, 0);
     }
     if (row.Tns0 > 0)
         MarkDowntime(row);
@@ -303,8 +307,8 @@ ReportSet CutDaySet(SetBuilder set, const ReportSource& source, const HourSteps<
         const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
         if (steps.IsValid(index)) {
             const std::optional<HourStep> step = StepWithinDay(steps, index, run);
-            sDay800ReportCD row =
-                CutHourRow(set, answer, answer.pHour800Arch[index], step, flow, steps.BookingsOf(index));
+            sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
+                                             steps.BookingsOf(index), SecondsOfRow(steps, index, opens));
             AddHoursBefore(set, steps, index, opens, step, row, flow);
             AddHour(set, std::move(row));
         } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {

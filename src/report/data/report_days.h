@@ -134,11 +134,17 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>&
     const ValidHours<Record>& valid = steps.Valid();
     ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
     std::vector<HourRun>* open = nullptr;
+    std::optional<DateTime> before;
     for (int index = 0; index < std::ssize(records); ++index) {
         if (!valid(index))
             continue;
         const DateTime time = *ToDateTime(records[index].Stamp);
-        const Date day = DateOf(time - std::chrono::hours(reportHour) - 1s);
+        // A clock set back at the day's edge shows the hour that closed the day again: the first record of
+        // that time closed the day, and the next one belongs to the day after, as the recorder's own day
+        // does.
+        const DateTime sinceHour = time - std::chrono::hours(reportHour);
+        const bool closed = std::exchange(before, time) == time && DateOf(sinceHour) == sinceHour;
+        const Date day = DateOf(sinceHour - (closed ? 0s : 1s));
         std::vector<HourRun>* const found = FoundOn(days, day);
         if (found && found != open)
             found->push_back({.FirstIndex = index,

@@ -181,5 +181,130 @@ INSTANTIATE_TEST_SUITE_P(, RepeatedHours,
                                          Reading{"channel_5", 812, RecorderDump, 5},
                                          Reading{"channel_5_at_0", 812, RecorderDump, 5, 0}));
 
+/// At 100 m³/h on transducer 1 and 200 on transducer 2 from 29 February, its clock set back an hour right
+/// after the record with which it closed 1 March at 10:00: the ring holds two records of 2 March 10:00, and
+/// the recorder closes 2 March once, at the next 10:00 that its clock shows, after 25 hours.
+sim::Meter MeterSetBackAtItsHour(const Reading& reading)
+{
+    sim::Meter meter(reading.Firmware, reading.Channel == 5 ? 2 : 1);
+    meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(4, 11);
+    meter.ClockSets = {{March(2, 10), -3600}};
+    return meter;
+}
+
+class ClockSetBack : public testing::TestWithParam<Reading> {};
+
+// The two records of one time are an hour each, of one day each: the first closes 1 March, the second opens
+// 2 March. The recorder's own record of the long day stands, and where it was erased its hours bill the day
+// alike, at the recorder's hour as at a user's.
+TEST_P(ClockSetBack, BillsEachHourInOneDay)
+{
+    const Reading& reading = GetParam();
+    const std::int64_t perHour = reading.Channel == 5 ? 300 : 100;
+    const std::vector<int> hours = {24, 25, 24};
+    sim::Meter meter = MeterSetBackAtItsHour(reading);
+    for (const bool erased : {false, true}) {
+        SCOPED_TRACE(erased ? "the long day's record erased" : "every record kept");
+        if (erased)
+            meter.DamagedDays = {{.Closed = March(3, 10)}};
+        ReportRun daily(meter, reading.Link, reading.Channel);
+        const ReportSet days = daily.Over(March(1), March(3)).AtUserHour(reading.UserHour).Daily();
+        ASSERT_EQ(days.Rows.size(), hours.size());
+        for (std::size_t day = 0; day < hours.size(); ++day) {
+            EXPECT_EQ(days.Rows[day].Qnorm, hours[day] * perHour) << day;
+            EXPECT_DOUBLE_EQ(days.Rows[day].TimeOn, hours[day]) << day;
+        }
+        EXPECT_EQ(days.Totals.VnuItog, 73 * perHour);
+        EXPECT_EQ(days.Totals.VnsItog, 0);
+
+        ReportRun hourly(meter, reading.Link, reading.Channel);
+        const std::vector<ReportSet> sets =
+            hourly.Over(March(1), March(3)).AtUserHour(reading.UserHour).Hourly();
+        ASSERT_EQ(sets.size(), hours.size());
+        for (std::size_t day = 0; day < hours.size(); ++day) {
+            const std::vector<std::int32_t> volumes = Each(sets[day], &Row::Qnorm);
+            EXPECT_EQ(volumes, std::vector<std::int32_t>(hours[day], static_cast<std::int32_t>(perHour)))
+                << day;
+            EXPECT_EQ(sets[day].Totals.VnuItog, hours[day] * perHour) << day;
+            EXPECT_DOUBLE_EQ(sets[day].Totals.TimeOnItog, hours[day]) << day;
+            EXPECT_EQ(sets[day].Totals.VnsItog, 0) << day;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockSetBack,
+                         testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
+                                         Reading{"800_at_10", 812, RecorderDump, 1, 10},
+                                         Reading{"800_at_0", 812, RecorderDump, 1, 0}, Reading{"900", 987},
+                                         Reading{"900_rtu", 987, Rtu},
+                                         Reading{"900_rtu_at_10", 987, Rtu, 1, 10}, Reading{"400", 450},
+                                         Reading{"400_at_0", 450, RecorderDump, 1, 0},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_rtu", 812, Rtu, 5},
+                                         Reading{"channel_5_at_10", 812, RecorderDump, 5, 10}));
+
+/// Of each hourly set: the sums of its rows' Qсу, Vнс, Tнс0 and Tвкл to the second.
+std::vector<Numbers> RowSumsOf(const std::vector<ReportSet>& sets)
+{
+    std::vector<Numbers> sums;
+    for (const ReportSet& set : sets) {
+        Numbers sum(4);
+        for (const Row& row : set.Rows) {
+            const Numbers each = {row.Qnorm, row.Vns, row.Tns0, std::llround(row.TimeOn * 3600)};
+            std::ranges::transform(sum, each, sum.begin(), std::plus());
+        }
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+class HoursWrittenBetween : public testing::TestWithParam<Reading> {};
+
+// A record written between the ends of two hours while the recorder ran, as at a power-on, at 2 March 14:23,
+// or written again at 14:20 with the stamp of 14:00, costs no downtime: the bill is the intact one, and
+// the rows of its day bill what the intact rows do, its НС1 from 14:11 to 14:35 shared between its two rows.
+TEST_P(HoursWrittenBetween, BillWhatTheIntactHourDoes)
+{
+    const Reading& reading = GetParam();
+    sim::Meter meter(reading.Firmware, reading.Channel == 5 ? 2 : 1);
+    meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(4, 11);
+    for (sim::Transducer& transducer : meter.Transducers)
+        transducer.Contract.Flow = transducer.Contract.WarmFlow = 120;
+    meter.Event(March(2, 14, 11), March(2, 14, 35), sim::kSensorFailure);
+    const auto hourly = [&] {
+        ReportRun run(meter, reading.Link, reading.Channel);
+        return run.Over(March(2), March(2)).AtUserHour(reading.UserHour).Hourly();
+    };
+    const Bills intact = BillsOf(meter, reading, March(1), March(3));
+    const std::vector<Numbers> intactRows = RowSumsOf(hourly());
+
+    const std::pair<sim::Time, std::optional<sim::Time>> kWritten[] = {{March(2, 14, 23), std::nullopt},
+                                                                       {March(2, 14, 20), March(2, 14)}};
+    for (const auto& [written, shown] : kWritten) {
+        SCOPED_TRACE(FormatStamp(StampAt(written)).toStdString());
+        meter.HoursWrittenBetween = {written};
+        meter.DamagedHours.clear();
+        if (shown)
+            meter.DamagedHours = {{written, shown}};
+        const Bills damaged = BillsOf(meter, reading, March(1), March(3));
+        EXPECT_EQ(damaged.Days, intact.Days);
+        EXPECT_EQ(damaged.HourTotals, intact.HourTotals);
+        EXPECT_EQ(RowSumsOf(hourly()), intactRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, HoursWrittenBetween,
+                         testing::Values(Reading{"800", 812}, Reading{"800_at_0", 812, RecorderDump, 1, 0},
+                                         Reading{"800_rtu", 812, Rtu},
+                                         Reading{"900_at_10", 987, RecorderDump, 1, 10},
+                                         Reading{"900_rtu", 987, Rtu}, Reading{"400", 450},
+                                         Reading{"400_at_0", 450, RecorderDump, 1, 0},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_at_0", 812, RecorderDump, 5, 0}));
+
 } // namespace
 } // namespace tamiq

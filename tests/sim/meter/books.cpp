@@ -67,6 +67,7 @@ struct Sums {
 /// An hour or a day that is being gathered: how things stood at its start, and the flags seen since.
 struct OpenPeriod {
     Moment Start;
+    Time Opened; ///< by the hours that pass, whatever the clock shows
     std::array<Sums, kMaxTransducers> Before;
     Period Gathered;
 };
@@ -112,6 +113,10 @@ private:
             timeline.emplace_back(change.When, [&] { SetReportHour(change.To); });
         for (const CounterSet& set : meter_.RunTimeSets)
             timeline.emplace_back(set.When, [&] { runTimeSet_ += std::chrono::seconds(set.By); });
+        for (const Time when : meter_.HoursWrittenBetween)
+            timeline.emplace_back(when, [&] { WriteHour(); });
+        for (const CounterSet& set : meter_.ClockSets)
+            timeline.emplace_back(set.When, [&] { SetClock(std::chrono::seconds(set.By)); });
         for (int i = 0; i < channels_; ++i) {
             for (const CounterSet& set : meter_.Transducers[i].CounterSets)
                 timeline.emplace_back(set.When, [&, i] { counterSets_[i] += set.By; });
@@ -132,6 +137,18 @@ private:
             running_.push_back(&episode);
         NoteEvent(Flags());
     }
+
+    void SetClock(std::chrono::seconds by)
+    {
+        shownUpTo_ = std::max(shownUpTo_, Clock());
+        clockSet_ += by;
+    }
+
+    /// What the recorder's clock shows.
+    Time Clock() const { return now_ + clockSet_; }
+
+    /// The clock shows a time that it had shown before it was set back.
+    bool ShowsAgain() const { return Clock() <= shownUpTo_; }
 
     void SetReportHour(int hour)
     {
@@ -199,7 +216,7 @@ private:
 
     Moment Now() const
     {
-        return {now_, meter_.StartRunTime + powered_ + runTimeSet_, powered_, ReportingDate(now_)};
+        return {Clock(), meter_.StartRunTime + powered_ + runTimeSet_, powered_, ReportingDate(Clock())};
     }
 
     void PassTo(Time target)
@@ -239,10 +256,17 @@ private:
         }
     }
 
+    /// A record of the hour so far, after which the hour goes on.
+    void WriteHour()
+    {
+        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
+        BeginHour();
+    }
+
     void EndHour()
     {
         File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
-        if (ReportingDate(now_) != ReportingDate(now_ - 1s)) {
+        if (ReportingDate(Clock()) != ReportingDate(Clock() - 1s) && !ShowsAgain()) {
             File(day_, books_.Days, false);
             day_ = Open();
         }
@@ -257,7 +281,7 @@ private:
 
     OpenPeriod Open() const
     {
-        OpenPeriod open{Now(), sums_};
+        OpenPeriod open{Now(), now_, sums_};
         Period& period = open.Gathered;
         period.OpeningHour = books_.ReportHour % 24;
         period.Hours.First = static_cast<int>(books_.Hours.size());
@@ -273,9 +297,9 @@ private:
     {
         Period period = open.Gathered;
         period.End = Now();
-        period.End.ReportingDate = ReportingDate(now_ - 1s);
+        period.End.ReportingDate = ShowsAgain() ? day_.Start.ReportingDate : ReportingDate(Clock() - 1s);
         period.OnSeconds = static_cast<int>((period.End.Powered - open.Start.Powered).count());
-        period.OffSeconds = static_cast<int>((now_ - open.Start.When).count()) - period.OnSeconds;
+        period.OffSeconds = static_cast<int>((now_ - open.Opened).count()) - period.OnSeconds;
         period.Hours.Count = static_cast<int>(books_.Hours.size()) - period.Hours.First;
         period.Events.Count = static_cast<int>(books_.Events.size()) - period.Events.First;
         for (int i = 0; i < channels_; ++i)
@@ -333,6 +357,8 @@ private:
     Time now_;
     std::chrono::seconds powered_{};
     std::chrono::seconds runTimeSet_{};
+    std::chrono::seconds clockSet_{};
+    Time shownUpTo_ = Time::min();
     std::array<std::int64_t, kMaxTransducers> counterSets_{};
     std::vector<const Episode*> running_;
     std::array<Sums, kMaxTransducers> sums_;

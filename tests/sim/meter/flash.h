@@ -14,7 +14,12 @@ int ConnectedMask(const Meter& meter);
 
 inline Time ClockOf(const Meter& meter)
 {
-    return meter.Clock.value_or(meter.End);
+    if (meter.Clock)
+        return *meter.Clock;
+    Time clock = meter.End;
+    for (const CounterSet& set : meter.ClockSets)
+        clock += set.When <= meter.End ? std::chrono::seconds(set.By) : std::chrono::seconds(0);
+    return clock;
 }
 
 } // namespace tamiq::sim

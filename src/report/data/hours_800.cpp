@@ -156,6 +156,27 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
     return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }
 
+/// The readings at the end of a day that the recorder closed, where the part of the step across its end
+/// lies within that step: those of its record, or else, where that record's counters are as wrong as the
+/// bad readings of the hours at its end, the readings of the record `from` and what of the day's volume its
+/// hours before had not measured. Either way the day's rows add up to its totals.
+std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
+                                    DateTime closes, const HourStep& measured, const CounterRange& range)
+{
+    if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
+        return part;
+    if (measured.Volume > day.Qnorm || measured.WorkingVolume > day.Qrab)
+        return std::nullopt;
+    const auto plus = [](long double reading, long double rest, long double wrap) {
+        const long double sum = reading + rest;
+        return sum < wrap ? sum : sum - wrap;
+    };
+    const EdgeReadings edge = {plus(from.V, day.Qnorm - measured.Volume, range.Standard),
+                               plus(from.Vru, day.Qrab - measured.WorkingVolume, range.Working),
+                               day.Tnar.TotalSeconds(), closes};
+    return PartUpTo(from, whole, edge, range);
+}
+
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
@@ -181,6 +202,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     std::optional<int> lastValid;
+    HourStep measured;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
@@ -189,6 +211,10 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             lastValid = *index;
             const std::optional<HourStep> step =
                 StoredStepOfHour(answer, steps, *index, AtStart(day, range, opens), range);
+            if (step) {
+                measured.Volume += step->Volume;
+                measured.WorkingVolume += step->WorkingVolume;
+            }
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
             sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index));
             AddHoursBefore(set, steps, *index, opens, step, row, flow);
@@ -206,8 +232,8 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
         if (carried) {
             carried->Part =
-                PartUpTo(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
-                         AtEnd(day, set.Totals().EndDateTime), range)
+                ClosingPart(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
+                            day, set.Totals().EndDateTime, measured, range)
                     .value_or(carried->Part);
             addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
                     booked ? steps.BookingsOf(*index) : Bookings::None());

@@ -41,6 +41,13 @@ void TearFromPressure(sim::Meter& meter)
     meter.DamagedHours = {{.Hour = March(2, 15), .TornFrom = sim::HourField::Pressure, .Transducer = 1}};
 }
 
+/// The readings of `count` records from that of 2 March 15:00 on 20,000 m³ below what the counter counted.
+void LowerReadings(sim::Meter& meter, int count)
+{
+    for (int hour = 0; hour < count; ++hour)
+        meter.PP(1).FaultyCounters[March(2, 15 + hour)] = static_cast<std::uint32_t>(82'900 + 100 * hour);
+}
+
 const Damage kDamages[] = {
     {"counter of all ones but a byte",
      [](sim::Meter& meter) {
@@ -65,6 +72,8 @@ const Damage kDamages[] = {
              {March(2, 15), 107'900}, {March(2, 16), 108'000}, {March(2, 17), 108'100}};
      },
      3},
+    {"counter 20,000 m³ low in four readings", [](sim::Meter& meter) { LowerReadings(meter, 4); }, 4},
+    {"counter 20,000 m³ low in eight readings", [](sim::Meter& meter) { LowerReadings(meter, 8); }, 8},
     {"counter of all ones but a byte in two readings",
      [](sim::Meter& meter) {
          meter.PP(1).FaultyCounters = {{March(2, 15), 0xFFFF'FF00}, {March(2, 16), 0xFFFF'FF00}};
@@ -380,6 +389,39 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
     }
 }
 
+// Transducer 2's readings of 3 March 8:00 to 10:00 are 5,000 m³ high, and so is the counter of the
+// recorder's record of the day that the last of them closes, while the volume of that record is right. The
+// flow triples in the hour before the day's edge, so that a share of the step across the run by run time
+// would move gas between the days. Each day's rows add up to its totals, and both reports bill as the intact
+// image.
+TEST(BadReadingsAtTheReportingHour, LeaveEachDaysRowsAsMuchAsItsTotals)
+{
+    constexpr int kSecond = 2;
+    sim::Meter intact = IntactMeter(850, kSecond);
+    intact.PP(kSecond).Varying = [](sim::Time hour) {
+        const double times = hour == March(3, 9) ? 3 : 1;
+        return sim::Conditions{.Flow = 200 * times, .WorkingFlow = 100 * times};
+    };
+    sim::Meter meter = intact;
+    // 200 m³/h from 1 March 10:00 on.
+    meter.PP(kSecond).FaultyCounters = {{March(3, 8), 14'200}, {March(3, 9), 14'400}, {March(3, 10), 15'000}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun daily(meter, ConnectionCode::RecorderDump, kSecond);
+        ReportRun intactDaily(intact, ConnectionCode::RecorderDump, kSecond);
+        EXPECT_EQ(daily.AtUserHour(hour).Daily().Totals.VnuItog,
+                  intactDaily.AtUserHour(hour).Daily().Totals.VnuItog);
+        ReportRun run(meter, ConnectionCode::RecorderDump, kSecond);
+        ReportRun intactRun(intact, ConnectionCode::RecorderDump, kSecond);
+        const std::vector<ReportSet> sets = run.Over(March(2), March(3)).AtUserHour(hour).Hourly();
+        EXPECT_EQ(HourlyBill(sets), HourlyBill(intactRun.Over(March(2), March(3)).AtUserHour(hour).Hourly()));
+        for (const ReportSet& set : sets) {
+            SCOPED_TRACE(set.Totals.PeriodName.toStdString());
+            ExpectSoundRows(set, 4 * 600);
+        }
+    }
+}
+
 constexpr int kSum = 5;
 
 /// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
@@ -429,7 +471,8 @@ Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
     Bill bill;
     for (const ReportSet& set : run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly()) {
         SCOPED_TRACE(set.Totals.PeriodName.toStdString());
-        ExpectSoundRows(set, 2 * 300);
+        // The row after eight bad readings of transducer 1 carries nine of its hours.
+        ExpectSoundRows(set, 9 * 100 + 200);
         Add(bill, set.Totals, set.Totals.TimeOnItog);
         AddMembers(bill, set.Totals);
         bill.Notes += set.NoteLines;

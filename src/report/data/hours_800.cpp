@@ -156,27 +156,6 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
     return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }
 
-/// The readings at the end of a day that the recorder closed, where the part of the step across its end
-/// lies within that step: those of its record, or else, where that record's counters are as wrong as the
-/// bad readings of the hours at its end, the readings of the record `from` and what of the day's volume its
-/// hours before had not measured. Either way the day's rows add up to its totals.
-std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
-                                    DateTime closes, const HourStep& measured, const CounterRange& range)
-{
-    if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
-        return part;
-    if (measured.Volume > day.Qnorm || measured.WorkingVolume > day.Qrab)
-        return std::nullopt;
-    const auto plus = [](long double reading, long double rest, long double wrap) {
-        const long double sum = reading + rest;
-        return sum < wrap ? sum : sum - wrap;
-    };
-    const EdgeReadings edge = {plus(from.V, day.Qnorm - measured.Volume, range.Standard),
-                               plus(from.Vru, day.Qrab - measured.WorkingVolume, range.Working),
-                               day.Tnar.TotalSeconds(), closes};
-    return PartUpTo(from, whole, edge, range);
-}
-
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;

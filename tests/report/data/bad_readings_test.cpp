@@ -389,39 +389,6 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
     }
 }
 
-// Transducer 2's readings of 3 March 8:00 to 10:00 are 5,000 m³ high, and so is the counter of the
-// recorder's record of the day that the last of them closes, while the volume of that record is right. The
-// flow triples in the hour before the day's edge, so that a share of the step across the run by run time
-// would move gas between the days. Each day's rows add up to its totals, and both reports bill as the intact
-// image.
-TEST(BadReadingsAtTheReportingHour, LeaveEachDaysRowsAsMuchAsItsTotals)
-{
-    constexpr int kSecond = 2;
-    sim::Meter intact = IntactMeter(850, kSecond);
-    intact.PP(kSecond).Varying = [](sim::Time hour) {
-        const double times = hour == March(3, 9) ? 3 : 1;
-        return sim::Conditions{.Flow = 200 * times, .WorkingFlow = 100 * times};
-    };
-    sim::Meter meter = intact;
-    // 200 m³/h from 1 March 10:00 on.
-    meter.PP(kSecond).FaultyCounters = {{March(3, 8), 14'200}, {March(3, 9), 14'400}, {March(3, 10), 15'000}};
-    for (const std::optional<int> hour : {std::optional<int>(), std::optional(0)}) {
-        SCOPED_TRACE(hour.value_or(-1));
-        ReportRun daily(meter, ConnectionCode::RecorderDump, kSecond);
-        ReportRun intactDaily(intact, ConnectionCode::RecorderDump, kSecond);
-        EXPECT_EQ(daily.AtUserHour(hour).Daily().Totals.VnuItog,
-                  intactDaily.AtUserHour(hour).Daily().Totals.VnuItog);
-        ReportRun run(meter, ConnectionCode::RecorderDump, kSecond);
-        ReportRun intactRun(intact, ConnectionCode::RecorderDump, kSecond);
-        const std::vector<ReportSet> sets = run.Over(March(2), March(3)).AtUserHour(hour).Hourly();
-        EXPECT_EQ(HourlyBill(sets), HourlyBill(intactRun.Over(March(2), March(3)).AtUserHour(hour).Hourly()));
-        for (const ReportSet& set : sets) {
-            SCOPED_TRACE(set.Totals.PeriodName.toStdString());
-            ExpectSoundRows(set, 4 * 600);
-        }
-    }
-}
-
 constexpr int kSum = 5;
 
 /// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
@@ -601,6 +568,58 @@ TEST(ABadReadingOfAMember, ClosesNoDay)
         }
         EXPECT_EQ(measured, intactMeasured);
         EXPECT_EQ(intactMeasured, (Numbers{3 * 7200, 3 * 2400, 3 * 4800}));
+    }
+}
+
+// A transducer's readings of 3 March 8:00 to 10:00 are 5,000 m³ high, and so is its counter in the recorder's
+// record of the day that the last of them closes, while the volume of that record is right. The flow triples
+// in the hour before the day's edge, so that a share of the step across the run by run time would move gas
+// between the days. Each day's rows add up to its totals, for a transducer and for a virtual channel's
+// member, and both reports bill as the intact image.
+TEST(BadReadingsAtTheReportingHour, LeaveEachDaysRowsAsMuchAsItsTotals)
+{
+    struct Case {
+        const char* Name;
+        sim::Meter Intact;
+        int Transducer;
+        int Channel;
+        std::uint32_t CounterAt8; ///< what its counter counted by 3 March 8:00
+    };
+    const Case cases[] = {{"transducer 2", IntactMeter(850, 2), 2, 2, 46 * 200},
+                          {"channel 5's first member", IntactChannel(860), 1, kSum, 100'000 + 94 * 100}};
+    for (const Case& each : cases) {
+        sim::Meter intact = each.Intact;
+        const double flow = 100.0 * each.Transducer;
+        intact.PP(each.Transducer).Varying = [flow](sim::Time hour) {
+            const double times = hour == March(3, 9) ? 3 : 1;
+            return sim::Conditions{.Flow = flow * times, .WorkingFlow = flow / 2 * times};
+        };
+        sim::Meter meter = intact;
+        const auto high = static_cast<std::uint32_t>(each.CounterAt8 + 5'000);
+        const auto step = static_cast<std::uint32_t>(flow);
+        meter.PP(each.Transducer).FaultyCounters = {
+            {March(3, 8), high}, {March(3, 9), high + step}, {March(3, 10), high + 4 * step}};
+        for (const std::optional<int> hour : {std::optional<int>(), std::optional(0)}) {
+            SCOPED_TRACE(testing::Message() << each.Name << " at " << hour.value_or(-1));
+            ReportRun daily(meter, ConnectionCode::RecorderDump, each.Channel);
+            ReportRun intactDaily(intact, ConnectionCode::RecorderDump, each.Channel);
+            EXPECT_EQ(daily.AtUserHour(hour).Daily().Totals.VnuItog,
+                      intactDaily.AtUserHour(hour).Daily().Totals.VnuItog);
+            ReportRun run(meter, ConnectionCode::RecorderDump, each.Channel);
+            ReportRun intactRun(intact, ConnectionCode::RecorderDump, each.Channel);
+            const std::vector<ReportSet> sets = run.Over(March(2), March(3)).AtUserHour(hour).Hourly();
+            const std::vector<ReportSet> intactSets =
+                intactRun.Over(March(2), March(3)).AtUserHour(hour).Hourly();
+            Bill bill = HourlyBill(sets);
+            Bill intactBill = HourlyBill(intactSets);
+            for (std::size_t day = 0; day < sets.size(); ++day) {
+                SCOPED_TRACE(day);
+                AddMembers(bill, sets[day].Totals);
+                AddMembers(intactBill, intactSets.at(day).Totals);
+                ExpectSoundRows(sets[day], 4 * 3 * 200);
+            }
+            EXPECT_EQ(bill, intactBill);
+        }
     }
 }
 

@@ -411,14 +411,16 @@ private:
         return !step.Fault && !step.Outran;
     }
 
-    /// The most readings in a row that may be taken across. Counters that stay wrong longer have been set.
-    static constexpr int kMostBadReadings = 3;
+    /// The most readings in a row that may be taken across, as many as a shift's: counters that stay off
+    /// their line longer have been set.
+    static constexpr int kMostBadReadings = 8;
 
-    /// A run of up to `kMostBadReadings` readings that their neighbours contradict: a step into or out of the
-    /// record is a fault, while the step from a record before the run to one after it is sound. Such a record
-    /// is no record, and a dip or a spike of a few readings changes nothing. A counter that was set or went
-    /// wrong for good leaves every step across the record faulty too, and then the record starts the counters
-    /// anew.
+    /// A run of up to `kMostBadReadings` readings whose step in and step out contradict each other: a step at
+    /// either end of the run is a fault, the step from the record before the run to the one after it is
+    /// sound, and the readings after the run come back to the line of those before it. Such a record is no
+    /// record, and a dip or a spike of a few readings changes nothing. A counter that was set or went wrong
+    /// for good never comes back to that line: its one fault step is an hour without a record, and the
+    /// counters start anew from the record after it.
     bool IsNoReading(int index) const
     {
         Reading& known = readings_[index];
@@ -442,21 +444,102 @@ private:
             faulty = !IsSoundInto(after.Indices[farther]);
         if (!faulty)
             return false;
-        if (IsSound(before.Indices[0], after.Indices[0]) &&
-            !(IsSoundInto(index) && IsSoundInto(after.Indices[0])))
-            return true;
-        // A run-time counter set ahead before an outage comes back in line with the clock as one bad reading
-        // of run time does, a few records later: only the volume counters tell a longer run.
+        // Each run that holds the record: `back` of its readings before it and `ahead` after it.
         for (int back = 0; back < before.Count; ++back) {
-            const int from = before.Indices[back];
-            for (int ahead = back == 0 ? 1 : 0; ahead < after.Count && back + ahead < kMostBadReadings;
-                 ++ahead) {
-                const int to = after.Indices[ahead];
-                if (IsSound(from, to) && (Between(from, index).Fault || Between(index, to).Fault))
+            for (int ahead = 0; ahead < after.Count && back + ahead < kMostBadReadings; ++ahead) {
+                const Run run{.Before = before.Indices[back],
+                              .First = back == 0 ? index : before.Indices[back - 1],
+                              .Last = ahead == 0 ? index : after.Indices[ahead - 1],
+                              .After = after.Indices[ahead],
+                              .Length = back + ahead + 1};
+                if (IsBadRun(run))
                     return true;
             }
         }
         return false;
+    }
+
+    /// Readings in a row between the records with a real time before and after them.
+    struct Run {
+        int Before = 0;
+        int First = 0;
+        int Last = 0;
+        int After = 0;
+        int Length = 1;
+    };
+
+    bool IsBadRun(const Run& run) const
+    {
+        if ((IsSoundInto(run.First) && IsSoundInto(run.After)) || !IsSound(run.Before, run.After))
+            return false;
+        if (Between(run.Before, run.First).Fault || Between(run.Last, run.After).Fault)
+            return ComesBackToTheLine(run);
+        // A run-time counter set ahead before an outage comes back in line with the clock as one bad reading
+        // of run time does, a few records later: only the volume counters tell a longer run.
+        return run.Length == 1;
+    }
+
+    /// Whether the readings after the run come back to the line of the standard counter before it. Either the
+    /// reading after the run lies on that line, at the mean flow of the sound steps next to the run on either
+    /// side, while every reading of the run lies off it by more than twice as much; or the step in puts the
+    /// run off the line by as much as the step out takes it back, each measured against the flow next to it,
+    /// for the flow may change within the run. A counter that was set puts the run off the line and leaves
+    /// it there.
+    bool ComesBackToTheLine(const Run& run) const
+    {
+        const HourStep bridge = Between(run.Before, run.After);
+        const double bridgeFlow = bridge.Seconds > 0 ? double(bridge.Volume) / bridge.Seconds : 0;
+        const std::optional<double> before = FlowInto(run.Before);
+        const std::optional<double> after = FlowInto(valid_.TimedNeighbour(run.After, 1));
+        const double flowBefore = before.value_or(after.value_or(bridgeFlow));
+        const double flowAfter = after.value_or(before.value_or(bridgeFlow));
+        const double flow = (flowBefore + flowAfter) / 2;
+
+        // A reading's run time since the record before the run is a share of the step's by the clock.
+        const DateTime from = *ToDateTime(hours_[run.Before].Stamp);
+        const double clock = static_cast<double>((*ToDateTime(hours_[run.After].Stamp) - from).count());
+        const auto secondsTo = [&](int index, int position) {
+            const double elapsed = static_cast<double>((*ToDateTime(hours_[index].Stamp) - from).count());
+            const double share =
+                clock > 0 ? std::clamp(elapsed / clock, 0.0, 1.0) : double(position) / (run.Length + 1);
+            return bridge.Seconds * share;
+        };
+        const auto reading = [&](int index) { return SignedGain(hours_[run.Before].V, hours_[index].V); };
+
+        double nearest = std::numeric_limits<double>::infinity();
+        int position = 0;
+        double lastSeconds = 0;
+        for (int index = run.First; index <= run.Last; ++index) {
+            if (valid_.IsRecord(index)) {
+                lastSeconds = secondsTo(index, ++position);
+                nearest = std::min(nearest, std::abs(reading(index) - flow * lastSeconds));
+            }
+        }
+        const double afterSeconds = secondsTo(run.After, run.Length + 1);
+        if (2 * std::abs(reading(run.After) - flow * afterSeconds) < nearest)
+            return true;
+        const double into = reading(run.First) - flowBefore * secondsTo(run.First, 1);
+        const double outOf =
+            flowAfter * (afterSeconds - lastSeconds) - (reading(run.After) - reading(run.Last));
+        return 2 * std::abs(into - outOf) < std::max(std::abs(into), std::abs(outOf));
+    }
+
+    /// The standard volume a second of the sound step into a record; nothing where it ran no time.
+    std::optional<double> FlowInto(std::optional<int> index) const
+    {
+        const std::optional<int> before = index ? valid_.TimedNeighbour(*index, -1) : std::nullopt;
+        if (!before || !IsSoundInto(*index))
+            return std::nullopt;
+        const HourStep step = Between(*before, *index);
+        return step.Seconds > 0 ? std::optional(double(step.Volume) / step.Seconds) : std::nullopt;
+    }
+
+    /// A counter's gain that may be negative: one below the reading before has gone back, unless the two lie
+    /// so far apart that it wrapped.
+    static double SignedGain(std::uint32_t before, std::uint32_t after)
+    {
+        const std::int64_t gain = std::int64_t{after} - std::int64_t{before};
+        return static_cast<double>(gain < -kVolumeCounterWrap / 2 ? gain + kVolumeCounterWrap : gain);
     }
 
     /// The records with a real time nearest to one in a direction, nearest first.

@@ -121,6 +121,24 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
                     .WorkingVolume = static_cast<std::uint32_t>(working)};
 }
 
+std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
+                                    DateTime closes, const std::optional<HourStep>& measured,
+                                    const CounterRange& range)
+{
+    if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
+        return part;
+    if (!measured || measured->Volume > day.Qnorm || measured->WorkingVolume > day.Qrab)
+        return std::nullopt;
+    const auto plus = [](long double reading, long double rest, long double wrap) {
+        const long double sum = reading + rest;
+        return sum < wrap ? sum : sum - wrap;
+    };
+    const EdgeReadings edge = {plus(from.V, day.Qnorm - measured->Volume, range.Standard),
+                               plus(from.Vru, day.Qrab - measured->WorkingVolume, range.Working),
+                               day.Tnar.TotalSeconds(), closes};
+    return PartUpTo(from, whole, edge, range);
+}
+
 void BillAsMissing(sDay800ReportCD& row)
 {
     row.Tns0 = kSecondsPerHour;

@@ -119,6 +119,14 @@ std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour8
 std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
                                  const CounterRange& range);
 
+/// The part of the step `whole` from the record `from` up to the end of a day that the recorder closed, as
+/// `PartUpTo` gives it from the day's record. Where that record's counter is as wrong as the bad readings of
+/// the hours before its end, the day's volume tells the part instead: what of it the hours before had not
+/// `measured`, where that is known. Either way the day's rows add up to its totals.
+std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
+                                    DateTime closes, const std::optional<HourStep>& measured,
+                                    const CounterRange& range);
+
 /// A record whose counters moved in a way that nothing explains is billed as an hour without a record: all
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);

@@ -183,6 +183,7 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     std::optional<int> lastValid;
+    HourStep measured;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
@@ -191,6 +192,10 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             lastValid = *index;
             const std::optional<HourStep> step =
                 StoredStepOfHour(answer, steps, *index, AtStart(day, range, opens), range);
+            if (step) {
+                measured.Volume += step->Volume;
+                measured.WorkingVolume += step->WorkingVolume;
+            }
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
             sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
                                         SecondsOfRow(steps, *index, opens));
@@ -209,8 +214,8 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
         if (carried) {
             carried->Part =
-                PartUpTo(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
-                         AtEnd(day, set.Totals().EndDateTime), range)
+                ClosingPart(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
+                            day, set.Totals().EndDateTime, measured, range)
                     .value_or(carried->Part);
             addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
                     booked ? steps.BookingsOf(*index) : Bookings::None());

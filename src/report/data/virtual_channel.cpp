@@ -229,6 +229,26 @@ public:
         return parts;
     }
 
+    /// What a member's valid records measured from the one stamped at the day's opening up to the one at
+    /// `last`; nothing where none is stamped there.
+    static std::optional<HourStep> MeasuredSince(const HourSteps<sHour800Arch>& steps, DateTime opens,
+                                                 int last)
+    {
+        HourStep measured;
+        for (int index = last;;) {
+            const DateTime time = *ToDateTime(steps.Hours()[index].Stamp);
+            const std::optional<int> before = steps.Valid().Before(index);
+            if (time == opens)
+                return measured;
+            if (time < opens || !before)
+                return std::nullopt;
+            const HourStep step = steps.Between(*before, index);
+            measured.Volume += step.Volume;
+            measured.WorkingVolume += step.WorkingVolume;
+            index = *before;
+        }
+    }
+
     /// By slot: the part of a member's step that a day's row takes at an edge of the day, where the
     /// channel's own step does not cross it.
     using MemberParts = std::vector<std::optional<std::int64_t>>;
@@ -278,7 +298,9 @@ public:
                            closes && next ? SplitAt(steps, *before, *next, *closes) : std::nullopt) {
                 const HourStep whole = steps.Between(*before, *next);
                 const std::optional<HourStep> part =
-                    day ? PartUpTo(steps.Hours()[*before], whole, AtEnd(*day, *closes), range) : std::nullopt;
+                    day ? ClosingPart(steps.Hours()[*before], whole, *day, *closes,
+                                      MeasuredSince(steps, opens, *before), range)
+                        : std::nullopt;
                 parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
             }
             any |= parts[slot].has_value();

@@ -42,6 +42,13 @@ void TearFromPressure(sim::Meter& meter)
     meter.DamagedHours = {{.Hour = March(2, 15), .TornFrom = sim::HourField::Pressure, .Transducer = 1}};
 }
 
+/// The readings of `count` records from that of 2 March 15:00 on 20,000 m³ below what the counter counted.
+void LowerReadings(sim::Meter& meter, int count)
+{
+    for (int hour = 0; hour < count; ++hour)
+        meter.PP(1).FaultyCounters[March(2, 15 + hour)] = static_cast<std::uint32_t>(82'900 + 100 * hour);
+}
+
 const Damage kDamages[] = {
     {"counter of all ones but a byte",
      [](sim::Meter& meter) {
@@ -66,6 +73,8 @@ const Damage kDamages[] = {
              {March(2, 15), 107'900}, {March(2, 16), 108'000}, {March(2, 17), 108'100}};
      },
      3},
+    {"counter 20,000 m³ low in four readings", [](sim::Meter& meter) { LowerReadings(meter, 4); }, 4},
+    {"counter 20,000 m³ low in eight readings", [](sim::Meter& meter) { LowerReadings(meter, 8); }, 8},
     {"counter of all ones but a byte in two readings",
      [](sim::Meter& meter) {
          meter.PP(1).FaultyCounters = {{March(2, 15), 0xFFFF'FF00}, {March(2, 16), 0xFFFF'FF00}};
@@ -599,7 +608,8 @@ Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
     Bill bill;
     for (const ReportSet& set : run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly()) {
         SCOPED_TRACE(set.Totals.PeriodName.toStdString());
-        ExpectSoundRows(set, 2 * 300);
+        // The row after eight bad readings of transducer 1 carries nine of its hours.
+        ExpectSoundRows(set, 9 * 100 + 200);
         Add(bill, set.Totals, set.Totals.TimeOnItog);
         AddMembers(bill, set.Totals);
         bill.Notes += set.NoteLines;
@@ -734,6 +744,58 @@ TEST(ABadReadingOfAMember, ClosesNoDay)
         }
         EXPECT_EQ(measured, intactMeasured);
         EXPECT_EQ(intactMeasured, (Numbers{3 * 7200, 3 * 2400, 3 * 4800}));
+    }
+}
+
+// A transducer's readings of 3 March 8:00 to 10:00 are 5,000 m³ high, and so is its counter in the recorder's
+// record of the day that the last of them closes, while the volume of that record is right. The flow triples
+// in the hour before the day's edge, so that a share of the step across the run by run time would move gas
+// between the days. Each day's rows add up to its totals, for a transducer and for a virtual channel's
+// member, and both reports bill as the intact image.
+TEST(BadReadingsAtTheReportingHour, LeaveEachDaysRowsAsMuchAsItsTotals)
+{
+    struct Case {
+        const char* Name;
+        sim::Meter Intact;
+        int Transducer;
+        int Channel;
+        std::uint32_t CounterAt8; ///< what its counter counted by 3 March 8:00
+    };
+    const Case cases[] = {{"transducer 2", IntactMeter(850, 2), 2, 2, 46 * 200},
+                          {"channel 5's first member", IntactChannel(860), 1, kSum, 100'000 + 94 * 100}};
+    for (const Case& each : cases) {
+        sim::Meter intact = each.Intact;
+        const double flow = 100.0 * each.Transducer;
+        intact.PP(each.Transducer).Varying = [flow](sim::Time hour) {
+            const double times = hour == March(3, 9) ? 3 : 1;
+            return sim::Conditions{.Flow = flow * times, .WorkingFlow = flow / 2 * times};
+        };
+        sim::Meter meter = intact;
+        const auto high = static_cast<std::uint32_t>(each.CounterAt8 + 5'000);
+        const auto step = static_cast<std::uint32_t>(flow);
+        meter.PP(each.Transducer).FaultyCounters = {
+            {March(3, 8), high}, {March(3, 9), high + step}, {March(3, 10), high + 4 * step}};
+        for (const std::optional<int> hour : {std::optional<int>(), std::optional(0)}) {
+            SCOPED_TRACE(testing::Message() << each.Name << " at " << hour.value_or(-1));
+            ReportRun daily(meter, ConnectionCode::RecorderDump, each.Channel);
+            ReportRun intactDaily(intact, ConnectionCode::RecorderDump, each.Channel);
+            EXPECT_EQ(daily.AtUserHour(hour).Daily().Totals.VnuItog,
+                      intactDaily.AtUserHour(hour).Daily().Totals.VnuItog);
+            ReportRun run(meter, ConnectionCode::RecorderDump, each.Channel);
+            ReportRun intactRun(intact, ConnectionCode::RecorderDump, each.Channel);
+            const std::vector<ReportSet> sets = run.Over(March(2), March(3)).AtUserHour(hour).Hourly();
+            const std::vector<ReportSet> intactSets =
+                intactRun.Over(March(2), March(3)).AtUserHour(hour).Hourly();
+            Bill bill = HourlyBill(sets);
+            Bill intactBill = HourlyBill(intactSets);
+            for (std::size_t day = 0; day < sets.size(); ++day) {
+                SCOPED_TRACE(day);
+                AddMembers(bill, sets[day].Totals);
+                AddMembers(intactBill, intactSets.at(day).Totals);
+                ExpectSoundRows(sets[day], 4 * 3 * 200);
+            }
+            EXPECT_EQ(bill, intactBill);
+        }
     }
 }
 

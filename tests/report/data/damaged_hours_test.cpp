@@ -154,6 +154,7 @@ struct Visit {
     const char* Name;
     std::function<void(sim::Meter&)> Sets;
     bool IsFault = true;
+    std::int64_t Flow = 100; ///< m³/h
 };
 
 const Visit kVisits[] = {
@@ -182,16 +183,39 @@ const Visit kVisits[] = {
          meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
      }},
     {"volume that wraps", [](sim::Meter& meter) { meter.PP(1).StartVolume = 9'997'000; }, false},
+    // At these flows a few hours after the visit gain more than it set the counter back, or, beside a larger
+    // largest flow, less than the meter could pass: the readings after it never come back to the line of
+    // those before it, and so they are no run of bad readings.
+    {"volume set back 20,000 m³ at 7,000 m³/h",
+     [](sim::Meter& meter) {
+         meter.PP(1).StartVolume = 100'000;
+         meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+     },
+     true, 7'000},
+    {"volume set back 5,000 m³ at 3,000 m³/h",
+     [](sim::Meter& meter) {
+         meter.PP(1).StartVolume = 100'000;
+         meter.PP(1).CounterSets = {{March(2, 14, 30), -5'000}};
+     },
+     true, 3'000},
+    {"volume set 1,000,000 m³ ahead at 7,000 m³/h",
+     [](sim::Meter& meter) {
+         meter.PP(1).MaxFlow = 9'500;
+         meter.PP(1).CounterSets = {{March(2, 14, 30), 1'000'000}};
+     },
+     true, 7'000},
 };
 
 // The hour of the step gains no run time, volume or weight in the means, and is billed as an hour without a
-// record. A counter that wraps keeps its volume, and so do the volume counters where only the run time was
-// set: the hour then ran for as long as the clock tells.
+// record, however much the hours after it gain: the counters start anew from its record. A counter that wraps
+// keeps its volume, and so do the volume counters where only the run time was set: the hour then ran for as
+// long as the clock tells.
 TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
 {
     for (const Visit& visit : kVisits) {
         SCOPED_TRACE(visit.Name);
         sim::Meter meter(GetParam().Firmware);
+        meter.PP(1).Steady.Flow = static_cast<double>(visit.Flow);
         visit.Sets(meter);
 
         const SecondDay day = SecondDayOf(meter, GetParam());
@@ -205,7 +229,7 @@ TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
             EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
             continue;
         }
-        EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2300, 23, 60));
+        EXPECT_THAT(FiguresOf(day.Daily), AreFigures(static_cast<double>(23 * visit.Flow), 23, 60));
         EXPECT_EQ(day.Daily.Vns0, 150);
         const Row& faulty = rows[4]; // 15:00
         EXPECT_EQ(faulty.Qnorm, 0);
@@ -213,9 +237,9 @@ TEST_P(DamagedHours, BillTheHourOfACounterFaultAsOneWithoutARecord)
         EXPECT_EQ(faulty.Tns0, 3600);
         EXPECT_EQ(faulty.Vns0, 150);
         EXPECT_TRUE(faulty.HC.startsWith('0'));
-        EXPECT_EQ(rows[5].Qnorm, 100);
+        EXPECT_EQ(rows[5].Qnorm, visit.Flow);
         EXPECT_EQ(day.Hourly.Totals.Tns0Itog, 60);
-        EXPECT_EQ(day.Hourly.Totals.VnuItog, 2300);
+        EXPECT_EQ(day.Hourly.Totals.VnuItog, 23 * visit.Flow);
     }
 }
 

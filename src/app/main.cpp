@@ -23,8 +23,8 @@ public:
 
 QtMessageHandler qtHandler = nullptr;
 
-/// Qt looks into the session's runtime folder for the marker of a sandbox, and tells on standard error when
-/// the session has none, as under cron. The program keeps nothing there, and a job's standard error is for
+/// Qt looks into the user's runtime folder for the marker of a sandbox, and tells on standard error when
+/// the user has none, as under cron. The program keeps nothing there, and a job's standard error is for
 /// its own messages.
 void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {

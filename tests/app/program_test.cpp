@@ -147,7 +147,7 @@ TEST_F(Program, PrintsTheDailyReportOfAnImage)
 TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
 {
     QProcessEnvironment environment = process.processEnvironment();
-    environment.remove("XDG_RUNTIME_DIR"); // cron gives no session
+    environment.remove("XDG_RUNTIME_DIR"); // cron sets no runtime folder
     process.setProcessEnvironment(environment);
     ExpectDailyReport(ReportOnMarch({"-fl2file", Image(), "-fl2repday"}, "1001_(Days_Report)_(*).pdf"));
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");

@@ -108,7 +108,7 @@ struct Episode {
 };
 
 /// Fields of an hour's record, in the order in which the 700 to 900 families write them.
-enum class HourField { Pressure, Temperature, Ns1Time, Flags };
+enum class HourField { WorkingCounter, Pressure, Temperature, Ns1Time, Flags };
 
 /// What a recorder's memory may meet while an hour's record is written: a power cut leaves it erased, and a
 /// clock fault stamps it with another time.

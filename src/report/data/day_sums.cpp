@@ -156,9 +156,12 @@ void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& su
 {
     const std::vector<sHour400Arch>& hours = steps.Hours();
     const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
-    const float before = hours[reference].Heat;
-    const float after = hours[run.LastIndex].Heat;
-    sum.HeatEnd = after;
+    // A reading of heat that is none is taken across, as the steps take it.
+    const int first = steps.WorkingReadingAtOrBefore(reference);
+    const int last = std::max(steps.WorkingReadingAtOrBefore(run.LastIndex), first);
+    const float before = hours[first].Heat;
+    const float after = hours[last].Heat;
+    sum.HeatEnd = hours[run.LastIndex].Heat;
     sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
     if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
         sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
@@ -212,16 +215,19 @@ FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
     constexpr double kStandardKelvin = 293.15;
     // For the gas's compressibility, and a flow beyond the transducer's range.
     constexpr double kMargin = 2;
+    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat()};
     // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
     // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
-    // those of every channel of the recorder that has one channel of mass alone.
+    // those of every channel of the recorder that has one channel of mass alone, both counters alike.
     if (CountsMass400(answer) || HasMassAndHeatLayout(answer, transducer) ||
         CountsMassOnly(answer.Firmware, 2))
-        return {};
+        return limit;
     const double highest = transducer.PressureRange.High.value_or(0);
     const double coldest = transducer.TemperatureRange.Low.value_or(0);
-    return {.PerHour =
-                kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
+    limit.PerHour =
+        kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
+    limit.WorkingPerHour = kMargin * transducer.PPFlowMax;
+    return limit;
 }
 
 sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
@@ -231,7 +237,8 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     const HourStep step = StepWithinDay(steps, index, run).value_or(HourStep{});
     // The reader took the record before as it stands, and its whole run time, which a day may share.
     const bool asRead = before == index - 1 && !step.Fault &&
-                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar);
+                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar) &&
+                        !step.WorkingUnknown && step.WorkingVolume == hour.dVru && step.Heat == hour.dHeat;
     if (index == 0 || asRead)
         return hour;
     hour.dV = step.Volume;

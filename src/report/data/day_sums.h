@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <functional>
+#include <limits>
 #include <span>
 
 // The figures of a reporting day, summed from one run of hourly records.
@@ -79,7 +80,8 @@ struct StepSplit {
                 .Volume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.Volume})),
                 .WorkingVolume =
                     static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.WorkingVolume}, Working)),
-                .Heat = EarlierHeat(step.Heat)};
+                .Heat = EarlierHeat(step.Heat),
+                .WorkingUnknown = step.WorkingUnknown};
     }
     HourStep Later(const HourStep& step) const
     {
@@ -87,7 +89,8 @@ struct StepSplit {
         return {.Seconds = step.Seconds - earlier.Seconds,
                 .Volume = step.Volume - earlier.Volume,
                 .WorkingVolume = step.WorkingVolume - earlier.WorkingVolume,
-                .Heat = step.Heat - earlier.Heat};
+                .Heat = step.Heat - earlier.Heat,
+                .WorkingUnknown = step.WorkingUnknown};
     }
 
 private:
@@ -137,13 +140,15 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
         const auto told = [](long double part, long double rest, long double all) {
             return part + rest == all ? std::optional(StepSplit::Told{part, all}) : std::nullopt;
         };
+        const bool working = !earlier.WorkingUnknown && !later.WorkingUnknown && !whole.WorkingUnknown;
         if (!earlier.Fault && !later.Fault) {
             split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
-            split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
+            if (working)
+                split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
         }
         if constexpr (requires { hours[index].Heat; }) {
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
-            if (earlier.Heat <= whole.Heat)
+            if (working && earlier.Heat <= whole.Heat)
                 split.Heat = StepSplit::Told{earlier.Heat, whole.Heat};
         }
         return;
@@ -245,9 +250,14 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
     closing.Vru = static_cast<std::uint32_t>(counter(last.Vru, carried.Part.WorkingVolume, range.Working));
     if constexpr (requires { closing.Heat; }) {
         closing.Heat = static_cast<float>(counter(last.Heat, carried.Part.Heat, kVolumeCounterWrap));
+        if (carried.Part.WorkingUnknown)
+            closing.Heat = std::numeric_limits<float>::quiet_NaN();
         if (range.KeepsHeat)
             closing.Vru = std::bit_cast<std::uint32_t>(closing.Heat);
     }
+    // A reading that is not known lies beyond the counter's range.
+    if (carried.Part.WorkingUnknown && !range.KeepsHeat)
+        closing.Vru = std::numeric_limits<std::uint32_t>::max();
     closing.P = next.P;
     closing.T = next.T;
     return closing;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -185,21 +186,40 @@ struct HourStep {
     bool Fault = false;
     /// The run-time counter gained clearly more than the clock allows, which `Seconds` leaves out.
     bool Outran = false;
+    /// The working counter's step, or a heat meter's of heat, is not known: its reading at either end is
+    /// none, or it moved as no meter could make it. It is then not available and adds to no sum, while the
+    /// standard counter's step stands.
+    bool WorkingUnknown = false;
 };
 
 /// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
 /// counter that was set. Unknown where its block does not tell it.
 struct FlowLimit {
     double PerHour = 0;
+    /// Of the working counter, which counts the volume at working conditions.
+    double WorkingPerHour = 0;
     bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
+    /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
+    bool KeepsHeat = false;
 
     /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
     /// only where that explains it. Without a known flow, a step must give less than half the counter's
     /// range.
-    double MostVolume(std::int64_t seconds) const
+    double MostVolume(std::int64_t seconds) const { return Most(PerHour, seconds); }
+    double MostWorkingVolume(std::int64_t seconds) const { return Most(WorkingPerHour, seconds); }
+
+    /// No flow in m³ bounds the heat that a counter of heat gains: a step of it is sound where it is a number
+    /// that gives less than half the counter's range, as a counter of mass is bounded.
+    static bool IsSoundHeat(float heat)
     {
-        return std::isfinite(PerHour) && PerHour > 0
-                   ? PerHour * static_cast<double>(seconds) / kSecondsPerHour
+        return std::isfinite(heat) && heat >= 0 && heat < kVolumeCounterWrap / 2.0;
+    }
+
+private:
+    static double Most(double perHour, std::int64_t seconds)
+    {
+        return std::isfinite(perHour) && perHour > 0
+                   ? perHour * static_cast<double>(seconds) / kSecondsPerHour
                    : kVolumeCounterWrap / 2.0;
     }
 };
@@ -304,11 +324,7 @@ struct FieldBounds {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit)
-        : hours_(hours), valid_(hours), limit_(limit), readings_(hours.size(), Reading::Unknown)
-    {
-        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
-    }
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit) : HourSteps(hours, limit, Counter::Standard) {}
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
     HourSteps& operator=(const HourSteps&) = delete;
@@ -351,11 +367,66 @@ public:
                       .Outran = counted > span.Clock + kStampSlackSeconds};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
+        if (counter_ == Counter::Working) {
+            // The run time is judged with the standard counter.
+            step.Fault = !IsSoundWorkingStep(step, span.Longest);
+            step.Outran = false;
+            return step;
+        }
         const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
-        return fault ? HourStep{.Fault = true} : step;
+        if (fault)
+            return HourStep{.Fault = true};
+        if (working_)
+            working_->TakeWorkingStep(step, beforeIndex, afterIndex);
+        return step;
+    }
+
+    /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
+    /// counted; `index` itself where none did.
+    int WorkingReadingAtOrBefore(int index) const
+    {
+        if (!working_ || working_->IsValid(index))
+            return index;
+        return working_->Valid().Before(index).value_or(index);
     }
 
 private:
+    /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
+    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
+    enum class Counter : std::int8_t { Standard, Working };
+
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
+        : hours_(hours), valid_(hours), limit_(limit), counter_(counter),
+          readings_(hours.size(), Reading::Unknown)
+    {
+        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
+        if (counter == Counter::Standard && limit.ChecksVolumes)
+            working_.reset(new HourSteps(hours, limit, Counter::Working));
+    }
+
+    /// The working counter gains no more than the meter could pass at working conditions; a heat meter's
+    /// counter of heat, no more than half its range.
+    bool IsSoundWorkingStep(const HourStep& step, std::int64_t seconds) const
+    {
+        if (limit_.KeepsHeat)
+            return FlowLimit::IsSoundHeat(step.Heat);
+        return step.WorkingVolume <= limit_.MostWorkingVolume(seconds);
+    }
+
+    /// Of the judge of the working counter: its part of the step between two records that the standard
+    /// counter's judge takes, from the nearest sound reading of the working counter at or before the first,
+    /// so that a reading that is none is taken across, to the second where its reading is sound.
+    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex) const
+    {
+        const std::optional<int> from =
+            IsValid(beforeIndex) ? std::optional(beforeIndex) : valid_.Before(beforeIndex);
+        const HourStep working =
+            from && IsValid(afterIndex) ? Between(*from, afterIndex) : HourStep{.Fault = true};
+        step.WorkingUnknown = working.Fault;
+        step.WorkingVolume = working.Fault ? 0 : working.WorkingVolume;
+        step.Heat = working.Fault ? 0 : working.Heat;
+    }
+
     /// A record keeps its time in whole minutes: two records an hour apart may lie up to a minute more apart.
     static constexpr int kStampSlackSeconds = kSecondsPerMinute;
 
@@ -400,7 +471,6 @@ private:
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
-    /// The working counter is not checked: a meter of heat keeps its heat there.
     double MostVolume(std::int64_t seconds) const { return limit_.MostVolume(seconds); }
 
     bool IsSound(int beforeIndex, int afterIndex) const
@@ -488,6 +558,9 @@ private:
     const std::vector<Hour>& hours_;
     ValidHours<Hour> valid_;
     FlowLimit limit_;
+    Counter counter_;
+    /// The judge of the working counter's readings, where the records keep counters.
+    std::unique_ptr<HourSteps> working_;
     mutable std::vector<Reading> readings_;
     mutable std::vector<Reading> stepsInto_ = std::vector<Reading>(hours_.size(), Reading::Unknown);
 };

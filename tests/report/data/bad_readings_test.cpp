@@ -41,6 +41,14 @@ void TearFromPressure(sim::Meter& meter)
     meter.DamagedHours = {{.Hour = March(2, 15), .TornFrom = sim::HourField::Pressure, .Transducer = 1}};
 }
 
+/// A power cut while transducer 1's entry of 2 March 15:00 was written, once its standard counter was: all
+/// ones from its working counter on. The standard counter measures the hour; nothing else of it is known.
+void TearFromWorkingCounter(sim::Meter& meter)
+{
+    meter.DamagedHours = {
+        {.Hour = March(2, 15), .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+}
+
 const Damage kDamages[] = {
     {"counter of all ones but a byte",
      [](sim::Meter& meter) {
@@ -91,6 +99,7 @@ const Damage kDamages[] = {
      },
      1, false},
     {"entry torn from its pressure on", TearFromPressure, 0, false},
+    {"entry torn from its working counter on", TearFromWorkingCounter, 0, false},
     {"run time set back 10 h from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, 0},
 };
@@ -119,10 +128,10 @@ struct Bill {
     QStringList Notes;
 };
 
-void Add(Bill& bill, const VolumeTotals& totals, double hours)
+void Add(Bill& bill, const s800ReportItog& totals, double hours)
 {
     Numbers volumes = VolumesOf(totals);
-    volumes.push_back(totals.Tns0Itog);
+    volumes.insert(volumes.end(), {totals.Tns0Itog, totals.VrabItog});
     bill.Volumes.push_back(volumes);
     bill.Hours.push_back(hours);
 }
@@ -156,7 +165,7 @@ Bill DailyBill(const sim::Meter& meter, const Family& family)
     Bill bill;
     for (const Row& row : set.Rows) {
         bill.Volumes.push_back(VolumesOf(row));
-        bill.Volumes.back().push_back(row.Tns0);
+        bill.Volumes.back().insert(bill.Volumes.back().end(), {row.Tns0, row.Qrab});
         bill.Hours.push_back(row.TimeOn);
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
@@ -331,6 +340,90 @@ TEST_P(BadReadings, ShowNoneOfATornEntrysFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
+
+/// What a row or a set counted at working conditions: m³, or a heat meter's Gcal in thousandths.
+std::int64_t WorkingOf(const Row& row, bool heat)
+{
+    if (!heat)
+        return row.Qrab;
+    return std::isfinite(row.Heat) ? std::llround(row.Heat * 1000) : kNotAvailable;
+}
+
+std::int64_t WorkingOf(const s800ReportItog& totals, bool heat)
+{
+    return heat ? std::llround(totals.HeatItog * 1000) : totals.VrabItog;
+}
+
+class TornWorkingCounter : public testing::TestWithParam<ReportCase> {};
+
+// A working counter torn while the standard one was kept: the hour keeps its standard volume and run time,
+// its working volume is not available, and the next hour takes that of both, 50 m³ (or Gcal) an hour, as the
+// standard counter's reading that is none is taken across. Every other row and every total, at working
+// conditions as at standard ones, is the intact image's; and so is the daily report.
+TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
+{
+    const ReportCase& report = GetParam();
+    SCOPED_TRACE(report.Name);
+    const bool heat = report.Firmware == 655;
+    const sim::Meter intact = IntactMeter(report.Firmware);
+    sim::Meter meter = intact;
+    TearFromWorkingCounter(meter);
+
+    ReportRun intactRun(intact, report.Link);
+    ReportRun run(meter, report.Link);
+    const std::vector<ReportSet> intactSets =
+        intactRun.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+    const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+    ASSERT_EQ(sets.size(), intactSets.size());
+    int seen = 0;
+    for (std::size_t day = 0; day < sets.size(); ++day) {
+        const ReportSet& set = sets[day];
+        const ReportSet& intactSet = intactSets[day];
+        SCOPED_TRACE(set.Totals.PeriodName.toStdString());
+        EXPECT_EQ(VolumesOf(set.Totals), VolumesOf(intactSet.Totals));
+        EXPECT_EQ(WorkingOf(set.Totals, heat), WorkingOf(intactSet.Totals, heat));
+        EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, intactSet.Totals.TimeOnItog);
+        ASSERT_EQ(set.Rows.size(), intactSet.Rows.size());
+        for (std::size_t i = 0; i < set.Rows.size(); ++i) {
+            const Row& row = set.Rows[i];
+            const Row& intactRow = intactSet.Rows[i];
+            SCOPED_TRACE(row.ReportDateText.toStdString());
+            EXPECT_EQ(row.Qnorm, intactRow.Qnorm);
+            EXPECT_DOUBLE_EQ(row.TimeOn, intactRow.TimeOn);
+            std::int64_t working = WorkingOf(intactRow, heat);
+            if (row.ReportDateText == "02.03.24 15:00") {
+                working = kNotAvailable;
+                ++seen;
+            } else if (row.ReportDateText == "02.03.24 16:00") {
+                working += WorkingOf(intactSet.Rows.at(i - 1), heat);
+                ++seen;
+            }
+            EXPECT_EQ(WorkingOf(row, heat), working);
+        }
+    }
+    EXPECT_EQ(seen, 2);
+
+    ReportRun intactDaily(intact, report.Link);
+    ReportRun daily(meter, report.Link);
+    const ReportSet month = daily.AtUserHour(report.UserHour).Daily();
+    const ReportSet intactMonth = intactDaily.AtUserHour(report.UserHour).Daily();
+    EXPECT_EQ(WorkingOf(month.Totals, heat), WorkingOf(intactMonth.Totals, heat));
+    EXPECT_EQ(VolumesOf(month.Totals), VolumesOf(intactMonth.Totals));
+    ASSERT_EQ(month.Rows.size(), intactMonth.Rows.size());
+    for (std::size_t i = 0; i < month.Rows.size(); ++i)
+        EXPECT_EQ(WorkingOf(month.Rows[i], heat), WorkingOf(intactMonth.Rows[i], heat)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TornWorkingCounter,
+    testing::Values(ReportCase{"800 at its own hour", 850, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"800 at hour 0", 850, ConnectionCode::RecorderDump, 0},
+                    ReportCase{"800 over RTU at hour 23", 850, ConnectionCode::Rtu, 23},
+                    ReportCase{"900 at hour 10", 987, ConnectionCode::RecorderDump, 10},
+                    ReportCase{"400", 450, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"400 at hour 0", 450, ConnectionCode::RecorderDump, 0},
+                    ReportCase{"heat meter", 655, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"heat meter at hour 23", 655, ConnectionCode::RecorderDump, 23}));
 
 // Run time half an hour ahead from 3 March 0:00 on no longer hides the half hour without power at 3:00: the
 // day bills it as the intact image does, 30 minutes or 75 m³, and runs 23.5 h.

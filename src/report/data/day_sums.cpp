@@ -165,6 +165,14 @@ void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& su
     sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
     if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
         sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    else if (const std::optional<int> opening = FirstValidOf(steps, run);
+             opening && first != reference && *opening != reference)
+        sum.HeatDelta += StepWithinDay(steps, *opening, run).value_or(HourStep{}).Heat -
+                         steps.Between(reference, *opening).Heat;
+    // The rows share at the day's edge a step across a record there that read no heat, and so does the day.
+    if (const std::optional<int> closing = LastValidOf(steps, run);
+        closing && steps.WorkingReadingAtOrBefore(*closing) != *closing)
+        sum.HeatDelta += StepWithinDay(steps, *closing, run).value_or(HourStep{}).Heat;
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
         sum.HeatDelta += carried->Part.Heat;
 }

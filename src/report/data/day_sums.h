@@ -173,6 +173,61 @@ std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int a
     return split;
 }
 
+/// The first valid record of `run`, if it has one.
+template <typename Hour>
+std::optional<int> FirstValidOf(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> first =
+        steps.IsValid(run.FirstIndex) ? std::optional(run.FirstIndex) : steps.Valid().After(run.FirstIndex);
+    return first && *first <= run.LastIndex ? first : std::nullopt;
+}
+
+/// The last valid record of `run`, if it has one.
+template <typename Hour>
+std::optional<int> LastValidOf(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> last =
+        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+    return last && *last >= run.FirstIndex ? last : std::nullopt;
+}
+
+/// The working counter's part of the step from `from` to `to` that lies on one side of `boundary`.
+template <typename Hour>
+std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, int to, DateTime boundary,
+                                      bool earlier)
+{
+    const HourStep whole = steps.Between(from, to);
+    const std::optional<StepSplit> split = SplitAt(steps, from, to, boundary);
+    if (whole.WorkingUnknown || !split)
+        return std::nullopt;
+    return earlier ? split->Earlier(whole) : split->Later(whole);
+}
+
+/// Where the record at a day's edge read no working counter, the working counter's step across it, from the
+/// sound reading before it to the next record, is shared at the edge as a step across a lost record is: the
+/// day that the record closes takes the earlier part, in the record's own hour, and the next day the rest.
+/// `within` is the standard counter's step into `index` within the day of `run`, from `before`.
+template <typename Hour>
+void ShareWorkingAtTheEdges(const HourSteps<Hour>& steps, int before, int index, HourRun run,
+                            HourStep& within)
+{
+    const auto timeOf = [&steps](int record) { return *ToDateTime(steps.Hours()[record].Stamp); };
+    std::optional<HourStep> part;
+    if (const int from = steps.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
+        if (from != before && timeOf(from) < run.Opens)
+            part = WorkingPartAt(steps, from, index, run.Opens, false);
+    } else if (const std::optional<int> next = steps.Valid().After(index);
+               next && timeOf(index) == run.Closes()) {
+        if (const int sound = steps.WorkingReadingAtOrBefore(index); sound != index)
+            part = WorkingPartAt(steps, sound, *next, run.Closes(), true);
+    }
+    if (part) {
+        within.WorkingVolume = part->WorkingVolume;
+        within.Heat = part->Heat;
+        within.WorkingUnknown = false;
+    }
+}
+
 /// What the step into the valid record at `index` gained within the day of `run`; nothing for the oldest
 /// valid record.
 template <typename Hour>
@@ -182,8 +237,12 @@ std::optional<HourStep> StepWithinDay(const HourSteps<Hour>& steps, int index, H
     if (!before)
         return std::nullopt;
     const HourStep step = steps.Between(*before, index);
-    const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens);
-    return split ? split->Later(step) : step;
+    if (const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens))
+        return split->Later(step);
+    HourStep within = step;
+    if (steps.KeepsCounters() && !step.Fault)
+        ShareWorkingAtTheEdges(steps, *before, index, run, within);
+    return within;
 }
 
 /// What of a volume of the hour at `index`, such as a virtual channel's, lies within the day of `run`.

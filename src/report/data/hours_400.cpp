@@ -110,13 +110,13 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour
         const Bookings booked = steps.BookingsOf(index);
         if (steps.IsValid(index)) {
             const std::optional<HourStep> step = steps.To(index);
+            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
             const sHour400Arch hour = HourOf400(answer, steps, index, run);
             sDay800ReportCD row = StoredHourRow(hour, sensors, booked);
-            ShowWorkingStep(row, step);
+            ShowWorkingStep(row, within);
             if (step && step->Fault)
                 row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
             if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
-                const std::optional<HourStep> within = StepWithinDay(steps, index, run);
                 AddHoursWithoutRecords(
                     set, answer,
                     HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),

@@ -414,6 +414,44 @@ TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
         EXPECT_EQ(WorkingOf(month.Rows[i], heat), WorkingOf(intactMonth.Rows[i], heat)) << i;
 }
 
+// Torn in the record of the reporting hour, the working counter's step across it is shared between the two
+// days as a lost record's is: each day counts at working conditions what the intact image's does, and its
+// rows add up to it.
+TEST_P(TornWorkingCounter, AtTheReportingHourIsSharedByTheDaysOnEitherSide)
+{
+    const ReportCase& report = GetParam();
+    SCOPED_TRACE(report.Name);
+    const bool heat = report.Firmware == 655;
+    const sim::Meter intact = IntactMeter(report.Firmware);
+    sim::Meter meter = intact;
+    meter.DamagedHours = {{.Hour = March(2, report.UserHour.value_or(10)),
+                           .TornFrom = sim::HourField::WorkingCounter,
+                           .Transducer = 1}};
+
+    ReportRun intactRun(intact, report.Link);
+    ReportRun run(meter, report.Link);
+    const std::vector<ReportSet> intactSets =
+        intactRun.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+    const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+    ASSERT_EQ(sets.size(), intactSets.size());
+    for (std::size_t day = 0; day < sets.size(); ++day) {
+        SCOPED_TRACE(sets[day].Totals.PeriodName.toStdString());
+        std::int64_t rows = 0;
+        for (const Row& row : sets[day].Rows)
+            rows += std::max<std::int64_t>(WorkingOf(row, heat), 0);
+        EXPECT_EQ(WorkingOf(sets[day].Totals, heat), WorkingOf(intactSets[day].Totals, heat));
+        EXPECT_EQ(rows, WorkingOf(sets[day].Totals, heat));
+        EXPECT_EQ(VolumesOf(sets[day].Totals), VolumesOf(intactSets[day].Totals));
+    }
+    ReportRun intactDaily(intact, report.Link);
+    ReportRun daily(meter, report.Link);
+    const ReportSet month = daily.AtUserHour(report.UserHour).Daily();
+    const ReportSet intactMonth = intactDaily.AtUserHour(report.UserHour).Daily();
+    ASSERT_EQ(month.Rows.size(), intactMonth.Rows.size());
+    for (std::size_t i = 0; i < month.Rows.size(); ++i)
+        EXPECT_EQ(WorkingOf(month.Rows[i], heat), WorkingOf(intactMonth.Rows[i], heat)) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , TornWorkingCounter,
     testing::Values(ReportCase{"800 at its own hour", 850, ConnectionCode::RecorderDump, {}},

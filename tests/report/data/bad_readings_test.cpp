@@ -354,6 +354,48 @@ std::int64_t WorkingOf(const s800ReportItog& totals, bool heat)
     return heat ? std::llround(totals.HeatItog * 1000) : totals.VrabItog;
 }
 
+/// The reports over 1 to 3 March of the intact image and of one whose transducer 1 tore its entry of `torn`
+/// from its working counter on, and both images' daily reports.
+struct TornReports {
+    bool Heat = false;
+    std::vector<ReportSet> IntactSets;
+    std::vector<ReportSet> Sets;
+    ReportSet IntactMonth;
+    ReportSet Month;
+
+    TornReports(const ReportCase& report, sim::Time torn) : Heat(report.Firmware == 655)
+    {
+        const sim::Meter intact = IntactMeter(report.Firmware);
+        sim::Meter meter = intact;
+        meter.DamagedHours = {{.Hour = torn, .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+        for (const auto& [image, sets, month] :
+             {std::tuple{&intact, &IntactSets, &IntactMonth},
+              std::tuple{static_cast<const sim::Meter*>(&meter), &Sets, &Month}}) {
+            ReportRun hourly(*image, report.Link);
+            *sets = hourly.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+            ReportRun daily(*image, report.Link);
+            *month = daily.AtUserHour(report.UserHour).Daily();
+        }
+    }
+
+    /// Each day's totals, and the daily report's rows and totals, are the intact image's.
+    void ExpectTheIntactTotals() const
+    {
+        ASSERT_EQ(Sets.size(), IntactSets.size());
+        for (std::size_t day = 0; day < Sets.size(); ++day) {
+            SCOPED_TRACE(Sets[day].Totals.PeriodName.toStdString());
+            EXPECT_EQ(VolumesOf(Sets[day].Totals), VolumesOf(IntactSets[day].Totals));
+            EXPECT_EQ(WorkingOf(Sets[day].Totals, Heat), WorkingOf(IntactSets[day].Totals, Heat));
+            EXPECT_DOUBLE_EQ(Sets[day].Totals.TimeOnItog, IntactSets[day].Totals.TimeOnItog);
+        }
+        EXPECT_EQ(VolumesOf(Month.Totals), VolumesOf(IntactMonth.Totals));
+        EXPECT_EQ(WorkingOf(Month.Totals, Heat), WorkingOf(IntactMonth.Totals, Heat));
+        ASSERT_EQ(Month.Rows.size(), IntactMonth.Rows.size());
+        for (std::size_t i = 0; i < Month.Rows.size(); ++i)
+            EXPECT_EQ(WorkingOf(Month.Rows[i], Heat), WorkingOf(IntactMonth.Rows[i], Heat)) << i;
+    }
+};
+
 class TornWorkingCounter : public testing::TestWithParam<ReportCase> {};
 
 // A working counter torn while the standard one was kept: the hour keeps its standard volume and run time,
@@ -362,56 +404,31 @@ class TornWorkingCounter : public testing::TestWithParam<ReportCase> {};
 // conditions as at standard ones, is the intact image's; and so is the daily report.
 TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
 {
-    const ReportCase& report = GetParam();
-    SCOPED_TRACE(report.Name);
-    const bool heat = report.Firmware == 655;
-    const sim::Meter intact = IntactMeter(report.Firmware);
-    sim::Meter meter = intact;
-    TearFromWorkingCounter(meter);
-
-    ReportRun intactRun(intact, report.Link);
-    ReportRun run(meter, report.Link);
-    const std::vector<ReportSet> intactSets =
-        intactRun.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
-    const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
-    ASSERT_EQ(sets.size(), intactSets.size());
+    SCOPED_TRACE(GetParam().Name);
+    const TornReports reports(GetParam(), March(2, 15));
+    reports.ExpectTheIntactTotals();
+    ASSERT_EQ(reports.Sets.size(), reports.IntactSets.size());
     int seen = 0;
-    for (std::size_t day = 0; day < sets.size(); ++day) {
-        const ReportSet& set = sets[day];
-        const ReportSet& intactSet = intactSets[day];
-        SCOPED_TRACE(set.Totals.PeriodName.toStdString());
-        EXPECT_EQ(VolumesOf(set.Totals), VolumesOf(intactSet.Totals));
-        EXPECT_EQ(WorkingOf(set.Totals, heat), WorkingOf(intactSet.Totals, heat));
-        EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, intactSet.Totals.TimeOnItog);
-        ASSERT_EQ(set.Rows.size(), intactSet.Rows.size());
-        for (std::size_t i = 0; i < set.Rows.size(); ++i) {
-            const Row& row = set.Rows[i];
-            const Row& intactRow = intactSet.Rows[i];
-            SCOPED_TRACE(row.ReportDateText.toStdString());
-            EXPECT_EQ(row.Qnorm, intactRow.Qnorm);
-            EXPECT_DOUBLE_EQ(row.TimeOn, intactRow.TimeOn);
-            std::int64_t working = WorkingOf(intactRow, heat);
-            if (row.ReportDateText == "02.03.24 15:00") {
+    for (std::size_t day = 0; day < reports.Sets.size(); ++day) {
+        const std::vector<Row>& rows = reports.Sets[day].Rows;
+        const std::vector<Row>& intactRows = reports.IntactSets[day].Rows;
+        ASSERT_EQ(rows.size(), intactRows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].ReportDateText.toStdString());
+            EXPECT_EQ(rows[i].Qnorm, intactRows[i].Qnorm);
+            EXPECT_DOUBLE_EQ(rows[i].TimeOn, intactRows[i].TimeOn);
+            std::int64_t working = WorkingOf(intactRows[i], reports.Heat);
+            if (rows[i].ReportDateText == "02.03.24 15:00") {
                 working = kNotAvailable;
                 ++seen;
-            } else if (row.ReportDateText == "02.03.24 16:00") {
-                working += WorkingOf(intactSet.Rows.at(i - 1), heat);
+            } else if (rows[i].ReportDateText == "02.03.24 16:00") {
+                working += WorkingOf(intactRows.at(i - 1), reports.Heat);
                 ++seen;
             }
-            EXPECT_EQ(WorkingOf(row, heat), working);
+            EXPECT_EQ(WorkingOf(rows[i], reports.Heat), working);
         }
     }
     EXPECT_EQ(seen, 2);
-
-    ReportRun intactDaily(intact, report.Link);
-    ReportRun daily(meter, report.Link);
-    const ReportSet month = daily.AtUserHour(report.UserHour).Daily();
-    const ReportSet intactMonth = intactDaily.AtUserHour(report.UserHour).Daily();
-    EXPECT_EQ(WorkingOf(month.Totals, heat), WorkingOf(intactMonth.Totals, heat));
-    EXPECT_EQ(VolumesOf(month.Totals), VolumesOf(intactMonth.Totals));
-    ASSERT_EQ(month.Rows.size(), intactMonth.Rows.size());
-    for (std::size_t i = 0; i < month.Rows.size(); ++i)
-        EXPECT_EQ(WorkingOf(month.Rows[i], heat), WorkingOf(intactMonth.Rows[i], heat)) << i;
 }
 
 // Torn in the record of the reporting hour, the working counter's step across it is shared between the two
@@ -419,37 +436,15 @@ TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
 // rows add up to it.
 TEST_P(TornWorkingCounter, AtTheReportingHourIsSharedByTheDaysOnEitherSide)
 {
-    const ReportCase& report = GetParam();
-    SCOPED_TRACE(report.Name);
-    const bool heat = report.Firmware == 655;
-    const sim::Meter intact = IntactMeter(report.Firmware);
-    sim::Meter meter = intact;
-    meter.DamagedHours = {{.Hour = March(2, report.UserHour.value_or(10)),
-                           .TornFrom = sim::HourField::WorkingCounter,
-                           .Transducer = 1}};
-
-    ReportRun intactRun(intact, report.Link);
-    ReportRun run(meter, report.Link);
-    const std::vector<ReportSet> intactSets =
-        intactRun.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
-    const std::vector<ReportSet> sets = run.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
-    ASSERT_EQ(sets.size(), intactSets.size());
-    for (std::size_t day = 0; day < sets.size(); ++day) {
-        SCOPED_TRACE(sets[day].Totals.PeriodName.toStdString());
+    SCOPED_TRACE(GetParam().Name);
+    const TornReports reports(GetParam(), March(2, GetParam().UserHour.value_or(10)));
+    reports.ExpectTheIntactTotals();
+    for (const ReportSet& set : reports.Sets) {
         std::int64_t rows = 0;
-        for (const Row& row : sets[day].Rows)
-            rows += std::max<std::int64_t>(WorkingOf(row, heat), 0);
-        EXPECT_EQ(WorkingOf(sets[day].Totals, heat), WorkingOf(intactSets[day].Totals, heat));
-        EXPECT_EQ(rows, WorkingOf(sets[day].Totals, heat));
-        EXPECT_EQ(VolumesOf(sets[day].Totals), VolumesOf(intactSets[day].Totals));
+        for (const Row& row : set.Rows)
+            rows += std::max<std::int64_t>(WorkingOf(row, reports.Heat), 0);
+        EXPECT_EQ(rows, WorkingOf(set.Totals, reports.Heat)) << set.Totals.PeriodName.toStdString();
     }
-    ReportRun intactDaily(intact, report.Link);
-    ReportRun daily(meter, report.Link);
-    const ReportSet month = daily.AtUserHour(report.UserHour).Daily();
-    const ReportSet intactMonth = intactDaily.AtUserHour(report.UserHour).Daily();
-    ASSERT_EQ(month.Rows.size(), intactMonth.Rows.size());
-    for (std::size_t i = 0; i < month.Rows.size(); ++i)
-        EXPECT_EQ(WorkingOf(month.Rows[i], heat), WorkingOf(intactMonth.Rows[i], heat)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -355,7 +355,41 @@ public:
         return before ? std::optional(Between(*before, index)) : std::nullopt;
     }
 
-    HourStep Between(int beforeIndex, int afterIndex) const
+    HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex, true); }
+
+    /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
+    /// counted; `index` itself where none did.
+    int WorkingReadingAtOrBefore(int index) const
+    {
+        const HourSteps* working = Working();
+        if (!working || working->IsValid(index))
+            return index;
+        return working->Valid().Before(index).value_or(index);
+    }
+
+private:
+    /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
+    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
+    enum class Counter : std::int8_t { Standard, Working };
+
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
+        : hours_(hours), valid_(hours), limit_(limit), counter_(counter),
+          readings_(hours.size(), Reading::Unknown)
+    {
+        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
+    }
+
+    /// The judge of the working counter's readings, where the records keep counters; made once it is asked,
+    /// since many walks over the records never ask for a working counter's step.
+    const HourSteps* Working() const
+    {
+        if (!working_ && counter_ == Counter::Standard && limit_.ChecksVolumes)
+            working_.reset(new HourSteps(hours_, limit_, Counter::Working));
+        return working_.get();
+    }
+
+    /// The judgement of the standard counter's readings needs no working counter's step.
+    HourStep Counted(int beforeIndex, int afterIndex, bool withWorking) const
     {
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
@@ -376,32 +410,9 @@ public:
         const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
         if (fault)
             return HourStep{.Fault = true};
-        if (working_)
-            working_->TakeWorkingStep(step, beforeIndex, afterIndex);
+        if (const HourSteps* working = withWorking ? Working() : nullptr)
+            working->TakeWorkingStep(step, beforeIndex, afterIndex, span.Longest);
         return step;
-    }
-
-    /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
-    /// counted; `index` itself where none did.
-    int WorkingReadingAtOrBefore(int index) const
-    {
-        if (!working_ || working_->IsValid(index))
-            return index;
-        return working_->Valid().Before(index).value_or(index);
-    }
-
-private:
-    /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
-    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
-    enum class Counter : std::int8_t { Standard, Working };
-
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
-        : hours_(hours), valid_(hours), limit_(limit), counter_(counter),
-          readings_(hours.size(), Reading::Unknown)
-    {
-        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
-        if (counter == Counter::Standard && limit.ChecksVolumes)
-            working_.reset(new HourSteps(hours, limit, Counter::Working));
     }
 
     /// The working counter gains no more than the meter could pass at working conditions; a heat meter's
@@ -416,12 +427,19 @@ private:
     /// Of the judge of the working counter: its part of the step between two records that the standard
     /// counter's judge takes, from the nearest sound reading of the working counter at or before the first,
     /// so that a reading that is none is taken across, to the second where its reading is sound.
-    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex) const
+    /// Where both readings are sound, the step between them is the one that the standard counter's judge
+    /// counted over `longest`.
+    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex, std::int64_t longest) const
     {
-        const std::optional<int> from =
-            IsValid(beforeIndex) ? std::optional(beforeIndex) : valid_.Before(beforeIndex);
-        const HourStep working =
-            from && IsValid(afterIndex) ? Between(*from, afterIndex) : HourStep{.Fault = true};
+        HourStep working{.Fault = true};
+        if (IsValid(afterIndex)) {
+            if (IsValid(beforeIndex))
+                working = {.WorkingVolume = step.WorkingVolume,
+                           .Heat = step.Heat,
+                           .Fault = !IsSoundWorkingStep(step, longest)};
+            else if (const std::optional<int> from = valid_.Before(beforeIndex))
+                working = Between(*from, afterIndex);
+        }
         step.WorkingUnknown = working.Fault;
         step.WorkingVolume = working.Fault ? 0 : working.WorkingVolume;
         step.Heat = working.Fault ? 0 : working.Heat;
@@ -475,7 +493,7 @@ private:
 
     bool IsSound(int beforeIndex, int afterIndex) const
     {
-        const HourStep step = Between(beforeIndex, afterIndex);
+        const HourStep step = Counted(beforeIndex, afterIndex, false);
         return !step.Fault && !step.Outran;
     }
 
@@ -559,8 +577,7 @@ private:
     ValidHours<Hour> valid_;
     FlowLimit limit_;
     Counter counter_;
-    /// The judge of the working counter's readings, where the records keep counters.
-    std::unique_ptr<HourSteps> working_;
+    mutable std::unique_ptr<HourSteps> working_;
     mutable std::vector<Reading> readings_;
     mutable std::vector<Reading> stepsInto_ = std::vector<Reading>(hours_.size(), Reading::Unknown);
 };

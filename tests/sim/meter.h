@@ -167,6 +167,7 @@ struct Transducer {
     std::uint32_t StartWorkingVolume = 0;
     std::uint32_t VolumeWrap = 10'000'000; ///< Of the standard counter, which is lower on meters of mass.
     std::vector<CounterSet> CounterSets;   ///< Of the standard counter.
+    std::vector<CounterSet> WorkingCounterSets; ///< m³, or a heat meter's Gcal.
 
     sim::Contract Contract; ///< At the start. The blocks show the values at the end.
     sim::Gas Gas;           ///< Likewise.

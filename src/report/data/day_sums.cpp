@@ -150,29 +150,37 @@ float SumOfNs(float first, float second, float third)
     return known ? first + second + third : float{kNotAvailable};
 }
 
+/// Whether every reading of heat that the run's steps take, from the reference on, is one.
+bool ReadsEveryHeat(const HourSteps<sHour400Arch>& steps, HourRun run)
+{
+    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+    bool every = steps.WorkingReadingAtOrBefore(reference) == reference &&
+                 steps.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        every = every && steps.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
+    });
+    return every;
+}
+
 /// From the counter's readings at the run's ends, and the parts of the steps that it shares with the days
-/// beside it.
+/// beside it. Where a reading of heat is none, or a step of it no meter gains, the run's sound steps are
+/// summed instead, as its rows show them.
 void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& sum)
 {
     const std::vector<sHour400Arch>& hours = steps.Hours();
-    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
-    // A reading of heat that is none is taken across, as the steps take it.
-    const int first = steps.WorkingReadingAtOrBefore(reference);
-    const int last = std::max(steps.WorkingReadingAtOrBefore(run.LastIndex), first);
-    const float before = hours[first].Heat;
-    const float after = hours[last].Heat;
     sum.HeatEnd = hours[run.LastIndex].Heat;
-    sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
-    if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
-        sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
-    else if (const std::optional<int> opening = FirstValidOf(steps, run);
-             opening && first != reference && *opening != reference)
-        sum.HeatDelta += StepWithinDay(steps, *opening, run).value_or(HourStep{}).Heat -
-                         steps.Between(reference, *opening).Heat;
-    // The rows share at the day's edge a step across a record there that read no heat, and so does the day.
-    if (const std::optional<int> closing = LastValidOf(steps, run);
-        closing && steps.WorkingReadingAtOrBefore(*closing) != *closing)
-        sum.HeatDelta += StepWithinDay(steps, *closing, run).value_or(HourStep{}).Heat;
+    if (!ReadsEveryHeat(steps, run)) {
+        sum.HeatDelta = 0;
+        WalkRun(steps, run,
+                [&](int, const std::optional<HourStep>& step) { sum.HeatDelta += step ? step->Heat : 0; });
+    } else {
+        const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+        const float before = hours[reference].Heat;
+        const float after = hours[run.LastIndex].Heat;
+        sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
+        if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
+            sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    }
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
         sum.HeatDelta += carried->Part.Heat;
 }

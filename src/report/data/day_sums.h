@@ -173,24 +173,6 @@ std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int a
     return split;
 }
 
-/// The first valid record of `run`, if it has one.
-template <typename Hour>
-std::optional<int> FirstValidOf(const HourSteps<Hour>& steps, HourRun run)
-{
-    const std::optional<int> first =
-        steps.IsValid(run.FirstIndex) ? std::optional(run.FirstIndex) : steps.Valid().After(run.FirstIndex);
-    return first && *first <= run.LastIndex ? first : std::nullopt;
-}
-
-/// The last valid record of `run`, if it has one.
-template <typename Hour>
-std::optional<int> LastValidOf(const HourSteps<Hour>& steps, HourRun run)
-{
-    const std::optional<int> last =
-        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
-    return last && *last >= run.FirstIndex ? last : std::nullopt;
-}
-
 /// The working counter's part of the step from `from` to `to` that lies on one side of `boundary`.
 template <typename Hour>
 std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, int to, DateTime boundary,

@@ -168,6 +168,15 @@ bool FollowsHoursWithoutRecords(const HourSteps<Hour>& steps, int index, DateTim
     return since && *ToDateTime(steps.Hours()[index].Stamp) - *since > std::chrono::hours(1);
 }
 
+/// The last valid record of `run`, if it has one.
+template <typename Hour>
+std::optional<int> LastValidOf(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::optional<int> last =
+        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+    return last && *last >= run.FirstIndex ? last : std::nullopt;
+}
+
 /// The hours without a record after the last valid one of `run`, up to as much of its day as had come,
 /// where no step after it carries a part of the day. A clock set back leaves none.
 template <typename Hour>

@@ -354,20 +354,21 @@ std::int64_t WorkingOf(const s800ReportItog& totals, bool heat)
     return heat ? std::llround(totals.HeatItog * 1000) : totals.VrabItog;
 }
 
-/// The reports over 1 to 3 March of the intact image and of one whose transducer 1 tore its entry of `torn`
-/// from its working counter on, and both images' daily reports.
-struct TornReports {
+/// The hourly reports over 1 to 3 March of the intact image and of one that met `damage`, and both images'
+/// daily reports.
+struct DamagedReports {
     bool Heat = false;
     std::vector<ReportSet> IntactSets;
     std::vector<ReportSet> Sets;
     ReportSet IntactMonth;
     ReportSet Month;
 
-    TornReports(const ReportCase& report, sim::Time torn) : Heat(report.Firmware == 655)
+    DamagedReports(const ReportCase& report, const std::function<void(sim::Meter&)>& damage)
+        : Heat(report.Firmware == 655)
     {
         const sim::Meter intact = IntactMeter(report.Firmware);
         sim::Meter meter = intact;
-        meter.DamagedHours = {{.Hour = torn, .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+        damage(meter);
         for (const auto& [image, sets, month] :
              {std::tuple{&intact, &IntactSets, &IntactMonth},
               std::tuple{static_cast<const sim::Meter*>(&meter), &Sets, &Month}}) {
@@ -396,16 +397,24 @@ struct TornReports {
     }
 };
 
-class TornWorkingCounter : public testing::TestWithParam<ReportCase> {};
+/// Transducer 1's entry of a time torn from its working counter on.
+std::function<void(sim::Meter&)> TornAt(sim::Time torn)
+{
+    return [torn](sim::Meter& meter) {
+        meter.DamagedHours = {{.Hour = torn, .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+    };
+}
+
+class BadWorkingReadings : public testing::TestWithParam<ReportCase> {};
 
 // A working counter torn while the standard one was kept: the hour keeps its standard volume and run time,
 // its working volume is not available, and the next hour takes that of both, 50 m³ (or Gcal) an hour, as the
 // standard counter's reading that is none is taken across. Every other row and every total, at working
 // conditions as at standard ones, is the intact image's; and so is the daily report.
-TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
+TEST_P(BadWorkingReadings, TornCostTheWorkingVolumeOfTheirHourAlone)
 {
     SCOPED_TRACE(GetParam().Name);
-    const TornReports reports(GetParam(), March(2, 15));
+    const DamagedReports reports(GetParam(), TornAt(March(2, 15)));
     reports.ExpectTheIntactTotals();
     ASSERT_EQ(reports.Sets.size(), reports.IntactSets.size());
     int seen = 0;
@@ -434,10 +443,10 @@ TEST_P(TornWorkingCounter, CostsTheWorkingVolumeOfItsHourAlone)
 // Torn in the record of the reporting hour, the working counter's step across it is shared between the two
 // days as a lost record's is: each day counts at working conditions what the intact image's does, and its
 // rows add up to it.
-TEST_P(TornWorkingCounter, AtTheReportingHourIsSharedByTheDaysOnEitherSide)
+TEST_P(BadWorkingReadings, TornAtTheReportingHourAreSharedByTheDaysOnEitherSide)
 {
     SCOPED_TRACE(GetParam().Name);
-    const TornReports reports(GetParam(), March(2, GetParam().UserHour.value_or(10)));
+    const DamagedReports reports(GetParam(), TornAt(March(2, GetParam().UserHour.value_or(10))));
     reports.ExpectTheIntactTotals();
     for (const ReportSet& set : reports.Sets) {
         std::int64_t rows = 0;
@@ -447,8 +456,49 @@ TEST_P(TornWorkingCounter, AtTheReportingHourIsSharedByTheDaysOnEitherSide)
     }
 }
 
+// A working counter set far ahead for good, from 2 March 14:30 on, moved as no meter could in the hour that
+// shows it: that hour's working volume is not available and out of every sum, while the standard counter and
+// the run time bill every hour, and every other hour counts at working conditions, as the intact image does.
+// A day that the recorder closed keeps its own record's working volume. A heat meter's heat is set beyond
+// half its counter's range, which bounds it.
+TEST_P(BadWorkingReadings, OfACounterSetForGoodLeaveOutTheHourOfItsStep)
+{
+    const ReportCase& report = GetParam();
+    SCOPED_TRACE(report.Name);
+    const DamagedReports reports(report, [&report](sim::Meter& meter) {
+        meter.PP(1).WorkingCounterSets = {{March(2, 14, 30), report.Firmware == 655 ? 6'000'000 : 1'000'000}};
+    });
+    const bool recorded = report.Firmware != 450 && report.Firmware != 655 && !report.UserHour;
+    ASSERT_EQ(reports.Sets.size(), reports.IntactSets.size());
+    std::int64_t lost = 0;
+    for (std::size_t day = 0; day < reports.Sets.size(); ++day) {
+        const ReportSet& set = reports.Sets[day];
+        const ReportSet& intactSet = reports.IntactSets[day];
+        SCOPED_TRACE(set.Totals.PeriodName.toStdString());
+        ASSERT_EQ(set.Rows.size(), intactSet.Rows.size());
+        std::int64_t dayLost = 0;
+        for (std::size_t i = 0; i < set.Rows.size(); ++i) {
+            SCOPED_TRACE(set.Rows[i].ReportDateText.toStdString());
+            const bool step = set.Rows[i].ReportDateText == "02.03.24 15:00";
+            EXPECT_EQ(set.Rows[i].Qnorm, intactSet.Rows[i].Qnorm);
+            EXPECT_EQ(WorkingOf(set.Rows[i], reports.Heat),
+                      step ? kNotAvailable : WorkingOf(intactSet.Rows[i], reports.Heat));
+            dayLost += step ? WorkingOf(intactSet.Rows[i], reports.Heat) : 0;
+        }
+        EXPECT_EQ(VolumesOf(set.Totals), VolumesOf(intactSet.Totals));
+        EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, intactSet.Totals.TimeOnItog);
+        EXPECT_EQ(WorkingOf(set.Totals, reports.Heat),
+                  WorkingOf(intactSet.Totals, reports.Heat) - (recorded ? 0 : dayLost));
+        lost += dayLost;
+    }
+    EXPECT_EQ(lost, reports.Heat ? 50'000 : 50);
+    EXPECT_EQ(VolumesOf(reports.Month.Totals), VolumesOf(reports.IntactMonth.Totals));
+    EXPECT_EQ(WorkingOf(reports.Month.Totals, reports.Heat),
+              WorkingOf(reports.IntactMonth.Totals, reports.Heat) - (recorded ? 0 : lost));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    , TornWorkingCounter,
+    , BadWorkingReadings,
     testing::Values(ReportCase{"800 at its own hour", 850, ConnectionCode::RecorderDump, {}},
                     ReportCase{"800 at hour 0", 850, ConnectionCode::RecorderDump, 0},
                     ReportCase{"800 over RTU at hour 23", 850, ConnectionCode::Rtu, 23},

@@ -108,7 +108,7 @@ struct Episode {
 };
 
 /// Fields of an hour's record, in the order in which the 700 to 900 families write them.
-enum class HourField { Pressure, Temperature, Ns1Time, Flags };
+enum class HourField { WorkingCounter, Pressure, Temperature, Ns1Time, Flags };
 
 /// What a recorder's memory may meet while an hour's record is written: a power cut leaves it erased, and a
 /// clock fault stamps it with another time.
@@ -167,6 +167,7 @@ struct Transducer {
     std::uint32_t StartWorkingVolume = 0;
     std::uint32_t VolumeWrap = 10'000'000; ///< Of the standard counter, which is lower on meters of mass.
     std::vector<CounterSet> CounterSets;   ///< Of the standard counter.
+    std::vector<CounterSet> WorkingCounterSets; ///< m³, or a heat meter's Gcal.
 
     sim::Contract Contract; ///< At the start. The blocks show the values at the end.
     sim::Gas Gas;           ///< Likewise.

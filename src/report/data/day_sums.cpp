@@ -151,18 +151,37 @@ float SumOfNs(float first, float second, float third)
     return known ? first + second + third : float{kNotAvailable};
 }
 
+/// Whether every reading of heat that the run's steps take, from the reference on, is one.
+bool ReadsEveryHeat(const HourSteps<sHour400Arch>& steps, HourRun run)
+{
+    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+    bool every = steps.WorkingReadingAtOrBefore(reference) == reference &&
+                 steps.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        every = every && steps.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
+    });
+    return every;
+}
+
 /// From the counter's readings at the run's ends, and the parts of the steps that it shares with the days
-/// beside it.
+/// beside it. Where a reading of heat is none, or a step of it no meter gains, the run's sound steps are
+/// summed instead, as its rows show them.
 void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& sum)
 {
     const std::vector<sHour400Arch>& hours = steps.Hours();
-    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
-    const float before = hours[reference].Heat;
-    const float after = hours[run.LastIndex].Heat;
-    sum.HeatEnd = after;
-    sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
-    if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
-        sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    sum.HeatEnd = hours[run.LastIndex].Heat;
+    if (!ReadsEveryHeat(steps, run)) {
+        sum.HeatDelta = 0;
+        WalkRun(steps, run,
+                [&](int, const std::optional<HourStep>& step) { sum.HeatDelta += step ? step->Heat : 0; });
+    } else {
+        const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+        const float before = hours[reference].Heat;
+        const float after = hours[run.LastIndex].Heat;
+        sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
+        if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
+            sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    }
     if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
         sum.HeatDelta += carried->Part.Heat;
 }
@@ -213,16 +232,19 @@ FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
     constexpr double kStandardKelvin = 293.15;
     // For the gas's compressibility, and a flow beyond the transducer's range.
     constexpr double kMargin = 2;
+    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat()};
     // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
     // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
-    // those of every channel of the recorder that has one channel of mass alone.
+    // those of every channel of the recorder that has one channel of mass alone, both counters alike.
     if (CountsMass400(answer) || HasMassAndHeatLayout(answer, transducer) ||
         CountsMassOnly(answer.Firmware, 2))
-        return {};
+        return limit;
     const double highest = transducer.PressureRange.High.value_or(0);
     const double coldest = transducer.TemperatureRange.Low.value_or(0);
-    return {.PerHour =
-                kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest};
+    limit.PerHour =
+        kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
+    limit.WorkingPerHour = kMargin * transducer.PPFlowMax;
+    return limit;
 }
 
 sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
@@ -234,7 +256,8 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     // The reader took the record before as it stands, and its whole run time, which a day may share, in an
     // hour.
     const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
-                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar);
+                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar) &&
+                        !step.WorkingUnknown && step.WorkingVolume == hour.dVru && step.Heat == hour.dHeat;
     if (index == 0 || asRead)
         return hour;
     hour.dV = step.Volume;

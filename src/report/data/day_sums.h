@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <functional>
+#include <limits>
 #include <span>
 
 // The figures of a reporting day, summed from one run of hourly records.
@@ -79,7 +80,8 @@ struct StepSplit {
                 .Volume = static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.Volume})),
                 .WorkingVolume =
                     static_cast<std::uint32_t>(EarlierPart(std::int64_t{step.WorkingVolume}, Working)),
-                .Heat = EarlierHeat(step.Heat)};
+                .Heat = EarlierHeat(step.Heat),
+                .WorkingUnknown = step.WorkingUnknown};
     }
     HourStep Later(const HourStep& step) const
     {
@@ -87,7 +89,8 @@ struct StepSplit {
         return {.Seconds = step.Seconds - earlier.Seconds,
                 .Volume = step.Volume - earlier.Volume,
                 .WorkingVolume = step.WorkingVolume - earlier.WorkingVolume,
-                .Heat = step.Heat - earlier.Heat};
+                .Heat = step.Heat - earlier.Heat,
+                .WorkingUnknown = step.WorkingUnknown};
     }
 
 private:
@@ -137,13 +140,15 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
         const auto told = [](long double part, long double rest, long double all) {
             return part + rest == all ? std::optional(StepSplit::Told{part, all}) : std::nullopt;
         };
+        const bool working = !earlier.WorkingUnknown && !later.WorkingUnknown && !whole.WorkingUnknown;
         if (!earlier.Fault && !later.Fault) {
             split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
-            split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
+            if (working)
+                split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
         }
         if constexpr (requires { hours[index].Heat; }) {
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
-            if (earlier.Heat <= whole.Heat)
+            if (working && earlier.Heat <= whole.Heat)
                 split.Heat = StepSplit::Told{earlier.Heat, whole.Heat};
         }
         return;
@@ -168,6 +173,43 @@ std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int a
     return split;
 }
 
+/// The working counter's part of the step from `from` to `to` that lies on one side of `boundary`.
+template <typename Hour>
+std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, int to, DateTime boundary,
+                                      bool earlier)
+{
+    const HourStep whole = steps.Between(from, to);
+    const std::optional<StepSplit> split = SplitAt(steps, from, to, boundary);
+    if (whole.WorkingUnknown || !split)
+        return std::nullopt;
+    return earlier ? split->Earlier(whole) : split->Later(whole);
+}
+
+/// Where the record at a day's edge read no working counter, the working counter's step across it, from the
+/// sound reading before it to the next record, is shared at the edge as a step across a lost record is: the
+/// day that the record closes takes the earlier part, in the record's own hour, and the next day the rest.
+/// `within` is the standard counter's step into `index` within the day of `run`, from `before`.
+template <typename Hour>
+void ShareWorkingAtTheEdges(const HourSteps<Hour>& steps, int before, int index, HourRun run,
+                            HourStep& within)
+{
+    const auto timeOf = [&steps](int record) { return *ToDateTime(steps.Hours()[record].Stamp); };
+    std::optional<HourStep> part;
+    if (const int from = steps.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
+        if (from != before && timeOf(from) < run.Opens)
+            part = WorkingPartAt(steps, from, index, run.Opens, false);
+    } else if (const std::optional<int> next = steps.Valid().After(index);
+               next && timeOf(index) == run.Closes()) {
+        if (const int sound = steps.WorkingReadingAtOrBefore(index); sound != index)
+            part = WorkingPartAt(steps, sound, *next, run.Closes(), true);
+    }
+    if (part) {
+        within.WorkingVolume = part->WorkingVolume;
+        within.Heat = part->Heat;
+        within.WorkingUnknown = false;
+    }
+}
+
 /// What the step into the valid record at `index` gained within the day of `run`; nothing for the oldest
 /// valid record.
 template <typename Hour>
@@ -177,8 +219,12 @@ std::optional<HourStep> StepWithinDay(const HourSteps<Hour>& steps, int index, H
     if (!before)
         return std::nullopt;
     const HourStep step = steps.Between(*before, index);
-    const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens);
-    return split ? split->Later(step) : step;
+    if (const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens))
+        return split->Later(step);
+    HourStep within = step;
+    if (steps.KeepsCounters() && !step.Fault)
+        ShareWorkingAtTheEdges(steps, *before, index, run, within);
+    return within;
 }
 
 /// What of a volume of the hour at `index`, such as a virtual channel's, lies within the day of `run`.
@@ -245,9 +291,14 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
     closing.Vru = static_cast<std::uint32_t>(counter(last.Vru, carried.Part.WorkingVolume, range.Working));
     if constexpr (requires { closing.Heat; }) {
         closing.Heat = static_cast<float>(counter(last.Heat, carried.Part.Heat, kVolumeCounterWrap));
+        if (carried.Part.WorkingUnknown)
+            closing.Heat = std::numeric_limits<float>::quiet_NaN();
         if (range.KeepsHeat)
             closing.Vru = std::bit_cast<std::uint32_t>(closing.Heat);
     }
+    // A reading that is not known lies beyond the counter's range.
+    if (carried.Part.WorkingUnknown && !range.KeepsHeat)
+        closing.Vru = std::numeric_limits<std::uint32_t>::max();
     closing.P = next.P;
     closing.T = next.T;
     return closing;

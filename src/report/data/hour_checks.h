@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -181,21 +182,40 @@ struct HourStep {
     bool Fault = false;
     /// The run-time counter gained clearly more than the clock allows, which `Seconds` leaves out.
     bool Outran = false;
+    /// The working counter's step, or a heat meter's of heat, is not known: its reading at either end is
+    /// none, or it moved as no meter could make it. It is then not available and adds to no sum, while the
+    /// standard counter's step stands.
+    bool WorkingUnknown = false;
 };
 
 /// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
 /// counter that was set. Unknown where its block does not tell it.
 struct FlowLimit {
     double PerHour = 0;
+    /// Of the working counter, which counts the volume at working conditions.
+    double WorkingPerHour = 0;
     bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
+    /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
+    bool KeepsHeat = false;
 
     /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
     /// only where that explains it. Without a known flow, a step must give less than half the counter's
     /// range.
-    double MostVolume(std::int64_t seconds) const
+    double MostVolume(std::int64_t seconds) const { return Most(PerHour, seconds); }
+    double MostWorkingVolume(std::int64_t seconds) const { return Most(WorkingPerHour, seconds); }
+
+    /// No flow in m³ bounds the heat that a counter of heat gains: a step of it is sound where it is a number
+    /// that gives less than half the counter's range, as a counter of mass is bounded.
+    static bool IsSoundHeat(float heat)
     {
-        return std::isfinite(PerHour) && PerHour > 0
-                   ? PerHour * static_cast<double>(seconds) / kSecondsPerHour
+        return std::isfinite(heat) && heat >= 0 && heat < kVolumeCounterWrap / 2.0;
+    }
+
+private:
+    static double Most(double perHour, std::int64_t seconds)
+    {
+        return std::isfinite(perHour) && perHour > 0
+                   ? perHour * static_cast<double>(seconds) / kSecondsPerHour
                    : kVolumeCounterWrap / 2.0;
     }
 };
@@ -301,11 +321,7 @@ struct FieldBounds {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit)
-        : hours_(hours), valid_(hours), limit_(limit), readings_(hours.size(), Reading::Unknown)
-    {
-        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
-    }
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit) : HourSteps(hours, limit, Counter::Standard) {}
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
     HourSteps& operator=(const HourSteps&) = delete;
@@ -336,7 +352,41 @@ public:
         return before ? std::optional(Between(*before, index)) : std::nullopt;
     }
 
-    HourStep Between(int beforeIndex, int afterIndex) const
+    HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex, true); }
+
+    /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
+    /// counted; `index` itself where none did.
+    int WorkingReadingAtOrBefore(int index) const
+    {
+        const HourSteps* working = Working();
+        if (!working || working->IsValid(index))
+            return index;
+        return working->Valid().Before(index).value_or(index);
+    }
+
+private:
+    /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
+    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
+    enum class Counter : std::int8_t { Standard, Working };
+
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
+        : hours_(hours), valid_(hours), limit_(limit), counter_(counter),
+          readings_(hours.size(), Reading::Unknown)
+    {
+        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
+    }
+
+    /// The judge of the working counter's readings, where the records keep counters; made once it is asked,
+    /// since many walks over the records never ask for a working counter's step.
+    const HourSteps* Working() const
+    {
+        if (!working_ && counter_ == Counter::Standard && limit_.ChecksVolumes)
+            working_.reset(new HourSteps(hours_, limit_, Counter::Working));
+        return working_.get();
+    }
+
+    /// The judgement of the standard counter's readings needs no working counter's step.
+    HourStep Counted(int beforeIndex, int afterIndex, bool withWorking) const
     {
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
@@ -348,11 +398,50 @@ public:
                       .Outran = counted > span.Clock + kStampSlackSeconds};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
+        if (counter_ == Counter::Working) {
+            // The run time is judged with the standard counter.
+            step.Fault = !IsSoundWorkingStep(step, span.Longest);
+            step.Outran = false;
+            return step;
+        }
         const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
-        return fault ? HourStep{.Fault = true} : step;
+        if (fault)
+            return HourStep{.Fault = true};
+        if (const HourSteps* working = withWorking ? Working() : nullptr)
+            working->TakeWorkingStep(step, beforeIndex, afterIndex, span.Longest);
+        return step;
     }
 
-private:
+    /// The working counter gains no more than the meter could pass at working conditions; a heat meter's
+    /// counter of heat, no more than half its range.
+    bool IsSoundWorkingStep(const HourStep& step, std::int64_t seconds) const
+    {
+        if (limit_.KeepsHeat)
+            return FlowLimit::IsSoundHeat(step.Heat);
+        return step.WorkingVolume <= limit_.MostWorkingVolume(seconds);
+    }
+
+    /// Of the judge of the working counter: its part of the step between two records that the standard
+    /// counter's judge takes, from the nearest sound reading of the working counter at or before the first,
+    /// so that a reading that is none is taken across, to the second where its reading is sound.
+    /// Where both readings are sound, the step between them is the one that the standard counter's judge
+    /// counted over `longest`.
+    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex, std::int64_t longest) const
+    {
+        HourStep working{.Fault = true};
+        if (IsValid(afterIndex)) {
+            if (IsValid(beforeIndex))
+                working = {.WorkingVolume = step.WorkingVolume,
+                           .Heat = step.Heat,
+                           .Fault = !IsSoundWorkingStep(step, longest)};
+            else if (const std::optional<int> from = valid_.Before(beforeIndex))
+                working = Between(*from, afterIndex);
+        }
+        step.WorkingUnknown = working.Fault;
+        step.WorkingVolume = working.Fault ? 0 : working.WorkingVolume;
+        step.Heat = working.Fault ? 0 : working.Heat;
+    }
+
     /// A record keeps its time in whole minutes: two records an hour apart may lie up to a minute more apart.
     static constexpr int kStampSlackSeconds = kSecondsPerMinute;
 
@@ -402,12 +491,11 @@ private:
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
-    /// The working counter is not checked: a meter of heat keeps its heat there.
     double MostVolume(std::int64_t seconds) const { return limit_.MostVolume(seconds); }
 
     bool IsSound(int beforeIndex, int afterIndex) const
     {
-        const HourStep step = Between(beforeIndex, afterIndex);
+        const HourStep step = Counted(beforeIndex, afterIndex, false);
         return !step.Fault && !step.Outran;
     }
 
@@ -479,7 +567,7 @@ private:
         return run.Length == 1;
     }
 
-    /// Whether the readings after the run come back to the line of the standard counter before it. Either the
+    /// Whether the readings after the run come back to the line of the judged counter before it. Either the
     /// reading after the run lies on that line, at the mean flow of the sound steps next to the run on either
     /// side, while every reading of the run lies off it by more than twice as much; or the step in puts the
     /// run off the line by as much as the step out takes it back, each measured against the flow next to it,
@@ -488,7 +576,7 @@ private:
     bool ComesBackToTheLine(const Run& run) const
     {
         const HourStep bridge = Between(run.Before, run.After);
-        const double bridgeFlow = bridge.Seconds > 0 ? double(bridge.Volume) / bridge.Seconds : 0;
+        const double bridgeFlow = bridge.Seconds > 0 ? GainOf(bridge) / bridge.Seconds : 0;
         const std::optional<double> before = FlowInto(run.Before);
         const std::optional<double> after = FlowInto(valid_.TimedNeighbour(run.After, 1));
         const double flowBefore = before.value_or(after.value_or(bridgeFlow));
@@ -504,7 +592,7 @@ private:
                 clock > 0 ? std::clamp(elapsed / clock, 0.0, 1.0) : double(position) / (run.Length + 1);
             return bridge.Seconds * share;
         };
-        const auto reading = [&](int index) { return SignedGain(hours_[run.Before].V, hours_[index].V); };
+        const auto reading = [&](int index) { return SignedGainOf(run.Before, index); };
 
         double nearest = std::numeric_limits<double>::infinity();
         int position = 0;
@@ -524,14 +612,35 @@ private:
         return 2 * std::abs(into - outOf) < std::max(std::abs(into), std::abs(outOf));
     }
 
-    /// The standard volume a second of the sound step into a record; nothing where it ran no time.
+    /// What the judged counter gains a second of the sound step into a record; nothing where it ran no time.
     std::optional<double> FlowInto(std::optional<int> index) const
     {
         const std::optional<int> before = index ? valid_.TimedNeighbour(*index, -1) : std::nullopt;
         if (!before || !IsSoundInto(*index))
             return std::nullopt;
         const HourStep step = Between(*before, *index);
-        return step.Seconds > 0 ? std::optional(double(step.Volume) / step.Seconds) : std::nullopt;
+        return step.Seconds > 0 ? std::optional(GainOf(step) / step.Seconds) : std::nullopt;
+    }
+
+    /// What a step gained of the counter that this judge judges.
+    double GainOf(const HourStep& step) const
+    {
+        if (counter_ == Counter::Standard)
+            return step.Volume;
+        return limit_.KeepsHeat ? double{step.Heat} : static_cast<double>(step.WorkingVolume);
+    }
+
+    /// The judged counter's gain from one record to another, below 0 where it went back. A heat counter
+    /// that reads no number lies off every line.
+    double SignedGainOf(int from, int to) const
+    {
+        if (counter_ == Counter::Standard)
+            return SignedGain(hours_[from].V, hours_[to].V);
+        if constexpr (requires { hours_[to].Heat; }) {
+            if (limit_.KeepsHeat)
+                return double{hours_[to].Heat} - double{hours_[from].Heat};
+        }
+        return SignedGain(hours_[from].Vru, hours_[to].Vru);
     }
 
     /// A counter's gain that may be negative: one below the reading before has gone back, unless the two lie
@@ -573,6 +682,8 @@ private:
     const std::vector<Hour>& hours_;
     ValidHours<Hour> valid_;
     FlowLimit limit_;
+    Counter counter_;
+    mutable std::unique_ptr<HourSteps> working_;
     mutable std::vector<Reading> readings_;
     mutable std::vector<Reading> stepsInto_ = std::vector<Reading>(hours_.size(), Reading::Unknown);
 };

@@ -112,13 +112,15 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
         return later >= reading ? later - reading : wrap - reading + later;
     };
     const long double volume = gained(from.V, edge.Standard, range.Standard);
-    const long double working = gained(from.Vru, edge.Working, range.Working);
+    // A working counter whose step is not known tells no part of it.
+    const long double working = whole.WorkingUnknown ? 0 : gained(from.Vru, edge.Working, range.Working);
     const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
     if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
         return std::nullopt;
     return HourStep{.Seconds = RunSecondsUpTo(from, edge),
                     .Volume = static_cast<std::uint32_t>(volume),
-                    .WorkingVolume = static_cast<std::uint32_t>(working)};
+                    .WorkingVolume = static_cast<std::uint32_t>(working),
+                    .WorkingUnknown = whole.WorkingUnknown};
 }
 
 std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,

@@ -70,6 +70,15 @@ sDay800ReportCD StoredHourRow(const sHour400Arch& hour, const Sensors& sensors, 
     return row;
 }
 
+/// A working counter, or a heat meter's counter of heat, whose step is not known gains what is not available.
+void ShowWorkingStep(sDay800ReportCD& row, const std::optional<HourStep>& step)
+{
+    if (step && step->WorkingUnknown) {
+        row.Qrab = kNotAvailable;
+        row.Heat = kNoMean;
+    }
+}
+
 /// The rows of hours without a record, in which the counters stood at the readings of `standing`.
 template <typename Hour>
 void AddHoursWithoutRecords(SetBuilder& set, const sAnswer& answer,
@@ -101,12 +110,13 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour
         const Bookings booked = steps.BookingsOf(index);
         if (steps.IsValid(index)) {
             const std::optional<HourStep> step = steps.To(index);
+            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
             const sHour400Arch hour = HourOf400(answer, steps, index, run);
             sDay800ReportCD row = StoredHourRow(hour, sensors, booked);
+            ShowWorkingStep(row, within);
             if (step && step->Fault)
                 row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
             if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
-                const std::optional<HourStep> within = StepWithinDay(steps, index, run);
                 AddHoursWithoutRecords(
                     set, answer,
                     HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
@@ -137,7 +147,9 @@ ReportSet CutDaySet(SetBuilder set, const sAnswer& answer, const HourSteps<sHour
             hour.Qns1 = last.Qns1;
             hour.Qns2 = last.Qns2;
         }
-        AddHour(set, StoredHourRow(hour, sensors, booked), booked.FlagA, booked.FlagB, answer.Firmware);
+        sDay800ReportCD row = StoredHourRow(hour, sensors, booked);
+        ShowWorkingStep(row, carried->Part);
+        AddHour(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
     if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
         billsDowntime && !after.empty())

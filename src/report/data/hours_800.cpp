@@ -48,7 +48,7 @@ sDay800ReportCD StoredHourRow(SetBuilder& set, const sAnswer& answer, const std:
     row.Temperature = MeasuredCelsius(sensors, hour.T);
     row.Pressure = MeasuredPressure(sensors, hour.P);
     row.Qnorm = step ? Low32(step->Volume) : 0;
-    row.Qrab = step ? Low32(step->WorkingVolume) : 0;
+    row.Qrab = !step ? 0 : step->WorkingUnknown ? kNotAvailable : Low32(step->WorkingVolume);
     row.Vnorm = Low32(hour.V);
     row.Vrab = Low32(hour.Vru);
     row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
@@ -152,7 +152,8 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
         if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
             return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
                             .Volume = whole.Volume - earlier->Volume,
-                            .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume};
+                            .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume,
+                            .WorkingUnknown = whole.WorkingUnknown};
     }
     return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }

@@ -49,6 +49,14 @@ void LowerReadings(sim::Meter& meter, int count)
         meter.PP(1).FaultyCounters[March(2, 15 + hour)] = static_cast<std::uint32_t>(82'900 + 100 * hour);
 }
 
+/// A power cut while transducer 1's entry of 2 March 15:00 was written, once its standard counter was: all
+/// ones from its working counter on. The standard counter measures the hour; nothing else of it is known.
+void TearFromWorkingCounter(sim::Meter& meter)
+{
+    meter.DamagedHours = {
+        {.Hour = March(2, 15), .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+}
+
 const Damage kDamages[] = {
     {"counter of all ones but a byte",
      [](sim::Meter& meter) {
@@ -101,6 +109,7 @@ const Damage kDamages[] = {
      },
      1, false},
     {"entry torn from its pressure on", TearFromPressure, 0, false},
+    {"entry torn from its working counter on", TearFromWorkingCounter, 0, false},
     {"run time set back 10 h from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), -10 * 3600, false); }, 0},
 };
@@ -129,10 +138,10 @@ struct Bill {
     QStringList Notes;
 };
 
-void Add(Bill& bill, const VolumeTotals& totals, double hours)
+void Add(Bill& bill, const s800ReportItog& totals, double hours)
 {
     Numbers volumes = VolumesOf(totals);
-    volumes.push_back(totals.Tns0Itog);
+    volumes.insert(volumes.end(), {totals.Tns0Itog, totals.VrabItog});
     bill.Volumes.push_back(volumes);
     bill.Hours.push_back(hours);
 }
@@ -166,7 +175,7 @@ Bill DailyBill(const sim::Meter& meter, const Family& family)
     Bill bill;
     for (const Row& row : set.Rows) {
         bill.Volumes.push_back(VolumesOf(row));
-        bill.Volumes.back().push_back(row.Tns0);
+        bill.Volumes.back().insert(bill.Volumes.back().end(), {row.Tns0, row.Qrab});
         bill.Hours.push_back(row.TimeOn);
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
@@ -432,6 +441,173 @@ TEST_P(BadReadings, BookNoVolumeOfAbnormalSituationsBeyondWhatTheMeterPassesInTh
 }
 
 INSTANTIATE_TEST_SUITE_P(, BadReadings, testing::ValuesIn(kFamilies));
+
+/// What a row or a set counted at working conditions: m³, or a heat meter's Gcal in thousandths.
+std::int64_t WorkingOf(const Row& row, bool heat)
+{
+    if (!heat)
+        return row.Qrab;
+    return std::isfinite(row.Heat) ? std::llround(row.Heat * 1000) : kNotAvailable;
+}
+
+std::int64_t WorkingOf(const s800ReportItog& totals, bool heat)
+{
+    return heat ? std::llround(totals.HeatItog * 1000) : totals.VrabItog;
+}
+
+/// The hourly reports over 1 to 3 March of the intact image and of one that met `damage`, and both images'
+/// daily reports.
+struct DamagedReports {
+    bool Heat = false;
+    std::vector<ReportSet> IntactSets;
+    std::vector<ReportSet> Sets;
+    ReportSet IntactMonth;
+    ReportSet Month;
+
+    DamagedReports(const ReportCase& report, const std::function<void(sim::Meter&)>& damage)
+        : Heat(report.Firmware == 655)
+    {
+        const sim::Meter intact = IntactMeter(report.Firmware);
+        sim::Meter meter = intact;
+        damage(meter);
+        for (const auto& [image, sets, month] :
+             {std::tuple{&intact, &IntactSets, &IntactMonth},
+              std::tuple{static_cast<const sim::Meter*>(&meter), &Sets, &Month}}) {
+            ReportRun hourly(*image, report.Link);
+            *sets = hourly.Over(March(1), March(3)).AtUserHour(report.UserHour).Hourly();
+            ReportRun daily(*image, report.Link);
+            *month = daily.AtUserHour(report.UserHour).Daily();
+        }
+    }
+
+    /// Each day's totals, and the daily report's rows and totals, are the intact image's.
+    void ExpectTheIntactTotals() const
+    {
+        ASSERT_EQ(Sets.size(), IntactSets.size());
+        for (std::size_t day = 0; day < Sets.size(); ++day) {
+            SCOPED_TRACE(Sets[day].Totals.PeriodName.toStdString());
+            EXPECT_EQ(VolumesOf(Sets[day].Totals), VolumesOf(IntactSets[day].Totals));
+            EXPECT_EQ(WorkingOf(Sets[day].Totals, Heat), WorkingOf(IntactSets[day].Totals, Heat));
+            EXPECT_DOUBLE_EQ(Sets[day].Totals.TimeOnItog, IntactSets[day].Totals.TimeOnItog);
+        }
+        EXPECT_EQ(VolumesOf(Month.Totals), VolumesOf(IntactMonth.Totals));
+        EXPECT_EQ(WorkingOf(Month.Totals, Heat), WorkingOf(IntactMonth.Totals, Heat));
+        ASSERT_EQ(Month.Rows.size(), IntactMonth.Rows.size());
+        for (std::size_t i = 0; i < Month.Rows.size(); ++i)
+            EXPECT_EQ(WorkingOf(Month.Rows[i], Heat), WorkingOf(IntactMonth.Rows[i], Heat)) << i;
+    }
+};
+
+/// Transducer 1's entry of a time torn from its working counter on.
+std::function<void(sim::Meter&)> TornAt(sim::Time torn)
+{
+    return [torn](sim::Meter& meter) {
+        meter.DamagedHours = {{.Hour = torn, .TornFrom = sim::HourField::WorkingCounter, .Transducer = 1}};
+    };
+}
+
+class BadWorkingReadings : public testing::TestWithParam<ReportCase> {};
+
+// A working counter torn while the standard one was kept: the hour keeps its standard volume and run time,
+// its working volume is not available, and the next hour takes that of both, 50 m³ (or Gcal) an hour, as the
+// standard counter's reading that is none is taken across. Every other row and every total, at working
+// conditions as at standard ones, is the intact image's; and so is the daily report.
+TEST_P(BadWorkingReadings, TornCostTheWorkingVolumeOfTheirHourAlone)
+{
+    SCOPED_TRACE(GetParam().Name);
+    const DamagedReports reports(GetParam(), TornAt(March(2, 15)));
+    reports.ExpectTheIntactTotals();
+    ASSERT_EQ(reports.Sets.size(), reports.IntactSets.size());
+    int seen = 0;
+    for (std::size_t day = 0; day < reports.Sets.size(); ++day) {
+        const std::vector<Row>& rows = reports.Sets[day].Rows;
+        const std::vector<Row>& intactRows = reports.IntactSets[day].Rows;
+        ASSERT_EQ(rows.size(), intactRows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].ReportDateText.toStdString());
+            EXPECT_EQ(rows[i].Qnorm, intactRows[i].Qnorm);
+            EXPECT_DOUBLE_EQ(rows[i].TimeOn, intactRows[i].TimeOn);
+            std::int64_t working = WorkingOf(intactRows[i], reports.Heat);
+            if (rows[i].ReportDateText == "02.03.24 15:00") {
+                working = kNotAvailable;
+                ++seen;
+            } else if (rows[i].ReportDateText == "02.03.24 16:00") {
+                working += WorkingOf(intactRows.at(i - 1), reports.Heat);
+                ++seen;
+            }
+            EXPECT_EQ(WorkingOf(rows[i], reports.Heat), working);
+        }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
+// Torn in the record of the reporting hour, the working counter's step across it is shared between the two
+// days as a lost record's is: each day counts at working conditions what the intact image's does, and its
+// rows add up to it.
+TEST_P(BadWorkingReadings, TornAtTheReportingHourAreSharedByTheDaysOnEitherSide)
+{
+    SCOPED_TRACE(GetParam().Name);
+    const DamagedReports reports(GetParam(), TornAt(March(2, GetParam().UserHour.value_or(10))));
+    reports.ExpectTheIntactTotals();
+    for (const ReportSet& set : reports.Sets) {
+        std::int64_t rows = 0;
+        for (const Row& row : set.Rows)
+            rows += std::max<std::int64_t>(WorkingOf(row, reports.Heat), 0);
+        EXPECT_EQ(rows, WorkingOf(set.Totals, reports.Heat)) << set.Totals.PeriodName.toStdString();
+    }
+}
+
+// A working counter set far ahead for good, from 2 March 14:30 on, moved as no meter could in the hour that
+// shows it: that hour's working volume is not available and out of every sum, while the standard counter and
+// the run time bill every hour, and every other hour counts at working conditions, as the intact image does.
+// A day that the recorder closed keeps its own record's working volume. A heat meter's heat is set beyond
+// half its counter's range, which bounds it.
+TEST_P(BadWorkingReadings, OfACounterSetForGoodLeaveOutTheHourOfItsStep)
+{
+    const ReportCase& report = GetParam();
+    SCOPED_TRACE(report.Name);
+    const DamagedReports reports(report, [&report](sim::Meter& meter) {
+        meter.PP(1).WorkingCounterSets = {{March(2, 14, 30), report.Firmware == 655 ? 6'000'000 : 1'000'000}};
+    });
+    const bool recorded = report.Firmware != 450 && report.Firmware != 655 && !report.UserHour;
+    ASSERT_EQ(reports.Sets.size(), reports.IntactSets.size());
+    std::int64_t lost = 0;
+    for (std::size_t day = 0; day < reports.Sets.size(); ++day) {
+        const ReportSet& set = reports.Sets[day];
+        const ReportSet& intactSet = reports.IntactSets[day];
+        SCOPED_TRACE(set.Totals.PeriodName.toStdString());
+        ASSERT_EQ(set.Rows.size(), intactSet.Rows.size());
+        std::int64_t dayLost = 0;
+        for (std::size_t i = 0; i < set.Rows.size(); ++i) {
+            SCOPED_TRACE(set.Rows[i].ReportDateText.toStdString());
+            const bool step = set.Rows[i].ReportDateText == "02.03.24 15:00";
+            EXPECT_EQ(set.Rows[i].Qnorm, intactSet.Rows[i].Qnorm);
+            EXPECT_EQ(WorkingOf(set.Rows[i], reports.Heat),
+                      step ? kNotAvailable : WorkingOf(intactSet.Rows[i], reports.Heat));
+            dayLost += step ? WorkingOf(intactSet.Rows[i], reports.Heat) : 0;
+        }
+        EXPECT_EQ(VolumesOf(set.Totals), VolumesOf(intactSet.Totals));
+        EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, intactSet.Totals.TimeOnItog);
+        EXPECT_EQ(WorkingOf(set.Totals, reports.Heat),
+                  WorkingOf(intactSet.Totals, reports.Heat) - (recorded ? 0 : dayLost));
+        lost += dayLost;
+    }
+    EXPECT_EQ(lost, reports.Heat ? 50'000 : 50);
+    EXPECT_EQ(VolumesOf(reports.Month.Totals), VolumesOf(reports.IntactMonth.Totals));
+    EXPECT_EQ(WorkingOf(reports.Month.Totals, reports.Heat),
+              WorkingOf(reports.IntactMonth.Totals, reports.Heat) - (recorded ? 0 : lost));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BadWorkingReadings,
+    testing::Values(ReportCase{"800 at its own hour", 850, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"800 at hour 0", 850, ConnectionCode::RecorderDump, 0},
+                    ReportCase{"800 over RTU at hour 23", 850, ConnectionCode::Rtu, 23},
+                    ReportCase{"900 at hour 10", 987, ConnectionCode::RecorderDump, 10},
+                    ReportCase{"400", 450, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"400 at hour 0", 450, ConnectionCode::RecorderDump, 0},
+                    ReportCase{"heat meter", 655, ConnectionCode::RecorderDump, {}},
+                    ReportCase{"heat meter at hour 23", 655, ConnectionCode::RecorderDump, 23}));
 
 // Run time half an hour ahead from 3 March 0:00 on no longer hides the half hour without power at 3:00: the
 // day bills it as the intact image does, 30 minutes or 75 m³, and runs 23.5 h.

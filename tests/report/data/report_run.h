@@ -4,6 +4,8 @@
 #include "report/data/report_runs.h"
 #include "support/meter_run.h"
 
+#include <ostream>
+
 namespace tamiq::test {
 
 constexpr sim::Time March(int day, int hour = 0, int minute = 0)
@@ -51,6 +53,12 @@ struct ReportCase {
     ConnectionCode Link;
     std::optional<int> UserHour;
 };
+
+/// A case is shown by its name, so that the names of the tests that it runs stay the same from run to run.
+inline void PrintTo(const ReportCase& report, std::ostream* out)
+{
+    *out << report.Name;
+}
 
 /// From 29 February, read at 4 March 15:25 before the recorder closed that day, and without power from 12:00
 /// to 13:30 of it. The last hour that it had kept ended at 15:00.

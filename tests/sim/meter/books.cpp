@@ -120,6 +120,8 @@ private:
         for (int i = 0; i < channels_; ++i) {
             for (const CounterSet& set : meter_.Transducers[i].CounterSets)
                 timeline.emplace_back(set.When, [&, i] { counterSets_[i] += set.By; });
+            for (const CounterSet& set : meter_.Transducers[i].WorkingCounterSets)
+                timeline.emplace_back(set.When, [&, i] { workingSets_[i] += set.By; });
         }
         for (int i = 0; i < channels_; ++i) {
             for (const ContractChange& change : meter_.Transducers[i].ContractChanges)
@@ -321,9 +323,12 @@ private:
             faulty != transducer.FaultyCounters.end())
             figures.Counter = faulty->second;
         figures.HeatCounter =
-            std::fmod(transducer.StartWorkingVolume + sums.WorkingFlow / 3600, kWorkingWrap);
+            std::fmod(static_cast<double>(transducer.StartWorkingVolume + workingSets_[index]) +
+                          sums.WorkingFlow / 3600,
+                      kWorkingWrap);
         figures.WorkingCounter =
-            (transducer.StartWorkingVolume + WholeVolume(sums.WorkingFlow)) % kWorkingWrap;
+            (transducer.StartWorkingVolume + workingSets_[index] + WholeVolume(sums.WorkingFlow)) %
+            kWorkingWrap;
         figures.Volume = WholeVolume(sums.Flow) - WholeVolume(before.Flow);
         figures.WorkingVolume = WholeVolume(sums.WorkingFlow) - WholeVolume(before.WorkingFlow);
         figures.Ns2Volume = WholeVolume(sums.Ns2Flow) - WholeVolume(before.Ns2Flow);
@@ -360,6 +365,7 @@ private:
     std::chrono::seconds clockSet_{};
     Time shownUpTo_ = Time::min();
     std::array<std::int64_t, kMaxTransducers> counterSets_{};
+    std::array<std::int64_t, kMaxTransducers> workingSets_{};
     std::vector<const Episode*> running_;
     std::array<Sums, kMaxTransducers> sums_;
     OpenPeriod hour_;

@@ -127,11 +127,12 @@ Fields DayEntry(const Period& day, const Figures& pp, RingPosition firstGas, Rin
 enum class StampOf { None, Binary, Bcd };
 
 /// Where a field opens a transducer's entry of an hour, or a 400 family's record, which keeps its time and
-/// writes its НС1 time after its flags.
+/// writes its НС1 time after its flags. A heat meter of the 400 family keeps its heat counter in place of the
+/// working counter.
 int OffsetOf(HourField field, StampOf stamp)
 {
-    constexpr std::array kEntry{8, 12, 16, 20};
-    constexpr std::array kRecord400{17, 21, 28, 25};
+    constexpr std::array kEntry{4, 8, 12, 16, 20};
+    constexpr std::array kRecord400{13, 17, 21, 28, 25};
     return (stamp == StampOf::Bcd ? kRecord400 : kEntry).at(static_cast<std::size_t>(field));
 }
 

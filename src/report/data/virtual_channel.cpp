@@ -357,6 +357,7 @@ public:
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
         const bool unknown = !step && !HourRingHasWrapped(answer_);
+        row.QnormUnknown = unknown;
         row.Qnorm = Low32(unknown   ? kNotAvailable
                           : earlier ? SignedSum(later)
                                     : ChannelVolumeOfRow(*index, run, atEdges));

@@ -1,6 +1,7 @@
 #include "report/data/report_run.h"
 #include "report/render/report_document.h"
 #include "report/render/report_tables.h"
+#include "sim/sample_meter.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +46,10 @@ struct Image {
     std::function<sim::Meter()> Makes;
     ConnectionCode Link = RecorderDump;
     std::vector<int> Channels = {1};
+    sim::Time From = March(1);
+    sim::Time To = March(4);
+    /// The recorder's own, and users' hours.
+    std::vector<std::optional<int>> Hours = {std::nullopt, 0, 10, 23};
 };
 
 void PrintTo(const Image& image, std::ostream* out)
@@ -130,6 +135,21 @@ const Image kImages[] = {
     {"400_with_outages_and_events_over_RTU", [] { return TroubledMeter(470); }, Rtu},
     {"400_without_a_contract", [] { return LosingTheContract(TroubledMeter(450)); }},
     {"heat_meter", [] { return TroubledMeter(655); }},
+    // The ring no longer holds the hours of 10 December, and the record of that day lost its НС0 and НС1
+    // times: the day had 30 minutes without power.
+    {"800_with_a_torn_day_whose_hours_are_lost",
+     [] {
+         sim::Meter meter = sim::SampleMeter(812);
+         meter.Outage(sim::At(2023, 12, 10, 13, 0), sim::At(2023, 12, 10, 13, 30));
+         meter.DamagedDays = {
+             {.Closed = sim::At(2023, 12, 11, 10), .Spoiled = {{12, Bytes(2, 0xFF)}, {48, Bytes(2, 0xFF)}}}};
+         return meter;
+     },
+     RecorderDump,
+     {1, kSum},
+     sim::At(2023, 12, 9),
+     sim::At(2023, 12, 11),
+     {std::nullopt}},
 };
 
 /// A negative number as a cell or a line prints it; a dash between dates or before a name is none.
@@ -137,8 +157,9 @@ const QRegularExpression kNegative(R"((^|[\s=(;:])-\d)");
 
 /// Every figure of these meters is a count, a volume, a time or a reading, and so never below 0, but for the
 /// temperatures. A channel that is a sum cannot be below 0 either.
-void ExpectNothingNegative(const Report& report)
+void ExpectNothingNegative(const Report& report, const char* kind)
 {
+    SCOPED_TRACE(kind);
     for (const Section& section : ComposeDocument(report)) {
         for (const Block& block : section.Blocks) {
             if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
@@ -167,15 +188,14 @@ TEST_P(UnknownValues, PrintAsNotAvailableOnEveryPage)
 {
     const sim::Meter meter = GetParam().Makes();
     for (const int channel : GetParam().Channels) {
-        for (const std::optional<int> hour :
-             {std::optional<int>(), std::optional(0), std::optional(10), std::optional(23)}) {
+        for (const std::optional<int> hour : GetParam().Hours) {
             SCOPED_TRACE(testing::Message() << "channel " << channel << " at " << hour.value_or(-1));
             ReportRun daily(meter, GetParam().Link, channel);
-            daily.Over(March(1), March(4)).AtUserHour(hour).Daily();
-            ExpectNothingNegative(daily.Report);
+            daily.Over(GetParam().From, GetParam().To).AtUserHour(hour).Daily();
+            ExpectNothingNegative(daily.Report, "daily");
             ReportRun hourly(meter, GetParam().Link, channel);
-            hourly.Over(March(1), March(4)).AtUserHour(hour).Hourly();
-            ExpectNothingNegative(hourly.Report);
+            hourly.Over(GetParam().From, GetParam().To).AtUserHour(hour).Hourly();
+            ExpectNothingNegative(hourly.Report, "hourly");
         }
     }
 }

@@ -115,6 +115,25 @@ const Image kImages[] = {
      [] { return LosingTheContract(TroubledTwoLines(850)); },
      RecorderDump,
      {1, kSum}},
+    {"800_read_before_it_closed_its_day",
+     [] {
+         sim::Meter meter = ReadMidDay(860, 2);
+         meter.Formulas = {0x0A};
+         return meter;
+     },
+     RecorderDump,
+     {1, kSum}},
+    {"800_with_stamps_of_other_hours",
+     [] {
+         sim::Meter meter = TwoLines(860);
+         meter.DamagedHours = {{.Hour = March(2, 15), .Shown = March(2, 14)},
+                               {.Hour = March(3, 10), .Shown = sim::At(2000, 1, 1)}};
+         meter.HoursWrittenTwice = {March(2, 20)};
+         meter.DaysWrittenTwice = {March(3, 10)};
+         return meter;
+     },
+     RecorderDump,
+     {1, kSum}},
     {"900_with_outages_and_events", [] { return TroubledMeter(987); }, Fl2Recorder},
     {"400_from_its_first_hour",
      [] {
@@ -132,6 +151,7 @@ const Image kImages[] = {
          return meter;
      }},
     {"400_with_outages_and_events", [] { return TroubledMeter(450); }},
+    {"400_read_before_it_closed_its_day", [] { return ReadMidDay(450); }},
     {"400_with_outages_and_events_over_RTU", [] { return TroubledMeter(470); }, Rtu},
     {"400_without_a_contract", [] { return LosingTheContract(TroubledMeter(450)); }},
     {"heat_meter", [] { return TroubledMeter(655); }},
@@ -204,16 +224,21 @@ INSTANTIATE_TEST_SUITE_P(, UnknownValues, testing::ValuesIn(kImages),
                          [](const testing::TestParamInfo<Image>& image) { return image.param.Name; });
 
 // Nothing tells what the recorder's first hour gained at a user's hour: the channel, its members and its
-// hours on print "*" there alike.
+// hours on print "*" there alike, also where the channel is a difference, which may be -1.
 TEST(UnknownValuesOfAChannel, AreNotAvailableInTheRecordersFirstHour)
 {
-    for (const ConnectionCode link : {RecorderDump, Rtu}) {
-        SCOPED_TRACE(static_cast<int>(link));
-        ReportRun run(TwoLines(860), link, kSum);
-        const std::vector<ReportSet> sets = run.Over(March(1), March(1)).AtUserHour(0).Hourly();
-        const Table table = VolumesTable(run.Report, sets.at(0));
-        ASSERT_FALSE(table.Rows.empty());
-        EXPECT_THAT(table.Rows[0].Cells, testing::ElementsAre(_, "01.03.24 11:00", _, _, "*", "*", "*", "*"));
+    for (const std::uint8_t formula : {0x0A, 0x0E}) {
+        sim::Meter meter = TwoLines(860);
+        meter.Formulas = {formula};
+        for (const ConnectionCode link : {RecorderDump, Rtu}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(formula) << " by " << static_cast<int>(link));
+            ReportRun run(meter, link, kSum);
+            const std::vector<ReportSet> sets = run.Over(March(1), March(1)).AtUserHour(0).Hourly();
+            const Table table = VolumesTable(run.Report, sets.at(0));
+            ASSERT_FALSE(table.Rows.empty());
+            EXPECT_THAT(table.Rows[0].Cells,
+                        testing::ElementsAre(_, "01.03.24 11:00", _, _, "*", "*", "*", "*"));
+        }
     }
 }
 

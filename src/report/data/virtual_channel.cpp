@@ -104,12 +104,16 @@ public:
         }
     }
 
-    /// For every row of a daily report, with data or without.
+    /// For every row of a daily report, with data or without. Losses that are not available leave the
+    /// overall total without them.
     void CountLosses()
     {
         for (MemberTotals& member : Totals().Members) {
-            GrowIfKnown(member.VitogItog, LossesOf(member));
-            member.VptpItog += LossesOf(member);
+            const std::int64_t losses = LossesOf(member);
+            GrowIfKnown(member.VitogItog, Known(losses));
+            member.VptpItog = member.VptpItog == kNotAvailable || losses == kNotAvailable
+                                  ? kNotAvailable
+                                  : member.VptpItog + losses;
         }
     }
 
@@ -578,7 +582,7 @@ private:
 
     std::int64_t LossesOf(const MemberTotals& member) const
     {
-        return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
+        return SetLosses(answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)]);
     }
 
     /// The member's counters, or the run time that its records share with the channel's, moved in a way

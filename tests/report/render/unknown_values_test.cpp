@@ -134,6 +134,14 @@ const Image kImages[] = {
      },
      RecorderDump,
      {1, kSum}},
+    {"800_whose_losses_are_all_ones",
+     [] {
+         sim::Meter meter = TroubledTwoLines(850);
+         meter.PP(1).Contract.Losses = 0xFFFF'FFFF;
+         return meter;
+     },
+     RecorderDump,
+     {1, kSum}},
     {"900_with_outages_and_events", [] { return TroubledMeter(987); }, Fl2Recorder},
     {"400_from_its_first_hour",
      [] {
@@ -238,6 +246,39 @@ TEST(UnknownValuesOfAChannel, AreNotAvailableInTheRecordersFirstHour)
             ASSERT_FALSE(table.Rows.empty());
             EXPECT_THAT(table.Rows[0].Cells,
                         testing::ElementsAre(_, "01.03.24 11:00", _, _, "*", "*", "*", "*"));
+        }
+    }
+}
+
+// A block whose daily losses of transducer 1 are all ones, as those of a block that was never given them,
+// tells no losses. The daily report then bills what it bills without them, for the transducer as for the
+// channel's member, and shows them as unknown, as the hourly report does.
+TEST(UnknownLosses, OfAllOnesAreNoPartOfTheBill)
+{
+    const auto losing = [](std::uint32_t losses) {
+        sim::Meter meter = TroubledTwoLines(850);
+        meter.PP(1).Contract.Losses = losses;
+        return meter;
+    };
+    for (const int channel : {1, kSum}) {
+        for (const std::optional<int> hour : {std::optional<int>(), std::optional(10)}) {
+            SCOPED_TRACE(testing::Message() << "channel " << channel << " at " << hour.value_or(-1));
+            ReportRun none(losing(0), RecorderDump, channel);
+            ReportRun unknown(losing(0xFFFF'FFFF), RecorderDump, channel);
+            const ReportSet billed = none.AtUserHour(hour).Daily();
+            const ReportSet unknowing = unknown.AtUserHour(hour).Daily();
+            const auto bill = [channel](const ReportSet& set) -> const VolumeTotals& {
+                return channel == 1 ? static_cast<const VolumeTotals&>(set.Totals) : set.Totals.Members.at(0);
+            };
+            EXPECT_EQ(
+                (Numbers{bill(unknowing).VnuItog, bill(unknowing).VnsItog, bill(unknowing).VitogItog,
+                         bill(unknowing).VptpItog}),
+                (Numbers{bill(billed).VnuItog, bill(billed).VnsItog, bill(billed).VitogItog, kNotAvailable}));
+            EXPECT_EQ(unknowing.Totals.VptpItog, kNotAvailable);
+            for (const Row& row : unknowing.Rows) {
+                EXPECT_TRUE(channel != 1 || row.NoData || row.Vptp == kNotAvailable)
+                    << FormatDate(row.DateBegin).toStdString() << ": " << row.Vptp;
+            }
         }
     }
 }

@@ -142,6 +142,15 @@ const Image kImages[] = {
      },
      RecorderDump,
      {1, kSum}},
+    {"800_whose_contract_changed_to_all_ones",
+     [] {
+         sim::Meter meter = TroubledTwoLines(850);
+         meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .Losses = 10}},
+                                        {March(2, 13), {.Flow = 0xFFFF'FFFF, .Losses = 0xFFFF'FFFF}}};
+         return meter;
+     },
+     RecorderDump,
+     {1, kSum}},
     {"900_with_outages_and_events", [] { return TroubledMeter(987); }, Fl2Recorder},
     {"400_from_its_first_hour",
      [] {
@@ -184,22 +193,27 @@ const Image kImages[] = {
 const QRegularExpression kNegative(R"((^|[\s=(;:])-\d)");
 
 /// Every figure of these meters is a count, a volume, a time or a reading, and so never below 0, but for the
-/// temperatures. A channel that is a sum cannot be below 0 either.
-void ExpectNothingNegative(const Report& report, const char* kind)
+/// temperatures. A channel that is a sum cannot be below 0 either. The mark of a value that is not available
+/// may also show as its 32 bits, all ones, read without a sign.
+bool ShowsAMark(const QString& text)
+{
+    return kNegative.match(text).hasMatch() || text.contains("4294967295") || text.contains("42949672,95");
+}
+
+void ExpectNoMark(const Report& report, const char* kind)
 {
     SCOPED_TRACE(kind);
     for (const Section& section : ComposeDocument(report)) {
         for (const Block& block : section.Blocks) {
             if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
                 // The head tells the range of the temperature sensor.
-                EXPECT_TRUE(paragraph->Text.contains("°C") || !kNegative.match(paragraph->Text).hasMatch())
+                EXPECT_TRUE(paragraph->Text.contains("°C") || !ShowsAMark(paragraph->Text))
                     << paragraph->Text.toStdString();
             } else if (const auto* table = std::get_if<Table>(&block)) {
                 for (const TableRow& row : table->Rows) {
                     for (std::size_t column = 0; column < row.Cells.size(); ++column) {
                         const QString& heading = table->Columns.at(column).Title;
-                        EXPECT_TRUE(heading.startsWith("t<sub>") ||
-                                    !kNegative.match(row.Cells[column]).hasMatch())
+                        EXPECT_TRUE(heading.startsWith("t<sub>") || !ShowsAMark(row.Cells[column]))
                             << heading.toStdString() << " of " << row.Cells.front().toStdString() << " "
                             << row.Cells.at(std::min<std::size_t>(1, row.Cells.size() - 1)).toStdString()
                             << ": " << row.Cells[column].toStdString();
@@ -220,10 +234,10 @@ TEST_P(UnknownValues, PrintAsNotAvailableOnEveryPage)
             SCOPED_TRACE(testing::Message() << "channel " << channel << " at " << hour.value_or(-1));
             ReportRun daily(meter, GetParam().Link, channel);
             daily.Over(GetParam().From, GetParam().To).AtUserHour(hour).Daily();
-            ExpectNothingNegative(daily.Report, "daily");
+            ExpectNoMark(daily.Report, "daily");
             ReportRun hourly(meter, GetParam().Link, channel);
             hourly.Over(GetParam().From, GetParam().To).AtUserHour(hour).Hourly();
-            ExpectNothingNegative(hourly.Report, "hourly");
+            ExpectNoMark(hourly.Report, "hourly");
         }
     }
 }

@@ -109,7 +109,9 @@ QStringList ChangedValues(const sConst400Rec& record, const sAnswer&, const Prec
 {
     const auto celsius = [](int kelvins) { return QString::number(WholeCelsius(kelvins)) + " °C"; };
     const auto flow = [](std::uint32_t value) {
-        return QString::number(static_cast<std::int32_t>(value)) + " м3/ч";
+        return (IsAvailableFlow(value) ? QString::number(static_cast<std::int32_t>(value))
+                                       : QString(kUnknown)) +
+               " м3/ч";
     };
 
     using enum Const400Change;

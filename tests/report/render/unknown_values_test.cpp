@@ -169,6 +169,13 @@ const Image kImages[] = {
      }},
     {"400_with_outages_and_events", [] { return TroubledMeter(450); }},
     {"400_read_before_it_closed_its_day", [] { return ReadMidDay(450); }},
+    {"400_whose_contract_changed_to_all_ones",
+     [] {
+         sim::Meter meter = TroubledMeter(450);
+         meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150, .WarmFlow = 120}},
+                                        {March(2, 13), {.Flow = 0xFFFF'FFFF, .WarmFlow = 0xFFFF'FFFF}}};
+         return meter;
+     }},
     {"400_with_outages_and_events_over_RTU", [] { return TroubledMeter(470); }, Rtu},
     {"400_without_a_contract", [] { return LosingTheContract(TroubledMeter(450)); }},
     {"heat_meter", [] { return TroubledMeter(655); }},

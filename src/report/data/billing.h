@@ -178,6 +178,13 @@ constexpr std::int64_t KnownNsVolume(std::int64_t ns, std::int64_t ns0, std::int
     return ns != kNotAvailable ? ns : Known(ns0) + Known(ns1) + Known(ns2);
 }
 
+/// The losses that a block sets. All ones are the mark of a value that is not available, as the contract
+/// values read them.
+constexpr std::int64_t SetLosses(std::uint32_t losses)
+{
+    return static_cast<std::int32_t>(losses) == kNotAvailable ? kNotAvailable : std::int64_t{losses};
+}
+
 /// Losses that are kept in hundredths of m³ an hour accrue only while no gas flows.
 constexpr std::int64_t LossesWithoutFlow(std::int64_t hundredthsPerHour, int seconds)
 {

@@ -7,6 +7,8 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
+#include "report/data/billing.h"
+#include "report/data/head_lines.h"
 #include "report/data/values_at_time.h"
 
 namespace tamiq {
@@ -40,15 +42,23 @@ QString BadSignalLine(bool counted)
            (counted ? "учитывать" : "вычислять по Тнс, Qдог");
 }
 
+/// Losses of all ones are not available.
+QString LossesText(std::uint32_t losses, const QString& text)
+{
+    return SetLosses(losses) == kNotAvailable ? kUnknown : text;
+}
+
 QStringList ChangedValues(const sConstRec32& record, const sAnswer& answer, const Precision&)
 {
     using enum ConstChange;
     const std::pair<ConstChange, QString> changes[] = {
         {Temperature, "Tдог = " + FormatContractCelsius(record) + " °C"},
         {Pressure, "Pдог = " + QString::number(record.Pdog) + " кПа"},
-        {Flow, "Qдог = " + QString::number(record.Qdog) + " м3/ч"},
-        {Losses, LossesAreHourly(answer) ? "Часовые Vптп = " + FormatFixed(record.Ptp / 100.0, 2) + " м3/ч"
-                                         : "Суточные Vптп = " + QString::number(record.Ptp) + " м3/сут"},
+        {Flow, "Qдог = " + ContractFlowText(record.Qdog) + " м3/ч"},
+        {Losses,
+         LossesAreHourly(answer)
+             ? "Часовые Vптп = " + LossesText(record.Ptp, FormatFixed(record.Ptp / 100.0, 2)) + " м3/ч"
+             : "Суточные Vптп = " + LossesText(record.Ptp, QString::number(record.Ptp)) + " м3/сут"},
         {ContractHour, "Контрактный час = " + QString::number(record.ContractHour)},
         {ContractDay, "Дата начала контрактного месяца = " + QString::number(record.ContractDay)},
         {BadSignalAccounting, BadSignalLine(HasFlag(record, ConstFlag::CountsBadSignal))},
@@ -99,7 +109,9 @@ QStringList ChangedValues(const sConst400Rec& record, const sAnswer&, const Prec
 {
     const auto celsius = [](int kelvins) { return QString::number(WholeCelsius(kelvins)) + " °C"; };
     const auto flow = [](std::uint32_t value) {
-        return QString::number(static_cast<std::int32_t>(value)) + " м3/ч";
+        return (IsAvailableFlow(value) ? QString::number(static_cast<std::int32_t>(value))
+                                       : QString(kUnknown)) +
+               " м3/ч";
     };
 
     using enum Const400Change;

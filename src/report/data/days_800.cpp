@@ -25,7 +25,7 @@ class Bill800 {
 public:
     Bill800(const ReportSource& source, LossRules rules, SetBuilder set, double runtimeStart,
             RunTime runtimeEnd)
-        : source_(source), rules_(rules), set_(std::move(set)), losses_(PresentLosses(source)),
+        : source_(source), rules_(rules), set_(std::move(set)), losses_(SetLosses(PresentLosses(source))),
           countsNoFlowTime_(LossesAreHourly(source.Answer)), until_(BillableUntil(source.Answer)),
           runtime_(runtimeStart)
     {
@@ -69,14 +69,16 @@ public:
         vnsIsKnown_ &= row.Vns != kNotAvailable;
         Grow(totals.VitogItog, row.Vitog);
         Grow(totals.VnsItog, Known(row.Vns));
-        Grow(lossesSum_, row.Vptp);
+        Grow(lossesSum_, Known(row.Vptp));
         set_.AddRow(std::move(row), seconds / kSecondsPerMinute);
     }
 
     BuiltReport Close(const DayFigures& first, const DayFigures& last)
     {
         s800ReportItog& totals = set_.Totals();
-        totals.VptpItog = countsNoFlowTime_ ? LossesWithoutFlow(losses_, totals.NoFlowTime) : lossesSum_;
+        totals.VptpItog = losses_ == kNotAvailable ? kNotAvailable
+                          : countsNoFlowTime_      ? LossesWithoutFlow(losses_, totals.NoFlowTime)
+                                                   : lossesSum_;
         if (!vnsIsKnown_)
             totals.VnsItog = kNotAvailable;
         return set_.Close(ComputePinNumber(source_.Answer.Common800.ConstantsPassword, first.Qrab, last.Qnorm,
@@ -121,7 +123,7 @@ private:
             row.Vptp = losses_;
             row.NoFlowTime = kSecondsPerDay;
         } else if (noFlowSeconds) {
-            row.Vptp = LossesWithoutFlow(losses_, *noFlowSeconds);
+            row.Vptp = losses_ == kNotAvailable ? kNotAvailable : LossesWithoutFlow(losses_, *noFlowSeconds);
             row.NoFlowTime = *noFlowSeconds;
             Grow(set_.Totals().NoFlowTime, *noFlowSeconds);
         } else {

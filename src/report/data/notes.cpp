@@ -86,9 +86,11 @@ public:
     }
 
 private:
+    /// A day's time that its record could not tell is not available, though the day had the situation.
     static QString Lasting(int minutes)
     {
-        return " - длительность " + QString::number(minutes) + " мин" + kBecauseOfEvents;
+        return " - длительность " + (minutes == kNotAvailable ? QString("*") : QString::number(minutes)) +
+               " мин" + kBecauseOfEvents;
     }
 
     s800ReportItog& totals_;

@@ -47,6 +47,9 @@ struct sDay800ReportCD {
     float HeatCounter = 0;
     /// Virtual channels: the volume of each member, by transducer number less 1.
     std::array<std::int32_t, kTransducerCount> PPQnu{};
+    /// Virtual channels: `Qnorm` cannot be told. A difference of members may well be -1, so the mark alone
+    /// does not say so.
+    bool QnormUnknown = false;
 
     double TimeRuntime = 0; ///< Tнар at the interval's end, hours
     double TimeOn = 0;      ///< Tвкл, hours

@@ -104,12 +104,16 @@ public:
         }
     }
 
-    /// For every row of a daily report, with data or without.
+    /// For every row of a daily report, with data or without. Losses that are not available leave the
+    /// overall total without them.
     void CountLosses()
     {
         for (MemberTotals& member : Totals().Members) {
-            GrowIfKnown(member.VitogItog, LossesOf(member));
-            member.VptpItog += LossesOf(member);
+            const std::int64_t losses = LossesOf(member);
+            GrowIfKnown(member.VitogItog, Known(losses));
+            member.VptpItog = member.VptpItog == kNotAvailable || losses == kNotAvailable
+                                  ? kNotAvailable
+                                  : member.VptpItog + losses;
         }
     }
 
@@ -379,6 +383,7 @@ public:
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
         const bool unknown = !step && !HourRingHasWrapped(answer_);
+        row.QnormUnknown = unknown;
         row.Qnorm = Low32(unknown   ? kNotAvailable
                           : earlier ? SignedSum(later)
                                     : ChannelVolumeOfRow(*index, run, atEdges));
@@ -599,7 +604,7 @@ private:
 
     std::int64_t LossesOf(const MemberTotals& member) const
     {
-        return answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)];
+        return SetLosses(answer_.Common800.DailyLosses[TransducerIndex(member.Transducer)]);
     }
 
     /// The member's counters, or the run time that its records share with the channel's, moved in a way

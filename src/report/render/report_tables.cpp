@@ -168,7 +168,9 @@ public:
 
     Columns ChannelVolumes(const std::vector<MemberTotals>& members) const
     {
-        const auto volume = [](const Row& row) { return row.NoData ? kNoValue : QString::number(row.Qnorm); };
+        const auto volume = [](const Row& row) {
+            return row.NoData || row.QnormUnknown ? kNoValue : QString::number(row.Qnorm);
+        };
         Columns columns{RunTime(), TimeOn(), {{Volume("су") + PerInterval(), 22}, volume, ChannelVolume}};
         for (const MemberTotals& member : members) {
             columns.push_back(

@@ -35,18 +35,6 @@ void SetVolume(RecordRow& row, int column, float volume, int decimals)
         row.SetFraction(column, volume, decimals);
 }
 
-sHour400Arch DecodeHour(const sHour400Rec& stored, const sAnswer& answer)
-{
-    sHour400Arch hour{stored};
-    hour.TnarHours = TimeToHours(hour.Tnar);
-    if (answer.Firmware.CountsHeat())
-        hour.Heat = std::bit_cast<float>(hour.Vru);
-    const std::uint32_t flow = ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T);
-    hour.Qns1 = VolumeDuring(hour.Tns, flow);
-    hour.Qns2 = KeepsTns2(answer.Firmware) ? VolumeDuring(hour.Tns2, flow) : UnpackVolume(hour.Tns2);
-    return hour;
-}
-
 RecordRow RowOf(const RunContext& run, int index, const sHour400Arch& hour)
 {
     const Precision& digits = run.Options.Digits;
@@ -90,6 +78,18 @@ QString Header(const sAnswer& answer)
 
 } // namespace
 
+sHour400Arch DecodeHour400(const sHour400Rec& stored, const sAnswer& answer)
+{
+    sHour400Arch hour{stored};
+    hour.TnarHours = TimeToHours(hour.Tnar);
+    if (answer.Firmware.CountsHeat())
+        hour.Heat = std::bit_cast<float>(hour.Vru);
+    const std::uint32_t flow = ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T);
+    hour.Qns1 = VolumeDuring(hour.Tns, flow);
+    hour.Qns2 = KeepsTns2(answer.Firmware) ? VolumeDuring(hour.Tns2, flow) : UnpackVolume(hour.Tns2);
+    return hour;
+}
+
 bool ReadHoursArchive400(RunContext& run)
 {
     sAnswer& answer = run.Answer;
@@ -108,7 +108,7 @@ bool ReadHoursArchive400(RunContext& run)
     table.SaveTo({"_Hours_Save_", Header(answer), EventTitles::AllButLast});
 
     const auto take = [&](int index, ByteReader entry) {
-        hours[index] = DecodeHour(ReadHour400Rec(entry), answer);
+        hours[index] = DecodeHour400(ReadHour400Rec(entry), answer);
         if (index > 0)
             AddIncrements400(hours[index], hours[index - 1], answer.Common400);
         table.Complete(RowOf(run, index, hours[index]));

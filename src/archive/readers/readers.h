@@ -41,6 +41,10 @@ bool ReadEventsArchiveByDates(RunContext& run);
 /// The hours of these dates alone.
 bool ReadHoursArchiveOfDates52(RunContext& run, const std::vector<Date>& dates);
 
+/// A stored hour of the 400 family with what follows from it alone: its run time as one number, its heat
+/// and its volumes of abnormal situations. The increments from the hour before are not set.
+sHour400Arch DecodeHour400(const sHour400Rec& stored, const sAnswer& answer);
+
 /// The one hour that an FL1 image of version 1 holds.
 bool ReadHoursOneRecordFl1(RunContext& run);
 

@@ -38,9 +38,10 @@ BuiltReport PrepareDays800Report(const ReportSource& source);
 BuiltReport PrepareDays800ReportUserHour(const ReportSource& source);
 /// From `DailyAvgRecords61`, and `HourlyRecords52` of the days whose record is none.
 BuiltReport PrepareDays800ExtReport(const ReportSource& source);
-/// The dates whose hours `PrepareDays800ExtReport` needs: those of a record that is none, and the dates
-/// before them.
+/// The dates whose hours `PrepareDays800ExtReport` and `PrepareDays400ExtReport` need: those of a record that
+/// is none, and the dates before them.
 std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source);
+/// From `DailyAvgRecords61`, and `HourlyRecords52` of the days whose record is none.
 BuiltReport PrepareDays400ExtReport(const ReportSource& source);
 /// From `pHour400Arch`.
 BuiltReport PrepareDays400Report(const ReportSource& source);

@@ -13,15 +13,21 @@ constexpr int kNoFlowToleranceSeconds = 64;
 /// A change of the reporting hour stretches a day, but never to two.
 constexpr int kLongestDayHours = 2 * kHoursPerDay;
 
+/// Its hours on are no time at all, not even one whose run time wrapped.
+bool HasNoHoursOn(const sDayAvgRec61& day)
+{
+    const double wrapped = double{day.Ton} + kRunTimeWrapHours;
+    return !(day.Ton >= 0) && !(wrapped >= 0 && wrapped <= kLongestDayHours);
+}
+
 /// The recorder forgets the wrap when it subtracts run times. The reader mends that from the day before,
 /// which the first day of a period lacks.
 double HoursOn(const sDayAvgRec61& day)
 {
     if (day.Ton >= 0)
         return day.Ton;
-    const double wrapped = double{day.Ton} + kRunTimeWrapHours;
-    if (wrapped >= 0 && wrapped <= kLongestDayHours)
-        return wrapped;
+    if (!HasNoHoursOn(day))
+        return double{day.Ton} + kRunTimeWrapHours;
     // Else it is no time at all. НС0 counts the day's minutes without power, so the day was on for the rest:
     // the downtime billed is then the recorder's own НС0, as it is for an hour of the same recorder.
     return SecondsToHours(std::max(kMinutesPerDay - day.Tns0, 0) * kSecondsPerMinute);
@@ -251,6 +257,15 @@ bool HasSoundReadings(const sDayAvgRec61& day, FlowLimit limit)
 {
     const sDay800Arch stored = AsStoredDay(day);
     return HasSoundRunTime(stored) && HoldsSoundVolume(stored, stored, limit);
+}
+
+bool HasSoundReadings400(const sDayAvgRec61& day, FlowLimit limit)
+{
+    sDay800Arch stored = AsStoredDay(day);
+    stored.Ton = static_cast<float>(HoursOn(day));
+    const bool downtimeRead = BoundsOfDay(stored, limit).Time(day.Tns0 * kSecondsPerMinute).has_value();
+    return HasSoundRunTime(stored) && HoldsSoundVolume(stored, stored, limit) &&
+           (!HasNoHoursOn(day) || downtimeRead);
 }
 
 bool HoldsSoundBookings(const sDayAvgRec61& day, FlowLimit limit)

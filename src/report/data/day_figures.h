@@ -64,6 +64,9 @@ void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& rec
 // A day asked for by its date is judged as a stored one: by its hours on and its volume of the day, and by
 // each field of abnormal situations on its own. Its reporting hour is judged where the days are sorted.
 bool HasSoundReadings(const sDayAvgRec61& day, FlowLimit limit);
+/// The 400 family's, whose hours on that are no time are what its minutes without power leave of the day,
+/// where those are a time within it.
+bool HasSoundReadings400(const sDayAvgRec61& day, FlowLimit limit);
 bool HoldsSoundBookings(const sDayAvgRec61& day, FlowLimit limit);
 DayFigures JudgedFiguresOf(const sDayAvgRec61& day, FlowLimit limit);
 /// Its seconds without flow, where they are a time within its day.

@@ -1,4 +1,5 @@
 #include "report/data/daily_rows.h"
+#include "report/data/requested_hours.h"
 
 // The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in
 // single precision, and so need not be the sums of the rows.
@@ -59,25 +60,27 @@ void AddMissingDay(DailySet& set, UnroundedSums& sums, DayBounds bounds, const C
 }
 
 /// The record's own minutes of НС0 and its Vнс are not used: downtime is what its powered time lacks of a
-/// day.
+/// day. Its НС1 or its Qнс2 that is no reading is not available, and adds nothing to any total.
 sDay800ReportCD RequestedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const DayFigures& day,
                                 const CommonBlock400& block)
 {
     const ContractFlow flow(ContractFlowOfRecord(block, day.FlagB, day.Celsius + kZeroCelsius));
     const long double downHours = std::max(kHoursPerDay - day.TimeOn, 0.0);
     const long double ns0 = flow.Over(downHours, 1);
-    const long double ns1 = flow.Over(day.Tns1, kMinutesPerHour);
-    sums.Add(day.Qnorm, ns0, ns1, static_cast<std::uint32_t>(day.Vns2));
+    const bool ns1Read = day.Tns1 != kNotAvailable;
+    const long double ns1 = ns1Read ? flow.Over(day.Tns1, kMinutesPerHour) : 0;
+    const std::uint32_t ns2 = day.Vns2 != kNotAvailable ? static_cast<std::uint32_t>(day.Vns2) : 0;
+    sums.Add(day.Qnorm, ns0, ns1, ns2);
 
     sDay800ReportCD row = set.MeasuredRow(bounds, day);
     row.Vns0 = Rounded(ns0);
-    row.Vns1 = Rounded(ns1);
+    row.Vns1 = ns1Read ? Rounded(ns1) : kNotAvailable;
     // Rounded as a whole, so that it need not be the sum of its parts.
-    const bool billable = row.Vns0 != kNotAvailable && row.Vns1 != kNotAvailable;
+    const bool billable = row.Vns0 != kNotAvailable && row.Vns1 != kNotAvailable && row.Vns2 != kNotAvailable;
     row.Vns = billable ? Low32(std::int64_t{Rounded(ns0 + ns1)} + row.Vns2) : kNotAvailable;
     row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
     row.Tns0 = Rounded(downHours * kMinutesPerHour);
-    row.Tns = row.Tns0 + row.Tns1;
+    row.Tns = row.Tns0 + Known(row.Tns1);
     return row;
 }
 
@@ -99,6 +102,15 @@ sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bound
         Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, KeepsTns2(firmware) ? 0 : row.Vns2));
     sums.Add(row.Qnorm, sum.Vns0Sum, sum.Vns1Sum, KeepsTns2(firmware) ? 0 : sum.Vns2Sum);
     return row;
+}
+
+/// The runs of hours of `day` cut at `hour`, of the hours that came by request.
+std::vector<HourRun> HoursOfDay400(const ReportSource& source, Date day, int hour, DateTime until)
+{
+    const ReportDays<HourRun> days =
+        CutHours(source.Options, source.Answer.pHour400Arch, hour, until, FlowLimitOf(source.Answer));
+    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
+    return of != days.end() ? of->Found : std::vector<HourRun>{};
 }
 
 /// From the first valid record that lies in the period to the last, in the archive's order.
@@ -145,7 +157,9 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
     const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
-    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    const RequestedHours hours(source);
+    const std::optional<RecordedPeriod> period =
+        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
     SetBuilder opened =
@@ -158,17 +172,33 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     UnroundedSums sums;
     const DateTime until = BillableUntil(answer);
     const Sensors sensors = Sensors::Of(answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
             hour = records[index].ReportHour;
-            sDay800ReportCD row =
-                RequestedDayRow(set, sums, DayBounds::Recorded(day, hour),
-                                MeasuredFigures(FiguresOf(records[index]), sensors), answer.Common400);
+            sDay800ReportCD row = RequestedDayRow(
+                set, sums, DayBounds::Recorded(day, hour),
+                MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors), answer.Common400);
+            row.StampHour = static_cast<std::uint8_t>(period->StartHour);
+            set.AddRow(std::move(row), kMinutesPerDay, DailySet::Unknown::IsNoReading);
+        }
+        if (!found.empty())
+            continue;
+        // A day whose record came but is none is billed from its hours, as a stored day is.
+        const std::vector<HourRun> runs =
+            hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until) : std::vector<HourRun>{};
+        for (const HourRun run : runs) {
+            const sAnswer& laid = hours.Source().Answer;
+            const HourSteps steps(laid.pHour400Arch, limit);
+            sDay800ReportCD row = SummedDayRow(set, sums, DayBounds::Recorded(day, hour),
+                                               SumHours400ForDay(laid, steps, run), answer.Firmware);
+            // Its rows, as the records' own, leave the losses unset.
+            row.Vptp = 0;
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
             set.AddRow(std::move(row));
         }
-        if (found.empty())
+        if (runs.empty())
             AddMissingDay(set, sums, DayBounds::Recorded(day, hour), answer.Common400, until);
     }
 

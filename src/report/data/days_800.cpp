@@ -345,9 +345,14 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     }
     const ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
     ReportDays<int> sound = sorted;
-    // Before the hours come, a record whose fields of abnormal situations are no readings may need them.
-    DropUnsoundDays(sound, records, [&records, limit = FlowLimitOf(source.Answer)](int index) {
-        return !HasSoundReadings(records[index], limit) || !HoldsSoundBookings(records[index], limit);
+    // Before the hours come, a record whose fields of abnormal situations are no readings may need them; the
+    // 400 family's never does.
+    const bool is400 = source.Answer.Firmware.Is400Family();
+    DropUnsoundDays(sound, records, [&records, is400, limit = FlowLimitOf(source.Answer)](int index) {
+        const sDayAvgRec61& record = records[index];
+        if (is400)
+            return !HasSoundReadings400(record, limit);
+        return !HasSoundReadings(record, limit) || !HoldsSoundBookings(record, limit);
     });
     for (std::size_t day = 0; day < sorted.size(); ++day) {
         if (!sorted[day].Found.empty() && sound[day].Found.empty())

@@ -24,7 +24,10 @@ constexpr Recipes kRequests800{
      .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
 };
 constexpr Recipes kRequests400{
-    {.Build = PrepareDays400ExtReport, .Form = frxThreeP400PeriodReport, .RequestsDays = true},
+    {.Build = PrepareDays400ExtReport,
+     .Form = frxThreeP400PeriodReport,
+     .RequestsDays = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
     {.Build = PrepareHours400ExtReport,
      .Form = frx3P400HoursReport,
      .RequestsDays = true,

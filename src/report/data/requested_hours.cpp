@@ -1,5 +1,7 @@
 #include "report/data/requested_hours.h"
 
+#include "archive/readers/increments.h"
+#include "archive/readers/readers.h"
 #include "report/data/day_figures.h"
 #include "report/data/hour_stamps.h"
 
@@ -28,9 +30,40 @@ std::vector<sHour800Arch> AsStoredHours(const std::vector<sHourRec52>& hours)
     return stored;
 }
 
+/// The 400 family's hours as its ring holds them, each with what it gained since the hour before.
+std::vector<sHour400Arch> AsStoredHours400(const sAnswer& answer)
+{
+    std::vector<sHour400Arch> stored;
+    stored.reserve(answer.HourlyRecords52.size());
+    for (const sHourRec52& hour : answer.HourlyRecords52) {
+        const sHour400Rec record{.Stamp = hour.Stamp,
+                                 .Tnar = hour.Tnar,
+                                 .V = hour.V,
+                                 .Vru = hour.Vru,
+                                 .P = hour.P,
+                                 .T = static_cast<float>(hour.T + kZeroCelsius),
+                                 .FlagA = hour.FlagA,
+                                 .FlagB = hour.FlagB,
+                                 .Tns = hour.Tns1,
+                                 .Tns2 = KeepsTns2(answer.Firmware) ? hour.Tns2 : std::uint16_t{0}};
+        sHour400Arch& each = stored.emplace_back(DecodeHour400(record, answer));
+        // The answer tells the volume of НС2 whole, where the ring packs it.
+        if (!KeepsTns2(answer.Firmware))
+            each.Qns2 = static_cast<std::int32_t>(hour.Qns2) == kNotAvailable ? float{kNotAvailable}
+                                                                              : static_cast<float>(hour.Qns2);
+        if (stored.size() > 1)
+            AddIncrements400(each, stored[stored.size() - 2], answer.Common400);
+    }
+    return stored;
+}
+
 sAnswer WithStoredHours(const sAnswer& answer)
 {
     sAnswer withHours = answer;
+    if (answer.Firmware.Is400Family()) {
+        withHours.pHour400Arch = AsStoredHours400(answer);
+        return withHours;
+    }
     withHours.pHour800Arch = AsStoredHours(answer.HourlyRecords52);
     TimeHoursStampedAsTheirNeighbours(withHours);
     return withHours;
@@ -75,6 +108,10 @@ const ReportSource& RequestedHours::Source() const
 bool RequestedHours::IsNone(int index) const
 {
     const sDayAvgRec61& day = source_.Answer.DailyAvgRecords61[index];
+    // The 400 family bills its abnormal situations from its hours on and its НС1 and НС2 alone, and a field
+    // of them that is no reading costs that field only.
+    if (source_.Answer.Firmware.Is400Family())
+        return !HasSoundReadings400(day, limit_);
     if (!HasSoundReadings(day, limit_))
         return true;
     if (HoldsSoundBookings(day, limit_))

@@ -15,12 +15,13 @@ public:
     explicit RequestedHours(const ReportSource& source);
     ~RequestedHours();
 
-    /// The run's records, with the hours in `pHour800Arch` as well. They are laid out when first asked for.
+    /// The run's records, with the hours in `pHour800Arch` as well, or in `pHour400Arch` for the 400 family.
+    /// They are laid out when first asked for.
     const ReportSource& Source() const;
 
     /// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
     /// abnormal situations are no readings, where the hours hold the whole day; else it keeps its readings,
-    /// and the field alone is not available.
+    /// and the field alone is not available, as it always does in the 400 family.
     bool IsNone(int index) const;
     /// The days of the period by the records of `DailyAvgRecords61` that are sound.
     ReportDays<int> SoundDays() const;

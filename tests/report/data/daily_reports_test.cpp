@@ -635,6 +635,8 @@ TEST(DailyReport400, SumsItsBillInSinglePrecision)
 {
     ReportRun run(sim::Meter(470), Rtu);
     run.Over(March(1), March(2)).Daily();
+    // A meter large enough to pass them.
+    run.Answer.PPBlock.PPFlowMax = 1'000'000;
     run.Answer.DailyAvgRecords61[0].Q = 1 << 24;
     run.Answer.DailyAvgRecords61[1].Q = 1;
 

@@ -407,6 +407,75 @@ TEST_P(DestroyedDays, OfA900AreBilledFromTheirHoursOnEveryRoad)
 
 INSTANTIATE_TEST_SUITE_P(, DestroyedDays, testing::ValuesIn(kDestroyedDays));
 
+// A 400 recorder answers with a day of the same layout, of which its bill reads the НС1 time and the volume
+// of НС2 beside the readings.
+constexpr int kAnsweredNs1Time = 39;
+constexpr int kAnsweredNs2Volume = 45;
+constexpr int kNoFieldLost = -1;
+
+/// A 400's answer for 12 March, and the one place of `VolumesOf` whose field alone it destroyed.
+struct DestroyedAnswer400 {
+    const char* Name;
+    std::map<int, Bytes> Spoiled;
+    int LostField;
+};
+
+const DestroyedAnswer400 kDestroyedAnswers400[] = {
+    {"torn from the run time", {{kAnsweredRunTime, OnesFrom(kAnsweredRunTime, kAnsweredSize)}}, kNoFieldLost},
+    {"torn from the hours on", {{kAnsweredHoursOn, OnesFrom(kAnsweredHoursOn, kAnsweredSize)}}, kNoFieldLost},
+    {"torn from the counters", {{kAnsweredCounter, OnesFrom(kAnsweredCounter, kAnsweredSize)}}, kNoFieldLost},
+    {"torn from the pressure",
+     {{kAnsweredPressure, OnesFrom(kAnsweredPressure, kAnsweredSize)}},
+     kNoFieldLost},
+    {"torn from the reporting hour",
+     {{kAnsweredReportHour, OnesFrom(kAnsweredReportHour, kAnsweredSize)}},
+     kNoFieldLost},
+    {"with a volume of the day of all ones", {{kAnsweredCounter + 8, Bytes(4, 0xFF)}}, kNoFieldLost},
+    {"with an НС1 time of all ones", {{kAnsweredNs1Time, Bytes(2, 0xFF)}}, 2},
+    {"with a volume of НС2 of all ones", {{kAnsweredNs2Volume, Bytes(4, 0xFF)}}, 3},
+};
+
+void PrintTo(const DestroyedAnswer400& answer, std::ostream* out)
+{
+    *out << answer.Name;
+}
+
+class DestroyedAnswers400 : public testing::TestWithParam<DestroyedAnswer400> {};
+
+// A 400's day asked for by its date whose record is none is billed from the day's hours, which the run then
+// asks for by date, as its image bills every day from its hours; a field that alone is no reading costs its
+// own figure, and adds to no total.
+TEST_P(DestroyedAnswers400, AreBilledFromTheirHoursOrLoseTheFieldAlone)
+{
+    const DestroyedAnswer400& destroyed = GetParam();
+    sim::Meter meter = sim::SampleMeter(470);
+    meter.Event(At(3, 12, 14), At(3, 12, 16), sim::kSensorFailure);
+    meter.Event(At(3, 12, 18), At(3, 12, 19), sim::kFlowBelowMin);
+    const ReportSet intact = ReportRun(meter, Rtu).Over(At(3, 1), At(3, 31)).Daily();
+    meter.SpoiledDayAnswers = {{kClosed, destroyed.Spoiled}};
+    const ReportSet damaged = ReportRun(meter, Rtu).Over(At(3, 1), At(3, 31)).Daily();
+
+    const Row& intactDay = RowOf12March(intact);
+    ASSERT_GT(intactDay.Vns1, 0);
+    ASSERT_GT(intactDay.Vns2, 0);
+    Numbers expected = VolumesOf(intactDay);
+    Numbers totals = TotalsOf(intact.Totals);
+    if (destroyed.LostField != kNoFieldLost) {
+        const std::int64_t figure = expected[destroyed.LostField];
+        expected[destroyed.LostField] = expected[4] = kNotAvailable;
+        expected[6] -= figure;
+        totals[1] -= figure;
+        totals[2] -= figure;
+    }
+    const Row& day = RowOf12March(damaged);
+    EXPECT_FALSE(day.NoData);
+    EXPECT_EQ(std::llround(day.TimeOn * 3600), std::llround(intactDay.TimeOn * 3600));
+    EXPECT_EQ(VolumesOf(day), expected);
+    EXPECT_EQ(TotalsOf(damaged.Totals), totals);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DestroyedAnswers400, testing::ValuesIn(kDestroyedAnswers400));
+
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
 // of one that it could not tell: the row shows them as not available, and their totals leave them out.
 TEST(SpoiledDays, ShowAsNotAvailableAMeanThatNoSensorGivesAndTheMarkOfAnUnknownVolume)

@@ -264,8 +264,9 @@ TEST(CounterFaults, AreNoneWhereACounterOfMassGainsMoreThanAVolumeCould)
     }
 }
 
-// The hours of a day that the recorder closed show the same: an erased hour leaves its number out, and the
-// hour of a counter fault is one without power.
+// The hours of a day that the recorder closed show the same, an erased hour leaving its number out, but for
+// the hour of a counter fault: the day's record holds what the recorder measured, and that hour takes what of
+// it the day's other rows did not, in the time that its run-time counter ran.
 TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
 {
     sim::Meter meter(850);
@@ -280,9 +281,10 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_DOUBLE_EQ(set.Rows[4].TimeOn, 2);
     const Row& faulty = set.Rows[7]; // 19:00
     EXPECT_EQ(faulty.ReportDateText, "02.03.24 19:00");
-    EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Tns0, faulty.Vns0}), (Numbers{0, 3600, 150}));
-    EXPECT_DOUBLE_EQ(faulty.TimeOn, 0);
-    EXPECT_TRUE(faulty.HC.startsWith('0'));
+    EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Qrab, faulty.Tns0, faulty.Vns0}), (Numbers{100, 50, 0, 0}));
+    EXPECT_DOUBLE_EQ(faulty.TimeOn, 1);
+    EXPECT_FALSE(faulty.HC.contains('0'));
+    EXPECT_EQ(set.Totals.VnuItog, 2400);
 }
 
 // A virtual channel takes its members' counters across the erased hour too.

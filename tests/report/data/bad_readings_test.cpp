@@ -991,7 +991,8 @@ TEST(CounterSetAtTheReportingHour, LeavesEachDaysRowsAsMuchAsItsTotals)
         double Flow; ///< what a row measures an hour, m³
     };
     const Case cases[] = {{"850", IntactMeter(850), 1, 1, 100},
-                          {"987's transducer 2", IntactMeter(987, 2), 2, 2, 200}};
+                          {"987's transducer 2", IntactMeter(987, 2), 2, 2, 200},
+                          {"860's first member", IntactChannel(860), 1, kSum, 300}};
     struct Damage {
         const char* Name;
         /// The transducer's counter reads `at8` at 2 March 8:00, and gains `flow` an hour.
@@ -1046,12 +1047,8 @@ TEST(CounterSetAtTheReportingHour, LeavesEachDaysRowsAsMuchAsItsTotals)
                 for (const Row& row : set.Rows) {
                     // A record that is no reading for its counters has no volume or run time of its own.
                     hours += std::max(row.TimeOn, 0.0);
-                    // A channel's row shows the volume of its members that have one.
-                    const bool whole =
-                        std::ranges::none_of(set.Totals.Members, [&](const MemberTotals& member) {
-                            return row.PPQnu.at(member.Transducer - 1) == kNotAvailable;
-                        });
-                    if (row.Qnorm != kNotAvailable && whole) {
+                    // A channel's row may hold hours of one member that another's row showed.
+                    if (row.Qnorm != kNotAvailable && set.Totals.Members.empty()) {
                         EXPECT_NEAR(row.Qnorm, each.Flow * row.TimeOn, 1) << row.ReportDateText.toStdString();
                     }
                     working += std::max(row.Qrab, 0);

@@ -129,16 +129,25 @@ std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& wh
 {
     if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
         return part;
-    if (!measured || measured->Volume > day.Qnorm || measured->WorkingVolume > day.Qrab)
+    const std::optional<HourStep> rest = measured ? RestOfDay(day, *measured) : std::nullopt;
+    if (!rest)
         return std::nullopt;
-    const auto plus = [](long double reading, long double rest, long double wrap) {
-        const long double sum = reading + rest;
+    const auto plus = [](long double reading, long double gained, long double wrap) {
+        const long double sum = reading + gained;
         return sum < wrap ? sum : sum - wrap;
     };
-    const EdgeReadings edge = {plus(from.V, day.Qnorm - measured->Volume, range.Standard),
-                               plus(from.Vru, day.Qrab - measured->WorkingVolume, range.Working),
-                               day.Tnar.TotalSeconds(), closes};
+    const EdgeReadings edge = {plus(from.V, rest->Volume, range.Standard),
+                               plus(from.Vru, rest->WorkingVolume, range.Working), day.Tnar.TotalSeconds(),
+                               closes};
     return PartUpTo(from, whole, edge, range);
+}
+
+std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured)
+{
+    if (measured.Volume > day.Qnorm || measured.WorkingVolume > day.Qrab)
+        return std::nullopt;
+    return HourStep{.Volume = day.Qnorm - measured.Volume,
+                    .WorkingVolume = day.Qrab - measured.WorkingVolume};
 }
 
 void BillAsMissing(sDay800ReportCD& row)

@@ -127,6 +127,10 @@ std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& wh
                                     DateTime closes, const std::optional<HourStep>& measured,
                                     const CounterRange& range);
 
+/// What of the volumes of a day that the recorder closed its rows had not `measured`, where they measured no
+/// more than its record holds. Its run time is not told.
+std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured);
+
 /// A record whose counters moved in a way that nothing explains is billed as an hour without a record: all
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);

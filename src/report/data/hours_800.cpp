@@ -158,6 +158,159 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
     return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
 }
 
+/// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
+/// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
+/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day.
+std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int index, EdgeReadings opening)
+{
+    const sHour800Arch& hour = steps.Hours()[index];
+    const std::optional<int> before = steps.Valid().Before(index);
+    const DateTime since = before ? *ToDateTime(steps.Hours()[*before].Stamp) : opening.Time;
+    const std::int64_t counted = before ? SecondsBetween(steps.Hours()[*before].Tnar, hour.Tnar)
+                                        : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
+    const std::int64_t clock = (*ToDateTime(hour.Stamp) - since).count();
+    if (since < opening.Time || counted < 0 || counted > clock + kSecondsPerMinute)
+        return std::nullopt;
+    return static_cast<int>(std::min(counted, clock));
+}
+
+/// What the valid records at `places` of a day that the recorder closed gained within it, and the part of
+/// the step across its end that its row of the last hour takes where that hour's record is lost or no
+/// reading for its counters.
+struct StepsOfDay {
+    std::vector<std::optional<HourStep>> Gained; ///< by place
+    std::optional<CarriedStep> Carried;
+};
+
+/// Shares what of the day's volume the rows other than those of the places `untold`, and the `closing` part
+/// where it is given, had not measured (`others`) among them by the time that their run-time counter ran:
+/// each takes its share, and the last what the shares before it left. Tells whether it could; nothing
+/// changes where it cannot.
+bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std::optional<int>>& places,
+                    const std::vector<std::size_t>& untold, HourStep* closing, EdgeReadings opening,
+                    const DayFigures& day, const HourStep& others, StepsOfDay& stepsOfDay)
+{
+    const std::optional<HourStep> rest = RestOfDay(day, others);
+    if (!rest)
+        return false;
+    std::vector<HourStep*> takers;
+    std::vector<int> seconds;
+    std::int64_t allSeconds = 0;
+    for (const std::size_t place : untold) {
+        const std::optional<int> ran = RunSecondsOfHour(steps, *places[place], opening);
+        if (!ran)
+            return false;
+        takers.push_back(nullptr);
+        seconds.push_back(*ran);
+        allSeconds += *ran;
+    }
+    if (closing) {
+        takers.push_back(closing);
+        seconds.push_back(closing->Seconds);
+        allSeconds += closing->Seconds;
+    }
+    if (allSeconds == 0)
+        return false;
+    HourStep given;
+    for (std::size_t i = 0; i < takers.size(); ++i) {
+        const auto share = [&](std::uint32_t whole, std::uint32_t already) {
+            return i + 1 == takers.size()
+                       ? whole - already
+                       : static_cast<std::uint32_t>(std::int64_t{whole} * seconds[i] / allSeconds);
+        };
+        const HourStep step{.Seconds = seconds[i],
+                            .Volume = share(rest->Volume, given.Volume),
+                            .WorkingVolume =
+                                others.WorkingUnknown ? 0 : share(rest->WorkingVolume, given.WorkingVolume),
+                            .WorkingUnknown = others.WorkingUnknown};
+        given.Volume += step.Volume;
+        given.WorkingVolume += step.WorkingVolume;
+        if (takers[i])
+            *takers[i] = step;
+        else
+            stepsOfDay.Gained[untold[i]] = step;
+    }
+    return true;
+}
+
+/// The day's record holds what the recorder measured. The hours whose steps tell nothing take what of the
+/// day's volume its other rows did not measure, shared by the time that their run-time counter ran, so that
+/// the rows add up to the totals: the hours of counter faults, and the recorder's first hour where its
+/// opening readings, which the day's record gives, lie off its counter or a fault in the day puts them off
+/// it. Where a lost hour leaves that rest unknown, or a run-time counter does not tell an hour's run time,
+/// each such hour is one without a record.
+StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                            const DayFigures& day, const std::vector<std::optional<int>>& places,
+                            DateTime opens, DateTime closes)
+{
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const EdgeReadings opening = AtStart(day, range, opens);
+    StepsOfDay stepsOfDay{.Gained = std::vector<std::optional<HourStep>>(places.size())};
+    std::vector<std::size_t> untold;
+    std::optional<std::size_t> first;
+    bool faulty = false;
+    bool lost = false;
+    std::optional<int> lastValid;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<int> index = places[place];
+        if (!index || !steps.IsValid(*index))
+            continue;
+        lastValid = *index;
+        const std::optional<HourStep>& step = stepsOfDay.Gained[place] =
+            StoredStepOfHour(answer, steps, *index, opening, range);
+        const bool isFirst = !steps.Valid().Before(*index) && !HourRingHasWrapped(answer);
+        if (isFirst && step)
+            first = place;
+        else if (isFirst || (step && step->Fault))
+            untold.push_back(place);
+        else if (!step)
+            lost = true;
+        faulty |= step && step->Fault;
+    }
+    if (first && faulty)
+        untold.insert(untold.begin(), *first);
+    HourStep measured;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<HourStep>& step = stepsOfDay.Gained[place];
+        if (step && !step->Fault && std::ranges::find(untold, place) == untold.end()) {
+            measured.Volume += step->Volume;
+            measured.WorkingVolume += step->WorkingVolume;
+            measured.WorkingUnknown |= step->WorkingUnknown;
+        }
+    }
+    // Where the day's record tells the part of the step across its end, that part is measured too; else the
+    // closing row shares the rest with the hours whose steps tell nothing, or where there are none, or they
+    // cannot share, takes it alone.
+    HourStep others = measured;
+    std::function<void()> closeByVolume;
+    if (const std::optional<int> last = places.empty() ? std::nullopt : places.back();
+        lastValid && !(last && steps.IsValid(*last))) {
+        const HourRun run = {.LastIndex = *lastValid, .Opens = closes - std::chrono::days(1)};
+        stepsOfDay.Carried = CarriedFrom(steps, run);
+        if (CarriedStep* carried = stepsOfDay.Carried ? &*stepsOfDay.Carried : nullptr) {
+            const sHour800Arch& from = answer.pHour800Arch[run.LastIndex];
+            const HourStep whole = steps.Between(run.LastIndex, carried->Index);
+            closeByVolume = [&, carried, whole] {
+                carried->Part =
+                    ClosingPart(from, whole, day, closes, measured, range).value_or(carried->Part);
+            };
+            if (const std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range)) {
+                carried->Part = *part;
+                others.Volume += part->Volume;
+                others.WorkingVolume += part->WorkingVolume;
+                closeByVolume = nullptr;
+            }
+        }
+    }
+    HourStep* closing = closeByVolume ? &stepsOfDay.Carried->Part : nullptr;
+    if (untold.empty() || lost ||
+        !ShareRestOfDay(steps, places, untold, closing, opening, day, others, stepsOfDay)) {
+        if (closeByVolume)
+            closeByVolume();
+    }
+    return stepsOfDay;
+}
+
 ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
@@ -184,19 +337,15 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     std::optional<int> lastValid;
-    HourStep measured;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
+    const StepsOfDay stepsOfDay =
+        StepsOfStoredDay(answer, steps, day, places, opens, set.Totals().EndDateTime);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
         if (index && steps.IsValid(*index)) {
             kept.push_back(*index);
             lastValid = *index;
-            const std::optional<HourStep> step =
-                StoredStepOfHour(answer, steps, *index, AtStart(day, range, opens), range);
-            if (step) {
-                measured.Volume += step->Volume;
-                measured.WorkingVolume += step->WorkingVolume;
-            }
+            const std::optional<HourStep>& step = stepsOfDay.Gained[place];
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
             sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
                                         SecondsOfRow(steps, *index, opens));
@@ -211,14 +360,9 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
         // record carries a part of the day; it books what that record does.
         const HourRun run = {.LastIndex = lastValid.value_or(0),
                              .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
-        std::optional<CarriedStep> carried =
-            place + 1 == places.size() && lastValid ? CarriedFrom(steps, run) : std::nullopt;
-        if (carried) {
-            carried->Part =
-                ClosingPart(answer.pHour800Arch[run.LastIndex], steps.Between(run.LastIndex, carried->Index),
-                            day, set.Totals().EndDateTime, measured, range)
-                    .value_or(carried->Part);
-            addHour(ClosingRecord(steps, run, *carried, range), carried->Part, carried->Index,
+        if (place + 1 == places.size() && stepsOfDay.Carried) {
+            const CarriedStep& carried = *stepsOfDay.Carried;
+            addHour(ClosingRecord(steps, run, carried, range), carried.Part, carried.Index,
                     booked ? steps.BookingsOf(*index) : Bookings::None());
         } else if (booked) {
             AddHourByMinutes(set, BookedHourRow(set, answer, steps, *index),

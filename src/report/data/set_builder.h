@@ -32,6 +32,8 @@ public:
 
     /// Numbers a finished row and marks it with its check code.
     void AddRow(sDay800ReportCD row);
+    /// The rows added so far. Only a virtual channel's, which carry no check code, may still change.
+    std::vector<sDay800ReportCD>& Rows() { return set_.Rows; }
     /// Leaves a gap in the numbers for an hour that the ring no longer holds.
     void SkipRow() { ++rowNumber_; }
 

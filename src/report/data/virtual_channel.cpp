@@ -429,6 +429,7 @@ public:
                               .RunSeconds,
             .Time = opens};
         std::optional<int> lastKept;
+        std::vector<RecordRow> records;
         for (std::size_t place = 0; place < places.size(); ++place) {
             const std::optional<int> index = places[place];
             if (index && steps_.IsValid(*index)) {
@@ -442,6 +443,7 @@ public:
                                                                          : std::nullopt,
                                               dayIndex),
                            opening);
+                records.push_back({set_.Rows().size() - 1, *index});
                 lastKept = index;
                 continue;
             }
@@ -457,6 +459,71 @@ public:
                            .LastIndex = *lastKept,
                            .DaySeconds = PassedOfDay(opens, until),
                            .Opens = opens});
+        GiveRestsOfDay(dayIndex, records);
+    }
+
+    /// The row of a valid record of the channel.
+    struct RecordRow {
+        std::size_t Row = 0;
+        int Index = 0;
+    };
+
+    /// The members' records of a day that the recorder closed hold what each measured. The hours of a
+    /// member's counter faults take what of its day's volume its other rows did not show, shared by the
+    /// channel's run time in them, so that its rows add up to its totals; a row then bills no downtime for
+    /// it. Where a row cannot tell what the member measured, or they showed more than its day, its hours of
+    /// faults are hours without a record.
+    void GiveRestsOfDay(int dayIndex, const std::vector<RecordRow>& records)
+    {
+        std::vector<sDay800ReportCD>& rows = set_.Rows();
+        std::vector<int> faults(records.size());
+        for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
+            std::vector<std::size_t> untold;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                if (IsFaultOfMember(slot, records[i].Index)) {
+                    untold.push_back(i);
+                    ++faults[i];
+                }
+            }
+            const std::vector<sDay800Arch>& days = answer_.pDayVChMember[slot];
+            if (untold.empty() || dayIndex >= std::ssize(days))
+                continue;
+            const MemberTotals& member = Totals().Members[slot];
+            const std::size_t column = TransducerIndex(member.Transducer);
+            std::int64_t shown = 0;
+            for (const sDay800ReportCD& row : rows)
+                shown += Known(row.PPQnu[column]);
+            double allHours = 0;
+            for (const std::size_t i : untold) {
+                shown -= Known(rows[records[i].Row].PPQnu[column]);
+                allHours += std::max(rows[records[i].Row].TimeOn, 0.0);
+            }
+            const std::int64_t rest = std::int64_t{FiguresOf(days[dayIndex]).Qnorm} - shown;
+            if (rest < 0 || allHours <= 0 ||
+                std::ranges::any_of(rows, [](const sDay800ReportCD& row) { return row.QnormUnknown; }))
+                continue;
+            std::int64_t given = 0;
+            for (std::size_t k = 0; k < untold.size(); ++k) {
+                sDay800ReportCD& row = rows[records[untold[k]].Row];
+                const std::int64_t share =
+                    k + 1 == untold.size() ? rest - given
+                                           : static_cast<std::int64_t>(static_cast<double>(rest) *
+                                                                       std::max(row.TimeOn, 0.0) / allHours);
+                given += share;
+                const std::int64_t gained = share - Known(row.PPQnu[column]);
+                row.PPQnu[column] = Low32(share);
+                row.Qnorm = Low32(Known(row.Qnorm) + (member.Subtracted ? -gained : gained));
+                --faults[untold[k]];
+            }
+        }
+        // A row whose every member's fault took its share books what its members' flags do.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::optional<HourStep> step = steps_.To(records[i].Index);
+            if (!HasFaultOfAMember(records[i].Index) || faults[i] > 0 || (step && step->Fault))
+                continue;
+            const auto [flagA, flagB] = FlagsOfMembers(records[i].Index);
+            set_.TakeFlags(rows[records[i].Row], flagA, flagB);
+        }
     }
 
     /// Where the last record of the day of `run` is lost, a row at the day's end shows the part of the next

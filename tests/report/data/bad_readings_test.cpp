@@ -975,6 +975,93 @@ TEST(BadReadingsAtTheReportingHour, LeaveEachDaysRowsAsMuchAsItsTotals)
     }
 }
 
+// A counter set for good at 14:30, 20,000 m³ back or 1,000,000 m³ ahead, on 2 March or on the recorder's
+// first day; or readings 5,000 m³ high from 2 March 8:00 to 10:00, which put the counter of the first day's
+// record off as well. The recorder's records of the days hold what it measured. At its hour, the hour of the
+// step takes what of the day's volume the day's other rows did not measure, in the hour that its run-time
+// counter ran; on the first day the first hour, whose opening readings the day's counter puts off, shares it.
+// Each day's rows add up to its totals, which are those of the intact image, and none bills downtime.
+TEST(CounterSetAtTheReportingHour, LeavesEachDaysRowsAsMuchAsItsTotals)
+{
+    struct Case {
+        const char* Name;
+        sim::Meter Intact;
+        int Transducer;
+        int Channel;
+        double Flow; ///< what a row measures an hour, m³
+    };
+    const Case cases[] = {{"850", IntactMeter(850), 1, 1, 100},
+                          {"987's transducer 2", IntactMeter(987, 2), 2, 2, 200},
+                          {"860's first member", IntactChannel(860), 1, kSum, 300}};
+    struct Damage {
+        const char* Name;
+        /// The transducer's counter reads `at8` at 2 March 8:00, and gains `flow` an hour.
+        std::function<void(sim::Transducer&, std::uint32_t at8, std::uint32_t flow)> Does;
+    };
+    const Damage damages[] = {
+        {"set back",
+         [](sim::Transducer& pp, std::uint32_t, std::uint32_t) {
+             pp.CounterSets = {{March(2, 14, 30), -20'000}};
+         }},
+        {"set ahead",
+         [](sim::Transducer& pp, std::uint32_t, std::uint32_t) {
+             pp.CounterSets = {{March(2, 14, 30), 1'000'000}};
+         }},
+        {"set back on the first day",
+         [](sim::Transducer& pp, std::uint32_t, std::uint32_t) {
+             pp.CounterSets = {{March(1, 14, 30), -20'000}};
+         }},
+        {"high at the first day's end",
+         [](sim::Transducer& pp, std::uint32_t counter, std::uint32_t flow) {
+             const std::uint32_t at8 = counter + 5'000;
+             pp.FaultyCounters = {
+                 {March(2, 8), at8}, {March(2, 9), at8 + flow}, {March(2, 10), at8 + 2 * flow}};
+         }},
+    };
+    for (const Case& each : cases) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(testing::Message() << each.Name << ", " << damage.Name);
+            sim::Meter meter = each.Intact;
+            sim::Transducer& pp = meter.PP(each.Transducer);
+            const auto flow = static_cast<std::uint32_t>(pp.Steady.Flow);
+            const auto hoursTo8 = static_cast<std::uint32_t>((March(2, 8) - meter.Start) / 1h);
+            damage.Does(pp, pp.StartVolume + hoursTo8 * flow, flow);
+            ReportRun run(meter, ConnectionCode::RecorderDump, each.Channel);
+            ReportRun intactRun(each.Intact, ConnectionCode::RecorderDump, each.Channel);
+            const std::vector<ReportSet> sets = run.Hourly();
+            const std::vector<ReportSet> intactSets = intactRun.Hourly();
+            ASSERT_EQ(sets.size(), intactSets.size());
+            for (std::size_t day = 0; day < sets.size(); ++day) {
+                SCOPED_TRACE(day);
+                const ReportSet& set = sets[day];
+                ExpectSoundRows(set, static_cast<std::int64_t>(3 * each.Flow));
+                Bill bill;
+                Bill intactBill;
+                Add(bill, set.Totals, set.Totals.TimeOnItog);
+                Add(intactBill, intactSets[day].Totals, intactSets[day].Totals.TimeOnItog);
+                AddMembers(bill, set.Totals);
+                AddMembers(intactBill, intactSets[day].Totals);
+                EXPECT_EQ(bill, intactBill);
+                double hours = 0;
+                std::int64_t working = 0;
+                for (const Row& row : set.Rows) {
+                    // A record that is no reading for its counters has no volume or run time of its own.
+                    hours += std::max(row.TimeOn, 0.0);
+                    // A channel's row may hold hours of one member that another's row showed.
+                    if (row.Qnorm != kNotAvailable && set.Totals.Members.empty()) {
+                        EXPECT_NEAR(row.Qnorm, each.Flow * row.TimeOn, 1) << row.ReportDateText.toStdString();
+                    }
+                    working += std::max(row.Qrab, 0);
+                    EXPECT_EQ(row.Tns0, 0) << row.ReportDateText.toStdString();
+                    EXPECT_FALSE(row.HC.contains('0')) << row.ReportDateText.toStdString();
+                }
+                EXPECT_NEAR(hours, set.Totals.TimeOnItog, 1e-6);
+                EXPECT_EQ(working, set.Totals.VrabItog);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , BadReadingsOfAMember,
     testing::Values(ReportCase{"860 at its own hour", 860, ConnectionCode::RecorderDump, {}},

@@ -264,8 +264,9 @@ TEST(CounterFaults, AreNoneWhereACounterOfMassGainsMoreThanAVolumeCould)
     }
 }
 
-// The hours of a day that the recorder closed show the same: an erased hour leaves its number out, and the
-// hour of a counter fault is one without power.
+// The hours of a day that the recorder closed show the same, an erased hour leaving its number out, but for
+// the hour of a counter fault: the day's record holds what the recorder measured, and that hour takes what of
+// it the day's other rows did not, in the time that its run-time counter ran.
 TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
 {
     sim::Meter meter(850);
@@ -280,9 +281,10 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_DOUBLE_EQ(set.Rows[4].TimeOn, 2);
     const Row& faulty = set.Rows[7]; // 19:00
     EXPECT_EQ(faulty.ReportDateText, "02.03.24 19:00");
-    EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Tns0, faulty.Vns0}), (Numbers{0, 3600, 150}));
-    EXPECT_DOUBLE_EQ(faulty.TimeOn, 0);
-    EXPECT_TRUE(faulty.HC.startsWith('0'));
+    EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Qrab, faulty.Tns0, faulty.Vns0}), (Numbers{100, 50, 0, 0}));
+    EXPECT_DOUBLE_EQ(faulty.TimeOn, 1);
+    EXPECT_FALSE(faulty.HC.contains('0'));
+    EXPECT_EQ(set.Totals.VnuItog, 2400);
 }
 
 // A virtual channel takes its members' counters across the erased hour too.
@@ -349,7 +351,8 @@ const MemberDamage kMemberDamages[] = {
 // A member's entry is judged as a transducer's record is. Erased, it is no record of that member, whose next
 // hour carries its gas, and the totals stay those of the intact meter. A counter fault loses that member's
 // hour, which it bills at 150 m³/h as one without a record. Either way the rows add up. At the recorder's
-// hour the totals are those of its own days, which the damage did not reach.
+// hour the totals are those of its own days, which the damage did not reach, and the member's hour of the
+// fault takes what of its day the other rows did not show.
 TEST(DamagedHours800, OfAVirtualChannelsMemberAreJudgedAsATransducersAre)
 {
     constexpr int kSum = 5;
@@ -365,22 +368,22 @@ TEST(DamagedHours800, OfAVirtualChannelsMemberAreJudgedAsATransducersAre)
                     ReportRun run(meter, link, kSum);
                     const ReportSet set = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0);
                     ASSERT_EQ(set.Rows.size(), 24U);
+                    const std::int64_t lost = hour ? damage.Lost : 0;
                     std::int64_t volume = 0;
                     for (const Row& row : set.Rows) {
                         volume += row.Qnorm;
                         EXPECT_EQ(row.Qnorm, std::max(row.PPQnu[0], 0) + row.PPQnu[1])
                             << row.ReportDateText.toStdString();
                     }
-                    EXPECT_EQ(volume, 7200 - damage.Lost);
+                    EXPECT_EQ(volume, 7200 - lost);
                     const auto at = [&](const char* time) {
                         return *std::ranges::find(set.Rows, time, &Row::ReportDateText);
                     };
                     const Row damaged = at("02.03.24 15:00");
-                    EXPECT_THAT(damaged.PPQnu, ElementsAre(damage.Lost ? 0 : -1, 200, -1, -1));
-                    EXPECT_EQ(damaged.HC.startsWith('0'), damage.Lost != 0);
+                    EXPECT_THAT(damaged.PPQnu, ElementsAre(!damage.Lost ? -1 : lost ? 0 : 100, 200, -1, -1));
+                    EXPECT_EQ(damaged.HC.startsWith('0'), lost != 0);
                     EXPECT_EQ(at("02.03.24 16:00").PPQnu[0], damage.Lost ? 100 : 200);
 
-                    const std::int64_t lost = hour ? damage.Lost : 0;
                     const std::int64_t billed = lost ? 150 : 0;
                     EXPECT_EQ((Numbers{set.Totals.VnuItog, set.Totals.VitogItog}),
                               (Numbers{7200 - lost, 7200 - lost + billed}));

@@ -104,15 +104,6 @@ sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bound
     return row;
 }
 
-/// The runs of hours of `day` cut at `hour`, of the hours that came by request.
-std::vector<HourRun> HoursOfDay400(const ReportSource& source, Date day, int hour, DateTime until)
-{
-    const ReportDays<HourRun> days =
-        CutHours(source.Options, source.Answer.pHour400Arch, hour, until, FlowLimitOf(source.Answer));
-    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
-    return of != days.end() ? of->Found : std::vector<HourRun>{};
-}
-
 /// From the first valid record that lies in the period to the last, in the archive's order.
 HourRun SpanOf(const ReportDays<HourRun>& days)
 {

@@ -1,8 +1,10 @@
 #include "report/data/daily_rows.h"
 #include "report/data/head_lines.h"
 #include "report/data/hourly_rows.h"
+#include "report/data/requested_hours.h"
 
 #include <numeric>
+#include <variant>
 
 // The hourly reports of the 400 family.
 namespace tamiq {
@@ -27,7 +29,7 @@ ReportSet CloseDay(SetBuilder& set, const sAnswer& answer, const DayFigures& day
     const bool keepsTns2 = KeepsTns2(answer.Firmware);
     s800ReportItog& totals = set.Totals();
     const std::int32_t ns2 = keepsTns2 ? 0 : totals.Vns2Itog;
-    totals.TnsItog = totals.Tns0Itog + totals.Tns1Itog + (keepsTns2 ? totals.Tns2Itog : 0);
+    totals.TnsItog = totals.Tns0Itog + Known(totals.Tns1Itog) + (keepsTns2 ? totals.Tns2Itog : 0);
     totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, ns2);
     totals.VitogItog =
         Low32(totals.VnuItog + KnownNsVolume(totals.VnsItog, totals.Vns0Itog, totals.Vns1Itog, ns2));
@@ -193,10 +195,12 @@ sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
     return row;
 }
 
+/// An НС1 time of the record that is no reading is not available, and adds nothing to any total.
 ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
                           const HoursByRunTime& hours)
 {
-    const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(answer.PPBlock));
+    const DayFigures day =
+        MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
     const std::vector<sHourRec52>& records = answer.HourlyRecords52;
     const std::vector<int> indices = hours.Of(day);
@@ -219,7 +223,7 @@ ReportSet RequestedDaySet(SetBuilder set, const sAnswer& answer, const sDayAvgRe
     totals.Tns0Itog = RoundedMinutes(downSeconds);
     totals.Tns2Itog = record.Tns2;
     totals.Vns0Itog = Truncated(flow.Over(downSeconds, kSecondsPerHour));
-    totals.Vns1Itog = flow.OverMinutes(day.Tns1);
+    totals.Vns1Itog = day.Tns1 != kNotAvailable ? flow.OverMinutes(day.Tns1) : kNotAvailable;
     return CloseDay(set, answer, day);
 }
 
@@ -229,6 +233,27 @@ bool MixesUpUnits(const ReportSet& set)
     const int seconds = std::accumulate(set.Rows.begin(), set.Rows.end(), 0,
                                         [](int sum, const sDay800ReportCD& row) { return sum + row.Tns1; });
     return seconds != 0 && seconds == set.Totals.Tns1Itog;
+}
+
+/// A day's record that came by request, or a run of its hours where that record is none.
+using RequestedDay = std::variant<int, HourRun>;
+
+ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const RecordedPeriod& period,
+                                        DateTime until)
+{
+    ReportDays<RequestedDay> days;
+    for (const auto& [day, found] : period.Days) {
+        ReportDay<RequestedDay>& each = days.emplace_back(ReportDay<RequestedDay>{.Day = day});
+        for (const int index : found) {
+            if (!requested.IsNone(index))
+                each.Found.emplace_back(index);
+        }
+        if (each.Found.empty() && requested.HadRecord(day)) {
+            for (const HourRun run : HoursOfDay400(requested.Source(), day, period.StartHour, until))
+                each.Found.emplace_back(run);
+        }
+    }
+    return days;
 }
 
 } // namespace
@@ -259,6 +284,7 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const HoursByRunTime hours(answer.HourlyRecords52);
+    const RequestedHours requested(source);
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(
             source, day, period.StartHour, period.EndHour,
@@ -266,10 +292,22 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     };
 
     const DateTime until = BillableUntil(answer);
+    std::optional<HourSteps<sHour400Arch>> steps;
     BuiltReport report = SetsOfDays(
-        period.Days, until,
-        [&](Date day, int index) {
-            return RequestedDaySet(open(day, index), answer, answer.DailyAvgRecords61[index], hours);
+        DaysOfRequests(requested, period, until), until,
+        [&](Date day, const RequestedDay& entry) {
+            if (const int* index = std::get_if<int>(&entry))
+                return RequestedDaySet(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours);
+            // A day whose record is none is cut from its hours, as a stored day is.
+            const sAnswer& laid = requested.Source().Answer;
+            if (!steps)
+                steps.emplace(laid.pHour400Arch, FlowLimitOf(laid));
+            const HourRun run = std::get<HourRun>(entry);
+            return CutDaySet(
+                SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
+                                   BuildReportHead400(laid, source.Options, run.FirstIndex, ClosingIndex(run),
+                                                      Head400Source::Hour400Arch)),
+                laid, *steps, run);
         },
         [&](Date day) { return MissingDaySet(open(day, std::nullopt), answer, until); });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))

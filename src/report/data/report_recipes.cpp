@@ -31,7 +31,8 @@ constexpr Recipes kRequests400{
     {.Build = PrepareHours400ExtReport,
      .Form = frx3P400HoursReport,
      .RequestsDays = true,
-     .RequestsHours = true},
+     .RequestsHours = true,
+     .DatesNeedingHours = DatesNeedingHoursOfRequestedDays},
 };
 constexpr Recipes kPages400{
     {.Build = PrepareDays400Report, .Form = frxThreeP400PeriodReport, .ReadsHours = true},

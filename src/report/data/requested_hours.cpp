@@ -158,4 +158,12 @@ std::optional<int> RequestedHours::OpeningHourOf(Date day) const
     return opening;
 }
 
+std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until)
+{
+    const ReportDays<HourRun> days =
+        CutHours(laid.Options, laid.Answer.pHour400Arch, hour, until, FlowLimitOf(laid.Answer));
+    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
+    return of != days.end() ? of->Found : std::vector<HourRun>{};
+}
+
 } // namespace tamiq

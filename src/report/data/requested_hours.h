@@ -41,4 +41,8 @@ private:
     mutable std::unique_ptr<Stored> stored_;
 };
 
+/// The runs of hours of `day` cut at `hour`, of the 400 family's hours that came by request, as
+/// `RequestedHours::Source` lays them out.
+std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until);
+
 } // namespace tamiq

@@ -451,27 +451,52 @@ TEST_P(DestroyedAnswers400, AreBilledFromTheirHoursOrLoseTheFieldAlone)
     sim::Meter meter = sim::SampleMeter(470);
     meter.Event(At(3, 12, 14), At(3, 12, 16), sim::kSensorFailure);
     meter.Event(At(3, 12, 18), At(3, 12, 19), sim::kFlowBelowMin);
-    const ReportSet intact = ReportRun(meter, Rtu).Over(At(3, 1), At(3, 31)).Daily();
+    const auto billsOf = [](const sim::Meter& of) {
+        ReportRun daily(of, Rtu);
+        ReportRun hourly(of, Rtu);
+        const std::vector<ReportSet> days = hourly.Over(At(3, 12), At(3, 13)).Hourly();
+        const auto day = std::ranges::find(days, sim::Time(At(3, 12, 10)),
+                                           [](const ReportSet& set) { return set.Totals.StartDateTime; });
+        EXPECT_NE(day, days.end());
+        return Bills{daily.Over(At(3, 1), At(3, 31)).Daily(), day != days.end() ? *day : ReportSet{}};
+    };
+    const Bills intactBills = billsOf(meter);
     meter.SpoiledDayAnswers = {{kClosed, destroyed.Spoiled}};
-    const ReportSet damaged = ReportRun(meter, Rtu).Over(At(3, 1), At(3, 31)).Daily();
+    const Bills damagedBills = billsOf(meter);
+    const ReportSet& intact = intactBills.Month;
+    const ReportSet& damaged = damagedBills.Month;
 
     const Row& intactDay = RowOf12March(intact);
     ASSERT_GT(intactDay.Vns1, 0);
     ASSERT_GT(intactDay.Vns2, 0);
     Numbers expected = VolumesOf(intactDay);
     Numbers totals = TotalsOf(intact.Totals);
+    // The hourly report's day closes with the day's record, as the daily report's row of it, but shows no
+    // losses.
+    const auto asHourly = [](Numbers volumes) {
+        volumes[5] = kNotAvailable;
+        return volumes;
+    };
+    Numbers hourlyTotals = VolumesOf(intactBills.Day.Totals);
+    ASSERT_EQ(hourlyTotals, asHourly(expected));
     if (destroyed.LostField != kNoFieldLost) {
         const std::int64_t figure = expected[destroyed.LostField];
         expected[destroyed.LostField] = expected[4] = kNotAvailable;
         expected[6] -= figure;
         totals[1] -= figure;
         totals[2] -= figure;
+        hourlyTotals = asHourly(expected);
     }
     const Row& day = RowOf12March(damaged);
     EXPECT_FALSE(day.NoData);
     EXPECT_EQ(std::llround(day.TimeOn * 3600), std::llround(intactDay.TimeOn * 3600));
     EXPECT_EQ(VolumesOf(day), expected);
     EXPECT_EQ(TotalsOf(damaged.Totals), totals);
+    EXPECT_EQ(VolumesOf(damagedBills.Day.Totals), hourlyTotals);
+    EXPECT_EQ(TotalsOf(damagedBills.Day.Totals)[3], TotalsOf(intactBills.Day.Totals)[3]);
+    // Its rows are then cut from the hours as an image's are, which truncate the volume of a time without
+    // power where the answered hours round it.
+    EXPECT_EQ(damagedBills.Day.Rows.size(), intactBills.Day.Rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(, DestroyedAnswers400, testing::ValuesIn(kDestroyedAnswers400));

@@ -166,11 +166,28 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     return ends;
 }
 
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours)
+bool DoubtsCounters(const std::vector<sDay800Arch>& days, int index)
+{
+    const auto agree = [&days](int earlier, int later) {
+        const sDay800Arch& before = days[earlier];
+        const sDay800Arch& after = days[later];
+        return after.V >= before.V && after.V - before.V == after.Q && after.Vru >= before.Vru &&
+               after.Vru - before.Vru == after.Qru;
+    };
+    return (index > 0 && !agree(index - 1, index)) ||
+           (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
+
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+                        const std::function<bool(int)>& doubtsCounters)
 {
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return false;
+    for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {
+        if (edge && doubtsCounters(static_cast<int>(*edge)))
+            return true;
+    }
     const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {

@@ -84,8 +84,14 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
 
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
-/// that is one, or `billsByHours(index)` of a record of the period.
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours);
+/// that is one, or `billsByHours(index)` of a record of the period, or `doubtsCounters(index)` of the record
+/// that opens or closes it, whose counters the head shows.
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+                        const std::function<bool(int)>& doubtsCounters);
+
+/// A day record's counters that do not agree with the records of the days beside it by the volumes of their
+/// days may be no readings, which the hours tell.
+bool DoubtsCounters(const std::vector<sDay800Arch>& days, int index);
 
 /// A day's abnormal situations are billed hour by hour where the contract `flowAt` a run time differs
 /// between the day's start and its end.

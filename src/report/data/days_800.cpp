@@ -307,15 +307,18 @@ BuiltReport PrepareDays800Report(const ReportSource& source)
 
 bool DaysNeedHours(const ReportSource& source)
 {
-    return PagedDaysNeedHours(source, [&source](int index) {
-        // Where the ring holds the hours of a day whose record books a field that no meter gives, they bill
-        // the day.
-        if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
-            return true;
-        const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
-        return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
-                               [&source](double runtime) { return ContractAt(source, runtime).Flow; });
-    });
+    return PagedDaysNeedHours(
+        source,
+        [&source](int index) {
+            // Where the ring holds the hours of a day whose record books a field that no meter gives, they
+            // bill the day.
+            if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
+                return true;
+            const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
+            return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
+                                   [&source](double runtime) { return ContractAt(source, runtime).Flow; });
+        },
+        [&source](int index) { return DoubtsCounters(source.Answer.pDay800Arch, index); });
 }
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source)

@@ -166,6 +166,54 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
     return ends;
 }
 
+/// A day record reads its counters at the moment that closes its day, as the hourly record stamped then does.
+/// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
+/// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
+/// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
+sDay800Arch JudgedByHours(sDay800Arch day, const HourSteps<sHour800Arch>& steps, const CounterRange& range)
+{
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || day.ContractHour >= kHoursPerDay)
+        return day;
+    const DateTime closes = NextDayAt(*date, day.ContractHour);
+    const std::vector<sHour800Arch>& hours = steps.Hours();
+    for (int index = 0; index < std::ssize(hours); ++index) {
+        const sHour800Arch& hour = hours[index];
+        if (ToDateTime(hour.Stamp) != closes || !steps.IsRecord(index))
+            continue;
+        const bool standard = !steps.IsValid(index) && hour.V == day.V;
+        const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
+        if (!standard && !working)
+            continue;
+        const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, day.ContractHour, range);
+        if (!edge)
+            return day;
+        if (standard)
+            day.V = edge->V;
+        if (working)
+            day.Vru = edge->Vru;
+        return day;
+    }
+    return day;
+}
+
+/// The ends of a period of days, each day's counters judged by the hours that `hours` keeps of them.
+PeriodEnds EndsOfJudgedDays(const std::vector<sDay800Arch>& days, const std::vector<sHour800Arch>& hours,
+                            RecordIndex first, RecordIndex last, const CounterRange& range, FlowLimit limit)
+{
+    const HourSteps steps(hours, limit);
+    std::vector<sDay800Arch> judged;
+    const auto judge = [&](RecordIndex index) -> RecordIndex {
+        if (!index)
+            return std::nullopt;
+        judged.push_back(JudgedByHours(days.at(*index), steps, range));
+        return judged.size() - 1;
+    };
+    const RecordIndex opening = judge(first);
+    const RecordIndex closing = judge(last);
+    return EndsOfDays(judged, opening, closing, range);
+}
+
 /// A day that is cut from its hours opens or closes its period with their readings, as its bill does.
 void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
                  const CounterRange& range, FlowLimit limit)
@@ -246,8 +294,9 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay, CutEnds cut)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay, range)};
-    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, FlowLimitOf(answer));
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{EndsOfJudgedDays(answer.pDay800Arch, answer.pHour800Arch, firstDay, lastDay, range, limit)};
+    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -291,9 +340,13 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
                        answer.pDayVChMember,
                        [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
                            const CounterRange range = ChannelCounterRange(answer, block);
-                           PeriodEnds ends = EndsOfDays(days, firstDay, lastDay, range);
-                           TakeCutEnds(ends, slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch, cut,
-                                       range, ChannelHoursLimit(block));
+                           const std::vector<sHour800Arch>& hours =
+                               slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch;
+                           // The channel's own records keep volumes of the day, which no hour reads.
+                           PeriodEnds ends = block ? EndsOfJudgedDays(days, hours, firstDay, lastDay, range,
+                                                                      ChannelHoursLimit(block))
+                                                   : EndsOfDays(days, firstDay, lastDay, range);
+                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(block));
                            return ends;
                        });
 }

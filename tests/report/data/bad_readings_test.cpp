@@ -701,8 +701,9 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
 // the step across it at, as the intact image's heads do. A period that the ring goes on past has ended.
 TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
 {
-    for (const Family& family : {kFamilies[2], Family{"800 at hour 0", 850, 0}, kFamilies[3], kFamilies[4],
-                                 kFamilies[5], Family{"400 at hour 23", 450, 23}}) {
+    for (const Family& family :
+         {kFamilies[0], Family{"900 at its own hour", 987, {}}, kFamilies[2], Family{"800 at hour 0", 850, 0},
+          kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23}}) {
         SCOPED_TRACE(family.Name);
         sim::Meter intact = IntactMeter(family.Firmware);
         intact.End = March(5, 10);

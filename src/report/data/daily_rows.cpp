@@ -154,7 +154,7 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     if (!first.Found.empty() && !last.Found.empty())
         return {};
     KeptHours kept(source);
-    CutEnds ends{.OpeningHour = period.StartHour};
+    CutEnds ends{.OpeningHour = period.StartHour, .ClosingHour = period.EndHour};
     if (const std::vector<HourRun> runs =
             first.Found.empty() ? kept.RunsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
         !runs.empty())

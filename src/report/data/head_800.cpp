@@ -214,17 +214,15 @@ PeriodEnds EndsOfJudgedDays(const std::vector<sDay800Arch>& days, const std::vec
     return EndsOfDays(judged, opening, closing, range);
 }
 
-/// A day that is cut from its hours opens or closes its period with their readings, as its bill does.
+/// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
+/// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
 void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
                  const CounterRange& range, FlowLimit limit)
 {
-    if (!cut.FirstHour && !cut.LastHour)
-        return;
-    const PeriodEnds ofHours = EndsOfHours(hours, cut.FirstHour, cut.LastHour, range, limit);
     if (cut.FirstHour)
-        ends.Start = ofHours.Start;
+        ends.Start = EndsOfHours(hours, cut.FirstHour, {}, range, limit, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = ofHours.End;
+        ends.End = EndsOfHours(hours, {}, cut.LastHour, range, limit, cut.ClosingHour).End;
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)

@@ -730,9 +730,19 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
           kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23}})
         cases.push_back({family, IntactMeter(family.Firmware)});
     cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});
+    // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
+    for (const std::size_t i : {0, 1}) {
+        for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
+                                           std::pair{"the last day's record lost", March(4, 10)}}) {
+            Case lost = cases[i];
+            lost.Of.Name = name;
+            lost.Intact.DamagedDays = {{closed}};
+            cases.push_back(lost);
+        }
+    }
     for (Case& each : cases) {
         const Family& family = each.Of;
-        SCOPED_TRACE(family.Name);
+        SCOPED_TRACE(testing::Message() << family.Name << ", " << each.Intact.Firmware);
         sim::Meter& intact = each.Intact;
         intact.End = March(5, 10);
         const auto [bill, heads] = EdgeBill(intact, family, each.Channel);

@@ -166,18 +166,6 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     return ends;
 }
 
-bool DoubtsCounters(const std::vector<sDay800Arch>& days, int index)
-{
-    const auto agree = [&days](int earlier, int later) {
-        const sDay800Arch& before = days[earlier];
-        const sDay800Arch& after = days[later];
-        return after.V >= before.V && after.V - before.V == after.Q && after.Vru >= before.Vru &&
-               after.Vru - before.Vru == after.Qru;
-    };
-    return (index > 0 && !agree(index - 1, index)) ||
-           (index + 1 < std::ssize(days) && !agree(index, index + 1));
-}
-
 bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters)
 {

@@ -91,7 +91,18 @@ bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int
 
 /// A day record's counters that do not agree with the records of the days beside it by the volumes of their
 /// days may be no readings, which the hours tell.
-bool DoubtsCounters(const std::vector<sDay800Arch>& days, int index);
+template <typename Day>
+bool DoubtsCounters(const std::vector<Day>& days, int index)
+{
+    const auto agree = [&days](int earlier, int later) {
+        const Day& before = days[earlier];
+        const Day& after = days[later];
+        return after.V >= before.V && after.V - before.V == after.Q && after.Vru >= before.Vru &&
+               after.Vru - before.Vru == after.Qru;
+    };
+    return (index > 0 && !agree(index - 1, index)) ||
+           (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
 
 /// A day's abnormal situations are billed hour by hour where the contract `flowAt` a run time differs
 /// between the day's start and its end.

@@ -170,12 +170,18 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
 /// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
 /// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
 /// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
-sDay800Arch JudgedByHours(sDay800Arch day, const HourSteps<sHour800Arch>& steps, const CounterRange& range)
+template <typename Day>
+Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRange& range)
 {
+    int reportHour = 0;
+    if constexpr (requires { day.ContractHour; })
+        reportHour = day.ContractHour;
+    else
+        reportHour = day.ReportHour;
     const std::optional<Date> date = DateOf(day.Stamp);
-    if (!date || day.ContractHour >= kHoursPerDay)
+    if (!date || reportHour >= kHoursPerDay)
         return day;
-    const DateTime closes = NextDayAt(*date, day.ContractHour);
+    const DateTime closes = NextDayAt(*date, reportHour);
     const std::vector<sHour800Arch>& hours = steps.Hours();
     for (int index = 0; index < std::ssize(hours); ++index) {
         const sHour800Arch& hour = hours[index];
@@ -185,7 +191,7 @@ sDay800Arch JudgedByHours(sDay800Arch day, const HourSteps<sHour800Arch>& steps,
         const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
         if (!standard && !working)
             continue;
-        const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, day.ContractHour, range);
+        const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, reportHour, range);
         if (!edge)
             return day;
         if (standard)
@@ -198,11 +204,12 @@ sDay800Arch JudgedByHours(sDay800Arch day, const HourSteps<sHour800Arch>& steps,
 }
 
 /// The ends of a period of days, each day's counters judged by the hours that `hours` keeps of them.
-PeriodEnds EndsOfJudgedDays(const std::vector<sDay800Arch>& days, const std::vector<sHour800Arch>& hours,
+template <typename Day>
+PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const std::vector<sHour800Arch>& hours,
                             RecordIndex first, RecordIndex last, const CounterRange& range, FlowLimit limit)
 {
     const HourSteps steps(hours, limit);
-    std::vector<sDay800Arch> judged;
+    std::vector<Day> judged;
     const auto judge = [&](RecordIndex index) -> RecordIndex {
         if (!index)
             return std::nullopt;
@@ -307,8 +314,8 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
                                   RecordIndex firstDay, RecordIndex lastDay)
 {
-    Period period{.ends = EndsOfDays(answer.DailyAvgRecords61, firstDay, lastDay,
-                                     CounterRangeOf(answer, answer.PPBlock)),
+    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour800Arch, firstDay, lastDay,
+                                           CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);

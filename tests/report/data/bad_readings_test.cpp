@@ -687,9 +687,10 @@ const EdgeRun kEdgeRuns[] = {
 
 /// Both reports over 2 to 3 March: the daily one's rows, totals and head, and each hourly set's totals and
 /// head. The ring goes on for a day after the period.
-std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family, int channel)
+std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family, int channel,
+                                      ConnectionCode link = ConnectionCode::RecorderDump)
 {
-    ReportRun daily(meter, ConnectionCode::RecorderDump, channel);
+    ReportRun daily(meter, link, channel);
     const ReportSet days = daily.Over(March(2), March(3)).AtUserHour(family.UserHour).Daily();
     Bill bill;
     for (const Row& row : days.Rows) {
@@ -699,7 +700,7 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
     Add(bill, days.Totals, days.Totals.TimeOnItog);
     bill.Notes = days.NoteLines;
     QStringList heads = days.HeadLines;
-    ReportRun hourly(meter, ConnectionCode::RecorderDump, channel);
+    ReportRun hourly(meter, link, channel);
     const std::vector<ReportSet> sets = hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly();
     const Bill hours = HourlyBill(sets);
     bill.Volumes.insert(bill.Volumes.end(), hours.Volumes.begin(), hours.Volumes.end());
@@ -723,6 +724,7 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         Family Of;
         sim::Meter Intact;
         int Channel = 1;
+        ConnectionCode Link = ConnectionCode::RecorderDump;
     };
     std::vector<Case> cases;
     for (const Family& family :
@@ -730,6 +732,9 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
           kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23}})
         cases.push_back({family, IntactMeter(family.Firmware)});
     cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});
+    for (const int firmware : {850, 987})
+        cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
+                         ConnectionCode::Rtu});
     // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
     for (const std::size_t i : {0, 1}) {
         for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
@@ -745,7 +750,7 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         SCOPED_TRACE(testing::Message() << family.Name << ", " << each.Intact.Firmware);
         sim::Meter& intact = each.Intact;
         intact.End = March(5, 10);
-        const auto [bill, heads] = EdgeBill(intact, family, each.Channel);
+        const auto [bill, heads] = EdgeBill(intact, family, each.Channel, each.Link);
         const int hour = family.UserHour.value_or(10);
         if (each.Channel == 1) {
             ASSERT_EQ(bill.Volumes.back()[0], 2400);
@@ -769,7 +774,7 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
                 meter.PP(1).FaultyCounters[closed] =
                     static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
             }
-            const auto [damagedBill, damagedHeads] = EdgeBill(meter, family, each.Channel);
+            const auto [damagedBill, damagedHeads] = EdgeBill(meter, family, each.Channel, each.Link);
             EXPECT_EQ(damagedBill, bill);
             EXPECT_EQ(damagedHeads, heads);
         }

@@ -135,6 +135,24 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
+/// The working counter's reading at `edge`, where the record at `index` stamped there read none while its
+/// standard counter's step ends there: its step from its sound reading before it to the next record shared
+/// at the edge, as the days' bills share it. None where the record's working reading stands, or nothing
+/// tells it.
+std::optional<std::uint32_t> WorkingAtEdge(const HourSteps<sHour800Arch>& steps, int index, DateTime edge,
+                                           const CounterRange& range)
+{
+    const int sound = steps.WorkingReadingAtOrBefore(index);
+    const std::optional<int> next = steps.Valid().After(index);
+    if (sound == index || !next || ToDateTime(steps.Hours()[index].Stamp) != edge)
+        return std::nullopt;
+    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, edge, true);
+    if (!part)
+        return std::nullopt;
+    const long double reading = static_cast<long double>(steps.Hours()[sound].Vru) + part->WorkingVolume;
+    return static_cast<std::uint32_t>(reading < range.Working ? reading : reading - range.Working);
+}
+
 /// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
 /// Both ends are taken across a record that lost its counters, where the step across it is sound within
 /// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
@@ -150,7 +168,14 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
     const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
-        return readings(edge ? *edge : hours.at(index));
+        Readings taken = readings(edge ? *edge : hours.at(index));
+        const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
+        if (!edge && reportHour && time && *time == AtHour(DateOf(*time), *reportHour) &&
+            steps.IsValid(index)) {
+            if (const std::optional<std::uint32_t> working = WorkingAtEdge(steps, index, *time, range))
+                taken.Working = *working;
+        }
+        return taken;
     };
     PeriodEnds ends{.Range = range};
     if (first) {
@@ -191,11 +216,15 @@ Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRa
         const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
         if (!standard && !working)
             continue;
+        if (!standard) {
+            // The standard counter's step ends at the record.
+            day.Vru = WorkingAtEdge(steps, index, closes, range).value_or(day.Vru);
+            return day;
+        }
         const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, reportHour, range);
         if (!edge)
             return day;
-        if (standard)
-            day.V = edge->V;
+        day.V = edge->V;
         if (working)
             day.Vru = edge->Vru;
         return day;

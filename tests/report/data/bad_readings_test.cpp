@@ -677,13 +677,18 @@ struct EdgeRun {
     bool Opens; ///< the edge that opens the period, or the one that closes it
     int Count = 1;
     int Shift = 0;
+    bool Working = false; ///< the working counter's readings 1,000 m³ low, in place of the standard one's
 };
 
-const EdgeRun kEdgeRuns[] = {
-    {"one reading that opens the period", true},           {"three readings up to the opening", true, 3, -2},
-    {"two readings from the opening on", true, 2},         {"one reading that closes the period", false},
-    {"three readings up to the closing", false, 3, -2},    {"two readings from the closing on", false, 2},
-    {"one reading that closes the first day", true, 1, 24}};
+const EdgeRun kEdgeRuns[] = {{"one reading that opens the period", true},
+                             {"three readings up to the opening", true, 3, -2},
+                             {"two readings from the opening on", true, 2},
+                             {"one reading that closes the period", false},
+                             {"three readings up to the closing", false, 3, -2},
+                             {"two readings from the closing on", false, 2},
+                             {"one reading that closes the first day", true, 1, 24},
+                             {"one working reading that closes the period", false, 1, 0, true},
+                             {"one working reading that closes the first day", true, 1, 24, true}};
 
 /// Both reports over 2 to 3 March: the daily one's rows, totals and head, and each hourly set's totals and
 /// head. The ring goes on for a day after the period.
@@ -765,14 +770,21 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         }
         for (const EdgeRun& run : kEdgeRuns) {
             SCOPED_TRACE(run.Name);
+            // The 400 family's heads still take the working counter at an edge as its record reads it.
+            if (run.Working && family.Firmware == 450)
+                continue;
             sim::Meter meter = intact;
             const sim::Time edge = run.Opens ? March(2, hour) : March(4, hour);
             for (int reading = 0; reading < run.Count; ++reading) {
                 const sim::Time closed = edge + std::chrono::hours(run.Shift + reading);
                 const auto hours =
                     std::chrono::duration_cast<std::chrono::hours>(closed - intact.Start).count();
-                meter.PP(1).FaultyCounters[closed] =
-                    static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
+                if (run.Working)
+                    meter.PP(1).FaultyWorkingCounters[closed] =
+                        static_cast<std::uint32_t>(50 * hours - 1'000);
+                else
+                    meter.PP(1).FaultyCounters[closed] =
+                        static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
             }
             const auto [damagedBill, damagedHeads] = EdgeBill(meter, family, each.Channel, each.Link);
             EXPECT_EQ(damagedBill, bill);

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
+#include "report/data/daily_rows.h"
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
@@ -232,17 +233,25 @@ Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRa
     return day;
 }
 
-/// The ends of a period of days, each day's counters judged by the hours that `hours` keeps of them.
+/// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the
+/// hours that `hours` keeps of them.
 template <typename Day>
 PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const std::vector<sHour800Arch>& hours,
                             RecordIndex first, RecordIndex last, const CounterRange& range, FlowLimit limit)
 {
-    const HourSteps steps(hours, limit);
+    std::optional<HourSteps<sHour800Arch>> steps;
     std::vector<Day> judged;
     const auto judge = [&](RecordIndex index) -> RecordIndex {
         if (!index)
             return std::nullopt;
-        judged.push_back(JudgedByHours(days.at(*index), steps, range));
+        const Day& day = days.at(*index);
+        if (!DoubtsCounters(days, static_cast<int>(*index)) || hours.empty()) {
+            judged.push_back(day);
+        } else {
+            if (!steps)
+                steps.emplace(hours, limit);
+            judged.push_back(JudgedByHours(day, *steps, range));
+        }
         return judged.size() - 1;
     };
     const RecordIndex opening = judge(first);

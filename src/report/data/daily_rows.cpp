@@ -154,7 +154,7 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     if (!first.Found.empty() && !last.Found.empty())
         return {};
     KeptHours kept(source);
-    CutEnds ends{.OpeningHour = period.StartHour};
+    CutEnds ends{.OpeningHour = period.StartHour, .ClosingHour = period.EndHour};
     if (const std::vector<HourRun> runs =
             first.Found.empty() ? kept.RunsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
         !runs.empty())
@@ -166,11 +166,16 @@ CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
     return ends;
 }
 
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours)
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+                        const std::function<bool(int)>& doubtsCounters)
 {
     const std::optional<RecordedPeriod> period = PeriodOfPages(source);
     if (!period)
         return false;
+    for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {
+        if (edge && doubtsCounters(static_cast<int>(*edge)))
+            return true;
+    }
     const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {

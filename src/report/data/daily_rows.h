@@ -84,8 +84,25 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
 
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
-/// that is one, or `billsByHours(index)` of a record of the period.
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours);
+/// that is one, or `billsByHours(index)` of a record of the period, or `doubtsCounters(index)` of the record
+/// that opens or closes it, whose counters the head shows.
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+                        const std::function<bool(int)>& doubtsCounters);
+
+/// A day record's counters that do not agree with the records of the days beside it by the volumes of their
+/// days may be no readings, which the hours tell.
+template <typename Day>
+bool DoubtsCounters(const std::vector<Day>& days, int index)
+{
+    const auto agree = [&days](int earlier, int later) {
+        const Day& before = days[earlier];
+        const Day& after = days[later];
+        return after.V >= before.V && after.V - before.V == after.Q && after.Vru >= before.Vru &&
+               after.Vru - before.Vru == after.Qru;
+    };
+    return (index > 0 && !agree(index - 1, index)) ||
+           (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
 
 /// A day's abnormal situations are billed hour by hour where the contract `flowAt` a run time differs
 /// between the day's start and its end.

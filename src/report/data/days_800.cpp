@@ -307,15 +307,18 @@ BuiltReport PrepareDays800Report(const ReportSource& source)
 
 bool DaysNeedHours(const ReportSource& source)
 {
-    return PagedDaysNeedHours(source, [&source](int index) {
-        // Where the ring holds the hours of a day whose record books a field that no meter gives, they bill
-        // the day.
-        if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
-            return true;
-        const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
-        return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
-                               [&source](double runtime) { return ContractAt(source, runtime).Flow; });
-    });
+    return PagedDaysNeedHours(
+        source,
+        [&source](int index) {
+            // Where the ring holds the hours of a day whose record books a field that no meter gives, they
+            // bill the day.
+            if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
+                return true;
+            const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
+            return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
+                                   [&source](double runtime) { return ContractAt(source, runtime).Flow; });
+        },
+        [&source](int index) { return DoubtsCounters(source.Answer.pDay800Arch, index); });
 }
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source)
@@ -327,8 +330,9 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
-    const QStringList head = BuildReportHead800Ext(
-        source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay, period->LastDay);
+    const QStringList head =
+        BuildReportHead800Ext(hours.Source().Answer, source.Options, TransducerOf(source.Channel()),
+                              period->FirstDay, period->LastDay);
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));
@@ -363,6 +367,14 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     for (const Date date : none) {
         dates.insert(date - std::chrono::days(1));
         dates.insert(date);
+    }
+    // The hours around the moment that closes the period's first or last day tell whether its record's
+    // counters that the head shows are readings, where they disagree with the days beside it.
+    for (std::size_t day = 0; day < sound.size(); day += std::max<std::size_t>(sound.size() - 1, 1)) {
+        if (!sound[day].Found.empty() && DoubtsCounters(records, sound[day].Found.front())) {
+            dates.insert(sound[day].Day);
+            dates.insert(sound[day].Day + std::chrono::days(1));
+        }
     }
     return {dates.begin(), dates.end()};
 }

@@ -3,6 +3,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
+#include "report/data/daily_rows.h"
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
@@ -135,6 +136,24 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
+/// The working counter's reading at `edge`, where the record at `index` stamped there read none while its
+/// standard counter's step ends there: its step from its sound reading before it to the next record shared
+/// at the edge, as the days' bills share it. None where the record's working reading stands, or nothing
+/// tells it.
+std::optional<std::uint32_t> WorkingAtEdge(const HourSteps<sHour800Arch>& steps, int index, DateTime edge,
+                                           const CounterRange& range)
+{
+    const int sound = steps.WorkingReadingAtOrBefore(index);
+    const std::optional<int> next = steps.Valid().After(index);
+    if (sound == index || !next || ToDateTime(steps.Hours()[index].Stamp) != edge)
+        return std::nullopt;
+    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, edge, true);
+    if (!part)
+        return std::nullopt;
+    const long double reading = static_cast<long double>(steps.Hours()[sound].Vru) + part->WorkingVolume;
+    return static_cast<std::uint32_t>(reading < range.Working ? reading : reading - range.Working);
+}
+
 /// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
 /// Both ends are taken across a record that lost its counters, where the step across it is sound within
 /// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
@@ -150,7 +169,14 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
     const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
-        return readings(edge ? *edge : hours.at(index));
+        Readings taken = readings(edge ? *edge : hours.at(index));
+        const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
+        if (!edge && reportHour && time && *time == AtHour(DateOf(*time), *reportHour) &&
+            steps.IsValid(index)) {
+            if (const std::optional<std::uint32_t> working = WorkingAtEdge(steps, index, *time, range))
+                taken.Working = *working;
+        }
+        return taken;
     };
     PeriodEnds ends{.Range = range};
     if (first) {
@@ -166,17 +192,82 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
     return ends;
 }
 
-/// A day that is cut from its hours opens or closes its period with their readings, as its bill does.
+/// A day record reads its counters at the moment that closes its day, as the hourly record stamped then does.
+/// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
+/// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
+/// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
+template <typename Day>
+Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRange& range)
+{
+    int reportHour = 0;
+    if constexpr (requires { day.ContractHour; })
+        reportHour = day.ContractHour;
+    else
+        reportHour = day.ReportHour;
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || reportHour >= kHoursPerDay)
+        return day;
+    const DateTime closes = NextDayAt(*date, reportHour);
+    const std::vector<sHour800Arch>& hours = steps.Hours();
+    for (int index = 0; index < std::ssize(hours); ++index) {
+        const sHour800Arch& hour = hours[index];
+        if (ToDateTime(hour.Stamp) != closes || !steps.IsRecord(index))
+            continue;
+        const bool standard = !steps.IsValid(index) && hour.V == day.V;
+        const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
+        if (!standard && !working)
+            continue;
+        if (!standard) {
+            // The standard counter's step ends at the record.
+            day.Vru = WorkingAtEdge(steps, index, closes, range).value_or(day.Vru);
+            return day;
+        }
+        const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, reportHour, range);
+        if (!edge)
+            return day;
+        day.V = edge->V;
+        if (working)
+            day.Vru = edge->Vru;
+        return day;
+    }
+    return day;
+}
+
+/// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the
+/// hours that `hours` keeps of them.
+template <typename Day>
+PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const std::vector<sHour800Arch>& hours,
+                            RecordIndex first, RecordIndex last, const CounterRange& range, FlowLimit limit)
+{
+    std::optional<HourSteps<sHour800Arch>> steps;
+    std::vector<Day> judged;
+    const auto judge = [&](RecordIndex index) -> RecordIndex {
+        if (!index)
+            return std::nullopt;
+        const Day& day = days.at(*index);
+        if (!DoubtsCounters(days, static_cast<int>(*index)) || hours.empty()) {
+            judged.push_back(day);
+        } else {
+            if (!steps)
+                steps.emplace(hours, limit);
+            judged.push_back(JudgedByHours(day, *steps, range));
+        }
+        return judged.size() - 1;
+    };
+    const RecordIndex opening = judge(first);
+    const RecordIndex closing = judge(last);
+    return EndsOfDays(judged, opening, closing, range);
+}
+
+/// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
+/// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
 void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
                  const CounterRange& range, FlowLimit limit)
 {
-    if (!cut.FirstHour && !cut.LastHour)
-        return;
-    const PeriodEnds ofHours = EndsOfHours(hours, cut.FirstHour, cut.LastHour, range, limit);
     if (cut.FirstHour)
-        ends.Start = ofHours.Start;
+        ends.Start = EndsOfHours(hours, cut.FirstHour, {}, range, limit, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = ofHours.End;
+        ends.End = EndsOfHours(hours, {}, cut.LastHour, range, limit, cut.ClosingHour).End;
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
@@ -246,8 +337,9 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay, CutEnds cut)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    Period period{EndsOfDays(answer.pDay800Arch, firstDay, lastDay, range)};
-    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, FlowLimitOf(answer));
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{EndsOfJudgedDays(answer.pDay800Arch, answer.pHour800Arch, firstDay, lastDay, range, limit)};
+    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -260,8 +352,8 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
                                   RecordIndex firstDay, RecordIndex lastDay)
 {
-    Period period{.ends = EndsOfDays(answer.DailyAvgRecords61, firstDay, lastDay,
-                                     CounterRangeOf(answer, answer.PPBlock)),
+    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour800Arch, firstDay, lastDay,
+                                           CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
@@ -291,9 +383,13 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
                        answer.pDayVChMember,
                        [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
                            const CounterRange range = ChannelCounterRange(answer, block);
-                           PeriodEnds ends = EndsOfDays(days, firstDay, lastDay, range);
-                           TakeCutEnds(ends, slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch, cut,
-                                       range, ChannelHoursLimit(block));
+                           const std::vector<sHour800Arch>& hours =
+                               slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch;
+                           // The channel's own records keep volumes of the day, which no hour reads.
+                           PeriodEnds ends = block ? EndsOfJudgedDays(days, hours, firstDay, lastDay, range,
+                                                                      ChannelHoursLimit(block))
+                                                   : EndsOfDays(days, firstDay, lastDay, range);
+                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(block));
                            return ends;
                        });
 }

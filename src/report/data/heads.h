@@ -18,6 +18,7 @@ struct CutEnds {
     RecordIndex FirstHour;
     RecordIndex LastHour;
     int OpeningHour = 0; ///< at which the first day is cut
+    int ClosingHour = 0; ///< and the last one
 };
 
 /// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where

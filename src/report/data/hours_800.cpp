@@ -546,7 +546,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     int hour = 0;
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
-                                  BuildReportHead800Ext(source.Answer, source.Options,
+                                  BuildReportHead800Ext(requested.Source().Answer, source.Options,
                                                         TransducerOf(source.Channel()), index, index));
     };
     return SetsOfDays(

@@ -783,24 +783,33 @@ bool ChannelDaysNeedHours(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
     const std::vector<MemberTotals> members = MembersOf(source);
-    return PagedDaysNeedHours(source, [&](int index) {
-        // Where the ring holds the hours of a day whose member's record books a field that no meter gives,
-        // they bill the day.
-        if (!HoldsSoundBookings(answer, source.Channel(), index))
-            return true;
-        const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
-        for (std::size_t slot = 0; slot < members.size(); ++slot) {
-            const auto flowAt = [&](double runtime) {
-                return GetChannelConstantsAtTime(answer.Common800, answer.pConstArch32PP[slot],
-                                                 members[slot].Transducer, runtime)
-                    .Flow;
-            };
-            if (HasTwoContracts(FiguresOf(answer.pDayVChMember[slot].at(index)), channel.RuntimeStart(),
-                                channel.RuntimeEnd(), flowAt))
+    return PagedDaysNeedHours(
+        source,
+        [&](int index) {
+            // Where the ring holds the hours of a day whose member's record books a field that no meter
+            // gives, they bill the day.
+            if (!HoldsSoundBookings(answer, source.Channel(), index))
                 return true;
-        }
-        return false;
-    });
+            const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
+            for (std::size_t slot = 0; slot < members.size(); ++slot) {
+                const auto flowAt = [&](double runtime) {
+                    return GetChannelConstantsAtTime(answer.Common800, answer.pConstArch32PP[slot],
+                                                     members[slot].Transducer, runtime)
+                        .Flow;
+                };
+                if (HasTwoContracts(FiguresOf(answer.pDayVChMember[slot].at(index)), channel.RuntimeStart(),
+                                    channel.RuntimeEnd(), flowAt))
+                    return true;
+            }
+            return false;
+        },
+        [&](int index) {
+            for (std::size_t slot = 0; slot < members.size(); ++slot) {
+                if (DoubtsCounters(answer.pDayVChMember[slot], index))
+                    return true;
+            }
+            return false;
+        });
 }
 
 BuiltReport PrepareHours800VChReport(const ReportSource& source)

@@ -658,6 +658,18 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
     }
 }
 
+constexpr int kSum = 5;
+
+/// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
+/// before the reports.
+sim::Meter IntactChannel(int firmware)
+{
+    sim::Meter meter = IntactMeter(firmware, 2);
+    meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
+    return meter;
+}
+
 /// A run of readings 20,000 m³ low at an edge of the period 2 to 3 March: `Count` of them from `Shift` hours
 /// after the record stamped at the edge.
 struct EdgeRun {
@@ -665,18 +677,25 @@ struct EdgeRun {
     bool Opens; ///< the edge that opens the period, or the one that closes it
     int Count = 1;
     int Shift = 0;
+    bool Working = false; ///< the working counter's readings 1,000 m³ low, in place of the standard one's
 };
 
-const EdgeRun kEdgeRuns[] = {
-    {"one reading that opens the period", true},        {"three readings up to the opening", true, 3, -2},
-    {"two readings from the opening on", true, 2},      {"one reading that closes the period", false},
-    {"three readings up to the closing", false, 3, -2}, {"two readings from the closing on", false, 2}};
+const EdgeRun kEdgeRuns[] = {{"one reading that opens the period", true},
+                             {"three readings up to the opening", true, 3, -2},
+                             {"two readings from the opening on", true, 2},
+                             {"one reading that closes the period", false},
+                             {"three readings up to the closing", false, 3, -2},
+                             {"two readings from the closing on", false, 2},
+                             {"one reading that closes the first day", true, 1, 24},
+                             {"one working reading that closes the period", false, 1, 0, true},
+                             {"one working reading that closes the first day", true, 1, 24, true}};
 
 /// Both reports over 2 to 3 March: the daily one's rows, totals and head, and each hourly set's totals and
 /// head. The ring goes on for a day after the period.
-std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family)
+std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family, int channel,
+                                      ConnectionCode link = ConnectionCode::RecorderDump)
 {
-    ReportRun daily(meter);
+    ReportRun daily(meter, link, channel);
     const ReportSet days = daily.Over(March(2), March(3)).AtUserHour(family.UserHour).Daily();
     Bill bill;
     for (const Row& row : days.Rows) {
@@ -686,7 +705,7 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
     Add(bill, days.Totals, days.Totals.TimeOnItog);
     bill.Notes = days.NoteLines;
     QStringList heads = days.HeadLines;
-    ReportRun hourly(meter);
+    ReportRun hourly(meter, link, channel);
     const std::vector<ReportSet> sets = hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly();
     const Bill hours = HourlyBill(sets);
     bill.Volumes.insert(bill.Volumes.end(), hours.Volumes.begin(), hours.Volumes.end());
@@ -699,52 +718,79 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
 // A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
 // inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
 // the step across it at, as the intact image's heads do. A period that the ring goes on past has ended.
+// A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
+// inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
+// the step across it at, as the intact image's heads do. A period that the ring goes on past has ended. At
+// the recorder's own hour the record of the day that the reading closes reads the same counter, which the
+// hours judge as theirs; so do a channel's member's.
 TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
 {
-    for (const Family& family : {kFamilies[2], Family{"800 at hour 0", 850, 0}, kFamilies[3], kFamilies[4],
-                                 kFamilies[5], Family{"400 at hour 23", 450, 23}}) {
-        SCOPED_TRACE(family.Name);
-        sim::Meter intact = IntactMeter(family.Firmware);
+    struct Case {
+        Family Of;
+        sim::Meter Intact;
+        int Channel = 1;
+        ConnectionCode Link = ConnectionCode::RecorderDump;
+    };
+    std::vector<Case> cases;
+    for (const Family& family :
+         {kFamilies[0], Family{"900 at its own hour", 987, {}}, kFamilies[2], Family{"800 at hour 0", 850, 0},
+          kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23}})
+        cases.push_back({family, IntactMeter(family.Firmware)});
+    cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});
+    for (const int firmware : {850, 987})
+        cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
+                         ConnectionCode::Rtu});
+    // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
+    for (const std::size_t i : {0, 1}) {
+        for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
+                                           std::pair{"the last day's record lost", March(4, 10)}}) {
+            Case lost = cases[i];
+            lost.Of.Name = name;
+            lost.Intact.DamagedDays = {{closed}};
+            cases.push_back(lost);
+        }
+    }
+    for (Case& each : cases) {
+        const Family& family = each.Of;
+        SCOPED_TRACE(testing::Message() << family.Name << ", " << each.Intact.Firmware);
+        sim::Meter& intact = each.Intact;
         intact.End = March(5, 10);
-        const auto [bill, heads] = EdgeBill(intact, family);
-        ASSERT_EQ(bill.Volumes.back()[0], 2400);
-        // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00.
+        const auto [bill, heads] = EdgeBill(intact, family, each.Channel, each.Link);
         const int hour = family.UserHour.value_or(10);
-        const int opens = 14 + hour;
-        const auto at = [](int hours) {
-            return QString("Vсу=%1 м3; Vру=%2 м3").arg(100'000 + 100 * hours).arg(50 * hours);
-        };
-        const QStringList daily = heads.mid(0, heads.indexOf(heads.front(), 1));
-        EXPECT_THAT(daily, testing::Contains("на момент начала отчетного периода: " + at(opens)));
-        EXPECT_THAT(daily, testing::Contains("на момент конца отчетного периода: " + at(opens + 48)));
+        if (each.Channel == 1) {
+            ASSERT_EQ(bill.Volumes.back()[0], 2400);
+            // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00.
+            const int opens = 14 + hour;
+            const auto at = [](int hours) {
+                return QString("Vсу=%1 м3; Vру=%2 м3").arg(100'000 + 100 * hours).arg(50 * hours);
+            };
+            const QStringList daily = heads.mid(0, heads.indexOf(heads.front(), 1));
+            EXPECT_THAT(daily, testing::Contains("на момент начала отчетного периода: " + at(opens)));
+            EXPECT_THAT(daily, testing::Contains("на момент конца отчетного периода: " + at(opens + 48)));
+        }
         for (const EdgeRun& run : kEdgeRuns) {
             SCOPED_TRACE(run.Name);
+            // The 400 family's heads still take the working counter at an edge as its record reads it.
+            if (run.Working && family.Firmware == 450)
+                continue;
             sim::Meter meter = intact;
             const sim::Time edge = run.Opens ? March(2, hour) : March(4, hour);
             for (int reading = 0; reading < run.Count; ++reading) {
                 const sim::Time closed = edge + std::chrono::hours(run.Shift + reading);
                 const auto hours =
-                    std::chrono::duration_cast<std::chrono::hours>(closed - March(1, 10)).count();
-                meter.PP(1).FaultyCounters[closed] =
-                    static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
+                    std::chrono::duration_cast<std::chrono::hours>(closed - intact.Start).count();
+                if (run.Working)
+                    meter.PP(1).FaultyWorkingCounters[closed] =
+                        static_cast<std::uint32_t>(50 * hours - 1'000);
+                else
+                    meter.PP(1).FaultyCounters[closed] =
+                        static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
             }
-            const auto [damagedBill, damagedHeads] = EdgeBill(meter, family);
+            const auto [damagedBill, damagedHeads] = EdgeBill(meter, family, each.Channel, each.Link);
             EXPECT_EQ(damagedBill, bill);
             EXPECT_EQ(damagedHeads, heads);
         }
     }
-}
-
-constexpr int kSum = 5;
-
-/// Channel 5 sums transducers 1 and 2. Its records begin a day early, so that the recorder's first hour lies
-/// before the reports.
-sim::Meter IntactChannel(int firmware)
-{
-    sim::Meter meter = IntactMeter(firmware, 2);
-    meter.Formulas = {0x0A};
-    meter.Start = sim::At(2024, 2, 29, 10);
-    return meter;
 }
 
 /// A channel's bill states its members' totals besides its own.

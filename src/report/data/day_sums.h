@@ -270,10 +270,6 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
 {
     const Hour& last = steps.Hours()[run.LastIndex];
     const Hour& next = steps.Hours()[carried.Index];
-    const auto counter = [](long double reading, long double gained, long double wrap) {
-        const long double sum = reading + gained;
-        return sum < wrap ? sum : sum - wrap;
-    };
     const CivilTime end = ToCivil(run.Closes());
     constexpr int kRunTimeWrapSeconds = kRunTimeWrapHours * kSecondsPerHour;
     const int runSeconds = (last.Tnar.TotalSeconds() + carried.Part.Seconds) % kRunTimeWrapSeconds;
@@ -287,10 +283,12 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
     closing.Tnar = {.Seconds = static_cast<std::uint8_t>(runSeconds % kSecondsPerMinute),
                     .Minutes = static_cast<std::uint8_t>(runSeconds / kSecondsPerMinute % kMinutesPerHour),
                     .Hours = static_cast<std::uint16_t>(runSeconds / kSecondsPerHour)};
-    closing.V = static_cast<std::uint32_t>(counter(last.V, carried.Part.Volume, range.Standard));
-    closing.Vru = static_cast<std::uint32_t>(counter(last.Vru, carried.Part.WorkingVolume, range.Working));
+    closing.V = static_cast<std::uint32_t>(CounterRange::After(last.V, carried.Part.Volume, range.Standard));
+    closing.Vru =
+        static_cast<std::uint32_t>(CounterRange::After(last.Vru, carried.Part.WorkingVolume, range.Working));
     if constexpr (requires { closing.Heat; }) {
-        closing.Heat = static_cast<float>(counter(last.Heat, carried.Part.Heat, kVolumeCounterWrap));
+        closing.Heat =
+            static_cast<float>(CounterRange::After(last.Heat, carried.Part.Heat, kVolumeCounterWrap));
         if (carried.Part.WorkingUnknown)
             closing.Heat = std::numeric_limits<float>::quiet_NaN();
         if (range.KeepsHeat)
@@ -302,12 +300,6 @@ Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep&
     closing.P = next.P;
     closing.T = next.T;
     return closing;
-}
-
-/// The opening of the day, cut at `reportHour`, that the record stamped `time` belongs to.
-inline DateTime OpeningOfDay(DateTime time, int reportHour)
-{
-    return AtHour(DateOf(time - std::chrono::hours(reportHour) - std::chrono::seconds(1)), reportHour);
 }
 
 /// The record with which a period of hours would have opened or closed at `edge`, where no valid record is

@@ -701,6 +701,13 @@ struct CounterRange {
     static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
 
     static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
+
+    /// A counter's reading once it gained `gained`: past `wrap` it has started again from 0.
+    static long double After(long double reading, long double gained, long double wrap)
+    {
+        const long double sum = reading + gained;
+        return sum < wrap ? sum : sum - wrap;
+    }
 };
 
 /// A record's counters are real when each lies within its range.

@@ -132,13 +132,9 @@ std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& wh
     const std::optional<HourStep> rest = measured ? RestOfDay(day, *measured) : std::nullopt;
     if (!rest)
         return std::nullopt;
-    const auto plus = [](long double reading, long double gained, long double wrap) {
-        const long double sum = reading + gained;
-        return sum < wrap ? sum : sum - wrap;
-    };
-    const EdgeReadings edge = {plus(from.V, rest->Volume, range.Standard),
-                               plus(from.Vru, rest->WorkingVolume, range.Working), day.Tnar.TotalSeconds(),
-                               closes};
+    const EdgeReadings edge = {CounterRange::After(from.V, rest->Volume, range.Standard),
+                               CounterRange::After(from.Vru, rest->WorkingVolume, range.Working),
+                               day.Tnar.TotalSeconds(), closes};
     return PartUpTo(from, whole, edge, range);
 }
 

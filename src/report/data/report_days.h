@@ -40,6 +40,12 @@ inline DateTime AtHour(Date day, int hour)
     return day + std::chrono::hours(hour);
 }
 
+/// The opening of the day, cut at `reportHour`, that the record stamped `time` closes an hour of.
+inline DateTime OpeningOfDay(DateTime time, int reportHour)
+{
+    return AtHour(DateOf(time - std::chrono::hours(reportHour) - std::chrono::seconds(1)), reportHour);
+}
+
 inline DateTime NextDayAt(Date day, int hour)
 {
     return AtHour(day, kHoursPerDay + hour);
@@ -144,7 +150,7 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>&
         // does.
         const DateTime sinceHour = time - std::chrono::hours(reportHour);
         const bool closed = std::exchange(before, time) == time && DateOf(sinceHour) == sinceHour;
-        const Date day = DateOf(sinceHour - (closed ? 0s : 1s));
+        const Date day = DateOf(OpeningOfDay(closed ? time + 1s : time, reportHour));
         std::vector<HourRun>* const found = FoundOn(days, day);
         if (found && found != open)
             found->push_back({.FirstIndex = index,

@@ -282,31 +282,32 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     // closing row shares the rest with the hours whose steps tell nothing, or where there are none, or they
     // cannot share, takes it alone.
     HourStep others = measured;
-    std::function<void()> closeByVolume;
+    CarriedStep* byVolume = nullptr; // where the day's volume, not its record's counters, tells the part
     if (const std::optional<int> last = places.empty() ? std::nullopt : places.back();
         lastValid && !(last && steps.IsValid(*last))) {
         const HourRun run = {.LastIndex = *lastValid, .Opens = closes - std::chrono::days(1)};
         stepsOfDay.Carried = CarriedFrom(steps, run);
-        if (CarriedStep* carried = stepsOfDay.Carried ? &*stepsOfDay.Carried : nullptr) {
-            const sHour800Arch& from = answer.pHour800Arch[run.LastIndex];
-            const HourStep whole = steps.Between(run.LastIndex, carried->Index);
-            closeByVolume = [&, carried, whole] {
-                carried->Part =
-                    ClosingPart(from, whole, day, closes, measured, range).value_or(carried->Part);
-            };
-            if (const std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range)) {
-                carried->Part = *part;
+        if (stepsOfDay.Carried) {
+            CarriedStep& carried = *stepsOfDay.Carried;
+            const HourStep whole = steps.Between(run.LastIndex, carried.Index);
+            if (const std::optional<HourStep> part =
+                    PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)) {
+                carried.Part = *part;
                 others.Volume += part->Volume;
                 others.WorkingVolume += part->WorkingVolume;
-                closeByVolume = nullptr;
+            } else {
+                byVolume = &carried;
             }
         }
     }
-    HourStep* closing = closeByVolume ? &stepsOfDay.Carried->Part : nullptr;
-    if (untold.empty() || lost ||
-        !ShareRestOfDay(steps, places, untold, closing, opening, day, others, stepsOfDay)) {
-        if (closeByVolume)
-            closeByVolume();
+    HourStep* closing = byVolume ? &byVolume->Part : nullptr;
+    const bool shared = !untold.empty() && !lost &&
+                        ShareRestOfDay(steps, places, untold, closing, opening, day, others, stepsOfDay);
+    if (byVolume && !shared) {
+        const int last = *lastValid;
+        byVolume->Part = ClosingPart(answer.pHour800Arch[last], steps.Between(last, byVolume->Index), day,
+                                     closes, measured, range)
+                             .value_or(byVolume->Part);
     }
     return stepsOfDay;
 }

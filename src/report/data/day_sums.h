@@ -185,6 +185,32 @@ std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, in
     return earlier ? split->Earlier(whole) : split->Later(whole);
 }
 
+/// The record at `index` stamped at `edge`, where it read no working counter while its standard counter's
+/// step ends there, with the working readings at the edge: its working counter's step from its sound reading
+/// before it to the next record shared at the edge, as the days' bills share it. None where the record's
+/// working reading stands, or nothing tells it.
+template <typename Hour>
+std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, DateTime edge,
+                                  const CounterRange& range)
+{
+    const int sound = steps.WorkingReadingAtOrBefore(index);
+    const std::optional<int> next = steps.Valid().After(index);
+    if (sound == index || !next || ToDateTime(steps.Hours()[index].Stamp) != edge)
+        return std::nullopt;
+    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, edge, true);
+    if (!part)
+        return std::nullopt;
+    const Hour& from = steps.Hours()[sound];
+    Hour hour = steps.Hours()[index];
+    hour.Vru = static_cast<std::uint32_t>(CounterRange::After(from.Vru, part->WorkingVolume, range.Working));
+    if constexpr (requires { hour.Heat; }) {
+        hour.Heat = static_cast<float>(CounterRange::After(from.Heat, part->Heat, kVolumeCounterWrap));
+        if (range.KeepsHeat)
+            hour.Vru = std::bit_cast<std::uint32_t>(hour.Heat);
+    }
+    return hour;
+}
+
 /// Where the record at a day's edge read no working counter, the working counter's step across it, from the
 /// sound reading before it to the next record, is shared at the edge as a step across a lost record is: the
 /// day that the record closes takes the earlier part, in the record's own hour, and the next day the rest.

@@ -20,7 +20,8 @@ bool IsOlderMeter(Firmware firmware)
 /// A period begins with what its first record had before its own hour, taken across records that are not
 /// valid, and across one that lost its counters. Where a step crosses an end of the days cut at
 /// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
-/// of the edge is lost or no reading.
+/// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
+/// working counter.
 PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex last, int reportHour)
 {
     const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
@@ -30,9 +31,19 @@ PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex las
     const auto readings = [](const sHour400Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
     };
+    // The valid record at `index`, where it is stamped at a day's edge and read no working counter, with the
+    // working readings there.
+    const auto workingAtEdge = [&](int index) -> std::optional<sHour400Arch> {
+        const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
+        if (!time || !steps.IsValid(index) || *time != AtHour(DateOf(*time), reportHour))
+            return std::nullopt;
+        return WorkingAtEdge(steps, index, *time, ends.Range);
+    };
+    const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
     if (first) {
         const int index = static_cast<int>(*first);
         const int opening = records.Opening(index);
+        const std::optional<int> before = steps.Valid().Before(index);
         if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
             ends.Start = readings(*edge);
         } else if (opening == index ||
@@ -40,14 +51,18 @@ PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex las
             const sHour400Arch hour = HourOf400(answer, steps, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+            if (const std::optional<sHour400Arch> working = before ? workingAtEdge(*before) : std::nullopt) {
+                ends.Start->Working = working->Vru;
+                ends.Start->Heat = working->Heat;
+            }
         } else {
-            ends.Start = readings(hours.at(opening));
+            ends.Start = readings(atEdge(opening));
         }
     }
     if (last) {
         const int index = static_cast<int>(*last);
         const std::optional<sHour400Arch> edge = ClosingAtEdge(steps, index, reportHour, ends.Range);
-        ends.End = readings(edge ? *edge : hours.at(records.Closing(index)));
+        ends.End = readings(edge ? *edge : atEdge(records.Closing(index)));
     }
     return ends;
 }

@@ -136,24 +136,6 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
-/// The working counter's reading at `edge`, where the record at `index` stamped there read none while its
-/// standard counter's step ends there: its step from its sound reading before it to the next record shared
-/// at the edge, as the days' bills share it. None where the record's working reading stands, or nothing
-/// tells it.
-std::optional<std::uint32_t> WorkingAtEdge(const HourSteps<sHour800Arch>& steps, int index, DateTime edge,
-                                           const CounterRange& range)
-{
-    const int sound = steps.WorkingReadingAtOrBefore(index);
-    const std::optional<int> next = steps.Valid().After(index);
-    if (sound == index || !next || ToDateTime(steps.Hours()[index].Stamp) != edge)
-        return std::nullopt;
-    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, edge, true);
-    if (!part)
-        return std::nullopt;
-    const long double reading = static_cast<long double>(steps.Hours()[sound].Vru) + part->WorkingVolume;
-    return static_cast<std::uint32_t>(reading < range.Working ? reading : reading - range.Working);
-}
-
 /// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
 /// Both ends are taken across a record that lost its counters, where the step across it is sound within
 /// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
@@ -173,8 +155,8 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
         const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
         if (!edge && reportHour && time && *time == AtHour(DateOf(*time), *reportHour) &&
             steps.IsValid(index)) {
-            if (const std::optional<std::uint32_t> working = WorkingAtEdge(steps, index, *time, range))
-                taken.Working = *working;
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *time, range))
+                taken.Working = working->Vru;
         }
         return taken;
     };
@@ -219,7 +201,8 @@ Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRa
             continue;
         if (!standard) {
             // The standard counter's step ends at the record.
-            day.Vru = WorkingAtEdge(steps, index, closes, range).value_or(day.Vru);
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, closes, range))
+                day.Vru = working->Vru;
             return day;
         }
         const std::optional<sHour800Arch> edge = ClosingAtEdge(steps, index, reportHour, range);

@@ -67,8 +67,7 @@ public:
     /// and every member's figures are cut from their hours, which bill each member's minutes.
     void AddCutDay(DayBounds bounds, HourRun run, DateTime opens)
     {
-        const sDayHoursSum channel =
-            SumHoursTotalForDay(answer_, run, [this](int index) { return ChannelVolumeOf(index); });
+        const sDayHoursSum channel = SumOfCutDay(run);
         const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
         std::vector<std::pair<DayFigures, DayBill>> members;
         for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot) {
@@ -342,6 +341,18 @@ public:
                                   index == run.LastIndex ? std::optional(run.Closes()) : std::nullopt);
     }
 
+    /// The channel's figures of a day cut from the hours of `run`: where a member's step crosses an edge of
+    /// the day, the channel's volume of that hour is its members' parts within the day, as its rows show.
+    sDayHoursSum SumOfCutDay(HourRun run)
+    {
+        return SumHoursTotalForDay(answer_, run, [&](int index) {
+            const MemberParts parts = index >= run.FirstIndex && index <= run.LastIndex
+                                          ? MemberPartsOfRun(index, run)
+                                          : MemberParts{};
+            return parts.empty() ? ChannelVolumeOf(index) : ChannelVolumeOfRow(index, run, parts);
+        });
+    }
+
     std::int64_t SignedSum(const std::vector<std::int64_t>& volumes)
     {
         std::int64_t sum = 0;
@@ -582,12 +593,7 @@ public:
         }
         AddClosingRow(run);
         AddHoursAfter(run);
-        const sDayHoursSum sum = SumHoursTotalForDay(answer_, run, [&](int index) {
-            const MemberParts parts = index >= run.FirstIndex && index <= run.LastIndex
-                                          ? MemberPartsOfRun(index, run)
-                                          : MemberParts{};
-            return parts.empty() ? ChannelVolumeOf(index) : ChannelVolumeOfRow(index, run, parts);
-        });
+        const sDayHoursSum sum = SumOfCutDay(run);
         CountHours(run, opens, sum);
         if (atRecordersHour)
             TakeLosses();

@@ -717,9 +717,6 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
 
 // A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
 // inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
-// the step across it at, as the intact image's heads do. A period that the ring goes on past has ended.
-// A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
-// inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
 // the step across it at, as the intact image's heads do. A period that the ring goes on past has ended. At
 // the recorder's own hour the record of the day that the reading closes reads the same counter, which the
 // hours judge as theirs; so do a channel's member's.
@@ -741,7 +738,7 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
                          ConnectionCode::Rtu});
     // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
-    for (const std::size_t i : {0, 1}) {
+    for (const std::size_t i : {0, 1, 8}) {
         for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
                                            std::pair{"the last day's record lost", March(4, 10)}}) {
             Case lost = cases[i];
@@ -770,9 +767,6 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         }
         for (const EdgeRun& run : kEdgeRuns) {
             SCOPED_TRACE(run.Name);
-            // The 400 family's heads still take the working counter at an edge as its record reads it.
-            if (run.Working && family.Firmware == 450)
-                continue;
             sim::Meter meter = intact;
             const sim::Time edge = run.Opens ? March(2, hour) : March(4, hour);
             for (int reading = 0; reading < run.Count; ++reading) {

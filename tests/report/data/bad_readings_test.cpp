@@ -737,8 +737,10 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
     for (const int firmware : {850, 987})
         cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
                          ConnectionCode::Rtu});
+    cases.push_back({Family{"channel 5's first member over RTU at its own hour", 860, {}}, IntactChannel(860),
+                     kSum, ConnectionCode::Rtu});
     // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
-    for (const std::size_t i : {0, 1, 8}) {
+    for (const std::size_t i : {0, 1, 8, 11}) {
         for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
                                            std::pair{"the last day's record lost", March(4, 10)}}) {
             Case lost = cases[i];
@@ -749,7 +751,8 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
     }
     for (Case& each : cases) {
         const Family& family = each.Of;
-        SCOPED_TRACE(testing::Message() << family.Name << ", " << each.Intact.Firmware);
+        SCOPED_TRACE(testing::Message() << family.Name << ", " << each.Intact.Firmware
+                                        << (each.Link == ConnectionCode::Rtu ? " over RTU" : ""));
         sim::Meter& intact = each.Intact;
         intact.End = March(5, 10);
         const auto [bill, heads] = EdgeBill(intact, family, each.Channel, each.Link);

@@ -180,7 +180,7 @@ struct Transducer {
     /// What the standard counter shows in the record closed at a time, in place of what it counted: a bit
     /// that flipped while the record was written, say. The counter itself goes on.
     std::map<Time, std::uint32_t> FaultyCounters;
-    /// Likewise of the working counter.
+    /// Likewise of the working counter, or a heat meter's heat counter.
     std::map<Time, std::uint32_t> FaultyWorkingCounters;
 
     // The parameter block. Its graduation covers 233.15 to 333.15 K and 100 to 1000 kPa.

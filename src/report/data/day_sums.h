@@ -147,9 +147,17 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
                 split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
         }
         if constexpr (requires { hours[index].Heat; }) {
+            // The heat counter is judged on its own: where the standard counter's reading at the boundary is
+            // no reading, the heat counter's still tells its part, if it and the one before are sound.
+            const bool heatRead = steps.WorkingReadingAtOrBefore(before) == before &&
+                                  steps.WorkingReadingAtOrBefore(index) == index;
+            const std::optional<float> part =
+                !earlier.Fault ? std::optional(earlier.Heat)
+                : heatRead     ? std::optional(HeatBetween(hours[before].Heat, hours[index].Heat))
+                               : std::nullopt;
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
-            if (working && earlier.Heat <= whole.Heat)
-                split.Heat = StepSplit::Told{earlier.Heat, whole.Heat};
+            if (working && part && *part <= whole.Heat)
+                split.Heat = StepSplit::Told{*part, whole.Heat};
         }
         return;
     }

@@ -691,27 +691,30 @@ const EdgeRun kEdgeRuns[] = {{"one reading that opens the period", true},
                              {"one working reading that closes the first day", true, 1, 24, true}};
 
 /// Both reports over 2 to 3 March: the daily one's rows, totals and head, and each hourly set's totals and
-/// head. The ring goes on for a day after the period.
+/// head, with what each counted at working conditions. The ring goes on for a day after the period.
 std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& family, int channel,
                                       ConnectionCode link = ConnectionCode::RecorderDump)
 {
+    const bool heat = meter.Firmware == 655;
     ReportRun daily(meter, link, channel);
     const ReportSet days = daily.Over(March(2), March(3)).AtUserHour(family.UserHour).Daily();
     Bill bill;
     for (const Row& row : days.Rows) {
         bill.Volumes.push_back(VolumesOf(row));
+        bill.Volumes.back().push_back(WorkingOf(row, heat));
         bill.Hours.push_back(row.TimeOn);
     }
     Add(bill, days.Totals, days.Totals.TimeOnItog);
+    bill.Volumes.back().push_back(WorkingOf(days.Totals, heat));
     bill.Notes = days.NoteLines;
     QStringList heads = days.HeadLines;
     ReportRun hourly(meter, link, channel);
-    const std::vector<ReportSet> sets = hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly();
-    const Bill hours = HourlyBill(sets);
-    bill.Volumes.insert(bill.Volumes.end(), hours.Volumes.begin(), hours.Volumes.end());
-    bill.Hours.insert(bill.Hours.end(), hours.Hours.begin(), hours.Hours.end());
-    for (const ReportSet& set : sets)
+    for (const ReportSet& set : hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly()) {
+        Add(bill, set.Totals, set.Totals.TimeOnItog);
+        bill.Volumes.back().push_back(WorkingOf(set.Totals, heat));
+        bill.Notes += set.NoteLines;
         heads += set.HeadLines;
+    }
     return {bill, heads};
 }
 
@@ -731,16 +734,19 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
     std::vector<Case> cases;
     for (const Family& family :
          {kFamilies[0], Family{"900 at its own hour", 987, {}}, kFamilies[2], Family{"800 at hour 0", 850, 0},
-          kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23}})
+          kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23},
+          Family{"heat meter", 655, {}}})
         cases.push_back({family, IntactMeter(family.Firmware)});
+    const std::size_t channel = cases.size();
     cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});
     for (const int firmware : {850, 987})
         cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
                          ConnectionCode::Rtu});
+    const std::size_t channelOverRtu = cases.size();
     cases.push_back({Family{"channel 5's first member over RTU at its own hour", 860, {}}, IntactChannel(860),
                      kSum, ConnectionCode::Rtu});
     // At the recorder's own hour a day whose record was lost is cut from its hours, and so are its readings.
-    for (const std::size_t i : {0, 1, 8, 11}) {
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, channel, channelOverRtu}) {
         for (const auto& [name, closed] : {std::pair{"the first day's record lost", March(3, 10)},
                                            std::pair{"the last day's record lost", March(4, 10)}}) {
             Case lost = cases[i];
@@ -759,10 +765,13 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         const int hour = family.UserHour.value_or(10);
         if (each.Channel == 1) {
             ASSERT_EQ(bill.Volumes.back()[0], 2400);
-            // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00.
+            // The counters at the edges: 100 m³/h, and 50 at working conditions, from 1 March 10:00; a heat
+            // meter counts mass and heat.
             const int opens = 14 + hour;
-            const auto at = [](int hours) {
-                return QString("Vсу=%1 м3; Vру=%2 м3").arg(100'000 + 100 * hours).arg(50 * hours);
+            const auto at = [&family](int hours) {
+                return QString(family.Firmware == 655 ? "М=%1 кг; Теплота=%2 Гкал" : "Vсу=%1 м3; Vру=%2 м3")
+                    .arg(100'000 + 100 * hours)
+                    .arg(50 * hours);
             };
             const QStringList daily = heads.mid(0, heads.indexOf(heads.front(), 1));
             EXPECT_THAT(daily, testing::Contains("на момент начала отчетного периода: " + at(opens)));

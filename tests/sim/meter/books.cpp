@@ -330,8 +330,10 @@ private:
             (transducer.StartWorkingVolume + workingSets_[index] + WholeVolume(sums.WorkingFlow)) %
             kWorkingWrap;
         if (const auto faulty = transducer.FaultyWorkingCounters.find(period.End.When);
-            faulty != transducer.FaultyWorkingCounters.end())
+            faulty != transducer.FaultyWorkingCounters.end()) {
             figures.WorkingCounter = faulty->second;
+            figures.HeatCounter = faulty->second;
+        }
         figures.Volume = WholeVolume(sums.Flow) - WholeVolume(before.Flow);
         figures.WorkingVolume = WholeVolume(sums.WorkingFlow) - WholeVolume(before.WorkingFlow);
         figures.Ns2Volume = WholeVolume(sums.Ns2Flow) - WholeVolume(before.Ns2Flow);

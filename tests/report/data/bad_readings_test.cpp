@@ -732,10 +732,9 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         ConnectionCode Link = ConnectionCode::RecorderDump;
     };
     std::vector<Case> cases;
-    for (const Family& family :
-         {kFamilies[0], Family{"900 at its own hour", 987, {}}, kFamilies[2], Family{"800 at hour 0", 850, 0},
-          kFamilies[3], kFamilies[4], kFamilies[5], Family{"400 at hour 23", 450, 23},
-          Family{"heat meter", 655, {}}})
+    for (const Family& family : {kFamilies[0], Family{"900 at its own hour", 987, {}}, kFamilies[2],
+                                 Family{"800 at hour 0", 850, 0}, kFamilies[3], kFamilies[4], kFamilies[5],
+                                 Family{"400 at hour 23", 450, 23}, Family{"heat meter", 655, {}}})
         cases.push_back({family, IntactMeter(family.Firmware)});
     const std::size_t channel = cases.size();
     cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});

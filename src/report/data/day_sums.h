@@ -149,12 +149,12 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
         if constexpr (requires { hours[index].Heat; }) {
             // The heat counter is judged on its own: where the standard counter's reading at the boundary is
             // no reading, the heat counter's still tells its part, if it and the one before are sound.
-            const bool heatRead = steps.WorkingReadingAtOrBefore(before) == before &&
-                                  steps.WorkingReadingAtOrBefore(index) == index;
-            const std::optional<float> part =
-                !earlier.Fault ? std::optional(earlier.Heat)
-                : heatRead     ? std::optional(HeatBetween(hours[before].Heat, hours[index].Heat))
-                               : std::nullopt;
+            std::optional<float> part = earlier.Heat;
+            if (earlier.Fault)
+                part = steps.WorkingReadingAtOrBefore(before) == before &&
+                               steps.WorkingReadingAtOrBefore(index) == index
+                           ? std::optional(HeatBetween(hours[before].Heat, hours[index].Heat))
+                           : std::nullopt;
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
             if (working && part && *part <= whole.Heat)
                 split.Heat = StepSplit::Told{*part, whole.Heat};
@@ -193,19 +193,22 @@ std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, in
     return earlier ? split->Earlier(whole) : split->Later(whole);
 }
 
-/// The record at `index` stamped at `edge`, where it read no working counter while its standard counter's
-/// step ends there, with the working readings at the edge: its working counter's step from its sound reading
-/// before it to the next record shared at the edge, as the days' bills share it. None where the record's
-/// working reading stands, or nothing tells it.
+/// The record at `index`, where it is stamped at the edge of a day cut at `reportHour` and read no working
+/// counter while its standard counter's step ends there, with the working readings at the edge: its working
+/// counter's step from its sound reading before it to the next record shared at the edge, as the days' bills
+/// share it. None where the record lies inside a day, its working reading stands, or nothing tells it.
 template <typename Hour>
-std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, DateTime edge,
+std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, int reportHour,
                                   const CounterRange& range)
 {
+    const std::optional<DateTime> edge = ToDateTime(steps.Hours()[index].Stamp);
+    if (!edge || *edge != AtHour(DateOf(*edge), reportHour))
+        return std::nullopt;
     const int sound = steps.WorkingReadingAtOrBefore(index);
     const std::optional<int> next = steps.Valid().After(index);
-    if (sound == index || !next || ToDateTime(steps.Hours()[index].Stamp) != edge)
+    if (sound == index || !next)
         return std::nullopt;
-    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, edge, true);
+    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, *edge, true);
     if (!part)
         return std::nullopt;
     const Hour& from = steps.Hours()[sound];

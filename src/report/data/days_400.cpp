@@ -164,6 +164,8 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     const DateTime until = BillableUntil(answer);
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
+    // Of the hours that came beside the days whose record is none, judged once they are needed.
+    std::optional<HourSteps<sHour400Arch>> steps;
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
@@ -179,11 +181,12 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         // A day whose record came but is none is billed from its hours, as a stored day is.
         const std::vector<HourRun> runs =
             hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until) : std::vector<HourRun>{};
+        if (!runs.empty() && !steps)
+            steps.emplace(hours.Source().Answer.pHour400Arch, limit);
         for (const HourRun run : runs) {
-            const sAnswer& laid = hours.Source().Answer;
-            const HourSteps steps(laid.pHour400Arch, limit);
-            sDay800ReportCD row = SummedDayRow(set, sums, DayBounds::Recorded(day, hour),
-                                               SumHours400ForDay(laid, steps, run), answer.Firmware);
+            sDay800ReportCD row =
+                SummedDayRow(set, sums, DayBounds::Recorded(day, hour),
+                             SumHours400ForDay(hours.Source().Answer, *steps, run), answer.Firmware);
             // Its rows, as the records' own, leave the losses unset.
             row.Vptp = 0;
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);

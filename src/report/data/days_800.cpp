@@ -144,17 +144,17 @@ private:
 };
 
 /// A day whose record the ring lost, or whose record is none, is cut from the hours kept of it. Only a day
-/// without either has no data. `noFlowSeconds(secondsOn)` tells the seconds without flow of a day that is
-/// one run of hours, where its record still tells them.
-template <typename NoFlowSeconds>
-void BillFromHours(Bill800& bill, KeptHours& hours, Date day, int hour, NoFlowSeconds noFlowSeconds)
+/// without either has no data. The daily diagnostics of `answer` may still tell the seconds without flow of
+/// a day that is one run of hours.
+void BillFromHours(Bill800& bill, KeptHours& hours, const sAnswer& answer, Date day, int hour)
 {
     const std::vector<HourRun> runs = hours.RunsOf(day, hour);
     for (const HourRun run : runs) {
         const DayBill contracts = hours.BillOf(run, AtHour(day, hour));
         const DayFigures figures = hours.FiguresOf(run, contracts);
         bill.AddCutDay(DayBounds::Recorded(day, hour), figures, contracts,
-                       runs.size() == 1 ? noFlowSeconds(figures.SecondsOn()) : std::nullopt);
+                       runs.size() == 1 ? NoFlowSecondsOfDay(answer, day, figures.SecondsOn())
+                                        : std::nullopt);
     }
     if (runs.empty())
         bill.AddMissingDay(DayBounds::Recorded(day, hour));
@@ -187,8 +187,7 @@ public:
             bill.AddMissingDay(DayBounds::Recorded(day, hour));
             return;
         }
-        BillFromHours(bill, hours_, day, hour,
-                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
+        BillFromHours(bill, hours_, source_.Answer, day, hour);
     }
 
 private:
@@ -237,8 +236,7 @@ public:
     /// The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     void BillLost(Bill800& bill, Date day, int hour)
     {
-        BillFromHours(bill, hours_, day, hour,
-                      [&](int secondsOn) { return NoFlowSecondsOfDay(source_.Answer, day, secondsOn); });
+        BillFromHours(bill, hours_, source_.Answer, day, hour);
     }
 
 private:

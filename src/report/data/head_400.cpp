@@ -33,17 +33,13 @@ PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex las
     };
     // The valid record at `index`, where it is stamped at a day's edge and read no working counter, with the
     // working readings there.
-    const auto workingAtEdge = [&](int index) -> std::optional<sHour400Arch> {
-        const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
-        if (!time || !steps.IsValid(index) || *time != AtHour(DateOf(*time), reportHour))
-            return std::nullopt;
-        return WorkingAtEdge(steps, index, *time, ends.Range);
+    const auto workingAtEdge = [&](int index) {
+        return steps.IsValid(index) ? WorkingAtEdge(steps, index, reportHour, ends.Range) : std::nullopt;
     };
     const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
     if (first) {
         const int index = static_cast<int>(*first);
         const int opening = records.Opening(index);
-        const std::optional<int> before = steps.Valid().Before(index);
         if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
             ends.Start = readings(*edge);
         } else if (opening == index ||
@@ -51,6 +47,7 @@ PeriodEnds EndsOfHours(const sAnswer& answer, RecordIndex first, RecordIndex las
             const sHour400Arch hour = HourOf400(answer, steps, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+            const std::optional<int> before = steps.Valid().Before(index);
             if (const std::optional<sHour400Arch> working = before ? workingAtEdge(*before) : std::nullopt) {
                 ends.Start->Working = working->Vru;
                 ends.Start->Heat = working->Heat;

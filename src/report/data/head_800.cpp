@@ -152,10 +152,8 @@ PeriodEnds EndsOfHours(const std::vector<sHour800Arch>& hours, RecordIndex first
     };
     const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
         Readings taken = readings(edge ? *edge : hours.at(index));
-        const std::optional<DateTime> time = ToDateTime(hours.at(index).Stamp);
-        if (!edge && reportHour && time && *time == AtHour(DateOf(*time), *reportHour) &&
-            steps.IsValid(index)) {
-            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *time, range))
+        if (!edge && reportHour && steps.IsValid(index)) {
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *reportHour, range))
                 taken.Working = working->Vru;
         }
         return taken;
@@ -201,7 +199,7 @@ Day JudgedByHours(Day day, const HourSteps<sHour800Arch>& steps, const CounterRa
             continue;
         if (!standard) {
             // The standard counter's step ends at the record.
-            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, closes, range))
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, reportHour, range))
                 day.Vru = working->Vru;
             return day;
         }

@@ -153,10 +153,10 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
-    SetBuilder opened =
-        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
-                              BuildReportHead400(answer, source.Options, period->FirstDay, period->LastDay,
-                                                 Head400Source::DailyAvgRecords61));
+    SetBuilder opened = SetBuilder::ForPeriod(
+        source, period->StartHour, period->EndHour,
+        BuildReportHead400(hours.ForHead(period->FirstDay, period->LastDay), source.Options, period->FirstDay,
+                           period->LastDay, Head400Source::DailyAvgRecords61));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));

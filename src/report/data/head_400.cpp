@@ -7,6 +7,7 @@
 #include "report/data/day_sums.h"
 #include "report/data/head_lines.h"
 #include "report/data/hour_checks.h"
+#include "report/data/judged_days.h"
 #include "report/data/values_at_time.h"
 
 namespace tamiq {
@@ -114,10 +115,11 @@ QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options,
 {
     const Precision& digits = options.Digits;
     const DeviceSummary summary = SummarizeDevice(answer, digits);
-    const PeriodEnds ends = source == Head400Source::Hour400Arch
-                                ? EndsOfHours(answer, firstRecord, lastRecord, ReportHour400(answer, options))
-                                : EndsOfDays(answer.DailyAvgRecords61, firstRecord, lastRecord,
-                                             CounterRangeOf(answer, answer.PPBlock));
+    const PeriodEnds ends =
+        source == Head400Source::Hour400Arch
+            ? EndsOfHours(answer, firstRecord, lastRecord, ReportHour400(answer, options))
+            : EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
+                               CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer));
     QStringList lines;
     lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
                  summary.MeterNumber + RecorderText(answer, answer.Common400);

@@ -44,6 +44,8 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
 
 enum class Head400Source { DailyAvgRecords61, Hour400Arch };
 
+/// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
+/// hours of `pHour400Arch`, where those that came by request are laid out.
 QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
                                RecordIndex lastRecord, Head400Source source);
 

@@ -286,9 +286,9 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     const HoursByRunTime hours(answer.HourlyRecords52);
     const RequestedHours requested(source);
     const auto open = [&](Date day, RecordIndex index) {
-        return SetBuilder::ForDay(
-            source, day, period.StartHour, period.EndHour,
-            BuildReportHead400(answer, source.Options, index, index, Head400Source::DailyAvgRecords61));
+        return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
+                                  BuildReportHead400(requested.ForHead(index, index), source.Options, index,
+                                                     index, Head400Source::DailyAvgRecords61));
     };
 
     const DateTime until = BillableUntil(answer);

@@ -547,7 +547,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     int hour = 0;
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
-                                  BuildReportHead800Ext(requested.Source().Answer, source.Options,
+                                  BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
                                                         TransducerOf(source.Channel()), index, index));
     };
     return SetsOfDays(

@@ -2,6 +2,7 @@
 
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
+#include "report/data/daily_rows.h"
 #include "report/data/day_figures.h"
 #include "report/data/hour_stamps.h"
 
@@ -103,6 +104,14 @@ const RequestedHours::Stored& RequestedHours::Laid() const
 const ReportSource& RequestedHours::Source() const
 {
     return Laid().Source;
+}
+
+const sAnswer& RequestedHours::ForHead(RecordIndex first, RecordIndex last) const
+{
+    const auto doubted = [this](RecordIndex index) {
+        return index && DoubtsCounters(source_.Answer.DailyAvgRecords61, static_cast<int>(*index));
+    };
+    return doubted(first) || doubted(last) ? Source().Answer : source_.Answer;
 }
 
 bool RequestedHours::IsNone(int index) const

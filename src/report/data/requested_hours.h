@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/builders.h"
+#include "report/data/heads.h"
 #include "report/data/report_days.h"
 
 #include <memory>
@@ -18,6 +19,10 @@ public:
     /// The run's records, with the hours in `pHour800Arch` as well, or in `pHour400Arch` for the 400 family.
     /// They are laid out when first asked for.
     const ReportSource& Source() const;
+    /// The records for the head of a period that opens and closes with the records `first` and `last` of
+    /// `DailyAvgRecords61`: with the hours laid out where the counters of either disagree with the days
+    /// beside it, for the hours then judge them.
+    const sAnswer& ForHead(RecordIndex first, RecordIndex last) const;
 
     /// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
     /// abnormal situations are no readings, where the hours hold the whole day; else it keeps its readings,

@@ -738,7 +738,7 @@ TEST(BadReadingsAtTheEdgesOfThePeriod, LeaveTheBillsAndHeadsOfTheIntactImage)
         cases.push_back({family, IntactMeter(family.Firmware)});
     const std::size_t channel = cases.size();
     cases.push_back({Family{"channel 5's first member at its own hour", 860, {}}, IntactChannel(860), kSum});
-    for (const int firmware : {850, 987})
+    for (const int firmware : {850, 987, 470})
         cases.push_back({Family{"over RTU at its own hour", firmware, {}}, IntactMeter(firmware), 1,
                          ConnectionCode::Rtu});
     const std::size_t channelOverRtu = cases.size();

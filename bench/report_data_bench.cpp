@@ -1,4 +1,4 @@
-#include "report/data/builders.h"
+#include "report/data/build/builders.h"
 #include "sim/calendar.h"
 
 #include <benchmark/benchmark.h>

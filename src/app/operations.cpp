@@ -10,8 +10,8 @@
 #include "devicedata/read_device_data.h"
 #include "flash/runs/card_runs.h"
 #include "flash/runs/image_runs.h"
-#include "report/data/device_reports.h"
-#include "report/data/report_runs.h"
+#include "report/run/device_reports.h"
+#include "report/run/report_runs.h"
 #include "service/modem_setup.h"
 #include "service/search.h"
 

@@ -1,7 +1,7 @@
 #include "report/render/report_tables.h"
 
 #include "base/number_format.h"
-#include "report/data/billing.h"
+#include "report/data/days/billing.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "report/data/heads.h"
-#include "report/data/notes.h"
+#include "report/data/build/heads.h"
+#include "report/data/build/notes.h"
+#include "report/data/judge/values_at_time.h"
 #include "report/data/report_run.h"
-#include "report/data/values_at_time.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/data/builders.h"
-#include "report/data/report_runs.h"
+#include "report/data/build/builders.h"
+#include "report/run/report_runs.h"
 #include "support/meter_run.h"
 
 #include <ostream>

@@ -1,0 +1,193 @@
+#include "report/data/build/daily_rows.h"
+
+#include "report/data/days/kept_hours.h"
+
+namespace tamiq {
+
+sDay800ReportCD RowWithoutData(DayBounds bounds)
+{
+    return {.DateBegin = bounds.Begin, .ReportDate = bounds.End, .NsMark = true, .NoData = true};
+}
+
+sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
+{
+    const CivilTime end = ToCivil(bounds.End);
+    sDay800ReportCD row{.DateBegin = bounds.Begin,
+                        .ReportDate = bounds.End,
+                        .StampYear = static_cast<std::uint8_t>(end.Year - kBaseYear),
+                        .StampMonth = static_cast<std::uint8_t>(end.Month),
+                        .StampDay = static_cast<std::uint8_t>(end.Day),
+                        .StampHour = static_cast<std::uint8_t>(end.Hour),
+                        .Temperature = day.Celsius,
+                        .Pressure = day.Pressure,
+                        .Qnorm = Low32(day.Qnorm),
+                        .Qrab = Low32(day.Qrab),
+                        .Vnorm = Low32(day.Vnorm),
+                        .Vrab = Low32(day.Vrab),
+                        .TimeRuntime = day.RuntimeEnd(),
+                        .TimeOn = day.TimeOn,
+                        .Vns = day.Vns,
+                        .Vns2 = day.Vns2,
+                        .Tns = Low32(Known(day.Tns0) + Known(day.Tns1)),
+                        .Tns0 = day.Tns0,
+                        .Tns1 = day.Tns1};
+    set_.TakeFlags(row, day.FlagA, day.FlagB);
+    // A clock set back may leave a day with more run time than it holds, which no reader may take for a day
+    // of 24 h. A clock corrected by seconds is no such day.
+    if (day.SecondsOn() > kSecondsPerDay + kSecondsPerMinute)
+        row.NsMark = true;
+    return row;
+}
+
+void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData, Unknown ns2)
+{
+    s800ReportItog& totals = Totals();
+    Grow(totals.TnsItog, row.NoData ? minutesWithoutData : row.Tns);
+    Grow(totals.Tns0Itog, row.NoData ? minutesWithoutData : Known(row.Tns0));
+    Grow(totals.Tns1Itog, Known(row.Tns1));
+    Grow(totals.Tns2Itog, row.Tns2);
+    Grow(totals.VnuItog, row.Qnorm);
+    Grow(totals.VrabItog, row.Qrab);
+    if (ns2 == Unknown::IsNoReading)
+        Grow(totals.Vns2Itog, Known(row.Vns2));
+    else
+        GrowIfKnown(totals.Vns2Itog, row.Vns2);
+    totals.HeatItog += row.Heat;
+    totals.TimeOnItog += row.TimeOn;
+    if (!row.NoData) {
+        temperature_.Add(row.Temperature);
+        pressure_.Add(row.Pressure);
+    }
+    set_.AddRow(std::move(row));
+}
+
+BuiltReport DailySet::Close(std::uint32_t pinNumber)
+{
+    s800ReportItog& totals = Totals();
+    totals.Taverage = temperature_.Value();
+    totals.Paverage = pressure_.Value();
+    totals.TimeOnItog /= kHoursPerDay;
+    return {{set_.Close(pinNumber)}};
+}
+
+void DailySet::PlainMean::Add(float value)
+{
+    if (std::isfinite(value)) {
+        Sum += value;
+        ++Count;
+    }
+}
+
+float DailySet::PlainMean::Value() const
+{
+    return Count > 0 ? Sum / static_cast<float>(Count) : kNoMean;
+}
+
+namespace {
+
+/// The first and the last record of the days that kept one, and whether they lie on the period's first and
+/// last day. False where no day kept one.
+bool TakeEnds(RecordedPeriod& period)
+{
+    const ReportDay<int>* const first = FirstWithData(period.Days);
+    const ReportDay<int>* const last = LastWithData(period.Days);
+    if (!first)
+        return false;
+    period.First = first->Found.front();
+    period.Last = last->Found.back();
+    period.FirstDay = IndexIf(first == &period.Days.front(), period.First);
+    period.LastDay = IndexIf(last == &period.Days.back(), period.Last);
+    return true;
+}
+
+} // namespace
+
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
+{
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), DayCheck::Readings);
+    if (!TakeEnds(period))
+        return std::nullopt;
+    period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
+    period.EndHour = records[period.Last].ContractHour;
+    return period;
+}
+
+std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
+    const auto dateOf = [](const sDayAvgRec61& day) { return DateOfDay(day, &sDayAvgRec61::ReportHour); };
+    const auto isSound = [&](const sDayAvgRec61& day) { return dateOf(day).has_value(); };
+    const auto first = std::ranges::find_if(records, isSound);
+    const auto last = std::find_if(records.rbegin(), records.rend(), isSound);
+    if (first == records.end() || period.Days.empty())
+        return std::nullopt;
+
+    period.First = static_cast<int>(first - records.begin());
+    period.Last = static_cast<int>(records.rend() - last) - 1;
+    period.StartHour = first->ReportHour;
+    period.EndHour = last->ReportHour;
+    period.FirstDay = IndexIf(dateOf(*first) == period.Days.front().Day, period.First);
+    period.LastDay = IndexIf(dateOf(*last) == period.Days.back().Day, period.Last);
+    return period;
+}
+
+std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
+                                                    const std::function<bool(int)>& isNone)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
+    DropUnsoundDays(period.Days, records, isNone);
+    if (!TakeEnds(period))
+        return std::nullopt;
+    period.StartHour = records[period.First].ReportHour;
+    period.EndHour = records[period.Last].ReportHour;
+    return period;
+}
+
+CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
+{
+    const ReportDay<int>& first = period.Days.front();
+    const ReportDay<int>& last = period.Days.back();
+    if (!first.Found.empty() && !last.Found.empty())
+        return {};
+    KeptHours kept(source);
+    CutEnds ends{.OpeningHour = period.StartHour, .ClosingHour = period.EndHour};
+    if (const std::vector<HourRun> runs =
+            first.Found.empty() ? kept.RunsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
+        !runs.empty())
+        ends.FirstHour = runs.front().FirstIndex;
+    if (const std::vector<HourRun> runs =
+            last.Found.empty() ? kept.RunsOf(last.Day, period.EndHour) : std::vector<HourRun>{};
+        !runs.empty())
+        ends.LastHour = ClosingIndex(runs.front());
+    return ends;
+}
+
+bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+                        const std::function<bool(int)>& doubtsCounters)
+{
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return false;
+    for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {
+        if (edge && doubtsCounters(static_cast<int>(*edge)))
+            return true;
+    }
+    const DateTime until = BillableUntil(source.Answer);
+    int hour = period->StartHour;
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = source.Answer.pDay800Arch[index].ContractHour;
+            if (billsByHours(index))
+                return true;
+        }
+        if (found.empty() && DayBounds::Recorded(day, hour).PassedBy(until) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace tamiq

@@ -1,0 +1,236 @@
+#include "report/data/build/daily_rows.h"
+#include "report/data/build/pin.h"
+#include "report/data/requests/requested_hours.h"
+
+// The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in
+// single precision, and so need not be the sums of the rows.
+namespace tamiq {
+namespace {
+
+/// A volume that is not available leaves its sums so, and the total volume without it.
+struct UnroundedSums {
+    struct Sum {
+        float Value = 0;
+        bool IsKnown = true;
+
+        void Add(long double volume)
+        {
+            IsKnown &= volume != kNotAvailable;
+            Grow(Value, IsKnown ? volume : 0);
+        }
+        std::int32_t Rounded() const { return IsKnown ? tamiq::Rounded(Value) : kNotAvailable; }
+    };
+
+    float Vitog = 0;
+    Sum Vns;
+    Sum Vns0;
+    Sum Vns1;
+
+    void Add(long double measured, long double ns0, long double ns1, long double ns2)
+    {
+        const auto known = [](long double volume) { return volume == kNotAvailable ? 0 : volume; };
+        Vns0.Add(ns0);
+        Vns1.Add(ns1);
+        Vns.Add(ns0 == kNotAvailable || ns1 == kNotAvailable ? kNotAvailable : ns0 + ns1 + ns2);
+        Grow(Vitog, measured + known(ns0) + known(ns1) + ns2);
+    }
+
+    void RoundInto(s800ReportItog& totals) const
+    {
+        totals.VitogItog = Rounded(Vitog);
+        totals.VnsItog = Vns.Rounded();
+        totals.Vns0Itog = Vns0.Rounded();
+        totals.Vns1Itog = Vns1.Rounded();
+    }
+};
+
+/// A day without records is downtime for as much of it as had come when the recorder was read.
+void AddMissingDay400(DailySet& set, UnroundedSums& sums, DayBounds bounds, const CommonBlock400& block,
+                      DateTime until)
+{
+    const int seconds = bounds.PassedBy(until);
+    if (seconds == 0)
+        return;
+    const int minutes = seconds / kSecondsPerMinute;
+    sDay800ReportCD row = RowWithoutData(bounds);
+    row.Tns = row.Tns0 = minutes;
+    row.Vns = row.Vns0 = ContractFlow(LargerContractFlow(block)).OverSeconds(seconds);
+    row.Vitog = Low32(Known(row.Vns0));
+    sums.Add(0, row.Vns0, 0, 0);
+    set.AddRow(std::move(row), minutes);
+}
+
+/// The record's own minutes of НС0 and its Vнс are not used: downtime is what its powered time lacks of a
+/// day. Its НС1 or its Qнс2 that is no reading is not available, and adds nothing to any total.
+sDay800ReportCD RequestedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const DayFigures& day,
+                                const CommonBlock400& block)
+{
+    const ContractFlow flow(ContractFlowOfRecord(block, day.FlagB, day.Celsius + kZeroCelsius));
+    const long double downHours = std::max(kHoursPerDay - day.TimeOn, 0.0);
+    const long double ns0 = flow.Over(downHours, 1);
+    const bool ns1Read = day.Tns1 != kNotAvailable;
+    const long double ns1 = ns1Read ? flow.Over(day.Tns1, kMinutesPerHour) : 0;
+    const std::uint32_t ns2 = day.Vns2 != kNotAvailable ? static_cast<std::uint32_t>(day.Vns2) : 0;
+    sums.Add(day.Qnorm, ns0, ns1, ns2);
+
+    sDay800ReportCD row = set.MeasuredRow(bounds, day);
+    row.Vns0 = Rounded(ns0);
+    row.Vns1 = ns1Read ? Rounded(ns1) : kNotAvailable;
+    // Rounded as a whole, so that it need not be the sum of its parts.
+    const bool billable = row.Vns0 != kNotAvailable && row.Vns1 != kNotAvailable && row.Vns2 != kNotAvailable;
+    row.Vns = billable ? Low32(std::int64_t{Rounded(ns0 + ns1)} + row.Vns2) : kNotAvailable;
+    row.Vitog = Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
+    row.Tns0 = Rounded(downHours * kMinutesPerHour);
+    row.Tns = row.Tns0 + Known(row.Tns1);
+    return row;
+}
+
+sDay800ReportCD SummedDayRow(DailySet& set, UnroundedSums& sums, DayBounds bounds, const sDayHoursSum& sum,
+                             Firmware firmware)
+{
+    constexpr int kNegligibleDownSeconds = 1;
+
+    sDay800ReportCD row = set.MeasuredRow(bounds, FiguresOf(sum));
+    MarkDowntime400(row, sum.DownSeconds > kNegligibleDownSeconds);
+    row.HeatCounter = sum.HeatEnd;
+    row.Heat = sum.HeatDelta;
+    row.Tns2 = sum.Tns2Minutes;
+    row.Tns += KeepsTns2(firmware) ? row.Tns2 : 0;
+    row.Vns0 = Truncated(sum.Vns0Sum);
+    row.Vns1 = Truncated(sum.Vns1Sum);
+    row.Vptp = kNotAvailable;
+    row.Vitog =
+        Low32(row.Qnorm + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, KeepsTns2(firmware) ? 0 : row.Vns2));
+    sums.Add(row.Qnorm, sum.Vns0Sum, sum.Vns1Sum, KeepsTns2(firmware) ? 0 : sum.Vns2Sum);
+    return row;
+}
+
+/// From the first valid record that lies in the period to the last, in the archive's order.
+HourRun SpanOfDays(const ReportDays<HourRun>& days)
+{
+    HourRun span = FirstWithData(days)->Found.front();
+    for (const ReportDay<HourRun>& day : days) {
+        for (const HourRun run : day.Found)
+            span = {std::min(span.FirstIndex, run.FirstIndex), std::max(span.LastIndex, run.LastIndex)};
+    }
+    return span;
+}
+
+DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>& steps, HourRun span,
+                       int hour)
+{
+    const sAnswer& answer = source.Answer;
+    const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
+    const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
+    // The period starts where a record of its first date is kept, or where its first day opens with readings
+    // at its edge, as at hour 23.
+    const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom) ||
+                        OpensAtItsEdge(steps, {.FirstIndex = span.FirstIndex,
+                                               .Opens = AtHour(DateOf(source.Options.PeriodFrom), hour)});
+    // It ends where the record of its end is kept, or where the step after its last record crosses its end,
+    // as one across a reading at the edge that is no reading does.
+    const HourRun lastDay = {.FirstIndex = span.LastIndex,
+                             .LastIndex = span.LastIndex,
+                             .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};
+    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
+                      CarriedFrom(steps, lastDay);
+    const QStringList head =
+        BuildReportHead400(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
+                           IndexIf(ends, span.LastIndex), Head400Source::Hour400Arch);
+    DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
+    set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
+    set.Totals().RuntimeEnd = TimeToHours(last.Tnar);
+    return set;
+}
+
+} // namespace
+
+BuiltReport PrepareDays400ExtReport(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
+    const RequestedHours hours(source);
+    const std::optional<RecordedPeriod> period =
+        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
+    if (!period)
+        return {};
+    SetBuilder opened = SetBuilder::ForPeriod(
+        source, period->StartHour, period->EndHour,
+        BuildReportHead400(hours.ForHead(period->FirstDay, period->LastDay), source.Options, period->FirstDay,
+                           period->LastDay, Head400Source::DailyAvgRecords61));
+    opened.RepeatHeadInTitle(1);
+
+    DailySet set(std::move(opened));
+    UnroundedSums sums;
+    const DateTime until = BillableUntil(answer);
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
+    // Of the hours that came beside the days whose record is none, judged once they are needed.
+    std::optional<HourSteps<sHour400Arch>> steps;
+    int hour = period->StartHour;
+    for (const auto& [day, found] : period->Days) {
+        for (const int index : found) {
+            hour = records[index].ReportHour;
+            sDay800ReportCD row = RequestedDayRow(
+                set, sums, DayBounds::Recorded(day, hour),
+                MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors), answer.Common400);
+            row.StampHour = static_cast<std::uint8_t>(period->StartHour);
+            set.AddRow(std::move(row), kMinutesPerDay, DailySet::Unknown::IsNoReading);
+        }
+        if (!found.empty())
+            continue;
+        // A day whose record came but is none is billed from its hours, as a stored day is.
+        const std::vector<HourRun> runs =
+            hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until) : std::vector<HourRun>{};
+        if (!runs.empty() && !steps)
+            steps.emplace(hours.Source().Answer.pHour400Arch, limit);
+        for (const HourRun run : runs) {
+            sDay800ReportCD row =
+                SummedDayRow(set, sums, DayBounds::Recorded(day, hour),
+                             SumHours400ForDay(hours.Source().Answer, *steps, run), answer.Firmware);
+            // Its rows, as the records' own, leave the losses unset.
+            row.Vptp = 0;
+            row.StampHour = static_cast<std::uint8_t>(period->StartHour);
+            set.AddRow(std::move(row));
+        }
+        if (runs.empty())
+            AddMissingDay400(set, sums, DayBounds::Recorded(day, hour), answer.Common400, until);
+    }
+
+    const DayFigures last = FiguresOf(records[period->Last]);
+    set.Totals().RuntimeStart = FiguresOf(records[period->First]).RuntimeStart();
+    set.Totals().RuntimeEnd = last.RuntimeEnd();
+    sums.RoundInto(set.Totals());
+    return set.Close(PinNumber400(answer, last));
+}
+
+BuiltReport PrepareDays400Report(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int hour = ReportHour400(source);
+    const DateTime until = BillableUntil(answer);
+    const ReportDays<HourRun> days =
+        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer));
+    if (!FirstWithData(days))
+        return {};
+
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    DailySet set = OpenSummedSet(source, steps, SpanOfDays(days), hour);
+    UnroundedSums sums;
+    sDayHoursSum last;
+    for (const auto& [day, runs] : days) {
+        for (const HourRun run : runs) {
+            last = SumHours400ForDay(answer, steps, run);
+            set.AddRow(SummedDayRow(set, sums, DayBounds::Cut(day, hour), last, answer.Firmware));
+        }
+        if (runs.empty())
+            AddMissingDay400(set, sums, DayBounds::Cut(day, hour), answer.Common400, until);
+    }
+
+    sums.RoundInto(set.Totals());
+    set.Totals().VitogItog = Truncated(sums.Vitog);
+    set.Totals().VptpItog = kNotAvailable;
+    return set.Close(PinNumber400(answer, FiguresOf(last)));
+}
+
+} // namespace tamiq

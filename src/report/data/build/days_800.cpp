@@ -1,0 +1,418 @@
+#include "device/meter_rules.h"
+#include "report/data/build/daily_rows.h"
+#include "report/data/build/hourly_rows.h"
+#include "report/data/build/pin.h"
+#include "report/data/days/contract_in_force.h"
+#include "report/data/days/kept_hours.h"
+#include "report/data/requests/requested_hours.h"
+
+#include <set>
+
+// The daily reports of a transducer of the 700 and 800 families.
+namespace tamiq {
+namespace {
+
+/// Where the three reports differ over the losses and over a day without a record.
+struct LossRules {
+    bool OfMissingDay = false;      ///< the bill holds the losses of a day without data, by its contract
+    bool ZeroIsAlwaysKnown = false; ///< hourly losses of 0 print as 0 even without the time without flow
+};
+
+constexpr LossRules kPagesRules{.ZeroIsAlwaysKnown = true};
+constexpr LossRules kUserHourRules{.OfMissingDay = true};
+constexpr LossRules kRequestsRules{};
+
+class Bill800 {
+public:
+    Bill800(const ReportSource& source, LossRules rules, SetBuilder set, double runtimeStart,
+            RunTime runtimeEnd)
+        : source_(source), rules_(rules), set_(std::move(set)), losses_(SetLosses(PresentLosses(source))),
+          countsNoFlowTime_(LossesAreHourly(source.Answer)), until_(BillableUntil(source.Answer)),
+          runtime_(runtimeStart)
+    {
+        set_.Totals().RuntimeStart = runtimeStart;
+        set_.Totals().RuntimeEnd = TimeToHours(runtimeEnd);
+    }
+
+    /// A day that the recorder closed keeps its own volume of abnormal situations. `noFlowSeconds` matters
+    /// only where the recorder counts them. Its parts are billed by the contracts of its `hours` where they
+    /// are known, else at the contract in force at its end.
+    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds,
+                const std::optional<DayBill>& hours)
+    {
+        AddDay(bounds, day, noFlowSeconds, hours, false);
+    }
+
+    /// A day cut from hourly records is billed as its row shows it: its volume of abnormal situations is
+    /// that of its parts. Its seconds without flow are known only where a daily record still tells them.
+    void AddCutDay(DayBounds bounds, const DayFigures& day, const DayBill& hours,
+                   std::optional<int> noFlowSeconds = std::nullopt)
+    {
+        AddDay(bounds, day, noFlowSeconds, hours, true);
+    }
+
+    /// It is billed at the contract flow that was in force when the recorder last ran, for as much of it as
+    /// had come when the recorder was read.
+    void AddMissingDay(DayBounds bounds)
+    {
+        const int seconds = bounds.PassedBy(until_);
+        if (seconds == 0)
+            return;
+        s800ReportItog& totals = set_.Totals();
+        const ContractValues contract = ContractAt(source_, runtime_);
+        sDay800ReportCD row = RowWithoutData(bounds);
+        row.HC = "0";
+        row.Vns = row.Vns0 = ContractFlow(contract.Flow).OverSeconds(seconds);
+        if (!countsNoFlowTime_)
+            row.Vptp = rules_.OfMissingDay ? Known(contract.Losses) : losses_;
+        row.Vitog = Low32(Known(row.Vns) + (rules_.OfMissingDay ? row.Vptp : 0));
+
+        vnsIsKnown_ &= row.Vns != kNotAvailable;
+        Grow(totals.VitogItog, row.Vitog);
+        Grow(totals.VnsItog, Known(row.Vns));
+        Grow(lossesSum_, Known(row.Vptp));
+        set_.AddRow(std::move(row), seconds / kSecondsPerMinute);
+    }
+
+    BuiltReport Close(const DayFigures& first, const DayFigures& last)
+    {
+        s800ReportItog& totals = set_.Totals();
+        totals.VptpItog = losses_ == kNotAvailable ? kNotAvailable
+                          : countsNoFlowTime_      ? LossesWithoutFlow(losses_, totals.NoFlowTime)
+                                                   : lossesSum_;
+        if (!vnsIsKnown_)
+            totals.VnsItog = kNotAvailable;
+        return set_.Close(ComputePinNumber(source_.Answer.Common800.ConstantsPassword, first.Qrab, last.Qnorm,
+                                           last.Tnar.Hours, last.Vnorm));
+    }
+
+private:
+    void AddDay(DayBounds bounds, const DayFigures& day, std::optional<int> noFlowSeconds,
+                const std::optional<DayBill>& hours, bool nsOfParts)
+    {
+        s800ReportItog& totals = set_.Totals();
+        sDay800ReportCD row = set_.MeasuredRow(bounds, day);
+        runtime_ = row.TimeRuntime;
+        const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
+        // A time that is no reading has no volume, and leaves the other's.
+        const auto over = [](const HourlyBill& contracts, int minutes) {
+            return minutes == kNotAvailable ? kNotAvailable : contracts.OverMinutes(minutes);
+        };
+        row.Vns0 = over(bill.Downtime, row.Tns0);
+        row.Vns1 = over(bill.Ns1, row.Tns1);
+        const bool timesRead = row.Tns0 != kNotAvailable && row.Tns1 != kNotAvailable;
+        if (timesRead && (row.Vns0 == kNotAvailable || row.Vns1 == kNotAvailable))
+            row.Vns0 = row.Vns1 = kNotAvailable;
+        if (nsOfParts || day.NsOfParts)
+            row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
+        FillLosses(row, noFlowSeconds);
+
+        const std::int64_t ns = KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2);
+        row.Vitog = Low32(row.Qnorm + ns + Known(row.Vptp));
+        Grow(totals.VitogItog, row.Vitog);
+        // A part that is no reading adds nothing, while the others still count.
+        vnsIsKnown_ &= row.Vns != kNotAvailable || day.NsOfParts;
+        Grow(totals.VnsItog, day.NsOfParts ? ns : Known(row.Vns));
+        Grow(lossesSum_, Known(row.Vptp));
+        set_.AddRow(std::move(row), kMinutesPerDay,
+                    day.NsOfParts ? DailySet::Unknown::IsNoReading : DailySet::Unknown::Spreads);
+    }
+
+    void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)
+    {
+        if (!countsNoFlowTime_) {
+            row.Vptp = losses_;
+            row.NoFlowTime = kSecondsPerDay;
+        } else if (noFlowSeconds) {
+            row.Vptp = losses_ == kNotAvailable ? kNotAvailable : LossesWithoutFlow(losses_, *noFlowSeconds);
+            row.NoFlowTime = *noFlowSeconds;
+            Grow(set_.Totals().NoFlowTime, *noFlowSeconds);
+        } else {
+            row.Vptp = losses_ == 0 && rules_.ZeroIsAlwaysKnown ? 0 : kNotAvailable;
+            row.NoFlowTime = kNotAvailable;
+        }
+    }
+
+    ReportSource source_;
+    LossRules rules_;
+    DailySet set_;
+    std::int64_t losses_;
+    bool countsNoFlowTime_;
+    DateTime until_;
+    double runtime_; ///< at the end of the last day with data
+    std::int32_t lossesSum_ = 0;
+    bool vnsIsKnown_ = true;
+};
+
+/// A day whose record the ring lost, or whose record is none, is cut from the hours kept of it. Only a day
+/// without either has no data. The daily diagnostics of `answer` may still tell the seconds without flow of
+/// a day that is one run of hours.
+void BillFromHours(Bill800& bill, KeptHours& hours, const sAnswer& answer, Date day, int hour)
+{
+    const std::vector<HourRun> runs = hours.RunsOf(day, hour);
+    for (const HourRun run : runs) {
+        const DayBill contracts = hours.BillOf(run, AtHour(day, hour));
+        const DayFigures figures = hours.FiguresOf(run, contracts);
+        bill.AddCutDay(DayBounds::Recorded(day, hour), figures, contracts,
+                       runs.size() == 1 ? NoFlowSecondsOfDay(answer, day, figures.SecondsOn())
+                                        : std::nullopt);
+    }
+    if (runs.empty())
+        bill.AddMissingDay(DayBounds::Recorded(day, hour));
+}
+
+/// The days of the request archive, as the recorder closed them. A day whose record is none is billed from
+/// its hours where they were asked for, as a stored day is; a day without a record at the contract flow.
+class RequestedDays {
+public:
+    /// `requested` has to outlast it.
+    explicit RequestedDays(const RequestedHours& requested)
+        : requested_(requested), source_(requested.Source()), records_(source_.Answer.DailyAvgRecords61),
+          hours_(source_), limit_(FlowLimitOf(source_.Answer)), sensors_(Sensors::Of(source_.Answer.PPBlock))
+    {
+    }
+
+    const std::vector<sDayAvgRec61>& Records() const { return records_; }
+    static constexpr auto kHourOf = &sDayAvgRec61::ReportHour;
+
+    DayFigures FiguresAt(int index) const
+    {
+        return MeasuredFigures(JudgedFiguresOf(records_[index], limit_), sensors_);
+    }
+    std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(records_[index]); }
+    std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
+
+    void BillLost(Bill800& bill, Date day, int hour)
+    {
+        if (!requested_.HadRecord(day)) {
+            bill.AddMissingDay(DayBounds::Recorded(day, hour));
+            return;
+        }
+        BillFromHours(bill, hours_, source_.Answer, day, hour);
+    }
+
+private:
+    const RequestedHours& requested_;
+    const ReportSource& source_;
+    const std::vector<sDayAvgRec61>& records_;
+    KeptHours hours_;
+    FlowLimit limit_;
+    Sensors sensors_;
+};
+
+/// The days of the recorder's pages, as it closed them. Where the run holds a day's hours, they bill its
+/// abnormal situations each at the contract in force in it; and a day whose record the ring lost, or whose
+/// record is none, is billed from them. Only a day without either has no data.
+class PagedDays {
+public:
+    explicit PagedDays(const ReportSource& source)
+        : source_(source), records_(source.Answer.pDay800Arch), hours_(source),
+          sensors_(Sensors::Of(source.Answer.PPBlock))
+    {
+    }
+
+    const std::vector<sDay800Arch>& Records() const { return records_; }
+    static constexpr auto kHourOf = &sDay800Arch::ContractHour;
+
+    DayFigures FiguresAt(int index) const
+    {
+        const sDay800Arch& record = records_[index];
+        return MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(source_.Answer)), sensors_);
+    }
+    std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(source_.Answer, index); }
+
+    std::optional<DayBill> HoursBillAt(int index) const
+    {
+        std::vector<int> kept = KeptHoursOf(source_.Answer, records_[index]);
+        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsRecord(hour); });
+        if (kept.empty())
+            return std::nullopt;
+        const double end = TimeToHours(records_[index].Tnar);
+        const FlowAt flowAt = ContractFlowAt(source_, end);
+        return BillHours(hours_.Steps(), kept,
+                         AtHour(*DateOf(records_[index].Stamp), OpeningHour(records_, index, kHourOf)),
+                         flowAt, flowAt(end));
+    }
+
+    /// The daily diagnostics may still tell the seconds without flow of a day whose record is none.
+    void BillLost(Bill800& bill, Date day, int hour)
+    {
+        BillFromHours(bill, hours_, source_.Answer, day, hour);
+    }
+
+private:
+    const ReportSource& source_;
+    const std::vector<sDay800Arch>& records_;
+    KeptHours hours_;
+    Sensors sensors_;
+};
+
+/// The days as the recorder closed them.
+template <typename Days>
+BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder set,
+                        const RecordedPeriod& period, Days days)
+{
+    const DayFigures first = days.FiguresAt(period.First);
+    const DayFigures last = days.FiguresAt(period.Last);
+    Bill800 bill(source, rules, std::move(set), first.RuntimeStart(), last.Tnar);
+    int hour = period.StartHour;
+    for (const auto& [day, found] : period.Days) {
+        for (const int index : found) {
+            hour = days.Records()[index].*Days::kHourOf;
+            bill.AddDay(DayBounds::Recorded(day, hour), days.FiguresAt(index), days.NoFlowSecondsAt(index),
+                        days.HoursBillAt(index));
+        }
+        if (found.empty())
+            days.BillLost(bill, day, hour);
+    }
+    return bill.Close(first, last);
+}
+
+/// The period starts with its first day where a record of that date is kept, or where the day opens with
+/// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
+/// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
+/// is no reading does.
+QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps, HourRun firstRun,
+                         HourRun lastRun)
+{
+    const RunOptions& options = source.Options;
+    const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
+    const bool starts =
+        DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom) ||
+        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(steps, firstRun));
+    const bool ends =
+        (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
+         (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&
+        lastRun.DayHadEnded();
+    return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
+                                      IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
+                                      BoundaryIndex(hours, lastRun, options.ReportHour));
+}
+
+} // namespace
+
+BuiltReport PrepareDays800Report(const ReportSource& source)
+{
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    if (!period)
+        return {};
+    const QStringList head =
+        BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
+                           period->LastDay, period->First, CutEndsOf(source, *period));
+    return BillRecords(source, kPagesRules,
+                       SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
+                       PagedDays(source));
+}
+
+bool DaysNeedHours(const ReportSource& source)
+{
+    return PagedDaysNeedHours(
+        source,
+        [&source](int index) {
+            // Where the ring holds the hours of a day whose record books a field that no meter gives, they
+            // bill the day.
+            if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
+                return true;
+            const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
+            return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
+                                   [&source](double runtime) { return ContractAt(source, runtime).Flow; });
+        },
+        [&source](int index) { return DoubtsCounters(source.Answer.pDay800Arch, index); });
+}
+
+BuiltReport PrepareDays800ExtReport(const ReportSource& source)
+{
+    constexpr int kMeterAndTransducerLines = 2;
+
+    const RequestedHours hours(source);
+    const std::optional<RecordedPeriod> period =
+        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
+    if (!period)
+        return {};
+    const QStringList head =
+        BuildReportHead800Ext(hours.Source().Answer, source.Options, TransducerOf(source.Channel()),
+                              period->FirstDay, period->LastDay);
+    SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
+    set.RepeatHeadInTitle(kMeterAndTransducerLines);
+    return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));
+}
+
+std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    std::set<Date> none;
+    // A reporting hour that is no time of day dates no day, but the record came for the date asked.
+    for (const sDayAvgRec61& record : records) {
+        if (const std::optional<Date> date = DateOf(record.Stamp); date && record.ReportHour >= kHoursPerDay)
+            none.insert(*date);
+    }
+    const ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
+    ReportDays<int> sound = sorted;
+    // Before the hours come, a record whose fields of abnormal situations are no readings may need them; the
+    // 400 family's never does.
+    const bool is400 = source.Answer.Firmware.Is400Family();
+    DropUnsoundDays(sound, records, [&records, is400, limit = FlowLimitOf(source.Answer)](int index) {
+        const sDayAvgRec61& record = records[index];
+        if (is400)
+            return !HasSoundReadings400(record, limit);
+        return !HasSoundReadings(record, limit) || !HoldsSoundBookings(record, limit);
+    });
+    for (std::size_t day = 0; day < sorted.size(); ++day) {
+        if (!sorted[day].Found.empty() && sound[day].Found.empty())
+            none.insert(sorted[day].Day);
+    }
+    // The hours of the date before tell the readings at which the day opens.
+    std::set<Date> dates;
+    for (const Date date : none) {
+        dates.insert(date - std::chrono::days(1));
+        dates.insert(date);
+    }
+    // The hours around the moment that closes the period's first or last day tell whether its record's
+    // counters that the head shows are readings, where they disagree with the days beside it.
+    for (std::size_t day = 0; day < sound.size(); day += std::max<std::size_t>(sound.size() - 1, 1)) {
+        if (!sound[day].Found.empty() && DoubtsCounters(records, sound[day].Found.front())) {
+            dates.insert(sound[day].Day);
+            dates.insert(sound[day].Day + std::chrono::days(1));
+        }
+    }
+    return {dates.begin(), dates.end()};
+}
+
+BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
+{
+    const int hour = source.Options.ReportHour;
+    const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
+    const ReportDays<HourRun> days =
+        CutHours(source.Options, hours, hour, BillableUntil(source.Answer), FlowLimitOf(source.Answer));
+    if (!FirstWithData(days))
+        return {};
+    const KeptHours kept(source);
+    const auto figuresOf = [&](Date day, HourRun run) {
+        return kept.FiguresOf(run, kept.BillOf(run, AtHour(day, hour)));
+    };
+
+    // The period's readings end with the first run of its last day, also when that day has more.
+    const ReportDay<HourRun>& firstDay = *FirstWithData(days);
+    const ReportDay<HourRun>& lastDay = *LastWithData(days);
+    const HourRun firstRun = firstDay.Found.front();
+    const HourRun lastRun = lastDay.Found.front();
+    Bill800 bill(
+        source, kUserHourRules,
+        SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, kept.Steps(), firstRun, lastRun)),
+        TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
+        hours[lastRun.LastIndex].Tnar);
+    for (const auto& [day, runs] : days) {
+        for (const HourRun run : runs) {
+            const DayBill contracts = kept.BillOf(run, AtHour(day, hour));
+            bill.AddCutDay(DayBounds::Cut(day, hour), kept.FiguresOf(run, contracts), contracts);
+        }
+        if (runs.empty())
+            bill.AddMissingDay(DayBounds::Cut(day, hour));
+    }
+
+    DayFigures last = figuresOf(lastDay.Day, lastRun);
+    last.Qnorm = figuresOf(lastDay.Day, lastDay.Found.back()).Qnorm;
+    return bill.Close(figuresOf(firstDay.Day, firstRun), last);
+}
+
+} // namespace tamiq

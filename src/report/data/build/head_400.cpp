@@ -1,0 +1,139 @@
+#include "archive/tables/composition.h"
+#include "archive/tables/constants_texts.h"
+#include "base/conversions.h"
+#include "base/number_format.h"
+#include "device/meter_rules.h"
+#include "report/data/build/builders.h"
+#include "report/data/build/head_lines.h"
+#include "report/data/build/judged_days.h"
+#include "report/data/days/day_sums.h"
+#include "report/data/judge/hour_checks.h"
+#include "report/data/judge/values_at_time.h"
+
+namespace tamiq {
+namespace {
+
+bool IsOlderMeter(Firmware firmware)
+{
+    return firmware.In(300, 399);
+}
+
+/// A period begins with what its first record had before its own hour, taken across records that are not
+/// valid, and across one that lost its counters. Where a step crosses an end of the days cut at
+/// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
+/// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
+/// working counter.
+PeriodEnds EndsOfHours400(const sAnswer& answer, RecordIndex first, RecordIndex last, int reportHour)
+{
+    const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
+    const HourSteps steps(hours, FlowLimitOf(answer));
+    PeriodEnds ends{.Range = CounterRangeOf(answer, answer.PPBlock)};
+    const PeriodRecords records(steps, ends.Range);
+    const auto readings = [](const sHour400Arch& hour) {
+        return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
+    };
+    // The valid record at `index`, where it is stamped at a day's edge and read no working counter, with the
+    // working readings there.
+    const auto workingAtEdge = [&](int index) {
+        return steps.IsValid(index) ? WorkingAtEdge(steps, index, reportHour, ends.Range) : std::nullopt;
+    };
+    const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
+    if (first) {
+        const int index = static_cast<int>(*first);
+        const int opening = records.Opening(index);
+        if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
+            ends.Start = readings(*edge);
+        } else if (opening == index ||
+                   (opening == steps.Valid().ReferenceOf(index) && records.HasRealCounters(index))) {
+            const sHour400Arch hour = HourOf400(answer, steps, index);
+            ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
+                          ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+            const std::optional<int> before = steps.Valid().Before(index);
+            if (const std::optional<sHour400Arch> working = before ? workingAtEdge(*before) : std::nullopt) {
+                ends.Start->Working = working->Vru;
+                ends.Start->Heat = working->Heat;
+            }
+        } else {
+            ends.Start = readings(atEdge(opening));
+        }
+    }
+    if (last) {
+        const int index = static_cast<int>(*last);
+        const std::optional<sHour400Arch> edge = ClosingAtEdge(steps, index, reportHour, ends.Range);
+        ends.End = readings(edge ? *edge : atEdge(records.Closing(index)));
+    }
+    return ends;
+}
+
+QString CurrentCompositionLine(const sAnswer& answer, const Precision& digits)
+{
+    constexpr int kNaturalGas = 2;
+    constexpr int kAssociatedGas = 3;
+    const PPDataBlock& pp = answer.PPBlock;
+    const bool stated = IsOlderMeter(answer.Firmware)
+                            ? pp.MediumCode == kNaturalGas || pp.MediumCode == kAssociatedGas
+                            : StatesComposition(pp.MediumCode);
+    const auto share = [&](int code) {
+        return stated ? FormatFixed(ListedShare(pp, code), digits.GasPercentDotDigits) : kUnknown;
+    };
+    return CompositionLine(share(kNitrogenCode), share(kCarbonDioxideCode),
+                           FormatFixed(pp.Density, digits.DensityDotDigits));
+}
+
+QStringList ContractLines(const sAnswer& answer)
+{
+    const CommonBlock400& block = answer.Common400;
+    const PPDataBlock& pp = answer.PPBlock;
+    const auto flowLine = [&](std::uint32_t flow, const QString& side) {
+        return "Q дог.= " + ContractFlowText(flow) + (CountsMass400(answer) ? " кг/ч" : " м3/ч") +
+               " при t газа " + side + ' ' + QString::number(WholeCelsius(block.BoundaryTemperature)) + "°C";
+    };
+    const auto fixed = [](const auto& value, int decimals) {
+        return value ? FormatFixed(*value, decimals) : kUnknown;
+    };
+    return {IsOlderMeter(answer.Firmware)
+                ? ContractConditionsLine("101.325", "20")
+                : ContractConditionsLine(fixed(pp.ContractPressure, 1), fixed(pp.ContractTemperature, 2)),
+            flowLine(block.ContractFlowHigh, "более"), flowLine(block.ContractFlowLow, "менее"),
+            QString("Время отчета (контрактный час) %1:00, дата усл. начала месяца %2-е число.")
+                .arg(block.ReportHour)
+                .arg(block.MonthStartDay)};
+}
+
+/// Readings that came by request are named as volumes, whatever the meter counts.
+ReportUnits UnitsOfHead400(const sAnswer& answer, Head400Source source, bool known)
+{
+    if (!CountsMass400(answer) || (known && source == Head400Source::DailyAvgRecords61))
+        return ReportUnits::Volume;
+    return answer.Firmware.CountsHeat() ? ReportUnits::HeatMeter : ReportUnits::MassVolume;
+}
+
+} // namespace
+
+QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
+                               RecordIndex lastRecord, Head400Source source)
+{
+    const Precision& digits = options.Digits;
+    const DeviceSummary summary = SummarizeDevice(answer, digits);
+    const PeriodEnds ends =
+        source == Head400Source::Hour400Arch
+            ? EndsOfHours400(answer, firstRecord, lastRecord, ReportHour400(answer, options))
+            : EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
+                               CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer));
+    QStringList lines;
+    lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
+                 summary.MeterNumber + RecorderText(answer, answer.Common400);
+    lines << "Диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " + summary.InnerSize + ';';
+    lines << GraduationLines(summary, CountsMass400(answer) ? "Диапазон расходов, кг/ч Qнаим.раб.усл.= "
+                                                            : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
+    lines << MediumLine(summary.Medium, summary.Method) << CurrentCompositionLine(answer, digits)
+          << ContractLines(answer);
+    lines << CompletionText(ends) + "T нар. " + RunHoursText(ends.Start, digits) + ".." +
+                 RunHoursText(ends.End, digits);
+    lines << kReadingsHeading;
+    lines << StartReadingsLine(ends, UnitsOfHead400(answer, source, ends.Start.has_value()));
+    lines << EndReadingsLine(ends, UnitsOfHead400(answer, source, ends.End.has_value()));
+    return lines;
+}
+
+} // namespace tamiq

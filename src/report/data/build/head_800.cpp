@@ -1,0 +1,324 @@
+#include "archive/tables/composition.h"
+#include "base/conversions.h"
+#include "base/number_format.h"
+#include "device/meter_rules.h"
+#include "device/name_table.h"
+#include "report/data/build/head_lines.h"
+#include "report/data/build/judged_days.h"
+#include "report/data/days/day_sums.h"
+#include "report/data/judge/hour_checks.h"
+#include "report/data/judge/values_at_time.h"
+
+namespace tamiq {
+namespace {
+
+constexpr char kConstantsHeading[] = "Действующие установки констант на начало отчетного периода:";
+
+/// What a head says of its period.
+struct Period {
+    PeriodEnds ends;
+    std::optional<GasInForce> gas;
+    std::optional<sConstRec32> constants;
+    int contractHour = 0;
+};
+
+/// How a head words the run time of a period that is not over.
+enum class Unfinished { Stated, StatedWithFour, LeftOut };
+
+QString ModelSuffix(const sAnswer& answer)
+{
+    if (answer.Firmware.In({986, 990}))
+        return {};
+    if (!answer.Firmware.In({{967, 970}, {985, 990}, 997, 998}))
+        return "-КМ9М";
+    switch (answer.Common800.Certificate) {
+    case 1:
+    case 2: return "-КМ9М";
+    case 3: return {};
+    default: return "-КМ9";
+    }
+}
+
+QString MeterLine(const sAnswer& answer, const DeviceSummary& summary)
+{
+    return "Счетчик газа Велзо" + ModelSuffix(answer) + (answer.Firmware.IsVekta() ? "-Векта № " : " № ") +
+           summary.MeterNumber + RecorderText(answer, answer.Common800);
+}
+
+QStringList TransducerLines(const sAnswer& answer, const DeviceSummary& summary, int transducer)
+{
+    const QString name = "ПП" + QString::number(transducer) + " № " + summary.PPSerialNumber + "; ";
+    if (answer.Firmware.IsVekta()) {
+        return QStringList(name + "типоразмер ПП, мм " + summary.Diameter + "; путь луча, мм " +
+                           summary.InnerSize + ';') +
+               GraduationLines(summary, "Диапазон расходов, м3/ч Qнаим.раб.усл.= ");
+    }
+    return QStringList(name + "диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " +
+                       summary.InnerSize + ';') +
+           GraduationLines(summary, HasMassAndHeatLayout(answer) ? "Диапазон расходов, кг/ч Qнаим.ст.усл.= "
+                                                                 : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
+}
+
+QString CompositionInForceLine(const GasInForce& gas, bool vekta)
+{
+    const bool vektaMixture = (gas.Medium >= kNx19 && gas.Medium <= kMr113) ||
+                              (gas.Medium >= kUserMedium && gas.Medium <= kGost30319_3);
+    if (vekta && gas.Medium == kMr118)
+        return "Состав: N2,% " + FormatGeneral(gas.N2, 6) + " ; CO2,% " + FormatGeneral(gas.Co2, 5) + '.';
+    if (vekta && vektaMixture)
+        return CompositionLine(FormatGeneral(gas.N2, 6) + ' ', FormatGeneral(gas.Co2, 5) + ' ',
+                               FormatGeneral(gas.Density, 5));
+    if (!vekta && StatesComposition(gas.Medium))
+        return CompositionLine(FormatGeneral(gas.N2, 5), FormatGeneral(gas.Co2, 5) + ' ',
+                               FormatGeneral(gas.Density, 4));
+    return CompositionLine(kUnknown, kUnknown, FormatGeneral(gas.Density, 5));
+}
+
+QStringList GasLines(const std::optional<GasInForce>& gas, const sAnswer& answer)
+{
+    const bool vekta = answer.Firmware.IsVekta();
+    if (!gas)
+        return {MediumLine(kUnknown, kUnknown), CompositionLine(kUnknown, kUnknown, kUnknown)};
+    return {MediumLine(NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, gas->Medium),
+                       MethodName(vekta, gas->Medium, answer.UserMediumName)),
+            CompositionInForceLine(*gas, vekta)};
+}
+
+QString ConditionsLine(const std::optional<sConstRec32>& constants)
+{
+    if (!constants)
+        return "Договорные параметры: P дог., кПа *; t дог., °C *;";
+    return ContractConditionsLine(QString::number(static_cast<std::int16_t>(constants->Pdog)),
+                                  QString::number((constants->Tdog - kZeroCelsiusHundredths) / 100));
+}
+
+QString ContractFlowLine(const std::optional<sConstRec32>& constants, int contractHour, bool steam)
+{
+    const QString unit = steam ? " кг/ч" : " м3/ч";
+    if (!constants)
+        return "Q дог.= *" + unit + "; Контрактный час *; Начало месяца *;";
+    return "Q дог.= " + ContractFlowText(constants->Qdog) + unit + "; Контрактный час " +
+           QString::number(contractHour) + "; Начало месяца " + QString::number(constants->ContractDay) +
+           "-е число;";
+}
+
+QString RunTimeLabel(const PeriodEnds& ends, Unfinished wording)
+{
+    return CompletionText(ends) +
+           (!ends.End && wording == Unfinished::StatedWithFour ? "Tнар, 4 " : "Tнар, ч ");
+}
+
+QStringList TransducerHead(const sAnswer& answer, const Precision& digits, int transducer,
+                           const Period& period, Unfinished wording)
+{
+    const DeviceSummary summary = SummarizeDevice(answer, digits);
+    const bool steam = HasMassAndHeatLayout(answer);
+    const PeriodEnds& ends = period.ends;
+
+    QStringList lines;
+    lines << MeterLine(answer, summary) << TransducerLines(answer, summary, transducer) << kConstantsHeading;
+    lines << GasLines(period.gas, answer) << ConditionsLine(period.constants);
+    lines << ContractFlowLine(period.constants, period.contractHour, steam);
+    if (ends.End || wording != Unfinished::LeftOut) {
+        const bool statesEnd = ends.End || !ends.Start;
+        lines << RunTimeLabel(ends, wording) + RunHoursText(ends.Start, digits) +
+                     (statesEnd ? ".." + RunHoursText(ends.End, digits) : "");
+    }
+    const ReportUnits units = steam ? ReportUnits::MassAndHeat : ReportUnits::Volume;
+    return lines << kReadingsHeading << StartReadingsLine(ends, units) << EndReadingsLine(ends, units);
+}
+
+void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Readings>& start)
+{
+    if (!start)
+        return;
+    period.gas = GetGasCompositionAtTime(answer, start->RunHours);
+    period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
+}
+
+/// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
+/// Both ends are taken across a record that lost its counters, where the step across it is sound within
+/// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
+/// `reportHour` and a step crosses an end, that end's readings are those that the days' bills share the
+/// step at, as where the record of the edge is lost or no reading.
+PeriodEnds EndsOfHours800(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last,
+                          const CounterRange& range, FlowLimit limit = {},
+                          std::optional<int> reportHour = std::nullopt)
+{
+    const HourSteps steps(hours, limit);
+    const PeriodRecords records(steps, range);
+    const auto readings = [](const sHour800Arch& hour) {
+        return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
+    };
+    const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
+        Readings taken = readings(edge ? *edge : hours.at(index));
+        if (!edge && reportHour && steps.IsValid(index)) {
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *reportHour, range))
+                taken.Working = working->Vru;
+        }
+        return taken;
+    };
+    PeriodEnds ends{.Range = range};
+    if (first) {
+        const int index = static_cast<int>(*first);
+        ends.Start = atEdge(reportHour ? OpeningAtEdge(steps, index, *reportHour, range) : std::nullopt,
+                            records.Opening(index));
+    }
+    if (last) {
+        const int index = static_cast<int>(*last);
+        ends.End = atEdge(reportHour ? ClosingAtEdge(steps, index, *reportHour, range) : std::nullopt,
+                          records.Closing(index));
+    }
+    return ends;
+}
+
+/// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
+/// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
+void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
+                 const CounterRange& range, FlowLimit limit)
+{
+    if (cut.FirstHour)
+        ends.Start = EndsOfHours800(hours, cut.FirstHour, {}, range, limit, cut.OpeningHour).Start;
+    if (cut.LastHour)
+        ends.End = EndsOfHours800(hours, {}, cut.LastHour, range, limit, cut.ClosingHour).End;
+}
+
+QString MemberReadingsText(const PeriodEnds& ends, bool steam)
+{
+    const QString symbol = steam ? "М" : "V";
+    const auto counter = [&](const std::optional<Readings>& readings) {
+        return (readings ? CounterText(readings->Standard, ends.Range.Standard) : kUnknown) +
+               (steam ? " кг;" : " м3;");
+    };
+    return symbol + "нач=" + counter(ends.Start) + (ends.End ? " " : "") + symbol +
+           "кон=" + counter(ends.End);
+}
+
+/// The channel's own records, which come without a block, keep volumes of the hour that no counter's range
+/// bounds.
+CounterRange ChannelCounterRange(const sAnswer& answer, const PPDataBlock* member)
+{
+    return member ? CounterRangeOf(answer, *member) : CounterRange::Unbounded();
+}
+
+/// The channel's own records hold volumes of the hour, which no counter bound fits; its members' records go
+/// by the bound of a flow that is not known.
+FlowLimit ChannelHoursLimit(const PPDataBlock* member)
+{
+    return member ? FlowLimit{} : FlowLimit{.ChecksVolumes = false};
+}
+
+/// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
+/// transducer's block and slot it is given; none for the channel's own.
+template <typename Archive, typename EndsOf>
+QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int channel, int contractHour,
+                        const Archive& own, const PerTransducer<Archive>& members, const EndsOf& endsOf)
+{
+    const ChannelFormula formula = answer.Common800.FormulaOf(channel);
+    const PeriodEnds ends = endsOf(own, nullptr, std::nullopt);
+    QString terms;
+    QStringList serials;
+    QStringList memberLines;
+    std::size_t position = 0;
+    for (const int transducer : formula.Members()) {
+        const PPDataBlock none;
+        const PPDataBlock& block =
+            position < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[position] : none;
+        const bool steam = HasMassAndHeatLayout(answer, block);
+        const std::optional<sConstRec32> constants =
+            ends.Start ? GetConstantsAtTime(answer.pConstArch32PP[position], ends.Start->RunHours)
+                       : std::nullopt;
+        const QString name = "ПП" + QString::number(transducer);
+
+        terms += formula.TermOf(transducer);
+        serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
+        memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
+        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], &block, position), steam);
+        ++position;
+    }
+    return QStringList{MeterLine(answer, SummarizeDevice(answer, digits)),
+                       "Формула канала: V" + QString::number(channel) + '=' + terms, serials.join(','),
+                       kConstantsHeading,
+                       RunTimeLabel(ends, Unfinished::StatedWithFour) + RunHoursText(ends.Start, digits) +
+                           ".." + RunHoursText(ends.End, digits)} +
+           memberLines;
+}
+
+} // namespace
+
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay, CutEnds cut)
+{
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{EndsOfJudgedDays(answer.pDay800Arch, answer.pHour800Arch, firstDay, lastDay, range, limit)};
+    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
+    if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
+        const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
+        period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
+        period.constants = GetConstantsAtTimeRing(answer, transducer, day.Constants);
+        period.contractHour = day.ContractHour;
+    }
+    return TransducerHead(answer, options.Digits, transducer, period, Unfinished::Stated);
+}
+
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
+                                  RecordIndex firstDay, RecordIndex lastDay)
+{
+    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour800Arch, firstDay, lastDay,
+                                           CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
+                  .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
+    LookUpByTime(period, answer, period.ends.Start);
+    return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
+}
+
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
+                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour)
+{
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
+    Period period{
+        .ends = EndsOfHours800(answer.pHour800Arch, firstHour, lastHour, range, limit, options.ReportHour),
+        .contractHour = options.ReportHour};
+    LookUpByTime(
+        period, answer,
+        EndsOfHours800(answer.pHour800Arch, firstHour ? firstHour : lookupHour, {}, range, limit).Start);
+    return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
+}
+
+QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
+{
+    const int contractHour = firstDay        ? answer.pDay800Arch.at(*firstDay).ContractHour
+                             : cut.FirstHour ? cut.OpeningHour
+                                             : 0;
+    return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
+                       answer.pDayVChMember,
+                       [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
+                           const CounterRange range = ChannelCounterRange(answer, block);
+                           const std::vector<sHour800Arch>& hours =
+                               slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch;
+                           // The channel's own records keep volumes of the day, which no hour reads.
+                           PeriodEnds ends = block ? EndsOfJudgedDays(days, hours, firstDay, lastDay, range,
+                                                                      ChannelHoursLimit(block))
+                                                   : EndsOfDays(days, firstDay, lastDay, range);
+                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(block));
+                           return ends;
+                       });
+}
+
+QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
+                                          RecordIndex firstHour, RecordIndex lastHour)
+{
+    return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
+                       answer.pHourVChMember,
+                       [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
+                           // A member's step across an edge is shared as a transducer's is; the channel's
+                           // own records keep volumes of the hour.
+                           return EndsOfHours800(hours, firstHour, lastHour,
+                                                 ChannelCounterRange(answer, block), ChannelHoursLimit(block),
+                                                 block ? std::optional(options.ReportHour) : std::nullopt);
+                       });
+}
+
+} // namespace tamiq

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "devicedata/device_summary.h"
+#include "report/data/build/heads.h"
+#include "report/data/build/report.h"
+
+// The lines that the heads of all families share.
+namespace tamiq {
+
+constexpr char kUnknown[] = "*";
+
+/// The counters at one end of a period. Those at its start are worked back from a record.
+struct Readings {
+    double RunHours = 0;
+    std::int64_t Standard = 0;
+    std::int64_t Working = 0;
+    float Heat = 0;
+};
+
+/// Either is missing when the archive lacks that end.
+struct PeriodEnds {
+    std::optional<Readings> Start;
+    std::optional<Readings> End;
+    CounterRange Range; ///< a reading beyond it prints as "*"
+};
+
+/// Where a transducer's counters start again from 0. On the large memories a counter of mass wraps where
+/// the volume that it is worked out from does.
+CounterRange CounterRangeOf(const sAnswer& answer, const PPDataBlock& transducer);
+
+/// What a counter read before it gained `gained`: one that passed its wrap meanwhile read more. Not
+/// available where the counter itself lies beyond its range.
+std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,
+                           long double wrap = kVolumeCounterWrap);
+float HeatBefore(float heat, float gained);
+
+/// Which records' readings open and close a period of hours. A record whose counters are not real has none
+/// to give, and one of the valid records around it whose are stands in for it where the step between the
+/// two is sound: it lost its counters alone. A counter set beyond its range is no such loss, and leaves the
+/// record's own readings, which print as "*".
+template <typename Hour>
+class PeriodRecords {
+public:
+    PeriodRecords(const HourSteps<Hour>& steps, const CounterRange& range) : steps_(steps), range_(range) {}
+
+    /// The record that the hour at `first` starts from.
+    int Opening(int first) const
+    {
+        const int reference = steps_.Valid().ReferenceOf(first);
+        return reference == first ? first : Across(reference).value_or(reference);
+    }
+
+    /// The record that the hour at `last` ends with.
+    int Closing(int last) const { return Across(last).value_or(last); }
+
+    bool HasRealCounters(int index) const { return tamiq::HasRealCounters(steps_.Hours()[index], range_); }
+
+private:
+    std::optional<int> Across(int index) const
+    {
+        if (HasRealCounters(index))
+            return index;
+        const std::optional<int> before = NearestReal(index, -1);
+        const std::optional<int> after = NearestReal(index, 1);
+        if (before && after && !steps_.Between(*before, *after).Fault)
+            return *before;
+        return std::nullopt;
+    }
+
+    std::optional<int> NearestReal(int index, int direction) const
+    {
+        for (index += direction; index >= 0 && index < std::ssize(steps_.Hours()); index += direction) {
+            if (steps_.IsValid(index) && HasRealCounters(index))
+                return index;
+        }
+        return std::nullopt;
+    }
+
+    const HourSteps<Hour>& steps_;
+    CounterRange range_;
+};
+
+/// For the daily records of every family.
+template <typename Day>
+PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordIndex last,
+                      const CounterRange& range = {})
+{
+    PeriodEnds ends{.Range = range};
+    if (first) {
+        const Day& day = days.at(*first);
+        ends.Start = {TimeToHours(day.Tnar) - day.Ton, ReadingBefore(day.V, day.Q, range.Standard),
+                      ReadingBefore(day.Vru, day.Qru, range.Working)};
+    }
+    if (last) {
+        const Day& day = days.at(*last);
+        ends.End = {TimeToHours(day.Tnar), day.V, day.Vru};
+    }
+    return ends;
+}
+
+/// A contract flow of all ones bills nothing, and prints as the mark of a value that is not available.
+QString ContractFlowText(std::uint32_t perHour);
+
+/// "; регистратор ВД-5-850; адр. 1, 19200 бит/с"
+QString RecorderText(const sAnswer& answer, const CommonSettings& block);
+
+/// The flow range after `flowLabel`, the two graduation ranges and their check sums.
+QStringList GraduationLines(const DeviceSummary& summary, const QString& flowLabel);
+
+QString MediumLine(const QString& medium, const QString& method);
+QString CompositionLine(const QString& n2, const QString& co2, const QString& density);
+QString ContractConditionsLine(const QString& pressure, const QString& temperature);
+
+/// The media below firmware 950 whose nitrogen and carbon dioxide a head states.
+bool StatesComposition(int medium);
+
+QString RunHoursText(const std::optional<Readings>& readings, const Precision& digits);
+/// "Отчетный период завершен, " or "Отчетный период НЕ завершен, "
+QString CompletionText(const PeriodEnds& ends);
+
+constexpr char kReadingsHeading[] = "Показания накопительных счетчиков";
+QString StartReadingsLine(const PeriodEnds& ends, ReportUnits units);
+QString EndReadingsLine(const PeriodEnds& ends, ReportUnits units);
+
+} // namespace tamiq

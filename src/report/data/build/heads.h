@@ -1,0 +1,50 @@
+#pragma once
+
+#include "device/answer.h"
+#include "report/data/days/report_days.h"
+#include "run/run_options.h"
+
+#include <QStringList>
+
+// The lines above a report's table: the meter, what was in force at the period's start, and the counters at
+// both of its ends.
+namespace tamiq {
+
+/// The records of `pHour800Arch` that open and close a period whose first or last day has no sound record
+/// of its own, and is cut from its hours: none where the day has a record, or no hours.
+struct CutEnds {
+    RecordIndex FirstHour;
+    RecordIndex LastHour;
+    int OpeningHour = 0; ///< at which the first day is cut
+    int ClosingHour = 0; ///< and the last one
+};
+
+/// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
+/// `cut` names an hour, that end's readings are those of the hours.
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
+                               CutEnds cut = {});
+
+/// From `DailyAvgRecords61`.
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
+                                  RecordIndex firstDay, RecordIndex lastDay);
+
+/// From `pHour800Arch`, for days that are cut at the user's reporting hour.
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
+                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour);
+
+// Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
+// position among the members: the first from the daily archives, the second from the hourly ones.
+QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
+QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
+                                          RecordIndex firstHour, RecordIndex lastHour);
+
+enum class Head400Source { DailyAvgRecords61, Hour400Arch };
+
+/// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
+/// hours of `pHour400Arch`, where those that came by request are laid out.
+QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
+                               RecordIndex lastRecord, Head400Source source);
+
+} // namespace tamiq

@@ -1,0 +1,41 @@
+#include "report/data/build/hourly_rows.h"
+
+#include "archive/tables/hour_ring.h"
+
+namespace tamiq {
+
+sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar)
+{
+    const std::optional<DateTime> time = ToDateTime(stamp);
+    return {.DateBegin = time.value_or(DateTime{}),
+            .ReportDateText = QString::asprintf(time ? "%02d.%02d.%02d %02d:%02d" : "%3d.%3d.%3d %3d:%3d",
+                                                stamp.Day, stamp.Month, stamp.Year, stamp.Hour, stamp.Minute),
+            .StampYear = stamp.Year,
+            .StampMonth = stamp.Month,
+            .StampDay = stamp.Day,
+            .StampHour = stamp.Hour,
+            .TimeRuntime = TimeToHours(tnar)};
+}
+
+sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors)
+{
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    row.Temperature = MeasuredCelsius(sensors, static_cast<float>(hour.T + kZeroCelsius));
+    row.Pressure = MeasuredPressure(sensors, hour.P);
+    row.Qnorm = Low32(hour.Q);
+    row.Qrab = Low32(hour.Qru);
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.Tns1 = hour.Tns1;
+    row.Vns2 = Low32(hour.Qns2);
+    return row;
+}
+
+void BillAsMissing(sDay800ReportCD& row)
+{
+    row.Tns0 = kSecondsPerHour;
+    row.Tns1 = row.Vns2 = 0;
+    MarkDowntime(row);
+}
+
+} // namespace tamiq

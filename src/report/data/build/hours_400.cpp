@@ -1,0 +1,322 @@
+#include "report/data/build/daily_rows.h"
+#include "report/data/build/head_lines.h"
+#include "report/data/build/hourly_rows.h"
+#include "report/data/build/pin.h"
+#include "report/data/requests/requested_hours.h"
+
+#include <numeric>
+#include <variant>
+
+// The hourly reports of the 400 family.
+namespace tamiq {
+namespace {
+
+/// Once the row has its times and the volumes of its abnormal situations.
+void AddHour400(SetBuilder& set, sDay800ReportCD row, std::uint8_t flagA, std::uint16_t flagB,
+                Firmware firmware)
+{
+    set.TakeFlags(row, flagA, flagB);
+    MarkDowntime400(row, row.Tns0 > 0);
+    const std::int32_t ns2 = KeepsTns2(firmware) ? 0 : row.Vns2;
+    row.Tns = Low32(std::int64_t{row.Tns0} + Known(row.Tns1) + (KeepsTns2(firmware) ? Known(row.Tns2) : 0));
+    row.Vns = NsVolume(row.Vns0, row.Vns1, ns2);
+    row.Vitog = Low32(Known(row.Qnorm) + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, ns2));
+    row.Vptp = kNotAvailable;
+    set.AddRow(std::move(row));
+}
+
+/// Once the totals have theirs.
+ReportSet CloseDay400(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
+{
+    const bool keepsTns2 = KeepsTns2(answer.Firmware);
+    s800ReportItog& totals = set.Totals();
+    const std::int32_t ns2 = keepsTns2 ? 0 : totals.Vns2Itog;
+    totals.TnsItog = totals.Tns0Itog + Known(totals.Tns1Itog) + (keepsTns2 ? totals.Tns2Itog : 0);
+    totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, ns2);
+    totals.VitogItog =
+        Low32(totals.VnuItog + KnownNsVolume(totals.VnsItog, totals.Vns0Itog, totals.Vns1Itog, ns2));
+    totals.VptpItog = kNotAvailable;
+    return set.Close(PinNumber400(answer, day));
+}
+
+/// A day without records is downtime for as much of it as had come when the recorder was read.
+ReportSet MissingDaySet400(SetBuilder set, const sAnswer& answer, DateTime until)
+{
+    s800ReportItog& totals = set.Totals();
+    const int seconds = PassedOfDay(totals.StartDateTime, until);
+    totals.Vns0Itog = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(seconds);
+    totals.Tns0Itog = seconds / kSecondsPerMinute;
+    return set.CloseWithoutData();
+}
+
+/// A field that is no reading is not available, and so is the volume billed for its time.
+sDay800ReportCD StoredHourRow400(const sHour400Arch& hour, const Sensors& sensors, const Bookings& booked)
+{
+    const auto volumeOf = [](const std::optional<int>& time, float volume) {
+        return time ? Truncated(volume) : kNotAvailable;
+    };
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    row.Temperature = MeasuredCelsius(sensors, hour.T);
+    row.Pressure = MeasuredPressure(sensors, hour.P);
+    row.Qnorm = Low32(hour.dV);
+    row.Qrab = Low32(hour.dVru);
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.Heat = hour.dHeat;
+    row.HeatCounter = hour.Heat;
+    row.TimeOn = hour.Ton;
+    row.Tns0 = Low32(WholeSeconds(std::max(hour.Toff, 0.0)));
+    row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+    row.Tns2 = booked.Ns2Seconds.value_or(kNotAvailable);
+    row.Vns0 = Truncated(hour.Voff);
+    row.Vns1 = volumeOf(booked.Ns1Seconds, hour.Qns1);
+    row.Vns2 = booked.Ns2Volume ? Truncated(*booked.Ns2Volume) : kNotAvailable;
+    return row;
+}
+
+/// A working counter, or a heat meter's counter of heat, whose step is not known gains what is not available.
+void ShowWorkingStep(sDay800ReportCD& row, const std::optional<HourStep>& step)
+{
+    if (step && step->WorkingUnknown) {
+        row.Qrab = kNotAvailable;
+        row.Heat = kNoMean;
+    }
+}
+
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+template <typename Hour>
+void AddHoursWithoutRecords400(SetBuilder& set, const sAnswer& answer,
+                               const std::vector<HourWithoutRecord>& hours, const Hour& standing)
+{
+    for (const HourWithoutRecord& hour : hours) {
+        sDay800ReportCD row =
+            RowWithoutRecord(hour, standing, ContractFlow(LargerContractFlow(answer.Common400)));
+        if constexpr (requires { standing.Heat; })
+            row.HeatCounter = standing.Heat;
+        AddHour400(set, std::move(row), 0, 0, answer.Firmware);
+    }
+}
+
+/// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
+/// way that nothing explains is billed as an hour without a record. Hours without a record have rows of
+/// their time without power, unless the day has no run time: its records' own volumes then bill it. The
+/// caller has taken the `steps` of `pHour400Arch` once for all its days.
+ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sHour400Arch>& steps,
+                       HourRun run)
+{
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
+    const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
+    const bool billsDowntime = sum.RunSeconds > 0;
+    // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
+    // of the next step that it bills, and what that record books.
+    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
+    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        const Bookings booked = steps.BookingsOf(index);
+        if (steps.IsValid(index)) {
+            const std::optional<HourStep> step = steps.To(index);
+            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
+            const sHour400Arch hour = HourOf400(answer, steps, index, run);
+            sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
+            ShowWorkingStep(row, within);
+            if (step && step->Fault)
+                row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+            if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
+                AddHoursWithoutRecords400(
+                    set, answer,
+                    HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
+                    answer.pHour400Arch[steps.Valid().ReferenceOf(index)]);
+            }
+            AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
+        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+            // Its readings and run time are not available: the next valid record takes their step.
+            sDay800ReportCD row = StoredHourRow400(answer.pHour400Arch[index], sensors, booked);
+            row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
+            row.Heat = row.HeatCounter = kNoMean;
+            row.Tns0 = row.Vns0 = 0;
+            AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
+        }
+    }
+    if (carried) {
+        sHour400Arch hour = ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock));
+        hour.TnarHours = TimeToHours(hour.Tnar);
+        hour.dV = carried->Part.Volume;
+        hour.dVru = carried->Part.WorkingVolume;
+        hour.dHeat = carried->Part.Heat;
+        SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
+        const Bookings booked = closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None();
+        if (closesBooked) {
+            const sHour400Arch& last = answer.pHour400Arch[run.LastIndex];
+            hour.Tns = last.Tns;
+            hour.Tns2 = last.Tns2;
+            hour.Qns1 = last.Qns1;
+            hour.Qns2 = last.Qns2;
+        }
+        sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
+        ShowWorkingStep(row, carried->Part);
+        AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
+    }
+    if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
+        billsDowntime && !after.empty())
+        AddHoursWithoutRecords400(set, answer, after, answer.pHour400Arch[*LastValidOf(steps, run)]);
+
+    const DayFigures day = FiguresOf(sum);
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    totals.HeatItog = sum.HeatDelta;
+    totals.Tns2Itog = sum.Tns2Minutes;
+    totals.Vns0Itog = Rounded(sum.Vns0Sum);
+    totals.Vns1Itog = Rounded(sum.Vns1Sum);
+    totals.Vns2Itog = Rounded(sum.Vns2Sum);
+    return CloseDay400(set, answer, day);
+}
+
+/// The run time tells it better than the record does, unless the hour before is missing.
+int SecondsOnOf(const std::vector<sHourRec52>& hours, int index)
+{
+    if (index > 0) {
+        if (const int seconds = SecondsBetween(hours[index - 1].Tnar, hours[index].Tnar);
+            seconds <= kSecondsPerHour)
+            return seconds;
+    }
+    return hours[index].Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hours[index].Tns0;
+}
+
+sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
+{
+    const sHourRec52& hour = answer.HourlyRecords52[index];
+    const int secondsOn = SecondsOnOf(answer.HourlyRecords52, index);
+    sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
+    row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
+    row.ReportDate = NextDayAt(day, 0);
+    row.TimeOn = SecondsToHours(secondsOn);
+    row.Tns0 = kSecondsPerHour - secondsOn;
+    row.Tns2 = hour.Tns2;
+    row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
+    row.Vns1 = ContractFlow(ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T + kZeroCelsius))
+                   .OverSeconds(row.Tns1);
+    return row;
+}
+
+/// An НС1 time of the record that is no reading is not available, and adds nothing to any total.
+ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
+                             const HoursByRunTime& hours)
+{
+    const DayFigures day =
+        MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
+    s800ReportItog& totals = set.Totals();
+    const std::vector<sHourRec52>& records = answer.HourlyRecords52;
+    const std::vector<int> indices = hours.Of(day);
+    RequestedHoursWithout without(totals.StartDateTime);
+    for (const int index : indices) {
+        const sHourRec52& hour = records[index];
+        sDay800ReportCD row = RequestedHourRow(answer, index, DateOf(totals.StartDateTime));
+        const int secondsOn = index > 0 ? SecondsBetween(records[index - 1].Tnar, hour.Tnar) : 0;
+        AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
+                                  records[std::max(index - 1, 0)]);
+        AddHour400(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
+    }
+    if (!indices.empty())
+        AddHoursWithoutRecords400(set, answer,
+                                  without.After(records[indices.back()], day, totals.EndDateTime),
+                                  records[indices.back()]);
+
+    const ContractFlow flow(LargerContractFlow(answer.Common400));
+    const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);
+    FillDayTotals(totals, day);
+    totals.Tns0Itog = RoundedMinutes(downSeconds);
+    totals.Tns2Itog = record.Tns2;
+    totals.Vns0Itog = Truncated(flow.Over(downSeconds, kSecondsPerHour));
+    totals.Vns1Itog = day.Tns1 != kNotAvailable ? flow.OverMinutes(day.Tns1) : kNotAvailable;
+    return CloseDay400(set, answer, day);
+}
+
+/// Some firmware answers with the same unit in a day's НС1, due in minutes, and its hours', due in seconds.
+bool MixesUpUnits(const ReportSet& set)
+{
+    const int seconds = std::accumulate(set.Rows.begin(), set.Rows.end(), 0,
+                                        [](int sum, const sDay800ReportCD& row) { return sum + row.Tns1; });
+    return seconds != 0 && seconds == set.Totals.Tns1Itog;
+}
+
+/// A day's record that came by request, or a run of its hours where that record is none.
+using RequestedDay = std::variant<int, HourRun>;
+
+ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const RecordedPeriod& period,
+                                        DateTime until)
+{
+    ReportDays<RequestedDay> days;
+    for (const auto& [day, found] : period.Days) {
+        ReportDay<RequestedDay>& each = days.emplace_back(ReportDay<RequestedDay>{.Day = day});
+        for (const int index : found) {
+            if (!requested.IsNone(index))
+                each.Found.emplace_back(index);
+        }
+        if (each.Found.empty() && requested.HadRecord(day)) {
+            for (const HourRun run : HoursOfDay400(requested.Source(), day, period.StartHour, until))
+                each.Found.emplace_back(run);
+        }
+    }
+    return days;
+}
+
+} // namespace
+
+BuiltReport PrepareHours400Report(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int hour = ReportHour400(source);
+    const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
+        return SetBuilder::ForDay(
+            source, day, hour, hour,
+            BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
+    };
+    const DateTime until = BillableUntil(answer);
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    return SetsOfDays(
+        CutHours(source.Options, steps, hour, until), until,
+        [&](Date day, HourRun run) {
+            return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps, run);
+        },
+        [&](Date day) { return MissingDaySet400(open(day, std::nullopt, std::nullopt), answer, until); });
+}
+
+BuiltReport PrepareHours400ExtReport(const ReportSource& source)
+{
+    const sAnswer& answer = source.Answer;
+    const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
+    const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
+        .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
+    const HoursByRunTime hours(answer.HourlyRecords52);
+    const RequestedHours requested(source);
+    const auto open = [&](Date day, RecordIndex index) {
+        return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
+                                  BuildReportHead400(requested.ForHead(index, index), source.Options, index,
+                                                     index, Head400Source::DailyAvgRecords61));
+    };
+
+    const DateTime until = BillableUntil(answer);
+    std::optional<HourSteps<sHour400Arch>> steps;
+    BuiltReport report = SetsOfDays(
+        DaysOfRequests(requested, period, until), until,
+        [&](Date day, const RequestedDay& entry) {
+            if (const int* index = std::get_if<int>(&entry))
+                return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours);
+            // A day whose record is none is cut from its hours, as a stored day is.
+            const sAnswer& laid = requested.Source().Answer;
+            if (!steps)
+                steps.emplace(laid.pHour400Arch, FlowLimitOf(laid));
+            const HourRun run = std::get<HourRun>(entry);
+            return CutDaySet400(
+                SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
+                                   BuildReportHead400(laid, source.Options, run.FirstIndex, ClosingIndex(run),
+                                                      Head400Source::Hour400Arch)),
+                laid, *steps, run);
+        },
+        [&](Date day) { return MissingDaySet400(open(day, std::nullopt), answer, until); });
+    if (std::ranges::any_of(report.Sets, MixesUpUnits))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
+    return report;
+}
+
+} // namespace tamiq

@@ -1,0 +1,601 @@
+#include "device/meter_rules.h"
+#include "report/data/build/head_lines.h"
+#include "report/data/build/hourly_rows.h"
+#include "report/data/build/pin.h"
+#include "report/data/days/contract_in_force.h"
+#include "report/data/days/kept_hours.h"
+#include "report/data/requests/requested_hours.h"
+
+// The hourly reports of a transducer of the 700 and 800 families.
+namespace tamiq {
+namespace {
+
+/// What a row bills beside its own volume: a record that is no reading for its counters measured nothing,
+/// and bills what it books.
+enum class Measured { Hour, Nothing };
+
+/// Once the row has its times and the volumes of its abnormal situations.
+void AddHour800(SetBuilder& set, sDay800ReportCD row, Measured measured = Measured::Hour)
+{
+    row.Tns = row.Tns0 + static_cast<std::int32_t>(Known(row.Tns1));
+    row.Vns = NsVolume(row.Vns0, row.Vns1, row.Vns2);
+    row.Vitog = row.Qnorm == kNotAvailable && measured == Measured::Hour
+                    ? kNotAvailable
+                    : Low32(Known(row.Qnorm) + KnownNsVolume(row.Vns, row.Vns0, row.Vns1, row.Vns2));
+    row.Vptp = kNotAvailable;
+    set.AddRow(std::move(row));
+}
+
+/// НС1 time that is no reading has no volume either.
+void BillNs1(sDay800ReportCD& row, std::int32_t volume)
+{
+    row.Vns1 = row.Tns1 == kNotAvailable ? kNotAvailable : volume;
+}
+
+void AddHourByMinutes(SetBuilder& set, sDay800ReportCD row, ContractFlow flow,
+                      Measured measured = Measured::Hour)
+{
+    row.Vns0 = flow.OverWholeMinutesOf(row.Tns0);
+    BillNs1(row, flow.OverWholeMinutesOf(row.Tns1));
+    AddHour800(set, std::move(row), measured);
+}
+
+sDay800ReportCD StoredHourRow800(SetBuilder& set, const sAnswer& answer, const std::optional<HourStep>& step,
+                                 const sHour800Arch& hour, const Bookings& booked)
+{
+    const Sensors sensors = Sensors::Of(answer.PPBlock);
+    sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
+    set.TakeFlags(row, booked.FlagA, booked.FlagB);
+    row.Temperature = MeasuredCelsius(sensors, hour.T);
+    row.Pressure = MeasuredPressure(sensors, hour.P);
+    row.Qnorm = step ? Low32(step->Volume) : 0;
+    row.Qrab = !step ? 0 : step->WorkingUnknown ? kNotAvailable : Low32(step->WorkingVolume);
+    row.Vnorm = Low32(hour.V);
+    row.Vrab = Low32(hour.Vru);
+    row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
+    row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+    row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
+    return row;
+}
+
+/// The row of a record that is no reading for its counters: it shows what the record books in its hour,
+/// while its readings and run time are not available, and the next valid record takes their step.
+sDay800ReportCD BookedHourRow(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                              int index)
+{
+    sDay800ReportCD row =
+        StoredHourRow800(set, answer, std::nullopt, steps.Hours()[index], steps.BookingsOf(index));
+    row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = kNotAvailable;
+    return row;
+}
+
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+template <typename Hour>
+void AddHoursWithoutRecords800(SetBuilder& set, const std::vector<HourWithoutRecord>& hours,
+                               const Hour& standing, ContractFlow flow)
+{
+    for (const HourWithoutRecord& hour : hours) {
+        sDay800ReportCD row = RowWithoutRecord(hour, standing, flow);
+        set.TakeFlags(row, 0, 0);
+        MarkDowntime(row);
+        AddHour800(set, std::move(row));
+    }
+}
+
+/// Where the hours before the record at `index` have none, their rows come first.
+void AddHoursBefore(SetBuilder& set, const HourSteps<sHour800Arch>& steps, int index, DateTime opens,
+                    const std::optional<HourStep>& step, const sDay800ReportCD& row, ContractFlow flow)
+{
+    AddHoursWithoutRecords800(set, HoursBeforeRecord(steps, index, opens, step ? step->Seconds : 0, row.Tns0),
+                              steps.Hours()[steps.Valid().ReferenceOf(index)], flow);
+}
+
+/// The hours after the last record of a day that had more of them.
+void AddHoursAfter800(SetBuilder& set, const HourSteps<sHour800Arch>& steps, HourRun run,
+                      const FlowAt& flowAt)
+{
+    if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps, run); !hours.empty()) {
+        const sHour800Arch& standing = steps.Hours()[*LastValidOf(steps, run)];
+        AddHoursWithoutRecords800(set, hours, standing, flowAt(TimeToHours(standing.Tnar)));
+    }
+}
+
+/// Once the totals have their volumes and their losses.
+ReportSet CloseDay800(SetBuilder& set, const sAnswer& answer, const DayFigures& day)
+{
+    s800ReportItog& totals = set.Totals();
+    totals.VitogItog =
+        Low32(Known(totals.VptpItog) + totals.VnuItog +
+              KnownNsVolume(totals.VnsItog, totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog));
+    return set.Close(
+        ComputePinNumberHours(answer, totals.VrabItog, totals.VnuItog, totals.VitogItog, day.Tnar.Hours));
+}
+
+/// As in a daily report, only a multi-ray transducer keeps its losses as hourly.
+void FillTotalsLosses(s800ReportItog& totals, const ReportSource& source, std::optional<int> noFlowSeconds)
+{
+    const std::int32_t losses = Low32(PresentLosses(source));
+    if (losses == kNotAvailable || !LossesAreHourly(source.Answer)) {
+        totals.VptpItog = losses;
+        totals.NoFlowTime = kSecondsPerDay;
+    } else if (noFlowSeconds) {
+        totals.VptpItog = LossesWithoutFlow(losses, *noFlowSeconds);
+        totals.NoFlowTime = *noFlowSeconds;
+    } else {
+        totals.VptpItog = losses == 0 ? 0 : kNotAvailable;
+    }
+}
+
+/// The totals of a day that the recorder closed are its record's, not the sums of the rows. Its minutes are
+/// billed by the contracts of its hours.
+ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const DayFigures& day,
+                           const DayBill& bill, std::optional<int> noFlowSeconds)
+{
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    // A time that is no reading has no volume.
+    totals.Vns0Itog = day.Tns0 == kNotAvailable ? kNotAvailable : bill.Downtime.OverMinutes(day.Tns0);
+    totals.Vns1Itog = day.Tns1 == kNotAvailable ? kNotAvailable : bill.Ns1.OverMinutes(day.Tns1);
+    // A part that is no reading adds nothing, as it adds nothing to the totals of days.
+    totals.VnsItog =
+        day.NsOfParts ? Low32(KnownNsVolume(kNotAvailable, totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog))
+                      : day.Vns;
+    FillTotalsLosses(totals, source, noFlowSeconds);
+    return CloseDay800(set, source.Answer, day);
+}
+
+/// What the hour at `index` gained within a day that the recorder closed, which opens at `start`.
+std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                                         int index, EdgeReadings start, const CounterRange& range)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    if (before && SplitAt(steps, *before, index, start.Time)) {
+        const HourStep whole = steps.Between(*before, index);
+        if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
+            return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
+                            .Volume = whole.Volume - earlier->Volume,
+                            .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume,
+                            .WorkingUnknown = whole.WorkingUnknown};
+    }
+    return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
+}
+
+/// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
+/// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
+/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day.
+std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int index, EdgeReadings opening)
+{
+    const sHour800Arch& hour = steps.Hours()[index];
+    const std::optional<int> before = steps.Valid().Before(index);
+    const DateTime since = before ? *ToDateTime(steps.Hours()[*before].Stamp) : opening.Time;
+    const std::int64_t counted = before ? SecondsBetween(steps.Hours()[*before].Tnar, hour.Tnar)
+                                        : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
+    const std::int64_t clock = (*ToDateTime(hour.Stamp) - since).count();
+    if (since < opening.Time || counted < 0 || counted > clock + kSecondsPerMinute)
+        return std::nullopt;
+    return static_cast<int>(std::min(counted, clock));
+}
+
+/// What the valid records at `places` of a day that the recorder closed gained within it, and the part of
+/// the step across its end that its row of the last hour takes where that hour's record is lost or no
+/// reading for its counters.
+struct StepsOfDay {
+    std::vector<std::optional<HourStep>> Gained; ///< by place
+    std::optional<CarriedStep> Carried;
+};
+
+/// Shares what of the day's volume the rows other than those of the places `untold`, and the `closing` part
+/// where it is given, had not measured (`others`) among them by the time that their run-time counter ran:
+/// each takes its share, and the last what the shares before it left. Tells whether it could; nothing
+/// changes where it cannot.
+bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std::optional<int>>& places,
+                    const std::vector<std::size_t>& untold, HourStep* closing, EdgeReadings opening,
+                    const DayFigures& day, const HourStep& others, StepsOfDay& stepsOfDay)
+{
+    const std::optional<HourStep> rest = RestOfDay(day, others);
+    if (!rest)
+        return false;
+    std::vector<HourStep*> takers;
+    std::vector<int> seconds;
+    std::int64_t allSeconds = 0;
+    for (const std::size_t place : untold) {
+        const std::optional<int> ran = RunSecondsOfHour(steps, *places[place], opening);
+        if (!ran)
+            return false;
+        takers.push_back(nullptr);
+        seconds.push_back(*ran);
+        allSeconds += *ran;
+    }
+    if (closing) {
+        takers.push_back(closing);
+        seconds.push_back(closing->Seconds);
+        allSeconds += closing->Seconds;
+    }
+    if (allSeconds == 0)
+        return false;
+    HourStep given;
+    for (std::size_t i = 0; i < takers.size(); ++i) {
+        const auto share = [&](std::uint32_t whole, std::uint32_t already) {
+            return i + 1 == takers.size()
+                       ? whole - already
+                       : static_cast<std::uint32_t>(std::int64_t{whole} * seconds[i] / allSeconds);
+        };
+        const HourStep step{.Seconds = seconds[i],
+                            .Volume = share(rest->Volume, given.Volume),
+                            .WorkingVolume =
+                                others.WorkingUnknown ? 0 : share(rest->WorkingVolume, given.WorkingVolume),
+                            .WorkingUnknown = others.WorkingUnknown};
+        given.Volume += step.Volume;
+        given.WorkingVolume += step.WorkingVolume;
+        if (takers[i])
+            *takers[i] = step;
+        else
+            stepsOfDay.Gained[untold[i]] = step;
+    }
+    return true;
+}
+
+/// The day's record holds what the recorder measured. The hours whose steps tell nothing take what of the
+/// day's volume its other rows did not measure, shared by the time that their run-time counter ran, so that
+/// the rows add up to the totals: the hours of counter faults, and the recorder's first hour where its
+/// opening readings, which the day's record gives, lie off its counter or a fault in the day puts them off
+/// it. Where a lost hour leaves that rest unknown, or a run-time counter does not tell an hour's run time,
+/// each such hour is one without a record.
+StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                            const DayFigures& day, const std::vector<std::optional<int>>& places,
+                            DateTime opens, DateTime closes)
+{
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const EdgeReadings opening = AtStart(day, range, opens);
+    StepsOfDay stepsOfDay{.Gained = std::vector<std::optional<HourStep>>(places.size())};
+    std::vector<std::size_t> untold;
+    std::optional<std::size_t> first;
+    bool faulty = false;
+    bool lost = false;
+    std::optional<int> lastValid;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<int> index = places[place];
+        if (!index || !steps.IsValid(*index))
+            continue;
+        lastValid = *index;
+        const std::optional<HourStep>& step = stepsOfDay.Gained[place] =
+            StoredStepOfHour(answer, steps, *index, opening, range);
+        const bool isFirst = !steps.Valid().Before(*index) && !HourRingHasWrapped(answer);
+        if (isFirst && step)
+            first = place;
+        else if (isFirst || (step && step->Fault))
+            untold.push_back(place);
+        else if (!step)
+            lost = true;
+        faulty |= step && step->Fault;
+    }
+    if (first && faulty)
+        untold.insert(untold.begin(), *first);
+    HourStep measured;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<HourStep>& step = stepsOfDay.Gained[place];
+        if (step && !step->Fault && std::ranges::find(untold, place) == untold.end()) {
+            measured.Volume += step->Volume;
+            measured.WorkingVolume += step->WorkingVolume;
+            measured.WorkingUnknown |= step->WorkingUnknown;
+        }
+    }
+    // Where the day's record tells the part of the step across its end, that part is measured too; else the
+    // closing row shares the rest with the hours whose steps tell nothing, or where there are none, or they
+    // cannot share, takes it alone.
+    HourStep others = measured;
+    CarriedStep* byVolume = nullptr; // where the day's volume, not its record's counters, tells the part
+    if (const std::optional<int> last = places.empty() ? std::nullopt : places.back();
+        lastValid && !(last && steps.IsValid(*last))) {
+        const HourRun run = {.LastIndex = *lastValid, .Opens = closes - std::chrono::days(1)};
+        stepsOfDay.Carried = CarriedFrom(steps, run);
+        if (stepsOfDay.Carried) {
+            CarriedStep& carried = *stepsOfDay.Carried;
+            const HourStep whole = steps.Between(run.LastIndex, carried.Index);
+            if (const std::optional<HourStep> part =
+                    PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)) {
+                carried.Part = *part;
+                others.Volume += part->Volume;
+                others.WorkingVolume += part->WorkingVolume;
+            } else {
+                byVolume = &carried;
+            }
+        }
+    }
+    HourStep* closing = byVolume ? &byVolume->Part : nullptr;
+    const bool shared = !untold.empty() && !lost &&
+                        ShareRestOfDay(steps, places, untold, closing, opening, day, others, stepsOfDay);
+    if (byVolume && !shared) {
+        const int last = *lastValid;
+        byVolume->Part = ClosingPart(answer.pHour800Arch[last], steps.Between(last, byVolume->Index), day,
+                                     closes, measured, range)
+                             .value_or(byVolume->Part);
+    }
+    return stepsOfDay;
+}
+
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
+{
+    const sAnswer& answer = source.Answer;
+    const sDay800Arch& record = answer.pDay800Arch[dayIndex];
+    const DayFigures day =
+        MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
+    const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
+    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    const DateTime opens = set.Totals().StartDateTime;
+    const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,
+                           const Bookings& booked, int lasts) {
+        sDay800ReportCD row = StoredHourRow800(set, answer, step, hour, booked);
+        if (const int on = step ? step->Seconds : 0; on > 0 && on < lasts)
+            row.Tns0 = lasts - on;
+        if (step && step->Fault)
+            BillAsMissing(row);
+        return row;
+    };
+    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index,
+                             const Bookings& booked) {
+        AddHourByMinutes(set, rowOf(hour, step, booked, kSecondsPerHour),
+                         flowAt(RuntimeAtStart(steps, index)));
+    };
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    std::vector<int> kept;
+    std::optional<int> lastValid;
+    const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
+    const StepsOfDay stepsOfDay =
+        StepsOfStoredDay(answer, steps, day, places, opens, set.Totals().EndDateTime);
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<int> index = places[place];
+        if (index && steps.IsValid(*index)) {
+            kept.push_back(*index);
+            lastValid = *index;
+            const std::optional<HourStep>& step = stepsOfDay.Gained[place];
+            const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
+            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
+                                        SecondsOfRow(steps, *index, opens));
+            AddHoursBefore(set, steps, *index, opens, step, row, flow);
+            AddHourByMinutes(set, std::move(row), flow);
+            continue;
+        }
+        const bool booked = index && steps.IsNoReadingForCounters(*index);
+        if (booked)
+            kept.push_back(*index);
+        // The day's last hour whose record is lost or no reading for its counters has a row where the next
+        // record carries a part of the day; it books what that record does.
+        const HourRun run = {.LastIndex = lastValid.value_or(0),
+                             .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
+        if (place + 1 == places.size() && stepsOfDay.Carried) {
+            const CarriedStep& carried = *stepsOfDay.Carried;
+            addHour(ClosingRecord(steps, run, carried, range), carried.Part, carried.Index,
+                    booked ? steps.BookingsOf(*index) : Bookings::None());
+        } else if (booked) {
+            AddHourByMinutes(set, BookedHourRow(set, answer, steps, *index),
+                             flowAt(RuntimeAtStart(steps, *index)), Measured::Nothing);
+        } else {
+            set.SkipRow();
+        }
+    }
+    if (!kept.empty())
+        AddHoursAfter800(set, steps,
+                         {.FirstIndex = kept.front(),
+                          .LastIndex = kept.back(),
+                          .DaySeconds = PassedOfDay(opens, until),
+                          .Opens = opens},
+                         flowAt);
+    const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
+    return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
+}
+
+ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const sDayAvgRec61& record,
+                             const HoursByRunTime& hoursByRunTime)
+{
+    const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
+    const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(source.Answer.PPBlock));
+    DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
+    const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
+    const std::vector<int> indices = hoursByRunTime.Of(day);
+    RequestedHoursWithout without(set.Totals().StartDateTime);
+    for (const int index : indices) {
+        const sHourRec52& hour = hours[index];
+        sDay800ReportCD row = HourRow(hour, Sensors::Of(source.Answer.PPBlock));
+        set.TakeFlags(row, hour.FlagA, hour.FlagB);
+        const int secondsOn = index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
+                                                       : SecondsBetween(hours[index - 1].Tnar, hour.Tnar);
+        row.TimeOn = SecondsToHours(secondsOn);
+        row.Tns0 = hour.Tns0;
+        const ContractFlow flow = flowAt(TimeToHours(hour.Tnar) - row.TimeOn);
+        const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
+        AddHoursWithoutRecords800(set, before, hours[std::max(index - 1, 0)], flow);
+        for (const HourWithoutRecord& missing : before)
+            bill.Downtime.Add(flow, missing.Seconds);
+        bill.Downtime.Add(flow, row.Tns0);
+        bill.Ns1.Add(flow, row.Tns1);
+        AddHourByMinutes(set, std::move(row), flow);
+    }
+    if (!indices.empty()) {
+        const sHourRec52& last = hours[indices.back()];
+        const ContractFlow flow = flowAt(TimeToHours(last.Tnar));
+        const std::vector<HourWithoutRecord> after = without.After(last, day, set.Totals().EndDateTime);
+        AddHoursWithoutRecords800(set, after, last, flow);
+        for (const HourWithoutRecord& missing : after)
+            bill.Downtime.Add(flow, missing.Seconds);
+    }
+    return CloseRecordedDay(set, source, day, bill, record.NoFlowSeconds);
+}
+
+/// `lasts` is how long its row lasts.
+sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour800Arch& hour,
+                           const std::optional<HourStep>& step, ContractFlow flow, const Bookings& booked,
+                           int lasts = kSecondsPerHour)
+{
+    sDay800ReportCD row = StoredHourRow800(set, answer, step, hour, booked);
+    if (!step) {
+        // The oldest record only gives the readings that the day starts from.
+        row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
+    } else if (step->Fault) {
+        BillAsMissing(row);
+    } else {
+        row.Tns0 = std::max(lasts - step->Seconds, 0);
+    }
+    if (row.Tns0 > 0)
+        MarkDowntime(row);
+    row.Vns0 = flow.OverSeconds(row.Tns0);
+    BillNs1(row, flow.OverSeconds(row.Tns1));
+    return row;
+}
+
+/// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
+enum class CutLosses { Unknown, AsRecorded };
+
+/// From the `steps` of `pHour800Arch`, which the caller has taken once for all its days.
+ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                       HourRun run, DateTime opens, CutLosses losses = CutLosses::Unknown)
+{
+    const sAnswer& answer = source.Answer;
+    const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
+    // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
+    // of the next step that it bills, and what that record books.
+    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
+    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
+        if (steps.IsValid(index)) {
+            const std::optional<HourStep> step = StepWithinDay(steps, index, run);
+            sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
+                                             steps.BookingsOf(index), SecondsOfRow(steps, index, opens));
+            AddHoursBefore(set, steps, index, opens, step, row, flow);
+            AddHour800(set, std::move(row));
+        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+            sDay800ReportCD row = BookedHourRow(set, answer, steps, index);
+            BillNs1(row, flow.OverSeconds(row.Tns1));
+            AddHour800(set, std::move(row), Measured::Nothing);
+        }
+    }
+    if (carried)
+        AddHour800(set,
+                   CutHourRow(set, answer,
+                              ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
+                              carried->Part, flowAt(RuntimeAtStart(steps, carried->Index)),
+                              closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None()));
+    AddHoursAfter800(set, steps, run, flowAt);
+
+    const sDayHoursSum sum =
+        SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));
+    const DayFigures day = FiguresOf(sum);
+    s800ReportItog& totals = set.Totals();
+    FillDayTotals(totals, day);
+    totals.Vns0Itog = Rounded(sum.Vns0Sum);
+    totals.Vns1Itog = Rounded(sum.Vns1Sum);
+    totals.VnsItog = NsVolume(totals.Vns0Itog, totals.Vns1Itog, totals.Vns2Itog);
+    totals.VptpItog = kNotAvailable;
+    // The daily diagnostics may still tell the seconds without flow of a day whose record is none.
+    if (losses == CutLosses::AsRecorded)
+        FillTotalsLosses(totals, source, NoFlowSecondsOfDay(answer, DateOf(opens), day.SecondsOn()));
+    return CloseDay800(set, answer, day);
+}
+
+/// A day without records is downtime for as much of it as had come when the recorder was read, at the
+/// contract in force at the run time at which it stood.
+ReportSet MissingDaySet800(SetBuilder set, const ReportSource& source, double runtime, DateTime until)
+{
+    s800ReportItog& totals = set.Totals();
+    const int seconds = PassedOfDay(totals.StartDateTime, until);
+    totals.Vns0Itog = ContractFlow(ContractAt(source, runtime).Flow).OverSeconds(seconds);
+    totals.Tns0Itog = seconds / kSecondsPerMinute;
+    return set.CloseWithoutData();
+}
+
+/// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
+/// Where they are split, the first run of them stands for the day.
+ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
+                     StandingRunTime<sHour800Arch>& standing, DateTime until)
+{
+    const DateTime opens = set.Totals().StartDateTime;
+    const std::vector<HourRun> runs = kept.RunsFrom(opens);
+    if (runs.empty())
+        return MissingDaySet800(std::move(set), source, standing.At(opens), until);
+    const HourRun run = runs.front();
+    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
+                                               TransducerOf(source.Channel()), run.FirstIndex,
+                                               ClosingIndex(run), run.FirstIndex));
+    return CutDaySet800(std::move(set), source, kept.Steps(), run, opens, CutLosses::AsRecorded);
+}
+
+} // namespace
+
+BuiltReport PrepareHours800Report(const ReportSource& source)
+{
+    KeptHours kept(source);
+    StandingRunTime standing(source.Answer.pHour800Arch);
+    const DateTime until = BillableUntil(source.Answer);
+    return SetsOfStoredDays(
+        source,
+        [&](RecordIndex day) {
+            return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
+                                      day);
+        },
+        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index, until); },
+        [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept, standing, until); });
+}
+
+BuiltReport PrepareHours800ExtReport(const ReportSource& source)
+{
+    const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    const HoursByRunTime hours(source.Answer.HourlyRecords52);
+    StandingRunTime standing(source.Answer.HourlyRecords52);
+    // A day whose record is none is cut from its hours, as a stored day is.
+    const RequestedHours requested(source);
+    std::optional<KeptHours> kept;
+    std::optional<StandingRunTime<sHour800Arch>> storedStanding;
+    const DateTime until = BillableUntil(source.Answer);
+    int hour = 0;
+    const auto open = [&](Date day, RecordIndex index) {
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
+                                                        TransducerOf(source.Channel()), index, index));
+    };
+    return SetsOfDays(
+        requested.SoundDays(), until,
+        [&](Date day, int index) {
+            hour = records[index].ReportHour;
+            return RequestedDaySet800(open(day, index), source, records[index], hours);
+        },
+        [&](Date day) {
+            if (requested.HadRecord(day)) {
+                hour = requested.OpeningHourOf(day).value_or(hour);
+                if (!kept) {
+                    kept.emplace(requested.Source());
+                    storedStanding.emplace(requested.Source().Answer.pHour800Arch);
+                }
+                if (!kept->RunsFrom(AtHour(day, hour)).empty())
+                    return LostDaySet(open(day, std::nullopt), requested.Source(), *kept, *storedStanding,
+                                      until);
+            }
+            return MissingDaySet800(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
+        });
+}
+
+BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
+{
+    const int hour = source.Options.ReportHour;
+    StandingRunTime standing(source.Answer.pHour800Arch);
+    const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead800UserHour(source.Answer, source.Options,
+                                                             TransducerOf(source.Channel()), first, last,
+                                                             first));
+    };
+    const DateTime until = BillableUntil(source.Answer);
+    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
+    return SetsOfDays(
+        CutHours(source.Options, steps, hour, until), until,
+        [&](Date day, HourRun run) {
+            return CutDaySet800(open(day, run.FirstIndex, ClosingIndex(run)), source, steps, run,
+                                AtHour(day, hour));
+        },
+        [&](Date day) {
+            return MissingDaySet800(open(day, std::nullopt, std::nullopt), source,
+                                    standing.At(AtHour(day, hour)), until);
+        });
+}
+
+} // namespace tamiq

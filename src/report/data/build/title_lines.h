@@ -1,0 +1,23 @@
+#pragma once
+
+#include "device/answer.h"
+#include "device/request.h"
+#include "report/data/build/report.h"
+
+namespace tamiq {
+
+/// The first four are the daily reports, in the order of `PeriodKind`.
+enum class TitleKind { Whole, Month, Period, OneDay, HourlyDay, Graduation, Settings };
+
+constexpr TitleKind TitleKindOf(PeriodKind period)
+{
+    return static_cast<TitleKind>(period);
+}
+
+/// Gives a set, whose totals already have their dates, its three title lines and its period name.
+void BuildReportTitleLines(TitleKind kind, ReportSet& set, const sRequest& request, const sAnswer& answer);
+
+/// What closes every set, with data or without: the long PIN, the version line and the two representatives.
+void FillSignatures(s800ReportItog& totals, const sAnswer& answer);
+
+} // namespace tamiq

@@ -1,0 +1,145 @@
+#include "report/data/days/day_hours.h"
+
+#include "archive/tables/hour_ring.h"
+
+namespace tamiq {
+
+std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day)
+{
+    std::vector<std::optional<int>> places;
+    for (int position = day.Hours.First; position < day.Hours.First + day.Hours.Count; ++position) {
+        const bool nextLap = position >= kHourRingSize;
+        const std::optional<int> index =
+            HourArchiveRingIndex(answer.Common800.HoursRing, nextLap ? position - kHourRingSize : position,
+                                 static_cast<std::uint8_t>(day.Hours.Lap + nextLap));
+        places.push_back(index && *index < std::ssize(answer.pHour800Arch) ? index : std::nullopt);
+    }
+    return places;
+}
+
+std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
+{
+    std::vector<int> kept;
+    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
+        if (hour)
+            kept.push_back(*hour);
+    }
+    return kept;
+}
+
+int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
+{
+    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
+    const std::optional<DateTime> stamp = ToDateTime(from.Stamp);
+    return stamp ? static_cast<int>(std::min<std::int64_t>(
+                       seconds, std::max<std::int64_t>((edge.Time - *stamp).count(), 0)))
+                 : seconds;
+}
+
+namespace {
+
+/// From a day's `opening` readings to the recorder's first record, where they lie before it.
+std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
+{
+    const std::optional<DateTime> stamp = ToDateTime(to.Stamp);
+    const int seconds = to.Tnar.TotalSeconds() - opening.RunSeconds;
+    if (!stamp || *stamp < opening.Time || seconds < 0 || to.V < opening.Standard || to.Vru < opening.Working)
+        return std::nullopt;
+    return HourStep{.Seconds =
+                        static_cast<int>(std::min<std::int64_t>(seconds, (*stamp - opening.Time).count())),
+                    .Volume = static_cast<std::uint32_t>(to.V - opening.Standard),
+                    .WorkingVolume = static_cast<std::uint32_t>(to.Vru - opening.Working)};
+}
+
+} // namespace
+
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                                   HourRun run, const std::optional<EdgeReadings>& opening)
+{
+    if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
+        return step;
+    if (HourRingHasWrapped(answer) || !opening)
+        return std::nullopt;
+    return PartFrom(*opening, steps.Hours()[index]);
+}
+
+EdgeReadings AtEnd(const DayFigures& day, DateTime closes)
+{
+    return {static_cast<long double>(day.Vnorm), static_cast<long double>(day.Vrab), day.Tnar.TotalSeconds(),
+            closes};
+}
+
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime opens)
+{
+    const auto before = [](long double end, long double gained, long double wrap) {
+        return end >= gained ? end - gained : wrap + end - gained;
+    };
+    return {before(day.Vnorm, day.Qnorm, range.Standard), before(day.Vrab, day.Qrab, range.Working),
+            day.Tnar.TotalSeconds() - day.SecondsOn(), opens};
+}
+
+std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
+                                 const CounterRange& range)
+{
+    const auto gained = [](long double reading, long double later, long double wrap) {
+        return later >= reading ? later - reading : wrap - reading + later;
+    };
+    const long double volume = gained(from.V, edge.Standard, range.Standard);
+    // A working counter whose step is not known tells no part of it.
+    const long double working = whole.WorkingUnknown ? 0 : gained(from.Vru, edge.Working, range.Working);
+    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
+    if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
+        return std::nullopt;
+    return HourStep{.Seconds = RunSecondsUpTo(from, edge),
+                    .Volume = static_cast<std::uint32_t>(volume),
+                    .WorkingVolume = static_cast<std::uint32_t>(working),
+                    .WorkingUnknown = whole.WorkingUnknown};
+}
+
+std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
+                                    DateTime closes, const std::optional<HourStep>& measured,
+                                    const CounterRange& range)
+{
+    if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
+        return part;
+    const std::optional<HourStep> rest = measured ? RestOfDay(day, *measured) : std::nullopt;
+    if (!rest)
+        return std::nullopt;
+    const EdgeReadings edge = {CounterRange::After(from.V, rest->Volume, range.Standard),
+                               CounterRange::After(from.Vru, rest->WorkingVolume, range.Working),
+                               day.Tnar.TotalSeconds(), closes};
+    return PartUpTo(from, whole, edge, range);
+}
+
+std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured)
+{
+    if (measured.Volume > day.Qnorm || measured.WorkingVolume > day.Qrab)
+        return std::nullopt;
+    return HourStep{.Volume = day.Qnorm - measured.Volume,
+                    .WorkingVolume = day.Qrab - measured.WorkingVolume};
+}
+
+HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)
+{
+    for (int index = 0; index < std::ssize(hours); ++index)
+        sorted_.emplace_back(hours[index].Tnar.TotalSeconds(), index);
+    std::ranges::sort(sorted_);
+}
+
+std::vector<int> HoursByRunTime::Of(const DayFigures& day) const
+{
+    const auto after = [this](int seconds) {
+        return std::ranges::upper_bound(sorted_, seconds, {}, &std::pair<int, int>::first);
+    };
+    std::vector<int> indices;
+    // A day in which the counter wrapped has its first hours at the far end.
+    for (const int wrap : {0, kRunTimeWrapHours * kSecondsPerHour}) {
+        const int end = day.Tnar.TotalSeconds() + wrap;
+        for (auto hour = after(end - day.SecondsOn()), beyond = after(end); hour != beyond; ++hour)
+            indices.push_back(hour->second);
+    }
+    std::ranges::sort(indices);
+    return indices;
+}
+
+} // namespace tamiq

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "report/data/days/day_figures.h"
+
+// Which hours a day holds, and what their steps gain up to and across the day's edges.
+namespace tamiq {
+
+/// The places in `pHour800Arch` of the hours that a day points to; nothing for one that the ring has lost.
+std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day);
+/// Of those, the hours that the ring still holds.
+std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day);
+
+inline bool HourRingHasWrapped(const sAnswer& answer)
+{
+    return answer.Common800.HoursRing.Lap != 0;
+}
+
+/// What a transducer's counters read at an edge of a day that the recorder closed, and when the edge was.
+struct EdgeReadings {
+    long double Standard = 0;
+    long double Working = 0;
+    int RunSeconds = 0;
+    DateTime Time;
+};
+
+EdgeReadings AtEnd(const DayFigures& day, DateTime closes);
+EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime opens);
+
+/// The run time from the record `from` to the `edge`, no more than the clock allows between them.
+int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge);
+
+/// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
+/// before it, within the day of `run` where one is given. Nothing tells what the first hour of a recorder's
+/// life gained but the `opening` readings of its day, where the recorder closed that day; the hour before
+/// the oldest one of a wrapped ring is lost.
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+                                   HourRun run = {},
+                                   const std::optional<EdgeReadings>& opening = std::nullopt);
+
+/// The part of the step `whole` from the record `from` up to a day's edge, as the recorder's readings there
+/// give it, where they lie within the step. The recorder knew the edge's readings, and so its record of the
+/// day holds them rather than a share by run time; its run time, though, is no more than the clock allows
+/// from the record to the edge.
+std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
+                                 const CounterRange& range);
+
+/// The part of the step `whole` from the record `from` up to the end of a day that the recorder closed, as
+/// `PartUpTo` gives it from the day's record. Where that record's counter is as wrong as the bad readings of
+/// the hours before its end, the day's volume tells the part instead: what of it the hours before had not
+/// `measured`, where that is known. Either way the day's rows add up to its totals.
+std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
+                                    DateTime closes, const std::optional<HourStep>& measured,
+                                    const CounterRange& range);
+
+/// What of the volumes of a day that the recorder closed its rows had not `measured`, where they measured no
+/// more than its record holds. Its run time is not told.
+std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured);
+
+/// Records that came by request name no day: a day's hours are those whose run time lies within its own.
+class HoursByRunTime {
+public:
+    explicit HoursByRunTime(const std::vector<sHourRec52>& hours);
+
+    /// In the archive's order.
+    std::vector<int> Of(const DayFigures& day) const;
+
+private:
+    std::vector<std::pair<int, int>> sorted_; ///< run time in seconds, and index
+};
+
+} // namespace tamiq

@@ -1,0 +1,354 @@
+#include "report/data/days/day_sums.h"
+
+#include "device/meter_rules.h"
+#include "report/data/days/day_hours.h"
+#include "report/data/days/hours_without_records.h"
+
+#include <numeric>
+
+namespace tamiq {
+namespace {
+
+/// Visits the valid records of a run by index, each with what it gained within the day since the valid record
+/// before it. The oldest valid record stands for itself, and takes none.
+template <typename Hour, typename Visit>
+void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+{
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        if (steps.IsValid(index))
+            visit(index, StepWithinDay(steps, index, run));
+    }
+}
+
+/// Visits the records of a run as `WalkRun` does, and besides them those that are no reading for their
+/// counters, which book their own hours but gain nothing: they come without a step, and not `valid`.
+template <typename Hour, typename Visit>
+void WalkRecords(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+{
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
+        if (steps.IsValid(index))
+            visit(index, StepWithinDay(steps, index, run), true);
+        else if (steps.IsNoReadingForCounters(index))
+            visit(index, std::nullopt, false);
+    }
+}
+
+/// What a record books counts but where the step into it is a fault: its hour is billed as one without a
+/// record.
+constexpr bool CountsBookings(const std::optional<HourStep>& step)
+{
+    return !(step && step->Fault);
+}
+
+/// The time that a run must account for with its run time; what the run time lacks of it is downtime. It is
+/// the time of its day up to its last record, and after that as much of the day as had come, but where the
+/// clock was set back between two records, the step between them holds as much time as its run time: a meter
+/// whose counter went on did not stop, and the day holds two runs, neither of which bills the other's time.
+template <typename Hour>
+int SecondsToAccountFor(const HourSteps<Hour>& steps, HourRun run)
+{
+    const std::vector<Hour>& hours = steps.Hours();
+    const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
+    const auto since = [](DateTime from, DateTime to) {
+        return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
+    };
+    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    std::int64_t seconds = 0;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        const DateTime before = timeOf(steps.Valid().ReferenceOf(index));
+        if (step && before >= timeOf(index))
+            seconds += step->Seconds;
+        else
+            seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
+    });
+    if (const std::optional<int> next = steps.Valid().After(run.LastIndex);
+        !next || timeOf(run.LastIndex) < timeOf(*next))
+        seconds += since(timeOf(run.LastIndex), end);
+    return static_cast<int>(seconds);
+}
+
+/// A counter fault gains nothing, so that its hour is billed as one without a record.
+template <typename Hour>
+sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
+{
+    sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        sum.RunSeconds += step ? step->Seconds : 0;
+        const Bookings booked = steps.BookingsOf(index);
+        sum.FlagA |= booked.FlagA;
+        sum.FlagB |= booked.FlagB;
+    });
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.RunSeconds += carried->Part.Seconds;
+    sum.DownSeconds = std::max(SecondsToAccountFor(steps, run) - sum.RunSeconds, 0);
+    return sum;
+}
+
+/// A mean weighted by run time. A value that its sensor cannot give stays out of it, with its run time.
+class WeightedMean {
+public:
+    explicit WeightedMean(SensorRange sensor) : sensor_(sensor) {}
+
+    void Add(int seconds, float value)
+    {
+        if (sensor_.Gives(value))
+            Grow(sum_, SecondsToHours(seconds) * static_cast<long double>(value));
+        else
+            unknownSeconds_ += seconds;
+    }
+
+    /// Without any run time of known values there is no mean.
+    float Over(int runSeconds) const
+    {
+        const int seconds = runSeconds - unknownSeconds_;
+        return seconds > 0 ? static_cast<float>(sum_ / SecondsToHours(seconds)) : kNoMean;
+    }
+
+private:
+    SensorRange sensor_;
+    float sum_ = 0;
+    int unknownSeconds_ = 0;
+};
+
+/// What both families of transducers sum alike.
+template <typename Hour>
+sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run,
+                             const Sensors& sensors)
+{
+    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
+    sum.VnormEnd = hours[run.LastIndex].V;
+    sum.VrabEnd = hours[run.LastIndex].Vru;
+    WeightedMean pressure(sensors.Kilopascals);
+    WeightedMean temperature(sensors.Kelvin);
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+        const Hour& hour = hours[index];
+        const HourStep gained = step.value_or(HourStep{});
+        if (gained.Fault)
+            return;
+        GrowIfKnown(sum.Vns2Sum, steps.BookingsOf(index).Ns2Volume.value_or(0));
+        if (!valid)
+            return;
+        sum.VnormDelta += gained.Volume;
+        sum.VrabDelta += gained.WorkingVolume;
+        pressure.Add(gained.Seconds, hour.P);
+        temperature.Add(gained.Seconds, hour.T);
+    });
+    // The part of the next record's step that lies in the day was measured at that record's means.
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
+        sum.VnormDelta += carried->Part.Volume;
+        sum.VrabDelta += carried->Part.WorkingVolume;
+        pressure.Add(carried->Part.Seconds, hours[carried->Index].P);
+        temperature.Add(carried->Part.Seconds, hours[carried->Index].T);
+    }
+    sum.PMean = pressure.Over(sum.RunSeconds);
+    sum.TMean = temperature.Over(sum.RunSeconds);
+    return sum;
+}
+
+/// In single precision and in the order given, as the parts are; see `NsVolume`.
+float SumOfNs(float first, float second, float third)
+{
+    const bool known = first != kNotAvailable && second != kNotAvailable && third != kNotAvailable;
+    return known ? first + second + third : float{kNotAvailable};
+}
+
+/// Whether every reading of heat that the run's steps take, from the reference on, is one.
+bool ReadsEveryHeat(const HourSteps<sHour400Arch>& steps, HourRun run)
+{
+    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+    bool every = steps.WorkingReadingAtOrBefore(reference) == reference &&
+                 steps.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        every = every && steps.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
+    });
+    return every;
+}
+
+/// From the counter's readings at the run's ends, and the parts of the steps that it shares with the days
+/// beside it. Where a reading of heat is none, or a step of it no meter gains, the run's sound steps are
+/// summed instead, as its rows show them.
+void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& sum)
+{
+    const std::vector<sHour400Arch>& hours = steps.Hours();
+    sum.HeatEnd = hours[run.LastIndex].Heat;
+    if (!ReadsEveryHeat(steps, run)) {
+        sum.HeatDelta = 0;
+        WalkRun(steps, run,
+                [&](int, const std::optional<HourStep>& step) { sum.HeatDelta += step ? step->Heat : 0; });
+    } else {
+        const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+        const float before = hours[reference].Heat;
+        const float after = hours[run.LastIndex].Heat;
+        sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
+        if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
+            sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+    }
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.HeatDelta += carried->Part.Heat;
+}
+
+} // namespace
+
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> indices, DateTime opens,
+                  const FlowAt& flowAt, ContractFlow atEnd)
+{
+    const std::vector<sHour800Arch>& hours = steps.Hours();
+    DayBill bill = DayBill::At(atEnd);
+    DateTime since = opens;
+    for (const int index : indices) {
+        if (!steps.IsRecord(index))
+            continue;
+        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
+        const int ns1Seconds = steps.BookingsOf(index).Ns1Seconds.value_or(0);
+        // A record that is no reading for its counters books its НС1 time, and leaves its downtime to the
+        // step across it.
+        if (!steps.IsValid(index)) {
+            bill.Ns1.Add(flow, ns1Seconds);
+            continue;
+        }
+        const std::optional<HourStep> step = steps.To(index);
+        const DateTime time = *ToDateTime(hours[index].Stamp);
+        bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
+        bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
+        since = time;
+    }
+    return bill;
+}
+
+DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt)
+{
+    std::vector<int> indices(run.LastIndex - run.FirstIndex + 1);
+    std::iota(indices.begin(), indices.end(), run.FirstIndex);
+    return BillHours(steps, indices, opens, flowAt, flowAt(TimeToHours(steps.Hours()[run.LastIndex].Tnar)));
+}
+
+FlowLimit FlowLimitOf(const sAnswer& answer)
+{
+    return FlowLimitOf(answer, answer.PPBlock);
+}
+
+FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
+{
+    constexpr double kStandardKilopascals = 101.325;
+    constexpr double kStandardKelvin = 293.15;
+    // For the gas's compressibility, and a flow beyond the transducer's range.
+    constexpr double kMargin = 2;
+    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat()};
+    // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
+    // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
+    // those of every channel of the recorder that has one channel of mass alone, both counters alike.
+    if (CountsMass400(answer) || HasMassAndHeatLayout(answer, transducer) ||
+        CountsMassOnly(answer.Firmware, 2))
+        return limit;
+    const double highest = transducer.PressureRange.High.value_or(0);
+    const double coldest = transducer.TemperatureRange.Low.value_or(0);
+    limit.PerHour =
+        kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
+    limit.WorkingPerHour = kMargin * transducer.PPFlowMax;
+    return limit;
+}
+
+sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
+{
+    sHour400Arch hour = answer.pHour400Arch[index];
+    const std::optional<int> before = steps.Valid().Before(index);
+    const HourStep step = StepWithinDay(steps, index, run).value_or(HourStep{});
+    const int lasts = SecondsOfRow(steps, index, run.Opens);
+    // The reader took the record before as it stands, and its whole run time, which a day may share, in an
+    // hour.
+    const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
+                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar) &&
+                        !step.WorkingUnknown && step.WorkingVolume == hour.dVru && step.Heat == hour.dHeat;
+    if (index == 0 || asRead)
+        return hour;
+    hour.dV = step.Volume;
+    hour.dVru = step.WorkingVolume;
+    hour.dHeat = step.Heat;
+    if (before)
+        SetHoursOn400(hour, step.Seconds, answer.Common400, lasts);
+    else
+        hour.Ton = hour.Toff = hour.Voff = 0;
+    return hour;
+}
+
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run)
+{
+    const std::vector<sHour400Arch>& hours = steps.Hours();
+    const CommonBlock400& block = answer.Common400;
+    sDayHoursSum sum = SumMeasurements(steps, hours, run, Sensors::Of(answer.PPBlock));
+
+    int ns1Seconds = 0;
+    int ns2Seconds = 0;
+    float offVolume = 0;
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+        if (CountsBookings(step)) {
+            const Bookings booked = steps.BookingsOf(index);
+            ns1Seconds += booked.Ns1Seconds.value_or(0);
+            ns2Seconds += booked.Ns2Seconds.value_or(0);
+        }
+        if (valid)
+            GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
+    });
+    sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
+    if (KeepsTns2(block.Version))
+        sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
+
+    // Without any run time the recorder's own volumes of its hours without power stand for the downtime. They
+    // are billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
+    if (sum.RunSeconds == 0) {
+        sum.DownSeconds = 0;
+        sum.Vns0Sum = offVolume;
+    } else {
+        sum.Vns0Sum =
+            static_cast<float>(ContractFlow(LargerContractFlow(block)).OverSeconds(sum.DownSeconds));
+    }
+
+    const ContractFlow flow(sum.TMean > block.BoundaryTemperature ? block.ContractFlowHigh
+                                                                  : block.ContractFlowLow);
+    sum.Vns1Sum = static_cast<float>(flow.Over(sum.TnsMinutes, kMinutesPerHour));
+    sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
+
+    if (answer.Firmware.CountsHeat())
+        SumHeat(steps, run, sum);
+    return sum;
+}
+
+sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+                               const Sensors& sensors)
+{
+    const std::vector<sHour800Arch>& hours = steps.Hours();
+    sDayHoursSum sum = SumMeasurements(steps, hours, run, sensors);
+    int ns1Seconds = 0;
+    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        ns1Seconds += CountsBookings(step) ? steps.BookingsOf(index).Ns1Seconds.value_or(0) : 0;
+    });
+    sum.TnsMinutes = RoundedMinutes(ns1Seconds);
+
+    sum.Vns0Sum = static_cast<float>(bill.Downtime.OverSeconds(sum.DownSeconds));
+    sum.Vns1Sum = static_cast<float>(bill.Ns1.OverSeconds(ns1Seconds));
+    sum.VnsSum = SumOfNs(sum.Vns0Sum, sum.Vns1Sum, sum.Vns2Sum);
+    return sum;
+}
+
+sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run)
+{
+    return SumTimesAndFlags(steps, steps.Hours(), run);
+}
+
+sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf)
+{
+    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
+    const HourSteps steps(hours, {.ChecksVolumes = false});
+    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
+    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+        sum.VnormDelta +=
+            step && step->Fault
+                ? 0
+                : static_cast<std::uint32_t>(VolumeWithinDay(steps, index, run, volumeOf(index)));
+    });
+    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+        sum.VnormDelta += static_cast<std::uint32_t>(carried->Split.EarlierPart(volumeOf(carried->Index)));
+    return sum;
+}
+
+} // namespace tamiq

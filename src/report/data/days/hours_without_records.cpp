@@ -1,0 +1,35 @@
+#include "report/data/days/hours_without_records.h"
+
+namespace tamiq {
+
+std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds)
+{
+    std::vector<HourWithoutRecord> hours;
+    for (DateTime end = since + std::chrono::hours(1); end <= last && seconds > 0;
+         end += std::chrono::hours(1)) {
+        const int within = static_cast<int>(std::min<std::int64_t>(seconds, kSecondsPerHour));
+        hours.push_back({end, within});
+        seconds -= within;
+    }
+    return hours;
+}
+
+std::vector<HourWithoutRecord> RequestedHoursWithout::Before(const sHourRec52& hour, int secondsOn,
+                                                             int downSeconds)
+{
+    const std::optional<DateTime> at = ToDateTime(hour.Stamp);
+    if (!at || *at <= since_)
+        return {};
+    const DateTime since = std::exchange(since_, *at);
+    return HoursWithoutRecords(since, *at - std::chrono::hours(1),
+                               (*at - since).count() - secondsOn - downSeconds);
+}
+
+std::vector<HourWithoutRecord> RequestedHoursWithout::After(const sHourRec52& last, const DayFigures& day,
+                                                            DateTime closes) const
+{
+    return HoursWithoutRecords(since_, closes,
+                               (closes - since_).count() - SecondsBetween(last.Tnar, day.Tnar));
+}
+
+} // namespace tamiq

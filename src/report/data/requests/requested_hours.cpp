@@ -1,0 +1,177 @@
+#include "report/data/requests/requested_hours.h"
+
+#include "archive/readers/increments.h"
+#include "archive/readers/readers.h"
+#include "report/data/days/day_figures.h"
+#include "report/data/judge/hour_stamps.h"
+
+#include <set>
+
+namespace tamiq {
+namespace {
+
+std::vector<sHour800Arch> AsStoredHours(const std::vector<sHourRec52>& hours)
+{
+    std::vector<sHour800Arch> stored;
+    stored.reserve(hours.size());
+    for (const sHourRec52& hour : hours) {
+        sHour800Arch& each = stored.emplace_back();
+        each.Stamp = hour.Stamp;
+        each.Tnar = hour.Tnar;
+        each.V = hour.V;
+        each.Vru = hour.Vru;
+        each.P = hour.P;
+        each.T = static_cast<float>(hour.T + kZeroCelsius);
+        each.Tns1 = hour.Tns1;
+        each.Qns2 = hour.Qns2;
+        each.FlagA = hour.FlagA;
+        each.FlagB = hour.FlagB;
+    }
+    return stored;
+}
+
+/// The 400 family's hours as its ring holds them, each with what it gained since the hour before.
+std::vector<sHour400Arch> AsStoredHours400(const sAnswer& answer)
+{
+    std::vector<sHour400Arch> stored;
+    stored.reserve(answer.HourlyRecords52.size());
+    for (const sHourRec52& hour : answer.HourlyRecords52) {
+        const sHour400Rec record{.Stamp = hour.Stamp,
+                                 .Tnar = hour.Tnar,
+                                 .V = hour.V,
+                                 .Vru = hour.Vru,
+                                 .P = hour.P,
+                                 .T = static_cast<float>(hour.T + kZeroCelsius),
+                                 .FlagA = hour.FlagA,
+                                 .FlagB = hour.FlagB,
+                                 .Tns = hour.Tns1,
+                                 .Tns2 = KeepsTns2(answer.Firmware) ? hour.Tns2 : std::uint16_t{0}};
+        sHour400Arch& each = stored.emplace_back(DecodeHour400(record, answer));
+        // The answer tells the volume of НС2 whole, where the ring packs it.
+        if (!KeepsTns2(answer.Firmware))
+            each.Qns2 = static_cast<std::int32_t>(hour.Qns2) == kNotAvailable ? float{kNotAvailable}
+                                                                              : static_cast<float>(hour.Qns2);
+        if (stored.size() > 1)
+            AddIncrements400(each, stored[stored.size() - 2], answer.Common400);
+    }
+    return stored;
+}
+
+sAnswer WithStoredHours(const sAnswer& answer)
+{
+    sAnswer withHours = answer;
+    if (answer.Firmware.Is400Family()) {
+        withHours.pHour400Arch = AsStoredHours400(answer);
+        return withHours;
+    }
+    withHours.pHour800Arch = AsStoredHours(answer.HourlyRecords52);
+    TimeHoursStampedAsTheirNeighbours(withHours);
+    return withHours;
+}
+
+} // namespace
+
+struct RequestedHours::Stored {
+    explicit Stored(const ReportSource& source)
+        : Answer(WithStoredHours(source.Answer)), Source{source.Request, Answer, source.Options}
+    {
+        for (const sHour800Arch& hour : Answer.pHour800Arch) {
+            if (const std::optional<DateTime> time = ToDateTime(hour.Stamp))
+                Stamps.insert(*time);
+        }
+    }
+
+    sAnswer Answer;
+    ReportSource Source;
+    std::set<DateTime> Stamps;
+};
+
+RequestedHours::RequestedHours(const ReportSource& source)
+    : source_(source), limit_(FlowLimitOf(source.Answer))
+{
+}
+
+RequestedHours::~RequestedHours() = default;
+
+const RequestedHours::Stored& RequestedHours::Laid() const
+{
+    if (!stored_)
+        stored_ = std::make_unique<Stored>(source_);
+    return *stored_;
+}
+
+const ReportSource& RequestedHours::Source() const
+{
+    return Laid().Source;
+}
+
+const sAnswer& RequestedHours::ForHead(RecordIndex first, RecordIndex last) const
+{
+    const auto doubted = [this](RecordIndex index) {
+        return index && DoubtsCounters(source_.Answer.DailyAvgRecords61, static_cast<int>(*index));
+    };
+    return doubted(first) || doubted(last) ? Source().Answer : source_.Answer;
+}
+
+bool RequestedHours::IsNone(int index) const
+{
+    const sDayAvgRec61& day = source_.Answer.DailyAvgRecords61[index];
+    // The 400 family bills its abnormal situations from its hours on and its НС1 and НС2 alone, and a field
+    // of them that is no reading costs that field only.
+    if (source_.Answer.Firmware.Is400Family())
+        return !HasSoundReadings400(day, limit_);
+    if (!HasSoundReadings(day, limit_))
+        return true;
+    if (HoldsSoundBookings(day, limit_))
+        return false;
+    // Every hour of the day, from the one that opens it to the one that closes it, has a record.
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || day.ReportHour >= kHoursPerDay)
+        return false;
+    const int opening = day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+    for (DateTime hour = AtHour(*date, opening); hour <= NextDayAt(*date, day.ReportHour);
+         hour += std::chrono::hours(1)) {
+        if (!Laid().Stamps.contains(hour))
+            return false;
+    }
+    return true;
+}
+
+ReportDays<int> RequestedHours::SoundDays() const
+{
+    const std::vector<sDayAvgRec61>& records = source_.Answer.DailyAvgRecords61;
+    ReportDays<int> days = SortDays(source_.Options, records, &sDayAvgRec61::ReportHour);
+    DropUnsoundDays(days, records, [this](int index) { return IsNone(index); });
+    return days;
+}
+
+bool RequestedHours::HadRecord(Date day) const
+{
+    // The record carries the date that it was asked for by.
+    return std::ranges::any_of(source_.Answer.DailyAvgRecords61,
+                               [day](const sDayAvgRec61& record) { return DateOf(record.Stamp) == day; });
+}
+
+std::optional<int> RequestedHours::OpeningHourOf(Date day) const
+{
+    std::optional<int> opening;
+    for (const sDayAvgRec61& record : source_.Answer.DailyAvgRecords61) {
+        if (DateOf(record.Stamp) != day)
+            continue;
+        const int hour = record.Stamp.Hour;
+        if (hour >= kHoursPerDay || (opening && *opening != hour))
+            return std::nullopt;
+        opening = hour;
+    }
+    return opening;
+}
+
+std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until)
+{
+    const ReportDays<HourRun> days =
+        CutHours(laid.Options, laid.Answer.pHour400Arch, hour, until, FlowLimitOf(laid.Answer));
+    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
+    return of != days.end() ? of->Found : std::vector<HourRun>{};
+}
+
+} // namespace tamiq

@@ -3,6 +3,7 @@
 #include "archive/readers/increments.h"
 #include "device/pp_block.h"
 #include "device/record_stamp.h"
+#include "report/data/judge/counter_line.h"
 
 #include <algorithm>
 #include <array>
@@ -370,8 +371,7 @@ private:
     enum class Counter : std::int8_t { Standard, Working };
 
     HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
-        : hours_(hours), valid_(hours), limit_(limit), counter_(counter),
-          readings_(hours.size(), Reading::Unknown)
+        : hours_(hours), valid_(hours), limit_(limit), counter_(counter)
     {
         valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
@@ -395,7 +395,7 @@ private:
         HourStep step{.Seconds = static_cast<int>(std::min<std::int64_t>(counted, span.Clock)),
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
-                      .Outran = counted > span.Clock + kStampSlackSeconds};
+                      .Outran = Outruns(beforeIndex, afterIndex, span)};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
         if (counter_ == Counter::Working) {
@@ -491,143 +491,51 @@ private:
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
+    /// The run-time counter gained clearly more than the clock allows between the two records.
+    bool Outruns(int beforeIndex, int afterIndex, const Span& span) const
+    {
+        return SecondsBetween(hours_[beforeIndex].Tnar, hours_[afterIndex].Tnar) >
+               span.Clock + kStampSlackSeconds;
+    }
+
     double MostVolume(std::int64_t seconds) const { return limit_.MostVolume(seconds); }
 
-    bool IsSound(int beforeIndex, int afterIndex) const
-    {
-        const HourStep step = Counted(beforeIndex, afterIndex, false);
-        return !step.Fault && !step.Outran;
-    }
-
-    /// The most readings in a row that may be taken across, as many as a shift's: counters that stay off
-    /// their line longer have been set.
-    static constexpr int kMostBadReadings = 8;
-
-    /// A run of up to `kMostBadReadings` readings whose step in and step out contradict each other: a step at
-    /// either end of the run is a fault, the step from the record before the run to the one after it is
-    /// sound, and the readings after the run come back to the line of those before it. Such a record is no
-    /// record, and a dip or a spike of a few readings changes nothing. A counter that was set or went wrong
-    /// for good never comes back to that line: its one fault step is an hour without a record, and the
-    /// counters start anew from the record after it.
+    /// A record whose reading lies off its counter's line is no reading for its counters; the standard
+    /// counter's judge also judges the run-time counter, on a line of its own. The lines are found once, over
+    /// every record of the archive, when a reading is first asked for.
     bool IsNoReading(int index) const
     {
-        Reading& known = readings_[index];
-        if (known == Reading::Unknown)
-            known = IsContradicted(index) ? Reading::None : Reading::Taken;
-        return known == Reading::None;
+        if (line_.empty())
+            line_ = Line();
+        return !line_[static_cast<std::size_t>(index)];
     }
 
-    bool IsContradicted(int index) const
+    std::vector<bool> Line() const
     {
-        const Around before = Nearest(index, -1);
-        const Around after = Nearest(index, 1);
-        if (before.Count == 0 || after.Count == 0)
-            return false;
-        // Where every step from the farthest record before to the farthest after is sound, so is every step
-        // between any of them: nothing contradicts the record.
-        bool faulty = !IsSoundInto(index);
-        for (int nearer = 0; nearer + 1 < before.Count && !faulty; ++nearer)
-            faulty = !IsSoundInto(before.Indices[nearer]);
-        for (int farther = 0; farther < after.Count && !faulty; ++farther)
-            faulty = !IsSoundInto(after.Indices[farther]);
-        if (!faulty)
-            return false;
-        // Each run that holds the record: `back` of its readings before it and `ahead` after it.
-        for (int back = 0; back < before.Count; ++back) {
-            for (int ahead = 0; ahead < after.Count && back + ahead < kMostBadReadings; ++ahead) {
-                const Run run{.Before = before.Indices[back],
-                              .First = back == 0 ? index : before.Indices[back - 1],
-                              .Last = ahead == 0 ? index : after.Indices[ahead - 1],
-                              .After = after.Indices[ahead],
-                              .Length = back + ahead + 1};
-                if (IsBadRun(run))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    /// Readings in a row between the records with a real time before and after them.
-    struct Run {
-        int Before = 0;
-        int First = 0;
-        int Last = 0;
-        int After = 0;
-        int Length = 1;
-    };
-
-    bool IsBadRun(const Run& run) const
-    {
-        if ((IsSoundInto(run.First) && IsSoundInto(run.After)) || !IsSound(run.Before, run.After))
-            return false;
-        if (Between(run.Before, run.First).Fault || Between(run.Last, run.After).Fault)
-            return ComesBackToTheLine(run);
-        // A run-time counter set ahead before an outage comes back in line with the clock as one bad reading
-        // of run time does, a few records later: only the volume counters tell a longer run.
-        return run.Length == 1;
-    }
-
-    /// Whether the readings after the run come back to the line of the judged counter before it. Either the
-    /// reading after the run lies on that line, at the mean flow of the sound steps next to the run on either
-    /// side, while every reading of the run lies off it by more than twice as much; or the step in puts the
-    /// run off the line by as much as the step out takes it back, each measured against the flow next to it,
-    /// for the flow may change within the run. A counter that was set puts the run off the line and leaves
-    /// it there.
-    bool ComesBackToTheLine(const Run& run) const
-    {
-        const HourStep bridge = Between(run.Before, run.After);
-        const double bridgeFlow = bridge.Seconds > 0 ? GainOf(bridge) / bridge.Seconds : 0;
-        const std::optional<double> before = FlowInto(run.Before);
-        const std::optional<double> after = FlowInto(valid_.TimedNeighbour(run.After, 1));
-        const double flowBefore = before.value_or(after.value_or(bridgeFlow));
-        const double flowAfter = after.value_or(before.value_or(bridgeFlow));
-        const double flow = (flowBefore + flowAfter) / 2;
-
-        // A reading's run time since the record before the run is a share of the step's by the clock.
-        const DateTime from = *ToDateTime(hours_[run.Before].Stamp);
-        const double clock = static_cast<double>((*ToDateTime(hours_[run.After].Stamp) - from).count());
-        const auto secondsTo = [&](int index, int position) {
-            const double elapsed = static_cast<double>((*ToDateTime(hours_[index].Stamp) - from).count());
-            const double share =
-                clock > 0 ? std::clamp(elapsed / clock, 0.0, 1.0) : double(position) / (run.Length + 1);
-            return bridge.Seconds * share;
+        CounterReadings readings{
+            .Count = static_cast<int>(hours_.size()),
+            .IsReading = [this](int index) { return valid_.IsRecord(index); },
+            .CanPass = [this](int from, int to) { return !Counted(from, to, false).Fault; },
+            .Gain = [this](int from, int to) { return SignedGainOf(from, to); },
+            .Seconds =
+                [this](int from, int to) {
+                    return static_cast<double>(
+                        (*ToDateTime(hours_[to].Stamp) - *ToDateTime(hours_[from].Stamp)).count());
+                },
         };
-        const auto reading = [&](int index) { return SignedGainOf(run.Before, index); };
-
-        double nearest = std::numeric_limits<double>::infinity();
-        int position = 0;
-        double lastSeconds = 0;
-        for (int index = run.First; index <= run.Last; ++index) {
-            if (valid_.IsRecord(index)) {
-                lastSeconds = secondsTo(index, ++position);
-                nearest = std::min(nearest, std::abs(reading(index) - flow * lastSeconds));
-            }
+        std::vector<bool> line = CounterLine::Find(readings);
+        if (counter_ == Counter::Standard) {
+            readings.Window = CounterReadings::kRunTimeWindow;
+            readings.CanPass = [this](int from, int to) { return !Outruns(from, to, SpanOf(from, to)); };
+            readings.Gain = [this](int from, int to) {
+                return SignedGain(hours_[from].Tnar.TotalSeconds(), hours_[to].Tnar.TotalSeconds(),
+                                  std::int64_t{kRunTimeWrapHours} * kSecondsPerHour);
+            };
+            const std::vector<bool> runTime = CounterLine::Find(readings);
+            for (std::size_t index = 0; index < line.size(); ++index)
+                line[index] = line[index] && runTime[index];
         }
-        const double afterSeconds = secondsTo(run.After, run.Length + 1);
-        if (2 * std::abs(reading(run.After) - flow * afterSeconds) < nearest)
-            return true;
-        const double into = reading(run.First) - flowBefore * secondsTo(run.First, 1);
-        const double outOf =
-            flowAfter * (afterSeconds - lastSeconds) - (reading(run.After) - reading(run.Last));
-        return 2 * std::abs(into - outOf) < std::max(std::abs(into), std::abs(outOf));
-    }
-
-    /// What the judged counter gains a second of the sound step into a record; nothing where it ran no time.
-    std::optional<double> FlowInto(std::optional<int> index) const
-    {
-        const std::optional<int> before = index ? valid_.TimedNeighbour(*index, -1) : std::nullopt;
-        if (!before || !IsSoundInto(*index))
-            return std::nullopt;
-        const HourStep step = Between(*before, *index);
-        return step.Seconds > 0 ? std::optional(GainOf(step) / step.Seconds) : std::nullopt;
-    }
-
-    /// What a step gained of the counter that this judge judges.
-    double GainOf(const HourStep& step) const
-    {
-        if (counter_ == Counter::Standard)
-            return step.Volume;
-        return limit_.KeepsHeat ? double{step.Heat} : static_cast<double>(step.WorkingVolume);
+        return line;
     }
 
     /// The judged counter's gain from one record to another, below 0 where it went back. A heat counter
@@ -635,57 +543,28 @@ private:
     double SignedGainOf(int from, int to) const
     {
         if (counter_ == Counter::Standard)
-            return SignedGain(hours_[from].V, hours_[to].V);
+            return SignedGain(hours_[from].V, hours_[to].V, kVolumeCounterWrap);
         if constexpr (requires { hours_[to].Heat; }) {
             if (limit_.KeepsHeat)
                 return double{hours_[to].Heat} - double{hours_[from].Heat};
         }
-        return SignedGain(hours_[from].Vru, hours_[to].Vru);
+        return SignedGain(hours_[from].Vru, hours_[to].Vru, kVolumeCounterWrap);
     }
 
     /// A counter's gain that may be negative: one below the reading before has gone back, unless the two lie
     /// so far apart that it wrapped.
-    static double SignedGain(std::uint32_t before, std::uint32_t after)
+    static double SignedGain(std::int64_t before, std::int64_t after, std::int64_t wrap)
     {
-        const std::int64_t gain = std::int64_t{after} - std::int64_t{before};
-        return static_cast<double>(gain < -kVolumeCounterWrap / 2 ? gain + kVolumeCounterWrap : gain);
+        const std::int64_t gain = after - before;
+        return static_cast<double>(gain < -wrap / 2 ? gain + wrap : gain);
     }
-
-    /// The records with a real time nearest to one in a direction, nearest first.
-    struct Around {
-        std::array<int, kMostBadReadings> Indices{};
-        int Count = 0;
-    };
-
-    Around Nearest(int index, int direction) const
-    {
-        Around around;
-        for (std::optional<int> other = valid_.TimedNeighbour(index, direction);
-             other && around.Count < kMostBadReadings; other = valid_.TimedNeighbour(*other, direction))
-            around.Indices[around.Count++] = *other;
-        return around;
-    }
-
-    /// Whether the step into a record from the one before it with a real time is sound. Each is judged once.
-    bool IsSoundInto(int index) const
-    {
-        Reading& known = stepsInto_[index];
-        if (known == Reading::Unknown) {
-            const std::optional<int> before = valid_.TimedNeighbour(index, -1);
-            known = !before || IsSound(*before, index) ? Reading::Taken : Reading::None;
-        }
-        return known == Reading::Taken;
-    }
-
-    enum class Reading : std::int8_t { Unknown, Taken, None };
 
     const std::vector<Hour>& hours_;
     ValidHours<Hour> valid_;
     FlowLimit limit_;
     Counter counter_;
     mutable std::unique_ptr<HourSteps> working_;
-    mutable std::vector<Reading> readings_;
-    mutable std::vector<Reading> stepsInto_ = std::vector<Reading>(hours_.size(), Reading::Unknown);
+    mutable std::vector<bool> line_;
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

@@ -1,10 +1,14 @@
 #include "app/test_window.h"
+#include "base/code_page.h"
 #include "sim/hub.h"
 #include "sim/image_files.h"
 #include "sim/modem.h"
 #include "sim/recorder.h"
+#include "sim/sample_meter.h"
 #include "sim/server.h"
 #include "support/test_run.h"
+
+#include <QDateEdit>
 
 namespace tamiq::test {
 namespace {
@@ -217,6 +221,65 @@ TEST_F(WindowRuns, AFailedRunDoesNotShowTheLastMetersTable)
     }
     // Nor the tabs of its rays.
     EXPECT_FALSE(window.Find<QTabWidget>("aopDiagnosHoursArchAllPage").isTabVisible(1));
+}
+
+TEST_F(WindowRuns, TheDaysReadOverTheLineAreSavedWhateverThePeriod)
+{
+    // The 850 cannot be asked for a date: it hands out its whole archive, all the sample's 123 days.
+    const struct {
+        int Firmware;
+        const char* Period;
+        int Days;
+        const char* First;
+        const char* Last;
+    } cases[] = {
+        {850, "rbtOneDayArch", 123, "01.12.2023 10:00", "01.04.2024 10:00"},
+        {850, "rbtFullArch", 123, "01.12.2023 10:00", "01.04.2024 10:00"},
+        {860, "rbtOneDayArch", 1, "15.03.2024 10:00", "15.03.2024 10:00"},
+    };
+    window.Wiring->Ports[1] = &wire;
+    for (const auto& [firmware, period, days, first, last] : cases) {
+        SCOPED_TRACE(testing::Message() << firmware << ' ' << period);
+        recorder.Change([firmware](sim::Meter& meter) { meter = sim::SampleMeter(firmware); });
+        const QString folder = window.Path(QString("%1%2").arg(firmware).arg(period));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        window.Start();
+        window.Ui().Options->txAutoSaveArchFilesDir->setText(folder);
+        ASSERT_TRUE(window.Ui().Options->chbAutoSaveArchFiles->isChecked());
+        window.Click("rbtReadArchieve");
+        window.Click("rbtDaysArch");
+        window.Click(period);
+        auto& picker = window.Find<QDateEdit>("adtpDateChoice");
+        picker.selectAll();
+        QTest::keyClicks(&picker, "15.03.2024");
+        window.Click("btStartAction1");
+
+        EXPECT_THAT(window.Dialogs.Messages, IsEmpty());
+        ExpectIdleOn(WorkPage::DaysArchive);
+        const Grid& table = window.State().Grids.asDaysArch;
+        const QStringList shown = ColumnOf(table, 1);
+        ASSERT_EQ(shown.size(), days);
+        EXPECT_EQ(shown.first(), first);
+        EXPECT_EQ(shown.last(), last);
+        EXPECT_THAT(shown, Contains("15.03.2024 10:00"));
+
+        const QStringList files = QDir(folder).entryList({"14862_Days_Save_(*).txt"});
+        ASSERT_THAT(files, testing::SizeIs(1));
+        QFile file(folder + '/' + files[0]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QStringList lines = FromCp1251(Bytes(bytes.begin(), bytes.end())).split("\r\n");
+        EXPECT_EQ(lines.takeLast(), "");
+        EXPECT_TRUE(lines.takeFirst().startsWith("№ п/п\tДата и время"));
+        ASSERT_EQ(lines.size(), table.RowCount());
+        // The file has the number, the time and the four counters of the table, which are whole numbers.
+        constexpr int kFirstCounter = 4;
+        for (int row = 0; row < table.RowCount(); ++row) {
+            const QStringList fields = lines[row].split('\t');
+            EXPECT_EQ(fields.mid(0, 2), RowOf(table, row).mid(0, 2));
+            EXPECT_EQ(fields.mid(kFirstCounter, 4), RowOf(table, row).mid(kFirstCounter, 4));
+        }
+    }
 }
 
 TEST_F(WindowRuns, TheSearchPutsTheAddressThatItFindsIntoItsField)

@@ -1,6 +1,7 @@
 #include "archive/readers/increments.h"
 #include "archive/readers/page_readers.h"
 #include "archive/readers/page_stage.h"
+#include "archive/readers/record_headers.h"
 #include "archive/readers/record_table.h"
 #include "device/meter_rules.h"
 
@@ -46,15 +47,6 @@ RecordRow WholeRow(const RunContext& run, int index, const sDay800Arch& day)
     return row;
 }
 
-QString Header(const sAnswer& answer)
-{
-    const char* const counters = HasMassAndHeatLayout(answer)
-                                     ? "Q, Мкал/сут\tМ, кг/сут\tМ, кг\tТеплота, Мкал"
-                                     : "Qру, м^3/сут\tQ, н.м^3/сут\tV, н.м^3\tVру, м^3";
-    return QString("№ п/п\tДата и время нач.отч.сут.\tPср, кПа\ttср, °C\t") + counters +
-           "\tTнар, ч\tTвкл, ч\tНС\tTнс0, мин\tTнс1, мин\tQнс2, н.м^3/сут\tVнс, н.м^3";
-}
-
 bool ReadDays(RunContext& run, const MemoryMap& map, ErrorCode calendarFault, const PageStage& entries)
 {
     const Ring ring = RingBefore(run.Answer.Common800.DaysRing, map.DayRingSize);
@@ -64,7 +56,7 @@ bool ReadDays(RunContext& run, const MemoryMap& map, ErrorCode calendarFault, co
     std::vector<sDay800Arch>& days = run.Answer.pDay800Arch;
     days.assign(ring.Count, {});
     RecordTable table(run, kDays);
-    table.SaveTo({"_Days_Save_", Header(run.Answer)});
+    table.SaveTo({"_Days_Save_", DaysHeader(run.Answer)});
 
     const auto takeDate = [&](int index, ByteReader entry) {
         static_cast<sDayCalEntry&>(days[index]) = ReadDayCalEntry(entry);

@@ -1,7 +1,7 @@
-#include "archive/readers/date_loop.h"
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
-#include "archive/readers/record_table.h"
+#include "archive/readers/record_headers.h"
+#include "archive/readers/records_by_dates.h"
 #include "archive/readers/request_rows.h"
 #include "commands/archive_requests.h"
 
@@ -17,6 +17,12 @@ constexpr DateLoop kDayAverages = {
     .Interrupted = "Процесс получения посуточного архива прерван!",
 };
 
+/// The table of some firmware has no column for the volume of the abnormal situations.
+bool ShowsNsVolume(const RunContext& run)
+{
+    return run.Grids.asDaysArch.ColumnCount() > kVnsColumn;
+}
+
 template <std::derived_from<sDayRec59> Day>
 RecordRow DayRow(const RunContext& run, std::vector<Day>& days, int index)
 {
@@ -25,7 +31,7 @@ RecordRow DayRow(const RunContext& run, std::vector<Day>& days, int index)
     RecordRow row = MeasuredRow(run, index, day);
     row.SetPoweredTime(day.Ton);
     AddSituations(row, day);
-    if (run.Grids.asDaysArch.ColumnCount() > kVnsColumn)
+    if (ShowsNsVolume(run))
         row.Set(kVnsColumn, day.Vns);
     return row;
 }
@@ -33,6 +39,14 @@ RecordRow DayRow(const RunContext& run, std::vector<Day>& days, int index)
 RecordRow DayRow(const RunContext& run, const std::vector<sArchRec33>& days, int index)
 {
     return ShortRecordRow(run, index, days[index]);
+}
+
+/// The days' file is the same whichever way they came; its first line tells which of their fields it has.
+RecordFile DaysFile(const RunContext& run, RecordTable::Records records)
+{
+    const QString header = records == RecordTable::kWithoutFlags ? ShortDaysHeader(run.Answer)
+                                                                 : DaysHeader(run.Answer, ShowsNsVolume(run));
+    return {"_Days_Save_", header};
 }
 
 template <typename Day>
@@ -43,6 +57,7 @@ bool ReadAllDays(RunContext& run, std::vector<Day>& days, bool (*request)(sReque
     if (!CanSendRequests(run))
         return false;
     RecordTable table(run, kDays, records);
+    table.SaveTo(DaysFile(run, records));
     LogStep(run, kDays.Name.Request(), kStepBegun);
     if (!Fetch(run, fault, [&] { return request(run.Request, run.Answer); }))
         return false;
@@ -73,14 +88,11 @@ bool ReadDaysArchive59(RunContext& run)
 
 bool ReadDaysArchiveByDates(RunContext& run)
 {
-    std::vector<sDayAvgRec61>& days = run.Answer.DailyAvgRecords61;
-    days.clear();
-    if (!CanSendRequests(run))
-        return false;
-    RecordTable table(run, kDays);
-    return RunDateLoop(
-        run, kDayAverages, [&] { return days.size(); },
-        [&](int index) { table.Complete(DayRow(run, days, index)); }, [&] { table.Show(); });
+    const auto rowOf = [](const RunContext& run, std::vector<sDayAvgRec61>& days, int index) {
+        return DayRow(run, days, index);
+    };
+    return ReadRecordsByDates(run, run.Answer.DailyAvgRecords61, kDays, kDayAverages,
+                              DaysFile(run, RecordTable::kWithFlags), RecordTable::kWithFlags, rowOf);
 }
 
 } // namespace tamiq

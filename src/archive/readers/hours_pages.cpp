@@ -1,7 +1,7 @@
-#include "archive/readers/hours_headers.h"
 #include "archive/readers/increments.h"
 #include "archive/readers/page_readers.h"
 #include "archive/readers/page_stage.h"
+#include "archive/readers/record_headers.h"
 #include "archive/readers/record_table.h"
 #include "base/conversions.h"
 #include "device/meter_rules.h"

@@ -1,8 +1,7 @@
-#include "archive/readers/date_loop.h"
-#include "archive/readers/hours_headers.h"
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
-#include "archive/readers/record_table.h"
+#include "archive/readers/record_headers.h"
+#include "archive/readers/records_by_dates.h"
 #include "archive/readers/request_rows.h"
 #include "archive/readers/transducer_question.h"
 #include "commands/archive_requests.h"
@@ -62,9 +61,7 @@ RecordRow HourRow(const RunContext& run, const std::vector<sHourRec52>& hours, i
 
 QString ShortHeader(const sAnswer& answer)
 {
-    if (answer.Firmware.CountsHeat())
-        return HoursHeader("Qру, м^3/ч\tQ, кг/ч\tМ, кг\tТеплота, Гкал");
-    return HoursHeader(CountsMass400(answer) ? hour_titles::kMass : hour_titles::kVolumes);
+    return HoursHeader(ShortRecordCounters(answer));
 }
 
 QString LongHeader(const sAnswer& answer)
@@ -81,16 +78,10 @@ template <typename Hour>
 bool ReadHours(RunContext& run, std::vector<Hour>& hours, const DateLoop& loop, const RecordFile& file,
                RecordTable::Records records, const std::vector<Date>* dates = nullptr)
 {
-    hours.clear();
-    if (!CanSendRequests(run))
-        return false;
-    RecordTable table(run, kHours, records);
-    table.SaveTo(file);
-    const auto stored = [&] { return hours.size(); };
-    const auto take = [&](int index) { table.Complete(HourRow(run, hours, index)); };
-    const auto show = [&] { table.Show(); };
-    return dates ? RunDateLoop(run, loop, *dates, stored, take, show)
-                 : RunDateLoop(run, loop, stored, take, show);
+    const auto rowOf = [](const RunContext& run, const std::vector<Hour>& hours, int index) {
+        return HourRow(run, hours, index);
+    };
+    return ReadRecordsByDates(run, hours, kHours, loop, file, records, rowOf, dates);
 }
 
 /// The image holds a mask of the connected transducers, and an hour for each of the four.

@@ -16,17 +16,33 @@ TEST(DaysByRequest, ComeInTheRecordsThatTheFirmwareHas)
     EXPECT_EQ(row.mid(6).join('|'), "7200|3600|72,0");
     EXPECT_THAT(older.Stages(), ElementsAre("Запрос посуточного архива", "Посуточный архив получен"));
     EXPECT_THAT(older.View.Progress, ElementsAre(40, 70, 100));
-    EXPECT_THAT(older.Files(), IsEmpty());
+    EXPECT_THAT(
+        older.Lines("_Days_Save_"),
+        ElementsAre("№ п/п|Дата и время|Pср, кПа|tср, °C|Qру, м^3/ч|Q, н.м^3/ч|V, н.м^3|Vру, м^3|Tнар, ч",
+                    testing::_, testing::_,
+                    "3|03.03.2024 10:00|200.000000|20.000000|1200|2400|7200|3600|72.000000"));
 
     Reading newer(sim::Meter(860), 1, Rtu);
     ASSERT_TRUE(ReadDaysArchiveByKind(newer.Context));
     EXPECT_EQ(TextOf(newer.Grids.asDaysArch, 2),
               "3|03.03.2024 10:00|200,0|20,0|1200|2400|7200|3600|72,0|24,0|    |0|0|0|0");
+    const QStringList lines = newer.Lines("_Days_Save_");
+    EXPECT_EQ(lines[0], "№ п/п|Дата и время нач.отч.сут.|Pср, кПа|tср, °C|Qру, м^3/сут|Q, н.м^3/сут|V, н.м^3|"
+                        "Vру, м^3|Tнар, ч|Tвкл, ч|НС|Tнс0, мин|Tнс1, мин|Qнс2, н.м^3/сут|Vнс, н.м^3");
+    EXPECT_EQ(lines.value(3),
+              "3|03.03.2024 10:00|200.000000|20.000000|1200|2400|7200|3600|72.000000|24.000000|    |0|0|0|0");
 
     Reading narrow(sim::Meter(430), 1, Rtu);
+    narrow.Options.ShowRawEvents = true;
+    SetupRawEventsGrid(narrow.Grids.asRawEvents, RawEventsDate::StartOfDay);
     ASSERT_TRUE(ReadDaysArchiveByKind(narrow.Context));
     EXPECT_EQ(narrow.Grids.asDaysArch.Cell(2, 13), "0");
     EXPECT_EQ(narrow.Grids.asDaysArch.Cell(2, 14), "");
+    const QStringList narrowLines = narrow.Lines("_Days_Save_With_Events_");
+    EXPECT_THAT(narrowLines[0].toStdString(),
+                testing::HasSubstr("|Qнс2, н.м^3/сут|FlagA|FlagB|26 Откл. пит.|"));
+    // Its fourteen fields, the two flags and fifteen events: the 400 family has no change of composition.
+    EXPECT_THAT(narrowLines.value(3).split('|'), SizeIs(14 + 2 + 15));
 }
 
 TEST(DaysByDates, AskForEachDateOfARunningMonthOverTheLinksOwnTransport)
@@ -40,6 +56,10 @@ TEST(DaysByDates, AskForEachDateOfARunningMonthOverTheLinksOwnTransport)
 
         EXPECT_EQ(DateOf(run.Options.PeriodTo), At(2024, 3, 4));
         EXPECT_THAT(ColumnOf(run.Grids.asDaysArch, 6), ElementsAre("2400", "4800", "7200"));
+        const QStringList lines = run.Lines("_Days_Save_");
+        ASSERT_THAT(lines, SizeIs(1 + 3));
+        EXPECT_EQ(lines[3].section('|', 0, 9), "3|03.03.2024 10:00|200.000000|20.000000|1200|2400|7200|3600|"
+                                               "72.000000|24.000000");
         EXPECT_THAT(run.Stages().last(3), ElementsAre("Среднесуточный архив за 03.03.2024 получен",
                                                       "Запрос среднесуточного архива за 04.03.2024",
                                                       "Отсутствуют серднесуточные данные за 04.03.2024"));

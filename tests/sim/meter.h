@@ -128,6 +128,17 @@ struct HourDamage {
     std::map<int, Bytes> Spoiled;
 };
 
+/// A field of an hour's record that a fault of the memory may leave all ones.
+enum class LostField { RunTime, Counter, WorkingCounter, Ns1Time };
+
+/// A field left all ones in the record of an hour while the rest of the record is sound: in the ring, and in
+/// the answer to a request by date, which the recorder reads from it. A virtual channel's answer keeps it.
+struct FieldLost {
+    Time Hour; ///< The end of the hour whose record it is.
+    LostField Field;
+    int Transducer = 1; ///< Whose field it is; the run time is the record's own.
+};
+
 /// What a day's record may meet: a power cut while it is written leaves it erased, and a fault of the memory
 /// spoils some of its bytes.
 struct DayDamage {
@@ -182,6 +193,8 @@ struct Transducer {
     std::map<Time, std::uint32_t> FaultyCounters;
     /// Likewise of the working counter, or a heat meter's heat counter.
     std::map<Time, std::uint32_t> FaultyWorkingCounters;
+    /// What the record closed at a time books as its volume of НС2, in place of what passed in НС2.
+    std::map<Time, std::uint32_t> FaultyNs2Volumes;
 
     // The parameter block. Its graduation covers 233.15 to 333.15 K and 100 to 1000 kPa.
     float Diameter = 80;          ///< mm
@@ -241,6 +254,7 @@ struct Meter {
     /// shows a time again, the hours up to the time it had shown go to the day that is open.
     std::vector<CounterSet> ClockSets;
     std::vector<HourDamage> DamagedHours;
+    std::vector<FieldLost> LostFields;
     std::vector<DayDamage> DamagedDays;
     /// Records, by the time at which they were closed, that the recorder wrote twice: its ring holds each in
     /// two places one after the other, and the records after it one place further on. A time listed twice is
@@ -255,6 +269,10 @@ struct Meter {
     /// bytes laid over its 61 from an offset, as a fault of its memory or a torn record leaves it. Of a day
     /// written again, only the last copy.
     std::map<Time, std::map<int, Bytes>> SpoiledDayAnswers;
+    /// Hours, by the time at which they were closed, whose record the recorder hands out in answer to a
+    /// request by date with these bytes laid over it from an offset: over the 33 bytes that both sizes share
+    /// and, beyond them, over the longer record alone. `DamagedHours` spoil the memory's rings only.
+    std::map<Time, std::map<int, Bytes>> SpoiledHourAnswers;
 
     // Unless set, a ring begins empty at `Start`.
     std::optional<RingPosition> DayRing;

@@ -337,6 +337,9 @@ private:
         figures.Volume = WholeVolume(sums.Flow) - WholeVolume(before.Flow);
         figures.WorkingVolume = WholeVolume(sums.WorkingFlow) - WholeVolume(before.WorkingFlow);
         figures.Ns2Volume = WholeVolume(sums.Ns2Flow) - WholeVolume(before.Ns2Flow);
+        if (const auto faulty = transducer.FaultyNs2Volumes.find(period.End.When);
+            faulty != transducer.FaultyNs2Volumes.end())
+            figures.Ns2Volume = faulty->second;
         figures.Pressure = (sums.Pressure - before.Pressure) / std::max(period.OnSeconds, 1);
         figures.Celsius = (sums.Celsius - before.Celsius) / std::max(period.OnSeconds, 1);
         if (const auto faulty = transducer.FaultyMeans.find(period.End.When);

@@ -3,6 +3,7 @@
 #include "sim/meter/answer_records.h"
 #include "sim/meter/fields.h"
 #include "sim/meter/gas.h"
+#include "sim/meter/lost_fields.h"
 #include "sim/meter/rings.h"
 
 namespace tamiq::sim {
@@ -72,6 +73,19 @@ std::vector<const Period*> SelectDays(const Device& device, Time first, Time las
                   last);
 }
 
+/// Lays the bytes that a record's answer was spoiled with over it, as far as the record reaches.
+void LayOver(Bytes& record, const std::map<Time, std::map<int, Bytes>>& spoiled, Time closed)
+{
+    const auto found = spoiled.find(closed);
+    if (found == spoiled.end())
+        return;
+    for (const auto& [at, bytes] : found->second) {
+        const auto from = static_cast<std::size_t>(at);
+        for (std::size_t i = 0; i < bytes.size() && from + i < record.size(); ++i)
+            record[from + i] = bytes[i];
+    }
+}
+
 std::vector<Bytes> ArchiveRecords(const Device& device, const Bytes& request)
 {
     const int subFunction = request[2];
@@ -89,8 +103,14 @@ std::vector<Bytes> ArchiveRecords(const Device& device, const Bytes& request)
     const Time date = DateAt(request, 5);
     if (subFunction == kEvents)
         return encodeAll(Select(device.Kept().Events, kEventRingSize, date, date), EventRecord);
-    return encodeAll(Select(device.Kept().Hours, kHourRingSize, date, date),
-                     subFunction == kHours ? HourRecord33 : HourRecord52);
+    std::vector<Bytes> hours;
+    for (const Period* hour : Select(device.Kept().Hours, kHourRingSize, date, date)) {
+        hours.push_back(
+            (subFunction == kHours ? HourRecord33 : HourRecord52)(device.State(), *hour, channel));
+        LoseFields(device.State(), hour->End.When, HourBytes::Answer, channel, hours.back());
+        LayOver(hours.back(), device.State().SpoiledHourAnswers, hour->End.When);
+    }
+    return hours;
 }
 
 /// The most records that the program takes in one portion on a serial line.
@@ -201,12 +221,8 @@ Bytes Function70::SendDayOfDate(const Bytes& request)
     if (!days.empty()) {
         Require(index < days.size());
         Bytes record = DayRecord61(meter, *days[index], channel);
-        const bool lastCopy = index + 1 == days.size() || days[index + 1] != days[index];
-        if (const auto spoiled = meter.SpoiledDayAnswers.find(days[index]->End.When);
-            lastCopy && spoiled != meter.SpoiledDayAnswers.end()) {
-            for (const auto& [at, bytes] : spoiled->second)
-                std::ranges::copy(bytes, record.begin() + at);
-        }
+        if (index + 1 == days.size() || days[index + 1] != days[index])
+            LayOver(record, meter.SpoiledDayAnswers, days[index]->End.When);
         Append(answer, record);
     }
     return answer;

@@ -2,6 +2,7 @@
 
 #include "sim/meter/fields.h"
 #include "sim/meter/gas.h"
+#include "sim/meter/lost_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,14 @@ Fields AsKept(const Meter& meter, const Period& hour, Fields record, StampOf sta
     for (int at = kept; at < size; ++at)
         record.U8(at, 0xFF);
     return record;
+}
+
+/// An hour's record with the fields that it lost.
+Fields Losing(const Meter& meter, const Period& hour, Fields record, HourBytes kind, int channel = 0)
+{
+    Bytes bytes = record;
+    LoseFields(meter, hour.End.When, kind, channel, bytes);
+    return record.Raw(0, bytes);
 }
 
 /// The part of a day's record that begins at `from` of it, as the memory kept it: the calendar entry at 0,
@@ -355,7 +364,9 @@ public:
         const Ring events(kEventRingSize, books_.Events.size(), meter_.EventRing, Ring::AtLast);
         const Ring constants(kConstants400RingSize, changes.size(), meter_.PP(1).ConstantsRing, Ring::AtLast);
         Write(hours, map_.Hours, 0, hours_, [&](const Period& hour) {
-            return AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd, 1);
+            return Losing(meter_, hour,
+                          AsKept(meter_, hour, Hour400Record(meter_.Firmware, hour), StampOf::Bcd, 1),
+                          HourBytes::Record400);
         });
         Write(events, map_.Events, 0, books_.Events, [](const EventEntry& event) {
             return Stamped400(16, event.At).U8(9, event.FlagA).U16(10, event.FlagB[0]);
@@ -377,7 +388,8 @@ public:
                              0);
         });
         Write(rings.Hours, map_.HourCalendar, 0, hours_, [&](const Period& hour) {
-            return AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary);
+            return Losing(meter_, hour, AsKept(meter_, hour, Stamped(12, hour.End), StampOf::Binary),
+                          HourBytes::Calendar);
         });
         Write(rings.Events, map_.EventCalendar, 0, books_.Events,
               [](const EventEntry& event) { return Stamped(12, event.At).U8(9, event.FlagA); });
@@ -412,7 +424,9 @@ private:
                              kDayCalendarEntrySize, index + 1);
         });
         Write(rings.Hours, map_.Hours, index, hours_, [&](const Period& hour) {
-            return AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1);
+            return Losing(meter_, hour,
+                          AsKept(meter_, hour, HourEntry(hour, hour.PP[index]), StampOf::None, index + 1),
+                          HourBytes::Entry, index + 1);
         });
         Write(rings.Events, map_.Events, index, books_.Events,
               [&](const EventEntry& event) { return Fields(3).U16(0, event.FlagB[index]); });

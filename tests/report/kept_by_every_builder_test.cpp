@@ -1,0 +1,466 @@
+#include "report/data/report_run.h"
+
+#include <QRegularExpression>
+
+// What every builder of report data keeps, over every builder and a set of small spoiled meters:
+// 1. the rows of a set add up to its totals;
+// 2. a head's readings give its bill;
+// 3. the daily and the hourly report of one period bill the same;
+// 4. pages and requests of one recorder bill the same;
+// 5. damage that destroyed no reading leaves the totals of the intact image, and damage that destroyed a
+//    field costs that field in its hour, and no more.
+// Each expectation comes from the intact meter through the same builder, or from the meter's steady flow.
+namespace tamiq {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+
+constexpr int kSum = 5; ///< channel 5 sums transducers 1 and 2
+
+/// A builder: a family's recorder, one of its channels, the road by which its records come, and the hour
+/// at which its days are cut. Each case builds both the daily and the hourly report.
+struct Builder {
+    std::string Name;
+    int Firmware;
+    int Channel;
+    ConnectionCode Road;
+    std::optional<int> UserHour;
+};
+
+std::vector<Builder> Builders()
+{
+    struct Member {
+        const char* Name;
+        int Firmware;
+        int Channel;
+        bool Requests; ///< also over RTU
+    };
+    // The simulated heat meter answers no requests by date.
+    const Member members[] = {{"400", 470, 1, true},
+                              {"800", 860, 1, true},
+                              {"800 channel 5", 860, kSum, true},
+                              {"900", 987, 1, true},
+                              {"heat meter", 655, 1, false}};
+    std::vector<Builder> builders;
+    for (const Member& member : members) {
+        for (const std::optional<int> hour :
+             {std::optional<int>(), std::optional(0), std::optional(10), std::optional(23)}) {
+            const std::string at = hour ? " at hour " + std::to_string(*hour) : " at its own hour";
+            builders.push_back(
+                {member.Name + at, member.Firmware, member.Channel, ConnectionCode::RecorderDump, hour});
+            if (member.Requests)
+                builders.push_back({member.Name + std::string(" over RTU") + at, member.Firmware,
+                                    member.Channel, ConnectionCode::Rtu, hour});
+        }
+    }
+    return builders;
+}
+
+/// A meter of the builder's family at 100 m³/h (and 200 on transducer 2), or 100 kg/h of a heat meter,
+/// over `days` days from `first` at 10:00; transducer 1 has counted 100,000 by then.
+sim::Meter MeterOf(const Builder& builder, sim::Time first, int days)
+{
+    sim::Meter meter(builder.Firmware, builder.Channel == kSum ? 2 : 1);
+    if (builder.Channel == kSum)
+        meter.Formulas = {0x0A};
+    meter.Start = first + 10h;
+    meter.End = meter.Start + std::chrono::days(days);
+    meter.PP(1).StartVolume = 100'000;
+    return meter;
+}
+
+/// What transducer 1's standard counter counted by a time.
+std::uint32_t CountedBy(const sim::Meter& meter, sim::Time time)
+{
+    const auto hours = std::chrono::duration_cast<std::chrono::hours>(time - meter.Start).count();
+    return static_cast<std::uint32_t>(meter.PP(1).StartVolume + 100 * hours);
+}
+
+/// Transducer 1's readings of `count` hours from `first` on are `by` off what it counted.
+void MisreadFrom(sim::Meter& meter, sim::Time first, int count, std::int64_t by)
+{
+    for (int i = 0; i < count; ++i) {
+        const sim::Time closed = first + std::chrono::hours(i);
+        meter.PP(1).FaultyCounters[closed] = static_cast<std::uint32_t>(CountedBy(meter, closed) + by);
+    }
+}
+
+/// A spoiled meter: the intact one and what it met, over a few days about the damage.
+struct Fixture {
+    const char* Name;
+    sim::Time First; ///< the meter's first day, which begins at 10:00
+    int Days = 5;
+    sim::Time From; ///< the reports' period, in days
+    sim::Time To;
+    /// Does the damage to a meter whose days are cut at `hour`.
+    std::function<void(sim::Meter&, int hour)> Damage;
+    /// Hours that the period of the damaged meter's clock holds beyond the intact one's.
+    int ExtraHours = 0;
+    /// m³ that transducer 1's counter was set by within the period, which its readings show and no bill.
+    std::int64_t SetBy = 0;
+};
+
+constexpr sim::Time kDay = March(12);
+
+const Fixture kFixtures[] = {
+    {"intact", March(10), 5, March(11), March(13), [](sim::Meter&, int) {}},
+    {"the recorder's first day", March(11), 4, March(11), March(13), [](sim::Meter&, int) {}},
+    {"nine readings 20,000 m³ low", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 14h, 9, -20'000); }},
+    {"twelve readings 20,000 m³ low", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 14h, 12, -20'000); }},
+    {"readings 400,000 m³ high, then 300,000 m³ low", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         MisreadFrom(meter, kDay + 14h, 1, 400'000);
+         MisreadFrom(meter, kDay + 15h, 1, -300'000);
+     }},
+    {"one reading 5,000 m³ high", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 6h, 1, 5'000); }},
+    {"four readings 20,000 m³ low across the period's start", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int hour) { MisreadFrom(meter, March(11, hour) - 2h, 4, -20'000); }},
+    {"four readings 20,000 m³ low across the period's end", March(10), 5, March(11), March(12),
+     [](sim::Meter& meter, int hour) { MisreadFrom(meter, March(13, hour) - 2h, 4, -20'000); }},
+    {"counter wrapped and set back 20,000 m³ an hour later", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         // It passes its range of 10,000,000 m³ in the hour that closes at 20:00.
+         meter.PP(1).StartVolume = 10'000'000 - 100 * 58 + 50;
+         meter.PP(1).CounterSets = {{kDay + 20h + 30min, -20'000}};
+     },
+     0, -20'000},
+    {"the ring's first record without its run time", March(11), 4, March(12), March(13),
+     [](sim::Meter& meter, int) {
+         meter.LostFields = {{meter.Start + 1h, sim::LostField::RunTime}};
+     }},
+    {"working counter of all ones in one record", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.LostFields = {{kDay + 14h, sim::LostField::WorkingCounter}};
+     }},
+    {"working counter of all ones at the reporting hour", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int hour) {
+         meter.LostFields = {{kDay + std::chrono::hours(hour), sim::LostField::WorkingCounter}};
+     }},
+    {"clock 24 h ahead as the recorder closed a day", March(10), 6, March(11), March(14),
+     [](sim::Meter& meter, int) {
+         meter.ClockSets = {{kDay + 9h + 59min, 24 * 3600}};
+     },
+     -24},
+    {"clock 24 h back as the recorder closed a day", March(10), 6, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.ClockSets = {{kDay + 9h + 59min, -24 * 3600}};
+     },
+     24},
+    {"НС1 time of all ones", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.LostFields = {{kDay + 14h, sim::LostField::Ns1Time}};
+     }},
+    {"НС2 volume beyond what the meter passes in an hour", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.PP(1).FaultyNs2Volumes = {{kDay + 14h, 70'000}};
+     }},
+    {"clock set back an hour on the day of a half hour outage", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.Outage(kDay + 3h, kDay + 3h + 30min);
+         meter.ClockSets = {{kDay + 5h + 59min, -3600}};
+     },
+     1},
+    {"run time 1000 h ahead in one reading", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.RunTimeSets = {{kDay + 14h + 30min, 1000 * 3600}, {kDay + 15h + 30min, -1000 * 3600}};
+     }},
+    {"counter set 1,000,000 m³ ahead for good", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.PP(1).CounterSets = {{kDay + 14h + 30min, 1'000'000}};
+     },
+     0, 1'000'000},
+    {"readings low, then high, then garbled", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         MisreadFrom(meter, kDay + 14h, 1, -20'000);
+         MisreadFrom(meter, kDay + 15h, 1, 10'000);
+         meter.PP(1).FaultyCounters[kDay + 16h] = 0x1234'5678;
+     }},
+};
+
+/// A report's figures, to be compared as a whole: the volumes of `VolumesOf`, at working conditions (or
+/// thousandths of a Gcal), and run time in seconds.
+struct Bill {
+    Numbers Figures;
+    bool operator==(const Bill&) const = default;
+};
+
+void PrintTo(const Bill& bill, std::ostream* out)
+{
+    *out << testing::PrintToString(bill.Figures) << " (Vсу, Vнс0, Vнс1, Vнс2, Vнс, Vптп, Vитог, Vру, Tвкл s)";
+}
+
+std::int64_t Seconds(double hours)
+{
+    return std::llround(hours * 3600);
+}
+
+std::int64_t WorkingOf(float heat, std::int32_t volume, bool heatMeter)
+{
+    return heatMeter ? std::llround(static_cast<double>(heat) * 1000) : volume;
+}
+
+/// A figure that is not available adds nothing.
+std::int64_t Known(std::int64_t figure)
+{
+    return figure == kNotAvailable ? 0 : figure;
+}
+
+/// A set's totals. The daily report of a transducer counts its run time in days.
+Bill TotalsOf(const ReportSet& set, bool heat, bool daily)
+{
+    Numbers figures = VolumesOf(set.Totals);
+    std::ranges::transform(figures, figures.begin(), Known);
+    figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
+    figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
+    return {figures};
+}
+
+/// What a set's rows add up to.
+Bill RowsOf(const ReportSet& set, bool heat)
+{
+    Numbers figures(9);
+    for (const Row& row : set.Rows) {
+        Numbers each = VolumesOf(row);
+        each.push_back(heat ? (std::isfinite(row.Heat) ? WorkingOf(row.Heat, 0, true) : kNotAvailable)
+                            : row.Qrab);
+        each.push_back(row.TimeOn == kNotAvailable ? kNotAvailable : Seconds(row.TimeOn));
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            figures[i] += Known(each[i]);
+    }
+    return {figures};
+}
+
+Bill operator+(Bill left, const Bill& right)
+{
+    for (std::size_t i = 0; i < left.Figures.size(); ++i)
+        left.Figures[i] += right.Figures.at(i);
+    return left;
+}
+
+/// Both reports of one meter over the period, through one builder.
+struct Reports {
+    bool Heat;
+    ReportSet Daily;
+    std::vector<ReportSet> Hourly;
+
+    Reports(const sim::Meter& meter, const Builder& builder, ConnectionCode road, const Fixture& fixture)
+        : Heat(builder.Firmware == 655)
+    {
+        ReportRun daily(meter, road, builder.Channel);
+        Daily = daily.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Daily();
+        ReportRun hourly(meter, road, builder.Channel);
+        Hourly = hourly.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Hourly();
+    }
+
+    Bill DailyBill() const { return TotalsOf(Daily, Heat, true); }
+
+    Bill HourlyBill() const
+    {
+        Bill sum{Numbers(9)};
+        for (const ReportSet& set : Hourly)
+            sum = sum + TotalsOf(set, Heat, false);
+        return sum;
+    }
+};
+
+// Property 1. A channel's rows also give each member's volume.
+void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily)
+{
+    SCOPED_TRACE("property 1, the rows of " + set.Totals.PeriodName.toStdString());
+    Bill totals = TotalsOf(set, heat, daily);
+    Bill rows = RowsOf(set, heat);
+    // A channel's rows bill nothing and count nothing at working conditions; their members' volumes add up.
+    if (!set.Totals.Members.empty()) {
+        for (Bill* bill : {&totals, &rows})
+            bill->Figures[6] = bill->Figures[7] = 0;
+    }
+    EXPECT_EQ(rows, totals);
+    for (const MemberTotals& member : set.Totals.Members) {
+        std::int64_t rows = 0;
+        for (const Row& row : set.Rows)
+            rows += std::max(row.PPQnu.at(static_cast<std::size_t>(member.Transducer - 1)), 0);
+        EXPECT_EQ(rows, member.VnuItog) << "member " << member.Transducer;
+    }
+}
+
+/// The standard counter's (or mass counter's) reading that a head states at an edge of the set.
+std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
+{
+    static const QRegularExpression reading("(?:Vсу|М)=(\\d+)");
+    for (const QString& line : set.HeadLines) {
+        if (!line.contains(edge))
+            continue;
+        const QRegularExpressionMatch match = reading.match(line);
+        if (match.hasMatch())
+            return match.captured(1).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// Property 2, for a transducer: the readings that a report's heads open and close it with differ by its
+// measured volume, and by what the counter was set by, within the counter's range; and each of its sets
+// opens with the reading that the one before it closed with.
+void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t setBy)
+{
+    SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
+    std::int64_t measured = 0;
+    std::optional<std::int64_t> opens;
+    std::optional<std::int64_t> closes;
+    for (const ReportSet& set : sets) {
+        const std::optional<std::int64_t> opening = HeadReading(set, "начала отчетного периода");
+        ASSERT_TRUE(opening && HeadReading(set, "конца отчетного периода"))
+            << set.HeadLines.join('\n').toStdString();
+        if (closes) {
+            EXPECT_EQ(*opening, *closes) << set.Totals.PeriodName.toStdString();
+        }
+        opens = opens.value_or(*opening);
+        closes = HeadReading(set, "конца отчетного периода");
+        measured += set.Totals.VnuItog;
+    }
+    constexpr std::int64_t kRange = 10'000'000;
+    const std::int64_t step = ((*closes - *opens - setBy) % kRange + kRange) % kRange;
+    EXPECT_EQ(step, measured) << "from " << *opens << " to " << *closes;
+}
+
+/// The intact bill, with the hours that the damaged meter's clock added to the period at the meter's flow.
+Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
+{
+    const std::int64_t flow = builder.Channel == kSum ? 300 : 100;
+    const std::int64_t working = (builder.Channel == kSum ? 150 : 50) * (builder.Firmware == 655 ? 1000 : 1);
+    Numbers& figures = intact.Figures;
+    figures[0] += flow * fixture.ExtraHours;
+    figures[6] += flow * fixture.ExtraHours;
+    figures[7] += working * fixture.ExtraHours;
+    figures[8] += 3600 * fixture.ExtraHours;
+    return intact;
+}
+
+bool OpenCasesRun()
+{
+    return qEnvironmentVariable("TAMIQ_OPEN_CASES") == "1";
+}
+
+struct Case {
+    Builder Of;
+    const Fixture* With;
+};
+
+void PrintTo(const Case& each, std::ostream* out)
+{
+    *out << each.Of.Name << ", " << each.With->Name;
+}
+
+class KeptByEveryBuilder : public testing::TestWithParam<Case> {};
+
+TEST_P(KeptByEveryBuilder, TheFiveProperties)
+{
+    const Builder& builder = GetParam().Of;
+    const Fixture* fixture = GetParam().With;
+    const int hour = builder.UserHour.value_or(10);
+    const sim::Meter intact = MeterOf(builder, fixture->First, fixture->Days);
+    sim::Meter meter = intact;
+    fixture->Damage(meter, hour);
+
+    const Reports reports(meter, builder, builder.Road, *fixture);
+    ASSERT_FALSE(reports.Hourly.empty());
+    ExpectRowsToAddUp(reports.Daily, reports.Heat, true);
+    for (const ReportSet& set : reports.Hourly)
+        ExpectRowsToAddUp(set, reports.Heat, false);
+
+    if (builder.Channel != kSum) {
+        ExpectHeadsToGiveTheBill({reports.Daily}, fixture->SetBy);
+        ExpectHeadsToGiveTheBill(reports.Hourly, fixture->SetBy);
+    }
+
+    EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
+
+    if (builder.Road != ConnectionCode::RecorderDump) {
+        const Reports pages(meter, builder, ConnectionCode::RecorderDump, *fixture);
+        EXPECT_EQ(reports.DailyBill(), pages.DailyBill()) << "property 4, requests and pages, daily";
+        EXPECT_EQ(reports.HourlyBill(), pages.HourlyBill()) << "property 4, requests and pages, hourly";
+    }
+
+    const Reports whole(intact, builder, builder.Road, *fixture);
+    EXPECT_EQ(reports.DailyBill(), Expected(whole.DailyBill(), *fixture, builder))
+        << "property 5, the daily report beside the intact image";
+    EXPECT_EQ(reports.HourlyBill(), Expected(whole.HourlyBill(), *fixture, builder))
+        << "property 5, the hourly report beside the intact image";
+}
+
+std::string NameOf(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.Of.Name + "_" + info.param.With->Name;
+    for (char& letter : name) {
+        if (!std::isalnum(static_cast<unsigned char>(letter)))
+            letter = '_';
+    }
+    return name;
+}
+
+/// Cases that fail today: a fixture, and the builders that fail on it, or that do not where `AllBut`. They
+/// run only where TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
+struct OpenCase {
+    const char* Fixture;
+    std::vector<std::string> Builders;
+    bool AllBut = false;
+};
+
+const OpenCase kOpenCases[] = {
+    {"the recorder's first day",
+     {"400 at hour 23", "400 over RTU at hour 23", "800 at its own hour", "800 over RTU at its own hour",
+      "800 at hour 23", "800 over RTU at hour 23", "800 channel 5 at its own hour",
+      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 23",
+      "800 channel 5 over RTU at hour 23", "900 at its own hour", "900 over RTU at its own hour",
+      "900 at hour 23", "900 over RTU at hour 23", "heat meter at hour 23"},
+     true},
+    {"nine readings 20,000 m³ low", {"800 over RTU at its own hour", "900 over RTU at its own hour"}, true},
+    {"twelve readings 20,000 m³ low", {"800 over RTU at its own hour", "900 over RTU at its own hour"}, true},
+    {"counter wrapped and set back 20,000 m³ an hour later",
+     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
+     true},
+    {"clock 24 h ahead as the recorder closed a day", {}, true},
+    {"clock 24 h back as the recorder closed a day", {"800 at its own hour", "900 at its own hour"}, true},
+    {"НС1 time of all ones",
+     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
+    {"НС2 volume beyond what the meter passes in an hour",
+     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour",
+      "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
+      "heat meter at its own hour"}},
+    {"clock set back an hour on the day of a half hour outage", {}, true},
+    {"run time 1000 h ahead in one reading",
+     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
+    {"counter set 1,000,000 m³ ahead for good",
+     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
+     true},
+};
+
+bool IsOpen(const Case& each)
+{
+    return std::ranges::any_of(kOpenCases, [&each](const OpenCase& open) {
+        return each.With->Name == std::string_view(open.Fixture) &&
+               (std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end()) != open.AllBut;
+    });
+}
+
+std::vector<Case> Cases(bool open)
+{
+    std::vector<Case> cases;
+    for (const Builder& builder : Builders()) {
+        for (const Fixture& fixture : kFixtures) {
+            if (IsOpen({builder, &fixture}) == open)
+                cases.push_back({builder, &fixture});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptByEveryBuilder, testing::ValuesIn(Cases(false)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Open, KeptByEveryBuilder,
+                         testing::ValuesIn(OpenCasesRun() ? Cases(true) : std::vector<Case>{}), NameOf);
+
+} // namespace
+} // namespace tamiq

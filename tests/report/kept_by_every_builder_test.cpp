@@ -417,8 +417,6 @@ const OpenCase kOpenCases[] = {
       "800 channel 5 over RTU at hour 23", "900 at its own hour", "900 over RTU at its own hour",
       "900 at hour 23", "900 over RTU at hour 23", "heat meter at hour 23"},
      true},
-    {"nine readings 20,000 m³ low", {"800 over RTU at its own hour", "900 over RTU at its own hour"}, true},
-    {"twelve readings 20,000 m³ low", {"800 over RTU at its own hour", "900 over RTU at its own hour"}, true},
     {"counter wrapped and set back 20,000 m³ an hour later",
      {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
      true},

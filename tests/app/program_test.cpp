@@ -316,6 +316,48 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
+TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
+{
+    const FullDisk disk({}, 20'000);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    const QString image = Image();
+    const QDir roomy(folder.filePath("roomy"));
+    ASSERT_TRUE(roomy.mkpath("."));
+    const auto reportInto = [&](const QString& archives) {
+        QFile settings(folder.filePath("Tamiq.INI"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[MainOptions]\r\nAutoSaveArchFilesDir=" + archives.toUtf8() + "\r\n");
+        settings.close();
+        Start({"-fl2file", image, "-fl2rephour", "day", "-dt1", "12.03.2024", "-pdfautosave", "-autoexit"});
+        EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromUtf8(process.readAllStandardError());
+    };
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The same image gives the same names, which carry its time.
+    ASSERT_EQ(reportInto(roomy.path()), "");
+    const QStringList written = roomy.entryList(QDir::Files | QDir::Hidden);
+    const QString errors = reportInto(disk.Path());
+    const QStringList kept = disk.Files();
+    EXPECT_GT(kept.size(), 0);
+    EXPECT_LT(kept.size(), written.size()) << "the hours do not fit";
+    for (const QString& name : written) {
+        SCOPED_TRACE(name.toStdString());
+        if (kept.contains(name)) {
+            EXPECT_EQ(disk.Content(name), content(roomy.filePath(name)));
+        } else {
+            EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
+                                     disk.Path(name) + '\n'));
+        }
+    }
+    EXPECT_THAT(kept, testing::IsSubsetOf(written));
+}
+
 TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
 {
     const QString settings = folder.filePath("Tamiq.INI");

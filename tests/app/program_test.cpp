@@ -153,6 +153,37 @@ TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
 }
 
+TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
+{
+    // No display, no platform named, no runtime folder.
+    QProcessEnvironment cron;
+    cron.insert("HOME", folder.path());
+    cron.insert("PATH", "/usr/bin:/bin");
+    cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+    process.setProcessEnvironment(cron);
+    process.setProgram("/bin/sh");
+    Image();
+    const QString job =
+        "pdf=$(timeout 600 ./Tamiq -fl2file m.fl2 -fl2repday month -dt1 01.03.2024 -pdfautosave "
+        "-autoexit) && [ -f \"$pdf\" ] && echo \"$pdf\" || echo 'no report' >&2";
+    Start({"-c", job});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+    const QStringList files = Files("1001_(Days_Report)_(*).pdf");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), folder.filePath(files[0]) + '\n');
+    ExpectDailyReport(PdfPages(folder.filePath(files[0])));
+
+    // A display named is the one to use, even where it is not there.
+    cron.insert("DISPLAY", ":65000");
+    process.setProcessEnvironment(cron);
+    Start({"-c", job});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says("could not connect to display"));
+    EXPECT_EQ(Files("*.pdf").size(), 1);
+}
+
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
 {
     const QStringList arguments{"-fl2file", Image(),      "-fl2repday",   "month",

@@ -258,8 +258,13 @@ TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 
 TEST_F(Program, PrintsTheReportOfAVirtualChannel)
 {
-    const QStringList pages =
-        ReportOnMarch({"-fl2file", Image(), "-pp", "5", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    // Its days are the recorder's, and an hour of one's own is told of.
+    const QStringList pages = ReportOnMarch(
+        {"-fl2file", Image(), "-pp", "5", "-selfrephour", "23", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardError()),
+        "Командная строка: -selfrephour \"23\": посуточный отчет суммарно-разностного канала строится по "
+        "отчетному часу регистратора; свой отчетный час не используется\n");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].count("24,0 124800 120000 4800"), 31);
     EXPECT_THAT(pages[0], AllOf(Says("+ ПП2 № 1002 148800"), Says("Канал 3868800")));
@@ -423,12 +428,13 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
     const std::pair<QStringList, QStringList> runs[] = {
         {{"-fl2file", image, "-fl2repday", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024", "-rsspeed",
           "1200"},
-         {days + noDays + " (запрошен период 10.03.2024 - 05.03.2024" + inArchive + "01.04.2024)",
+         {days + noDays +
+              " (запрошен период 10.03.2024 - 05.03.2024: даты в обратном порядке, начало позже конца)",
           "Командная строка: -rsspeed \"1200\": взята 4800"}},
-        {{"-fl2file", image, "-fl2rephour", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
+        {{"-fl2file", image, "-fl2rephour", "day", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
          {"Ошибка при формировании почасового отчета: Ошибка № -502: В почасовом архиве отсутствуют данные за "
-          "требуемый период (запрошен период 10.03.2024 - 05.03.2024" +
-          inArchive + "02.04.2024)"}},
+          "требуемый период (запрошен период 10.03.2024 - 05.03.2024: даты в обратном порядке, начало позже "
+          "конца)"}},
         {{"-fl2file", image, "-fl2repday", "day", "-dt1", "01.01.2020", "--help"},
          {days + noDays + " (запрошен период 01.01.2020 - 01.01.2020" + inArchive + "01.04.2024)",
           "Командная строка: \"--help\": нет такого ключа; пропущено"}},
@@ -443,9 +449,10 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
           days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
         {{"-fl2file", "-fl2repday", "month", "-dt1", "01.03.2024"},
          {"Командная строка: -fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу",
-          "Ошибка № -803: Файл не удается открыть для чтения\n-fl2repday"}},
-        {{"-fl2file", missing, "-fl2repday"},
-         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing}},
+          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") + '\n'}},
+        // Whatever the current folder of a job.
+        {{"-fl2file", "none.fl2", "-fl2repday"},
+         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing + '\n'}},
         {{"-fl2file", cut.fileName(), "-fl2repday"},
          {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного типа! (размер "
           "файла 1000 байт, ожидался 544900 или 8718340)"}},

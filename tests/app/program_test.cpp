@@ -481,7 +481,7 @@ TEST_F(Program, RefusesToStartWithoutItsLibrary)
     QFile::remove(folder.filePath("Morkan.dll"));
     Start({});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
-    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_EQ(process.exitCode(), EXIT_FAILURE);
     EXPECT_THAT(QString(process.readAllStandardError()), Says("Не найден файл Morkan.dll"));
 }
 

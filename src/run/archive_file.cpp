@@ -57,7 +57,8 @@ bool SavesArchiveFiles(const RunOptions& options)
     return options.AutoSaveArchFiles && QFileInfo(options.AutoSaveArchFilesDir).isDir();
 }
 
-ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header) : run_(run)
+ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header)
+    : run_(run), grows_(kind.Grows)
 {
     if (!SavesArchiveFiles(run.Options))
         return;
@@ -69,11 +70,11 @@ ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QSt
         path = stem + '_' + QString::number(namesakes_.size() + 1) + ".txt";
     }
 
-    if (kind.Grows ? file_.Create(path) : file_.CreateNew(stem + ".txt")) {
+    if (grows_ ? file_.Create(path) : file_.CreateNew(stem + ".txt")) {
         file_.WriteLine(header);
     } else {
         Fail(run.Answer, ErrorCode::FileSaveFailed);
-        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + path);
+        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + file_.Path());
     }
 }
 
@@ -128,7 +129,8 @@ void ArchiveFile::TellOfLoss()
     // The cause of a failed reading matters more.
     if (run_.Answer.ErrorCode == ErrorCode::Ok)
         Fail(run_.Answer, ErrorCode::FileSaveFailed);
-    RemoveIfEmpty(file_.Path());
+    if (grows_)
+        RemoveIfEmpty(file_.Path()); // a new file is gone already, and the name may be another's
     LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed), "Не удалось записать файл " + file_.Path());
 }
 

@@ -23,9 +23,9 @@ bool SavesArchiveFiles(const RunOptions& options);
 /// A tab-separated text file in the auto-save folder, open for as long as this object lives.
 ///
 /// Nothing is written when the options want no file or the folder is missing. A file that cannot be created
-/// or written is logged and leaves `FileSaveFailed` in the answer, but the reading goes on; it goes, and one
-/// left empty goes too. An earlier file of the same name is never lost: when its content differs, the new
-/// one's name ends in "_2", "_3" and so on.
+/// or written is logged and leaves `FileSaveFailed` in the answer, but the reading goes on: the file goes,
+/// and of a growing one what reached it stays, unless that is nothing. An earlier file of the same name is
+/// never lost: when its content differs, the new one's name ends in "_2", "_3" and so on.
 class ArchiveFile {
 public:
     ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header);
@@ -43,6 +43,7 @@ private:
     void TellOfLoss();
 
     RunContext& run_;
+    bool grows_;
     TextFile file_;
     QStringList namesakes_; ///< the paths that were already taken
 };

@@ -5,6 +5,7 @@
 #include "support/test_run.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace tamiq::test {
@@ -92,17 +93,18 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWrittenAndLeavesNoPartO
     const QString refused = "/proc/77_T_(2024.04.10_12-00-00).txt";
     EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + refused);
 
-    // The file was cut short.
+    // The file was cut short. An empty one of that name is another's, and stays.
     Succeed(Answer);
     Options.AutoSaveArchFilesDir = folder_.path();
+    const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
     {
         const FileSizeLimit limit(100);
         Save(QString(1000, 'x'));
     }
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
-    EXPECT_THAT(Files(), IsEmpty());
+    EXPECT_THAT(Files(), ElementsAre(QFileInfo(path).fileName()));
     EXPECT_THAT(Stages(), ElementsAre("не начат", "Не выходит сохранить файл"));
-    const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
     EXPECT_THAT(View.Faults,
                 ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + refused,
                             "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path));

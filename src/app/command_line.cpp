@@ -287,6 +287,15 @@ CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
                                  .arg(FormatDate(*line.Start)),
                              true});
     }
+    // A channel's days are the recorder's own, whatever the hour (24 is told of above).
+    const bool daily = line.Mode == DaysReportFromFile || line.Mode == DaysReportFromDevice;
+    if (daily && IsVirtualChannel(line.PPNumber.value_or(1)) && line.UseReportHour.value_or(false) &&
+        *line.ReportHour < kHoursPerDay) {
+        line.Told.push_back(
+            {QString("-selfrephour \"%1\": посуточный отчет суммарно-разностного канала строится "
+                     "по отчетному часу регистратора; свой отчетный час не используется")
+                 .arg(*line.ReportHour)});
+    }
     // The last of the options that choose a run decides, and those before it are dropped.
     for (const QString& dropped : line.RunsAsked.mid(0, line.RunsAsked.size() - 1)) {
         line.Told.push_back({QString("%1: отменен ключом %2, запуск выполняет лишь последний из заказанных")

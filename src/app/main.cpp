@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/main_form.h"
 
 #include <QApplication>
@@ -34,10 +35,26 @@ void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     qtHandler(type, context, message);
 }
 
+/// A run from the command line shows nobody anything, and a job that cron starts has no display to open: the
+/// program then draws offscreen, rather than end before it began. A display, or a platform named, is used.
+void DrawOffscreenWithoutDisplay(int argc, char** argv)
+{
+    for (const char* const variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return;
+    }
+    QStringList arguments;
+    for (int at = 1; at < argc; ++at)
+        arguments << QString::fromLocal8Bit(argv[at]);
+    if (tamiq::ParseCommandLine(arguments, tamiq::SystemClock().Now()).Mode != tamiq::AutoRunMode::None)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    DrawOffscreenWithoutDisplay(argc, argv);
     qtHandler = qInstallMessageHandler(PassQtMessage);
     const Application application(argc, argv);
     tamiq::SetUpApplicationLook();

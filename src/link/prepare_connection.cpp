@@ -5,6 +5,8 @@
 #include "flash/media/fl_file.h"
 #include "link/connect_device.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 
@@ -156,7 +158,9 @@ Refusal PrepareImage(sRequest& request, const QString& name)
     auto image = std::make_shared<FlFile>();
     image->Context.FileName = name;
     if (const ErrorCode code = _fl_OpenFile(image->Context, image->Result); code != ErrorCode::Ok)
-        return InputError{code, ErrorCaption(code), ErrorText(code) + '\n' + name};
+        // A job's current folder is seldom where one looks.
+        return InputError{code, ErrorCaption(code),
+                          ErrorText(code) + '\n' + QFileInfo(name).absoluteFilePath()};
     request.ImageFile = std::move(image);
 
     if (name.contains(".fl2", Qt::CaseInsensitive))

@@ -48,29 +48,6 @@ QString NumberedName(const QString& path, int number)
     return file.dir().filePath(file.suffix().isEmpty() ? numbered : numbered + '.' + file.suffix());
 }
 
-/// Writes and closes a new hidden file beside `path`. One that could not be written whole is removed.
-bool WriteBeside(const QString& path, QByteArrayView bytes, QFile& file, QString* reason)
-{
-    constexpr int kMostTries = 100;
-    const QFileInfo target(path);
-    for (int tries = 1; !file.isOpen(); ++tries) {
-        const quint32 random = QRandomGenerator::global()->generate();
-        file.setFileName(
-            target.dir().filePath(QString(".%1.%2").arg(target.fileName()).arg(random, 8, 16, QChar('0'))));
-        // Another file of that name is left alone, and another name tried.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (!file.exists() || tries == kMostTries))
-            return Failed(file, reason);
-    }
-    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
-    const bool stored = written && fsync(file.handle()) == 0;
-    const int error = errno;
-    file.close();
-    if (stored)
-        return true;
-    file.remove();
-    return written ? FailedWith(error, reason) : Failed(file, reason);
-}
-
 /// Gives the file `written` the name `name` unless anything has that name already. The system's error, or 0.
 int TakeName(const QString& written, const QString& name)
 {
@@ -112,21 +89,70 @@ bool SaveFile(const QString& path, QByteArrayView bytes, std::optional<QFileDevi
 
 std::optional<QString> SaveNewFile(const QString& path, QByteArrayView bytes, QString* reason)
 {
-    constexpr int kMostNames = 9999;
-
-    QFile file;
-    if (!WriteBeside(path, bytes, file, reason))
+    NewFile file(path);
+    if (!file.Open(reason))
         return std::nullopt;
-    int error = EEXIST;
-    for (int number = 1; number <= kMostNames && error == EEXIST; ++number) {
-        const QString name = NumberedName(path, number);
-        error = TakeName(file.fileName(), name);
-        if (error == 0)
-            return name;
+    if (file.File().write(bytes.data(), bytes.size()) != bytes.size()) {
+        Failed(file.File(), reason);
+        return std::nullopt;
     }
-    file.remove();
+    return file.Keep(reason);
+}
+
+bool NewFile::Open(QString* reason)
+{
+    constexpr int kMostTries = 100;
+    const QFileInfo target(path_);
+    for (int tries = 1; !file_.isOpen(); ++tries) {
+        const quint32 random = QRandomGenerator::global()->generate();
+        file_.setFileName(
+            target.dir().filePath(QString(".%1.%2").arg(target.fileName()).arg(random, 8, 16, QChar('0'))));
+        // Another file of that name is left alone, and another name tried.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            (!file_.exists() || tries == kMostTries)) {
+            Failed(file_, reason);
+            file_.setFileName({}); // the name may be another's
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QString> NewFile::Keep(QString* reason)
+{
+    constexpr int kMostNames = 9999;
+    if (!file_.isOpen())
+        return std::nullopt;
+    const bool written = file_.flush();
+    const bool stored = written && fsync(file_.handle()) == 0;
+    int error = errno;
+    if (!stored) {
+        written ? FailedWith(error, reason) : Failed(file_, reason);
+        Discard();
+        return std::nullopt;
+    }
+    file_.close();
+    error = EEXIST;
+    for (int number = 1; number <= kMostNames && error == EEXIST; ++number) {
+        const QString name = NumberedName(path_, number);
+        error = TakeName(file_.fileName(), name);
+        if (error == 0) {
+            file_.setFileName({});
+            return name;
+        }
+    }
+    Discard();
     FailedWith(error, reason);
     return std::nullopt;
+}
+
+void NewFile::Discard()
+{
+    // `remove` keeps a file whose closing failed, as it does where the disk is full.
+    file_.close();
+    if (!file_.fileName().isEmpty())
+        file_.remove();
+    file_.setFileName({});
 }
 
 bool NameIsTaken(const QString& path)

@@ -15,9 +15,20 @@ QString WithLineEnds(QString line)
 
 bool TextFile::Create(const QString& path)
 {
+    new_.reset();
     file_.close();
+    path_ = path;
     file_.setFileName(path);
     intact_ = file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return intact_;
+}
+
+bool TextFile::CreateNew(const QString& path)
+{
+    file_.close();
+    path_ = path;
+    new_.emplace(path);
+    intact_ = new_->Open();
     return intact_;
 }
 
@@ -31,13 +42,13 @@ void TextFile::WriteRecord(QString record)
     if (!IsOpen())
         return;
     const Bytes bytes = ToCp1251(record.append(u"\r\n"));
-    if (file_.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)) != std::ssize(bytes))
+    if (File().write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)) != std::ssize(bytes))
         intact_ = false;
 }
 
 bool TextFile::Flush()
 {
-    if (IsOpen() && !file_.flush())
+    if (IsOpen() && !File().flush())
         intact_ = false;
     return intact_;
 }
@@ -45,8 +56,25 @@ bool TextFile::Flush()
 bool TextFile::Close()
 {
     Flush();
-    file_.close();
+    if (!new_) {
+        file_.close();
+        return intact_;
+    }
+    const std::optional<QString> name = intact_ ? new_->Keep() : std::nullopt;
+    new_.reset();
+    intact_ = name.has_value();
+    path_ = name.value_or(path_);
     return intact_;
+}
+
+void TextFile::Discard()
+{
+    if (new_)
+        new_.reset();
+    else if (file_.isOpen()) {
+        file_.close(); // `remove` keeps a file whose closing failed
+        file_.remove();
+    }
 }
 
 bool SaveTextFile(const QString& path, QString lines)

@@ -57,7 +57,8 @@ bool SavesArchiveFiles(const RunOptions& options)
     return options.AutoSaveArchFiles && QFileInfo(options.AutoSaveArchFilesDir).isDir();
 }
 
-ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header) : run_(run)
+ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header)
+    : run_(run), grows_(kind.Grows)
 {
     if (!SavesArchiveFiles(run.Options))
         return;
@@ -69,11 +70,11 @@ ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QSt
         path = stem + '_' + QString::number(namesakes_.size() + 1) + ".txt";
     }
 
-    if (file_.Create(path)) {
+    if (grows_ ? file_.Create(path) : file_.CreateNew(stem + ".txt")) {
         file_.WriteLine(header);
     } else {
         Fail(run.Answer, ErrorCode::FileSaveFailed);
-        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + path);
+        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + file_.Path());
     }
 }
 
@@ -81,15 +82,10 @@ ArchiveFile::~ArchiveFile()
 {
     if (!IsOpen())
         return;
-    if (file_.Close()) {
-        RemoveIfRepeated();
-        return;
-    }
-    // The cause of a failed reading matters more.
-    if (run_.Answer.ErrorCode == ErrorCode::Ok)
-        Fail(run_.Answer, ErrorCode::FileSaveFailed);
-    RemoveIfEmpty(file_.Path());
-    LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed), "Не удалось записать файл " + file_.Path());
+    if (file_.Flush() && IsRepeated())
+        file_.Discard();
+    else if (!file_.Close())
+        TellOfLoss();
 }
 
 void ArchiveFile::WriteRow(std::span<const QString> fields)
@@ -121,11 +117,21 @@ void ArchiveFile::Flush()
     file_.Flush(); // a loss is remembered, and reported when the file closes
 }
 
-void ArchiveFile::RemoveIfRepeated() const
+bool ArchiveFile::IsRepeated() const
 {
-    const QString path = file_.Path();
-    if (std::ranges::any_of(namesakes_, [&](const QString& taken) { return HaveSameContent(taken, path); }))
-        QFile::remove(path);
+    const QString path = file_.WrittenPath();
+    return std::ranges::any_of(namesakes_,
+                               [&](const QString& taken) { return HaveSameContent(taken, path); });
+}
+
+void ArchiveFile::TellOfLoss()
+{
+    // The cause of a failed reading matters more.
+    if (run_.Answer.ErrorCode == ErrorCode::Ok)
+        Fail(run_.Answer, ErrorCode::FileSaveFailed);
+    if (grows_)
+        RemoveIfEmpty(file_.Path()); // a new file is gone already, and the name may be another's
+    LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed), "Не удалось записать файл " + file_.Path());
 }
 
 } // namespace tamiq

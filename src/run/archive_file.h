@@ -12,6 +12,9 @@ struct ArchiveFileKind {
     QString NotSaved;            ///< the stage of the log row when the file cannot be created
     bool NamesTransducer = true; ///< for firmware 970, whose transducers share a meter number
     bool StampedNow = false;     ///< even when the source is a card or an image, which have their own time
+    /// A log of readings that grows for as long as the run lasts is written under its name, each reading as
+    /// it comes, so that what was read outlives the program. Every other file appears whole or not at all.
+    bool Grows = false;
 };
 
 /// The options want text files, and their folder exists.
@@ -20,9 +23,9 @@ bool SavesArchiveFiles(const RunOptions& options);
 /// A tab-separated text file in the auto-save folder, open for as long as this object lives.
 ///
 /// Nothing is written when the options want no file or the folder is missing. A file that cannot be created
-/// or written is logged and leaves `FileSaveFailed` in the answer, but the reading goes on; one left empty
-/// goes. An earlier file of the same name is never lost: when its content differs, the new one's name ends in
-/// "_2", "_3" and so on.
+/// or written is logged and leaves `FileSaveFailed` in the answer, but the reading goes on: the file goes,
+/// and of a growing one what reached it stays, unless that is nothing. An earlier file of the same name is
+/// never lost: when its content differs, the new one's name ends in "_2", "_3" and so on.
 class ArchiveFile {
 public:
     ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QString& header);
@@ -36,9 +39,11 @@ public:
     void Flush();
 
 private:
-    void RemoveIfRepeated() const;
+    bool IsRepeated() const;
+    void TellOfLoss();
 
     RunContext& run_;
+    bool grows_;
     TextFile file_;
     QStringList namesakes_; ///< the paths that were already taken
 };

@@ -98,6 +98,13 @@ TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
         {"-rsrephour -dt1 15.02.2024",
          {"-dt1 \"15.02.2024\": отчет за месяц начинается с этой даты, а не с 1-го числа; взят month: "
           "15.02.2024 - 29.02.2024"}},
+        // A channel's daily report is cut at the recorder's own hour.
+        {"-selfrephour 23 -fl2repday -pp 5",
+         {"-selfrephour \"23\": посуточный отчет суммарно-разностного канала строится по отчетному часу "
+          "регистратора; свой отчетный час не используется"}},
+        {"-rsrepday day -pp 9 -selfrephour 0",
+         {"-selfrephour \"0\": посуточный отчет суммарно-разностного канала строится по отчетному часу "
+          "регистратора; свой отчетный час не используется"}},
         {"-connecttype 5 -rsrepday",
          {"-connecttype \"5\": отчет из прибора идет по ModBus RTU через COM-порт, какой бы протокол ни был "
           "выбран; взят ModBus RTU"}},
@@ -112,7 +119,8 @@ TEST(CommandLine, TellsWhatItCouldNotUseAndWhatItTookInstead)
          {"-fl2readarch: отменен ключом -fl2readarch, запуск выполняет лишь последний из заказанных",
           "-rsrepday: отменен ключом -fl2readarch, запуск выполняет лишь последний из заказанных"}},
         // What the options take, and a word that may be left out, are no complaint.
-        {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 9 -selfrephour 0", {}},
+        {"-fl2file a.fl2 -fl2repday -pdfautosave -dt1 1.3.24 -dt2 05.03.2024 -pp 4 -selfrephour 0", {}},
+        {"-fl2rephour -pp 9 -selfrephour 7", {}},
         {"-rsrephour DAY -autoexit -rsspeed 1200 -connecttype 0 -rsport 70000", {}},
         {"-fl2repday period -dt1 05.03.2024 -connecttype 5 -selfrephour 23", {}},
         {"-fl2rephour -connecttype 11 -dt1 01.02.2024", {}},

@@ -153,6 +153,37 @@ TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
 }
 
+TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
+{
+    // No display, no platform named, no runtime folder.
+    QProcessEnvironment cron;
+    cron.insert("HOME", folder.path());
+    cron.insert("PATH", "/usr/bin:/bin");
+    cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+    process.setProcessEnvironment(cron);
+    process.setProgram("/bin/sh");
+    Image();
+    const QString job =
+        "pdf=$(timeout 600 ./Tamiq -fl2file m.fl2 -fl2repday month -dt1 01.03.2024 -pdfautosave "
+        "-autoexit) && [ -f \"$pdf\" ] && echo \"$pdf\" || echo 'no report' >&2";
+    Start({"-c", job});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+    const QStringList files = Files("1001_(Days_Report)_(*).pdf");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), folder.filePath(files[0]) + '\n');
+    ExpectDailyReport(PdfPages(folder.filePath(files[0])));
+
+    // A display named is the one to use, even where it is not there.
+    cron.insert("DISPLAY", ":65000");
+    process.setProcessEnvironment(cron);
+    Start({"-c", job});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says("could not connect to display"));
+    EXPECT_EQ(Files("*.pdf").size(), 1);
+}
+
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
 {
     const QStringList arguments{"-fl2file", Image(),      "-fl2repday",   "month",
@@ -227,8 +258,13 @@ TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 
 TEST_F(Program, PrintsTheReportOfAVirtualChannel)
 {
-    const QStringList pages =
-        ReportOnMarch({"-fl2file", Image(), "-pp", "5", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    // Its days are the recorder's, and an hour of one's own is told of.
+    const QStringList pages = ReportOnMarch(
+        {"-fl2file", Image(), "-pp", "5", "-selfrephour", "23", "-fl2repday"}, "*_ПП5_(Days_Report)_(*).pdf");
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardError()),
+        "Командная строка: -selfrephour \"23\": посуточный отчет суммарно-разностного канала строится по "
+        "отчетному часу регистратора; свой отчетный час не используется\n");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].count("24,0 124800 120000 4800"), 31);
     EXPECT_THAT(pages[0], AllOf(Says("+ ПП2 № 1002 148800"), Says("Канал 3868800")));
@@ -316,6 +352,48 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     EXPECT_EQ(disk.Content("links.ini"), links);
 }
 
+TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
+{
+    const FullDisk disk({}, 20'000);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    const QString image = Image();
+    const QDir roomy(folder.filePath("roomy"));
+    ASSERT_TRUE(roomy.mkpath("."));
+    const auto reportInto = [&](const QString& archives) {
+        QFile settings(folder.filePath("Tamiq.INI"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[MainOptions]\r\nAutoSaveArchFilesDir=" + archives.toUtf8() + "\r\n");
+        settings.close();
+        Start({"-fl2file", image, "-fl2rephour", "day", "-dt1", "12.03.2024", "-pdfautosave", "-autoexit"});
+        EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromUtf8(process.readAllStandardError());
+    };
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The same image gives the same names, which carry its time.
+    ASSERT_EQ(reportInto(roomy.path()), "");
+    const QStringList written = roomy.entryList(QDir::Files | QDir::Hidden);
+    const QString errors = reportInto(disk.Path());
+    const QStringList kept = disk.Files();
+    EXPECT_GT(kept.size(), 0);
+    EXPECT_LT(kept.size(), written.size()) << "the hours do not fit";
+    for (const QString& name : written) {
+        SCOPED_TRACE(name.toStdString());
+        if (kept.contains(name)) {
+            EXPECT_EQ(disk.Content(name), content(roomy.filePath(name)));
+        } else {
+            EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
+                                     disk.Path(name) + '\n'));
+        }
+    }
+    EXPECT_THAT(kept, testing::IsSubsetOf(written));
+}
+
 TEST_F(Program, AReportGoesOnWithTheDefaultsPastASettingsFileThatIsNoFile)
 {
     const QString settings = folder.filePath("Tamiq.INI");
@@ -350,12 +428,13 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
     const std::pair<QStringList, QStringList> runs[] = {
         {{"-fl2file", image, "-fl2repday", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024", "-rsspeed",
           "1200"},
-         {days + noDays + " (запрошен период 10.03.2024 - 05.03.2024" + inArchive + "01.04.2024)",
+         {days + noDays +
+              " (запрошен период 10.03.2024 - 05.03.2024: даты в обратном порядке, начало позже конца)",
           "Командная строка: -rsspeed \"1200\": взята 4800"}},
-        {{"-fl2file", image, "-fl2rephour", "period", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
+        {{"-fl2file", image, "-fl2rephour", "day", "-dt1", "10.03.2024", "-dt2", "05.03.2024"},
          {"Ошибка при формировании почасового отчета: Ошибка № -502: В почасовом архиве отсутствуют данные за "
-          "требуемый период (запрошен период 10.03.2024 - 05.03.2024" +
-          inArchive + "02.04.2024)"}},
+          "требуемый период (запрошен период 10.03.2024 - 05.03.2024: даты в обратном порядке, начало позже "
+          "конца)"}},
         {{"-fl2file", image, "-fl2repday", "day", "-dt1", "01.01.2020", "--help"},
          {days + noDays + " (запрошен период 01.01.2020 - 01.01.2020" + inArchive + "01.04.2024)",
           "Командная строка: \"--help\": нет такого ключа; пропущено"}},
@@ -370,9 +449,10 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
           days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
         {{"-fl2file", "-fl2repday", "month", "-dt1", "01.03.2024"},
          {"Командная строка: -fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу",
-          "Ошибка № -803: Файл не удается открыть для чтения\n-fl2repday"}},
-        {{"-fl2file", missing, "-fl2repday"},
-         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing}},
+          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") + '\n'}},
+        // Whatever the current folder of a job.
+        {{"-fl2file", "none.fl2", "-fl2repday"},
+         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing + '\n'}},
         {{"-fl2file", cut.fileName(), "-fl2repday"},
          {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного типа! (размер "
           "файла 1000 байт, ожидался 544900 или 8718340)"}},
@@ -401,7 +481,7 @@ TEST_F(Program, RefusesToStartWithoutItsLibrary)
     QFile::remove(folder.filePath("Morkan.dll"));
     Start({});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
-    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_EQ(process.exitCode(), EXIT_FAILURE);
     EXPECT_THAT(QString(process.readAllStandardError()), Says("Не найден файл Morkan.dll"));
 }
 

@@ -1,9 +1,11 @@
 #include "run/archive_file.h"
 
+#include "support/file_size_limit.h"
 #include "support/full_disk.h"
 #include "support/test_run.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace tamiq::test {
@@ -26,7 +28,11 @@ protected:
         ArchiveFile(Context, kind, "№\tQ").WriteRow(GridRow{"1", field, ""});
     }
 
-    QStringList Files() const { return QDir(folder_.path()).entryList(QDir::Files, QDir::Name); }
+    /// Hidden ones too.
+    QStringList Files() const
+    {
+        return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     QByteArray Content(const QString& name) const
     {
@@ -61,6 +67,12 @@ TEST_F(ArchiveFileTest, KeepsANamesakeWithOtherContentAndDoesNotRepeatOne)
     ASSERT_THAT(Files(), ElementsAre(stem + ".txt", stem + "_2.txt", stem + "_3.txt"));
     EXPECT_TRUE(Content(Files()[0]).contains("\ta\t"));
     EXPECT_TRUE(Content(Files()[2]).contains("\tc\t"));
+
+    // Nor does anything else that has the name make way.
+    ASSERT_TRUE(QDir().mkdir(folder_.filePath(stem + "_4.txt")));
+    Save("d");
+    EXPECT_TRUE(Content(stem + "_5.txt").contains("\td\t"));
+    EXPECT_EQ(Answer.ErrorCode, ErrorCode::Ok);
 }
 
 TEST_F(ArchiveFileTest, SkipsAMissingFolderSilently)
@@ -71,26 +83,35 @@ TEST_F(ArchiveFileTest, SkipsAMissingFolderSilently)
     EXPECT_THAT(Stages(), IsEmpty());
 }
 
-TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWritten)
+TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWrittenAndLeavesNoPartOfIt)
 {
-    const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
-    ASSERT_TRUE(QDir().mkdir(path));
+    // A folder in which nobody makes a file, not even root.
+    Options.AutoSaveArchFilesDir = "/proc";
     Options.Unattended = true;
     Save("a");
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
-    EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + path);
+    const QString refused = "/proc/77_T_(2024.04.10_12-00-00).txt";
+    EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + refused);
 
+    // The file was cut short. An empty one of that name is another's, and stays.
     Succeed(Answer);
-    ASSERT_TRUE(QDir().rmdir(path) && QFile::link("/dev/full", path));
-    Save("a");
+    Options.AutoSaveArchFilesDir = folder_.path();
+    const QString path = folder_.filePath("77_T_(2024.04.10_12-00-00).txt");
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    {
+        const FileSizeLimit limit(100);
+        Save(QString(1000, 'x'));
+    }
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
+    EXPECT_THAT(Files(), ElementsAre(QFileInfo(path).fileName()));
     EXPECT_THAT(Stages(), ElementsAre("не начат", "Не выходит сохранить файл"));
     EXPECT_THAT(View.Faults,
-                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + path,
+                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + refused,
                             "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path));
 
     // At the window the log says it.
     Options.Unattended = false;
+    Options.AutoSaveArchFilesDir = "/proc";
     Save("a");
     EXPECT_EQ(View.Faults.size(), 2);
 }

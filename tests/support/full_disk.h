@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -12,8 +14,8 @@
 
 namespace tamiq::test {
 
-/// A small file system of its own, full to the last byte. Mounting one takes root: elsewhere it is not
-/// mounted, and the test skips.
+/// A small file system of its own, full to the last byte or to the room left. Mounting one takes root:
+/// elsewhere it is not mounted, and the test skips.
 ///
 ///     const FullDisk disk({{"a.ini", "[Old]\r\n"}});
 ///     if (!disk.IsMounted())
@@ -22,8 +24,8 @@ class FullDisk {
 public:
     static constexpr const char* kNotMounted = "mounting a small file system takes root";
 
-    /// The files are written before the rest is filled up.
-    explicit FullDisk(std::initializer_list<std::pair<QString, QByteArray>> files = {})
+    /// The files are written before the rest is filled up, all but `room` bytes of it.
+    explicit FullDisk(std::initializer_list<std::pair<QString, QByteArray>> files = {}, qint64 room = 0)
     {
         mounted_ = geteuid() == 0 &&
                    mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
@@ -36,6 +38,8 @@ public:
         const QByteArray block(4096, '\0');
         while (filler.write(block) == block.size() && filler.flush()) {
         }
+        filler.close();
+        QFile::resize(Path(kFiller), std::max<qint64>(0, QFileInfo(Path(kFiller)).size() - room));
     }
 
     FullDisk(const FullDisk&) = delete;

@@ -155,13 +155,17 @@ void CurrentTable::Follow()
 void CurrentTable::OpenFiles()
 {
     const bool withRam = source_ != CurrentSource::Card && !variables_.empty();
+    // A link is polled until the user stops it, and a card's readings end.
+    const bool grows = source_ != CurrentSource::Card;
     const ArchiveFileKind values = {.Tag = withRam ? "_Current_Save_wRAM_" : "_Current_Save_",
                                     .NotSaved = "Процесс сохранения текущих значений не начат!",
-                                    .NamesTransducer = false};
+                                    .NamesTransducer = false,
+                                    .Grows = grows};
     const ArchiveFileKind events = {.Tag = "_CurrentRawE_Save_",
                                     .NotSaved =
                                         "Процесс сохранения расшифровки событий текущих значений не начат!",
-                                    .NamesTransducer = false};
+                                    .NamesTransducer = false,
+                                    .Grows = grows};
     valuesFile_.emplace(run_, values, ValuesHeader());
     if (run_.Options.ShowRawEvents)
         eventsFile_.emplace(run_, events, kLeadingFileTitles + EventTitlesText());

@@ -358,9 +358,11 @@ private:
         else
             span.Of(answer_.pHour800Arch).Of(answer_.pHour400Arch);
         Fail(answer_, hourly ? ErrorCode::NoHourlyData : ErrorCode::NoDailyData);
-        answer_.FailedOn =
-            QString("запрошен период %1 - %2, в архиве %3")
-                .arg(FormatDate(options_.PeriodFrom), FormatDate(options_.PeriodTo), span.Text());
+        const QString asked = QString("запрошен период %1 - %2")
+                                  .arg(FormatDate(options_.PeriodFrom), FormatDate(options_.PeriodTo));
+        answer_.FailedOn = DateOf(options_.PeriodFrom) > DateOf(options_.PeriodTo)
+                               ? asked + ": даты в обратном порядке, начало позже конца"
+                               : asked + ", в архиве " + span.Text();
         return Failed();
     }
 

@@ -44,7 +44,8 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
 {
     // The meter's archive spans 1 March 10:00 to 4 March 10:00; a day is dated by its start.
     const QString asked = "запрошен период 20.03.2024 - 21.03.2024, в архиве ";
-    const QString reversed = "запрошен период 02.03.2024 - 01.03.2024, в архиве ";
+    const QString reversed =
+        "запрошен период 02.03.2024 - 01.03.2024: даты в обратном порядке, начало позже конца";
     const struct {
         Runner Build;
         int Firmware;
@@ -71,21 +72,10 @@ TEST(ReportRuns, FailAndLeaveTheLastReportAloneWhenThereIsNothingToShow)
          {},
          ErrorCode::NoDailyData,
          asked + "записи с 01.03.2024 по 04.03.2024"},
-        {BuildDaysReport,
-         850,
-         2,
-         1,
-         {},
-         ErrorCode::NoDailyData,
-         reversed + "записи с 01.03.2024 по 03.03.2024"},
-        {BuildHoursReport,
-         850,
-         2,
-         1,
-         {},
-         ErrorCode::NoHourlyData,
-         reversed + "записи с 01.03.2024 по 04.03.2024"},
-        {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoHourlyData, reversed + "нет записей"},
+        {BuildDaysReport, 850, 2, 1, {}, ErrorCode::NoDailyData, reversed},
+        {BuildDaysReport, 860, 2, 1, {}, ErrorCode::NoDailyData, reversed},
+        {BuildHoursReport, 850, 2, 1, {}, ErrorCode::NoHourlyData, reversed},
+        {BuildHoursReport, 470, 2, 1, {}, ErrorCode::NoHourlyData, reversed},
         {BuildDaysReport, 550, 1, 2, {}, ErrorCode::NotSupported, {}},
         {BuildHoursReport, 850, 1, 2, 24, ErrorCode::ReportHourOutOfRange, {}},
     };

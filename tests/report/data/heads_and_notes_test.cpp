@@ -1,5 +1,6 @@
 #include "report/data/build/heads.h"
 #include "report/data/build/notes.h"
+#include "report/data/days/day_sums.h"
 #include "report/data/judge/values_at_time.h"
 #include "report/data/report_run.h"
 
@@ -120,7 +121,8 @@ TEST(Heads, OfATransducer)
                             "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
 
     EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {})[11], "Отчетный период НЕ завершен, Tнар, ч 100,0");
-    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, 1, {}, {}, {}).mid(9, 3),
+    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, 1, {}, {}, {}, steps).mid(9, 3),
                 ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
                             "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
                             "Отчетный период НЕ завершен, Tнар, 4 *..*"));
@@ -151,7 +153,8 @@ TEST(Heads, OfAHeatMeter)
     answer.Common400.ContractFlowHigh = 120;
     answer.Common400.BoundaryTemperature = 263;
     answer.pHour400Arch = {{{.Tnar = Hours(5), .V = 500}, 100, 0, 1, 0, 5, 42.4F, 2}};
-    EXPECT_THAT(BuildReportHead400(answer, {}, 0, {}, Head400Source::Hour400Arch).mid(7),
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    EXPECT_THAT(BuildReportHead400OfHours(answer, {}, 0, {}, steps).mid(7),
                 ElementsAre("Состав: N2,% -1,00; CO2,% 0,50; плотность, кг/м3 0,700.",
                             "Договорные параметры:  P дог., кПа 300,0; t дог., °C 15,00;",
                             "Q дог.= 120 кг/ч при t газа более -10°C",

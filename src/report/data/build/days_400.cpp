@@ -135,8 +135,8 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
     const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
                       CarriedFrom(steps, lastDay);
     const QStringList head =
-        BuildReportHead400(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
-                           IndexIf(ends, span.LastIndex), Head400Source::Hour400Arch);
+        BuildReportHead400OfHours(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
+                                  IndexIf(ends, span.LastIndex), steps);
     DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
     set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
     set.Totals().RuntimeEnd = TimeToHours(last.Tnar);
@@ -154,10 +154,10 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
-    SetBuilder opened = SetBuilder::ForPeriod(
-        source, period->StartHour, period->EndHour,
-        BuildReportHead400(hours.ForHead(period->FirstDay, period->LastDay), source.Options, period->FirstDay,
-                           period->LastDay, Head400Source::DailyAvgRecords61));
+    SetBuilder opened =
+        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
+                              BuildReportHead400OfDays(hours.ForHead(period->FirstDay, period->LastDay),
+                                                       source.Options, period->FirstDay, period->LastDay));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));

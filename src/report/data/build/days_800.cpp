@@ -286,7 +286,7 @@ QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arc
         lastRun.DayHadEnded();
     return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
-                                      BoundaryIndex(hours, lastRun, options.ReportHour));
+                                      BoundaryIndex(hours, lastRun, options.ReportHour), steps);
 }
 
 } // namespace

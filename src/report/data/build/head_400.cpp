@@ -23,10 +23,10 @@ bool IsOlderMeter(Firmware firmware)
 /// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
 /// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
 /// working counter.
-PeriodEnds EndsOfHours400(const sAnswer& answer, RecordIndex first, RecordIndex last, int reportHour)
+PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, RecordIndex first,
+                          RecordIndex last, int reportHour)
 {
-    const std::vector<sHour400Arch>& hours = answer.pHour400Arch;
-    const HourSteps steps(hours, FlowLimitOf(answer));
+    const std::vector<sHour400Arch>& hours = steps.Hours();
     PeriodEnds ends{.Range = CounterRangeOf(answer, answer.PPBlock)};
     const PeriodRecords records(steps, ends.Range);
     const auto readings = [](const sHour400Arch& hour) {
@@ -101,6 +101,8 @@ QStringList ContractLines(const sAnswer& answer)
 }
 
 /// Readings that came by request are named as volumes, whatever the meter counts.
+enum class Head400Source { DailyAvgRecords61, Hour400Arch };
+
 ReportUnits UnitsOfHead400(const sAnswer& answer, Head400Source source, bool known)
 {
     if (!CountsMass400(answer) || (known && source == Head400Source::DailyAvgRecords61))
@@ -108,18 +110,11 @@ ReportUnits UnitsOfHead400(const sAnswer& answer, Head400Source source, bool kno
     return answer.Firmware.CountsHeat() ? ReportUnits::HeatMeter : ReportUnits::MassVolume;
 }
 
-} // namespace
-
-QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
-                               RecordIndex lastRecord, Head400Source source)
+QStringList Head400(const sAnswer& answer, const RunOptions& options, const PeriodEnds& ends,
+                    Head400Source source)
 {
     const Precision& digits = options.Digits;
     const DeviceSummary summary = SummarizeDevice(answer, digits);
-    const PeriodEnds ends =
-        source == Head400Source::Hour400Arch
-            ? EndsOfHours400(answer, firstRecord, lastRecord, ReportHour400(answer, options))
-            : EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
-                               CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer));
     QStringList lines;
     lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
                  summary.MeterNumber + RecorderText(answer, answer.Common400);
@@ -134,6 +129,26 @@ QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options,
     lines << StartReadingsLine(ends, UnitsOfHead400(answer, source, ends.Start.has_value()));
     lines << EndReadingsLine(ends, UnitsOfHead400(answer, source, ends.End.has_value()));
     return lines;
+}
+
+} // namespace
+
+QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
+                                     RecordIndex firstRecord, RecordIndex lastRecord)
+{
+    return Head400(answer, options,
+                   EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
+                                    CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
+                   Head400Source::DailyAvgRecords61);
+}
+
+QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
+                                      RecordIndex firstRecord, RecordIndex lastRecord,
+                                      const HourSteps<sHour400Arch>& steps)
+{
+    return Head400(answer, options,
+                   EndsOfHours400(answer, steps, firstRecord, lastRecord, ReportHour400(answer, options)),
+                   Head400Source::Hour400Arch);
 }
 
 } // namespace tamiq

@@ -141,11 +141,10 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
 /// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
 /// `reportHour` and a step crosses an end, that end's readings are those that the days' bills share the
 /// step at, as where the record of the edge is lost or no reading.
-PeriodEnds EndsOfHours800(const std::vector<sHour800Arch>& hours, RecordIndex first, RecordIndex last,
-                          const CounterRange& range, FlowLimit limit = {},
-                          std::optional<int> reportHour = std::nullopt)
+PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex first, RecordIndex last,
+                          const CounterRange& range, std::optional<int> reportHour = std::nullopt)
 {
-    const HourSteps steps(hours, limit);
+    const std::vector<sHour800Arch>& hours = steps.Hours();
     const PeriodRecords records(steps, range);
     const auto readings = [](const sHour800Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
@@ -177,10 +176,13 @@ PeriodEnds EndsOfHours800(const std::vector<sHour800Arch>& hours, RecordIndex fi
 void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
                  const CounterRange& range, FlowLimit limit)
 {
+    if (!cut.FirstHour && !cut.LastHour)
+        return;
+    const HourSteps steps(hours, limit);
     if (cut.FirstHour)
-        ends.Start = EndsOfHours800(hours, cut.FirstHour, {}, range, limit, cut.OpeningHour).Start;
+        ends.Start = EndsOfHours800(steps, cut.FirstHour, {}, range, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = EndsOfHours800(hours, {}, cut.LastHour, range, limit, cut.ClosingHour).End;
+        ends.End = EndsOfHours800(steps, {}, cut.LastHour, range, cut.ClosingHour).End;
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
@@ -202,10 +204,10 @@ CounterRange ChannelCounterRange(const sAnswer& answer, const PPDataBlock* membe
 }
 
 /// The channel's own records hold volumes of the hour, which no counter bound fits; its members' records go
-/// by the bound of a flow that is not known.
-FlowLimit ChannelHoursLimit(const PPDataBlock* member)
+/// by the flow that each member's block bounds, as the channel's rows judge them.
+FlowLimit ChannelHoursLimit(const sAnswer& answer, const PPDataBlock* member)
 {
-    return member ? FlowLimit{} : FlowLimit{.ChecksVolumes = false};
+    return member ? FlowLimitOf(answer, *member) : FlowLimit{.ChecksVolumes = false};
 }
 
 /// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
@@ -273,16 +275,13 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
 }
 
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
-                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour)
+                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour,
+                                       const HourSteps<sHour800Arch>& steps)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    const FlowLimit limit = FlowLimitOf(answer);
-    Period period{
-        .ends = EndsOfHours800(answer.pHour800Arch, firstHour, lastHour, range, limit, options.ReportHour),
-        .contractHour = options.ReportHour};
-    LookUpByTime(
-        period, answer,
-        EndsOfHours800(answer.pHour800Arch, firstHour ? firstHour : lookupHour, {}, range, limit).Start);
+    Period period{.ends = EndsOfHours800(steps, firstHour, lastHour, range, options.ReportHour),
+                  .contractHour = options.ReportHour};
+    LookUpByTime(period, answer, EndsOfHours800(steps, firstHour ? firstHour : lookupHour, {}, range).Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
@@ -300,9 +299,9 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
                                slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch;
                            // The channel's own records keep volumes of the day, which no hour reads.
                            PeriodEnds ends = block ? EndsOfJudgedDays(days, hours, firstDay, lastDay, range,
-                                                                      ChannelHoursLimit(block))
+                                                                      ChannelHoursLimit(answer, block))
                                                    : EndsOfDays(days, firstDay, lastDay, range);
-                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(block));
+                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(answer, block));
                            return ends;
                        });
 }
@@ -310,15 +309,15 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour)
 {
-    return ChannelHead(answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch,
-                       answer.pHourVChMember,
-                       [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
-                           // A member's step across an edge is shared as a transducer's is; the channel's
-                           // own records keep volumes of the hour.
-                           return EndsOfHours800(hours, firstHour, lastHour,
-                                                 ChannelCounterRange(answer, block), ChannelHoursLimit(block),
-                                                 block ? std::optional(options.ReportHour) : std::nullopt);
-                       });
+    return ChannelHead(
+        answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
+        [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
+            // A member's step across an edge is shared as a transducer's is; the channel's
+            // own records keep volumes of the hour.
+            const HourSteps steps(hours, ChannelHoursLimit(answer, block));
+            return EndsOfHours800(steps, firstHour, lastHour, ChannelCounterRange(answer, block),
+                                  block ? std::optional(options.ReportHour) : std::nullopt);
+        });
 }
 
 } // namespace tamiq

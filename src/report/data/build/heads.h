@@ -2,6 +2,7 @@
 
 #include "device/answer.h"
 #include "report/data/days/report_days.h"
+#include "report/data/judge/hour_checks.h"
 #include "run/run_options.h"
 
 #include <QStringList>
@@ -29,9 +30,10 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
                                   RecordIndex firstDay, RecordIndex lastDay);
 
-/// From `pHour800Arch`, for days that are cut at the user's reporting hour.
+/// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `steps` judges.
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
-                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour);
+                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour,
+                                       const HourSteps<sHour800Arch>& steps);
 
 // Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
 // position among the members: the first from the daily archives, the second from the hourly ones.
@@ -40,11 +42,13 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           RecordIndex firstHour, RecordIndex lastHour);
 
-enum class Head400Source { DailyAvgRecords61, Hour400Arch };
-
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
 /// hours of `pHour400Arch`, where those that came by request are laid out.
-QStringList BuildReportHead400(const sAnswer& answer, const RunOptions& options, RecordIndex firstRecord,
-                               RecordIndex lastRecord, Head400Source source);
+QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
+                                     RecordIndex firstRecord, RecordIndex lastRecord);
+/// From `pHour400Arch`, whose records `steps` judges.
+QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
+                                      RecordIndex firstRecord, RecordIndex lastRecord,
+                                      const HourSteps<sHour400Arch>& steps);
 
 } // namespace tamiq

@@ -266,13 +266,12 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
+    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
-        return SetBuilder::ForDay(
-            source, day, hour, hour,
-            BuildReportHead400(answer, source.Options, first, last, Head400Source::Hour400Arch));
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead400OfHours(answer, source.Options, first, last, steps));
     };
     const DateTime until = BillableUntil(answer);
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     return SetsOfDays(
         CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
@@ -290,9 +289,9 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     const HoursByRunTime hours(answer.HourlyRecords52);
     const RequestedHours requested(source);
     const auto open = [&](Date day, RecordIndex index) {
-        return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
-                                  BuildReportHead400(requested.ForHead(index, index), source.Options, index,
-                                                     index, Head400Source::DailyAvgRecords61));
+        return SetBuilder::ForDay(
+            source, day, period.StartHour, period.EndHour,
+            BuildReportHead400OfDays(requested.ForHead(index, index), source.Options, index, index));
     };
 
     const DateTime until = BillableUntil(answer);
@@ -309,8 +308,8 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(
                 SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
-                                   BuildReportHead400(laid, source.Options, run.FirstIndex, ClosingIndex(run),
-                                                      Head400Source::Hour400Arch)),
+                                   BuildReportHead400OfHours(laid, source.Options, run.FirstIndex,
+                                                             ClosingIndex(run), *steps)),
                 laid, *steps, run);
         },
         [&](Date day) { return MissingDaySet400(open(day, std::nullopt), answer, until); });

@@ -516,7 +516,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                TransducerOf(source.Channel()), run.FirstIndex,
-                                               ClosingIndex(run), run.FirstIndex));
+                                               ClosingIndex(run), run.FirstIndex, kept.Steps()));
     return CutDaySet800(std::move(set), source, kept.Steps(), run, opens, CutLosses::AsRecorded);
 }
 
@@ -578,14 +578,14 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
 {
     const int hour = source.Options.ReportHour;
     StandingRunTime standing(source.Answer.pHour800Arch);
+    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800UserHour(source.Answer, source.Options,
                                                              TransducerOf(source.Channel()), first, last,
-                                                             first));
+                                                             first, steps));
     };
     const DateTime until = BillableUntil(source.Answer);
-    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
     return SetsOfDays(
         CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {

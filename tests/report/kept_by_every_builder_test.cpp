@@ -117,6 +117,14 @@ const Fixture kFixtures[] = {
      }},
     {"one reading 5,000 m³ high", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 6h, 1, 5'000); }},
+    // Steps into and out of a reading off the line that lie within what the meter can pass in an hour, or
+    // one of them beyond it.
+    {"one reading 12,000 m³ high", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 6h, 1, 12'000); }},
+    {"one reading 60,000 m³ high", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 6h, 1, 60'000); }},
+    {"one reading 1,500 m³ low", March(10), 5, March(11), March(13),
+     [](sim::Meter& meter, int) { MisreadFrom(meter, kDay + 6h, 1, -1'500); }},
     {"four readings 20,000 m³ low across the period's start", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int hour) { MisreadFrom(meter, March(11, hour) - 2h, 4, -20'000); }},
     {"four readings 20,000 m³ low across the period's end", March(10), 5, March(11), March(12),

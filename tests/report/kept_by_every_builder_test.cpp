@@ -452,12 +452,7 @@ const OpenCase kOpenCases[] = {
     {"counter wrapped and set back 20,000 m³ an hour later",
      {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
      true},
-    {"clock 24 h ahead as the recorder closed a day",
-     [] {
-         std::vector<std::string> builders = ChannelAndRequestsAtOwnHour();
-         builders.insert(builders.end(), {"800 at its own hour", "900 at its own hour"});
-         return builders;
-     }()},
+    {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
      {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
       "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 0",

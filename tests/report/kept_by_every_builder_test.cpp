@@ -95,8 +95,10 @@ struct Fixture {
     sim::Time To;
     /// Does the damage to a meter whose days are cut at `hour`.
     std::function<void(sim::Meter&, int hour)> Damage;
-    /// Hours that the period of the damaged meter's clock holds beyond the intact one's.
-    int ExtraHours = 0;
+    /// Hours of flow that the period of the damaged meter's clock holds beyond the intact one's.
+    double ExtraHours = 0;
+    /// Hours of the damaged meter's period without a record or without power, which bill the contract flow.
+    double DownHours = 0;
     /// m³ that transducer 1's counter was set by within the period, which its readings show and no bill.
     std::int64_t SetBy = 0;
 };
@@ -135,7 +137,7 @@ const Fixture kFixtures[] = {
          meter.PP(1).StartVolume = 10'000'000 - 100 * 58 + 50;
          meter.PP(1).CounterSets = {{kDay + 20h + 30min, -20'000}};
      },
-     0, -20'000},
+     0, 0, -20'000},
     {"the ring's first record without its run time", March(11), 4, March(12), March(13),
      [](sim::Meter& meter, int) {
          meter.LostFields = {{meter.Start + 1h, sim::LostField::RunTime}};
@@ -152,7 +154,7 @@ const Fixture kFixtures[] = {
      [](sim::Meter& meter, int) {
          meter.ClockSets = {{kDay + 9h + 59min, 24 * 3600}};
      },
-     -24},
+     -24, 24},
     {"clock 24 h back as the recorder closed a day", March(10), 6, March(11), March(13),
      [](sim::Meter& meter, int) {
          meter.ClockSets = {{kDay + 9h + 59min, -24 * 3600}};
@@ -171,7 +173,7 @@ const Fixture kFixtures[] = {
          meter.Outage(kDay + 3h, kDay + 3h + 30min);
          meter.ClockSets = {{kDay + 5h + 59min, -3600}};
      },
-     1},
+     0.5, 0.5},
     {"run time 1000 h ahead in one reading", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
          meter.RunTimeSets = {{kDay + 14h + 30min, 1000 * 3600}, {kDay + 15h + 30min, -1000 * 3600}};
@@ -180,7 +182,7 @@ const Fixture kFixtures[] = {
      [](sim::Meter& meter, int) {
          meter.PP(1).CounterSets = {{kDay + 14h + 30min, 1'000'000}};
      },
-     0, 1'000'000},
+     0, 0, 1'000'000},
     {"readings low, then high, then garbled", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
          MisreadFrom(meter, kDay + 14h, 1, -20'000);
@@ -217,10 +219,18 @@ std::int64_t Known(std::int64_t figure)
     return figure == kNotAvailable ? 0 : figure;
 }
 
-/// A set's totals. The daily report of a transducer counts its run time in days.
-Bill TotalsOf(const ReportSet& set, bool heat, bool daily)
+/// A set's totals. The daily report of a transducer counts its run time in days. Where the totals hold the
+/// volume of НС0 and НС1 only together, its parts are those of the rows.
+Bill TotalsOf(const ReportSet& set, bool heat, bool daily, bool nsPartsTotalled = true)
 {
     Numbers figures = VolumesOf(set.Totals);
+    if (!nsPartsTotalled) {
+        figures[1] = figures[2] = 0;
+        for (const Row& row : set.Rows) {
+            figures[1] += Known(row.Vns0);
+            figures[2] += Known(row.Vns1);
+        }
+    }
     std::ranges::transform(figures, figures.begin(), Known);
     figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
     figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
@@ -252,6 +262,8 @@ Bill operator+(Bill left, const Bill& right)
 /// Both reports of one meter over the period, through one builder.
 struct Reports {
     bool Heat;
+    /// The daily reports of the 700 and 800 families total the volume of НС0 and НС1 only together.
+    bool DailyTotalsNsParts = true;
     ReportSet Daily;
     std::vector<ReportSet> Hourly;
 
@@ -260,11 +272,12 @@ struct Reports {
     {
         ReportRun daily(meter, road, builder.Channel);
         Daily = daily.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Daily();
+        DailyTotalsNsParts = daily.Report.Form != ReportForm::frxKX800Report;
         ReportRun hourly(meter, road, builder.Channel);
         Hourly = hourly.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Hourly();
     }
 
-    Bill DailyBill() const { return TotalsOf(Daily, Heat, true); }
+    Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyTotalsNsParts); }
 
     Bill HourlyBill() const
     {
@@ -276,10 +289,10 @@ struct Reports {
 };
 
 // Property 1. A channel's rows also give each member's volume.
-void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily)
+void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, bool nsPartsTotalled = true)
 {
     SCOPED_TRACE("property 1, the rows of " + set.Totals.PeriodName.toStdString());
-    Bill totals = TotalsOf(set, heat, daily);
+    Bill totals = TotalsOf(set, heat, daily, nsPartsTotalled);
     Bill rows = RowsOf(set, heat);
     // A channel's rows bill nothing and count nothing at working conditions; their members' volumes add up.
     if (!set.Totals.Members.empty()) {
@@ -334,16 +347,23 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t s
     EXPECT_EQ(step, measured) << "from " << *opens << " to " << *closes;
 }
 
-/// The intact bill, with the hours that the damaged meter's clock added to the period at the meter's flow.
+/// The intact bill, with the hours of flow that the damaged meter's period holds beyond it at the meter's
+/// flow, and its hours without a record or without power at the contract flow of 150 m³/h of each transducer.
+/// A channel counts nothing at working conditions.
 Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
 {
-    const std::int64_t flow = builder.Channel == kSum ? 300 : 100;
-    const std::int64_t working = (builder.Channel == kSum ? 150 : 50) * (builder.Firmware == 655 ? 1000 : 1);
+    const int transducers = builder.Channel == kSum ? 2 : 1;
+    const double flow = 100 * fixture.ExtraHours * (transducers == 2 ? 3 : 1);
+    const double working =
+        builder.Channel == kSum ? 0 : 50 * fixture.ExtraHours * (builder.Firmware == 655 ? 1000 : 1);
+    const double down = 150 * fixture.DownHours * transducers;
     Numbers& figures = intact.Figures;
-    figures[0] += flow * fixture.ExtraHours;
-    figures[6] += flow * fixture.ExtraHours;
-    figures[7] += working * fixture.ExtraHours;
-    figures[8] += 3600 * fixture.ExtraHours;
+    figures[0] += std::llround(flow);
+    figures[1] += std::llround(down);
+    figures[4] += std::llround(down);
+    figures[6] += std::llround(flow + down);
+    figures[7] += std::llround(working);
+    figures[8] += std::llround(3600 * fixture.ExtraHours);
     return intact;
 }
 
@@ -375,7 +395,7 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
 
     const Reports reports(meter, builder, builder.Road, *fixture);
     ASSERT_FALSE(reports.Hourly.empty());
-    ExpectRowsToAddUp(reports.Daily, reports.Heat, true);
+    ExpectRowsToAddUp(reports.Daily, reports.Heat, true, reports.DailyTotalsNsParts);
     for (const ReportSet& set : reports.Hourly)
         ExpectRowsToAddUp(set, reports.Heat, false);
 
@@ -417,6 +437,18 @@ struct OpenCase {
     bool AllBut = false;
 };
 
+/// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
+std::vector<std::string> ChannelAndRequestsAtOwnHour()
+{
+    std::vector<std::string> builders{"400 over RTU at its own hour", "800 over RTU at its own hour",
+                                      "900 over RTU at its own hour"};
+    for (const Builder& builder : Builders()) {
+        if (builder.Channel == kSum)
+            builders.push_back(builder.Name);
+    }
+    return builders;
+}
+
 const OpenCase kOpenCases[] = {
     {"the recorder's first day",
      {"400 at hour 23", "400 over RTU at hour 23", "800 at its own hour", "800 over RTU at its own hour",
@@ -428,15 +460,19 @@ const OpenCase kOpenCases[] = {
     {"counter wrapped and set back 20,000 m³ an hour later",
      {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
      true},
-    {"clock 24 h ahead as the recorder closed a day", {}, true},
-    {"clock 24 h back as the recorder closed a day", {"800 at its own hour", "900 at its own hour"}, true},
+    {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
+    {"clock 24 h back as the recorder closed a day",
+     {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
+      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 0",
+      "800 channel 5 over RTU at hour 0"},
+     true},
     {"НС1 time of all ones",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"НС2 volume beyond what the meter passes in an hour",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour",
       "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
       "heat meter at its own hour"}},
-    {"clock set back an hour on the day of a half hour outage", {}, true},
+    {"clock set back an hour on the day of a half hour outage", ChannelAndRequestsAtOwnHour()},
     {"run time 1000 h ahead in one reading",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"counter set 1,000,000 m³ ahead for good",

@@ -1,6 +1,8 @@
 #include "report/data/days/day_figures.h"
 
 #include "report/data/days/day_hours.h"
+#include "report/data/days/day_sums.h"
+#include "report/data/judge/day_steps.h"
 #include "report/data/judge/values_at_time.h"
 
 namespace tamiq {
@@ -186,6 +188,22 @@ bool IsAStrayDay(const std::vector<sDay800Arch>& days, int index)
                                     [&days](int other) { return DateOf(days[other].Stamp); });
 }
 
+/// The moment at which a record's day opened, where the record before it did not close it: a day without a
+/// record lies between them, or the clock was set.
+std::optional<DateTime> OpensApart(const std::vector<sDay800Arch>& days, int index)
+{
+    if (index == 0)
+        return std::nullopt;
+    const sDay800Arch& before = days[index - 1];
+    const std::optional<Date> date = DateOf(days[index].Stamp);
+    const std::optional<Date> dateBefore = DateOf(before.Stamp);
+    const int hour = OpeningHour(days, index, &sDay800Arch::ContractHour);
+    if (!date || !dateBefore || hour >= kHoursPerDay || before.ContractHour >= kHoursPerDay)
+        return std::nullopt;
+    const DateTime opens = AtHour(*date, hour);
+    return NextDayAt(*dateBefore, before.ContractHour) == opens ? std::nullopt : std::optional(opens);
+}
+
 template <typename Day>
 DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 {
@@ -228,8 +246,22 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
+    std::optional<HourSteps<sHour800Arch>> steps;
+    // A day record that opens apart from the record before it may book a volume that is no step of its
+    // counter from the reading that closed the day before; its hours then bill the day. A virtual channel's
+    // records keep sums in place of counters.
+    const auto disagreesWithItsLine = [&](int index) {
+        const std::optional<DateTime> opens = OpensApart(records, index);
+        if (!opens || IsVirtualChannel(channel) || answer.pHour800Arch.empty())
+            return false;
+        if (!steps)
+            steps.emplace(answer.pHour800Arch, FlowLimitOf(answer));
+        return DisagreesWithItsLine(records[index], *opens, *steps);
+    };
     const auto isNone = [&](int index) {
         if (!HasSoundReadings(answer, channel, index))
+            return true;
+        if (check == DayCheck::Readings && disagreesWithItsLine(index))
             return true;
         return !HoldsSoundBookings(answer, channel, index) &&
                (check == DayCheck::Whole || HoursHoldDay(answer, records[index]));

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 // A counter read every hour at 100 m³/h by a meter that can pass as much as 10,000 m³/h.
@@ -17,6 +18,11 @@ struct LineCase {
     const char* OnLine;
     long Flow = 100; ///< m³/h
 };
+
+void PrintTo(const LineCase& line, std::ostream* out)
+{
+    *out << line.Name;
+}
 
 std::vector<long> Readings(const std::vector<long>& offsets, long flow = 100)
 {

@@ -99,6 +99,9 @@ struct Fixture {
     int ExtraHours = 0;
     /// m³ that transducer 1's counter was set by within the period, which its readings show and no bill.
     std::int64_t SetBy = 0;
+    /// Hours in which transducer 1's counter was set: no meter passes such a step, so that each is billed as
+    /// an hour without a record, and the readings show what the meter passed in it beside what it was set by.
+    int SetHours = 0;
 };
 
 constexpr sim::Time kDay = March(12);
@@ -127,7 +130,7 @@ const Fixture kFixtures[] = {
          meter.PP(1).StartVolume = 10'000'000 - 100 * 58 + 50;
          meter.PP(1).CounterSets = {{kDay + 20h + 30min, -20'000}};
      },
-     0, -20'000},
+     0, -20'000, 1},
     {"the ring's first record without its run time", March(11), 4, March(12), March(13),
      [](sim::Meter& meter, int) {
          meter.LostFields = {{meter.Start + 1h, sim::LostField::RunTime}};
@@ -172,7 +175,7 @@ const Fixture kFixtures[] = {
      [](sim::Meter& meter, int) {
          meter.PP(1).CounterSets = {{kDay + 14h + 30min, 1'000'000}};
      },
-     0, 1'000'000},
+     0, 1'000'000, 1},
     {"readings low, then high, then garbled", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
          MisreadFrom(meter, kDay + 14h, 1, -20'000);
@@ -209,16 +212,6 @@ std::int64_t Known(std::int64_t figure)
     return figure == kNotAvailable ? 0 : figure;
 }
 
-/// A set's totals. The daily report of a transducer counts its run time in days.
-Bill TotalsOf(const ReportSet& set, bool heat, bool daily)
-{
-    Numbers figures = VolumesOf(set.Totals);
-    std::ranges::transform(figures, figures.begin(), Known);
-    figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
-    figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
-    return {figures};
-}
-
 /// What a set's rows add up to.
 Bill RowsOf(const ReportSet& set, bool heat)
 {
@@ -234,6 +227,25 @@ Bill RowsOf(const ReportSet& set, bool heat)
     return {figures};
 }
 
+/// How a report totals its volumes of НС0 and НС1: the daily report of the 700 to 900 families totals them
+/// only together, in Vнс, and its rows alone give them apart.
+enum class NsTotals : std::uint8_t { Apart, Together };
+
+/// A set's totals. The daily report of a transducer counts its run time in days.
+Bill TotalsOf(const ReportSet& set, bool heat, bool daily, NsTotals ns = NsTotals::Apart)
+{
+    Numbers figures = VolumesOf(set.Totals);
+    std::ranges::transform(figures, figures.begin(), Known);
+    figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
+    figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
+    if (ns == NsTotals::Together) {
+        const Bill rows = RowsOf(set, heat);
+        figures[1] = rows.Figures[1];
+        figures[2] = rows.Figures[2];
+    }
+    return {figures};
+}
+
 Bill operator+(Bill left, const Bill& right)
 {
     for (std::size_t i = 0; i < left.Figures.size(); ++i)
@@ -244,6 +256,7 @@ Bill operator+(Bill left, const Bill& right)
 /// Both reports of one meter over the period, through one builder.
 struct Reports {
     bool Heat;
+    NsTotals DailyNs = NsTotals::Apart;
     ReportSet Daily;
     std::vector<ReportSet> Hourly;
 
@@ -252,11 +265,13 @@ struct Reports {
     {
         ReportRun daily(meter, road, builder.Channel);
         Daily = daily.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Daily();
+        if (daily.Report.Form == ReportForm::frxKX800Report)
+            DailyNs = NsTotals::Together;
         ReportRun hourly(meter, road, builder.Channel);
         Hourly = hourly.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Hourly();
     }
 
-    Bill DailyBill() const { return TotalsOf(Daily, Heat, true); }
+    Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyNs); }
 
     Bill HourlyBill() const
     {
@@ -268,10 +283,10 @@ struct Reports {
 };
 
 // Property 1. A channel's rows also give each member's volume.
-void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily)
+void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, NsTotals ns = NsTotals::Apart)
 {
     SCOPED_TRACE("property 1, the rows of " + set.Totals.PeriodName.toStdString());
-    Bill totals = TotalsOf(set, heat, daily);
+    Bill totals = TotalsOf(set, heat, daily, ns);
     Bill rows = RowsOf(set, heat);
     // A channel's rows bill nothing and count nothing at working conditions; their members' volumes add up.
     if (!set.Totals.Members.empty()) {
@@ -302,9 +317,9 @@ std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 }
 
 // Property 2, for a transducer: the readings that a report's heads open and close it with differ by its
-// measured volume, and by what the counter was set by, within the counter's range; and each of its sets
+// measured volume, and by what the counter gained unmeasured, within the counter's range; and each of its sets
 // opens with the reading that the one before it closed with.
-void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t setBy)
+void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured)
 {
     SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
     std::int64_t measured = 0;
@@ -322,11 +337,40 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t s
         measured += set.Totals.VnuItog;
     }
     constexpr std::int64_t kRange = 10'000'000;
-    const std::int64_t step = ((*closes - *opens - setBy) % kRange + kRange) % kRange;
+    const std::int64_t step = ((*closes - *opens - unmeasured) % kRange + kRange) % kRange;
     EXPECT_EQ(step, measured) << "from " << *opens << " to " << *closes;
 }
 
-/// The intact bill, with the hours that the damaged meter's clock added to the period at the meter's flow.
+/// A heat meter's counter of mass gains more kilograms in an hour than any flow in m³ bounds: a counter of it
+/// set ahead by less than half its range is mass that it counted, as far as any program can tell.
+bool SeesTheSet(const Fixture& fixture, const Builder& builder)
+{
+    return fixture.SetHours > 0 && !(builder.Firmware == 655 && fixture.SetBy > 0);
+}
+
+/// The 700 to 900 families close each day at their own hour with a record of what they measured in it, the
+/// hour in which a counter was set included.
+bool BillsTheRecordersDays(const Builder& builder)
+{
+    return builder.Firmware != 470 && builder.Firmware != 655 && !builder.UserHour;
+}
+
+/// Hours in which the builder sees transducer 1's counter set, each billed as an hour without a record.
+int SetHoursBilled(const Fixture& fixture, const Builder& builder)
+{
+    return SeesTheSet(fixture, builder) && !BillsTheRecordersDays(builder) ? fixture.SetHours : 0;
+}
+
+/// What transducer 1's readings gained within the period beyond its measured volume: what the counter was
+/// set by, and what the meter passed in the hours of the sets, which no bill measures.
+std::int64_t UnmeasuredGain(const Fixture& fixture, const Builder& builder)
+{
+    return SeesTheSet(fixture, builder) ? fixture.SetBy + 100 * SetHoursBilled(fixture, builder) : 0;
+}
+
+/// The intact bill, with the hours that the damaged meter's clock added to the period at the meter's flow,
+/// and less the hours in which transducer 1's counter was set, which are billed at the contract flow of
+/// 150 m³/h as hours without a record.
 Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
 {
     const std::int64_t flow = builder.Channel == kSum ? 300 : 100;
@@ -336,6 +380,20 @@ Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
     figures[6] += flow * fixture.ExtraHours;
     figures[7] += working * fixture.ExtraHours;
     figures[8] += 3600 * fixture.ExtraHours;
+
+    constexpr std::int64_t kContractFlow = 150;
+    const int set = SetHoursBilled(fixture, builder);
+    figures[0] -= 100 * set;
+    figures[1] += kContractFlow * set;
+    figures[4] += kContractFlow * set;
+    figures[6] += (kContractFlow - 100) * set;
+    figures[7] -= 50 * (builder.Firmware == 655 ? 1000 : 1) * set;
+    figures[8] -= 3600 * set;
+    // A set that the builder cannot tell from what the meter counted is billed as counted.
+    if (fixture.SetHours > 0 && !SeesTheSet(fixture, builder)) {
+        figures[0] += fixture.SetBy;
+        figures[6] += fixture.SetBy;
+    }
     return intact;
 }
 
@@ -367,13 +425,13 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
 
     const Reports reports(meter, builder, builder.Road, *fixture);
     ASSERT_FALSE(reports.Hourly.empty());
-    ExpectRowsToAddUp(reports.Daily, reports.Heat, true);
+    ExpectRowsToAddUp(reports.Daily, reports.Heat, true, reports.DailyNs);
     for (const ReportSet& set : reports.Hourly)
         ExpectRowsToAddUp(set, reports.Heat, false);
 
     if (builder.Channel != kSum) {
-        ExpectHeadsToGiveTheBill({reports.Daily}, fixture->SetBy);
-        ExpectHeadsToGiveTheBill(reports.Hourly, fixture->SetBy);
+        ExpectHeadsToGiveTheBill({reports.Daily}, UnmeasuredGain(*fixture, builder));
+        ExpectHeadsToGiveTheBill(reports.Hourly, UnmeasuredGain(*fixture, builder));
     }
 
     EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";

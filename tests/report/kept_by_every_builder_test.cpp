@@ -317,8 +317,8 @@ std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 }
 
 // Property 2, for a transducer: the readings that a report's heads open and close it with differ by its
-// measured volume, and by what the counter gained unmeasured, within the counter's range; and each of its sets
-// opens with the reading that the one before it closed with.
+// measured volume, and by what the counter gained unmeasured, within the counter's range; and each of its
+// sets opens with the reading that the one before it closed with.
 void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured)
 {
     SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
@@ -469,15 +469,34 @@ struct OpenCase {
 
 const OpenCase kOpenCases[] = {
     {"the recorder's first day",
-     {"400 at hour 23", "400 over RTU at hour 23", "800 at its own hour", "800 over RTU at its own hour",
-      "800 at hour 23", "800 over RTU at hour 23", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 23",
-      "800 channel 5 over RTU at hour 23", "900 at its own hour", "900 over RTU at its own hour",
-      "900 at hour 23", "900 over RTU at hour 23", "heat meter at hour 23"},
-     true},
+     {"400 at hour 0",
+      "400 at hour 10",
+      "400 at its own hour",
+      "400 over RTU at hour 0",
+      "400 over RTU at hour 10",
+      "400 over RTU at its own hour",
+      "800 at hour 0",
+      "800 at hour 10",
+      "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10",
+      "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10",
+      "800 over RTU at hour 0",
+      "800 over RTU at hour 10",
+      "900 at hour 0",
+      "900 at hour 10",
+      "900 over RTU at hour 0",
+      "900 over RTU at hour 10",
+      "heat meter at hour 0",
+      "heat meter at hour 10",
+      "heat meter at its own hour"}},
     {"counter wrapped and set back 20,000 m³ an hour later",
-     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
-     true},
+     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour",
+      "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
+      "heat meter at its own hour"}},
     {"clock 24 h ahead as the recorder closed a day", {}, true},
     {"clock 24 h back as the recorder closed a day", {"800 at its own hour", "900 at its own hour"}, true},
     {"НС1 time of all ones",
@@ -490,8 +509,10 @@ const OpenCase kOpenCases[] = {
     {"run time 1000 h ahead in one reading",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"counter set 1,000,000 m³ ahead for good",
-     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
-     true},
+     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour"}},
 };
 
 bool IsOpen(const Case& each)

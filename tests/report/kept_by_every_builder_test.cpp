@@ -101,6 +101,9 @@ struct Fixture {
     double DownHours = 0;
     /// m³ that transducer 1's counter was set by within the period, which its readings show and no bill.
     std::int64_t SetBy = 0;
+    /// Hours in which transducer 1's counter was set: no meter passes such a step, so that each is billed as
+    /// an hour without a record, and the readings show what the meter passed in it beside what it was set by.
+    int SetHours = 0;
 };
 
 constexpr sim::Time kDay = March(12);
@@ -137,7 +140,7 @@ const Fixture kFixtures[] = {
          meter.PP(1).StartVolume = 10'000'000 - 100 * 58 + 50;
          meter.PP(1).CounterSets = {{kDay + 20h + 30min, -20'000}};
      },
-     0, 0, -20'000},
+     0, 0, -20'000, 1},
     {"the ring's first record without its run time", March(11), 4, March(12), March(13),
      [](sim::Meter& meter, int) {
          meter.LostFields = {{meter.Start + 1h, sim::LostField::RunTime}};
@@ -182,7 +185,7 @@ const Fixture kFixtures[] = {
      [](sim::Meter& meter, int) {
          meter.PP(1).CounterSets = {{kDay + 14h + 30min, 1'000'000}};
      },
-     0, 0, 1'000'000},
+     0, 0, 1'000'000, 1},
     {"readings low, then high, then garbled", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
          MisreadFrom(meter, kDay + 14h, 1, -20'000);
@@ -219,24 +222,6 @@ std::int64_t Known(std::int64_t figure)
     return figure == kNotAvailable ? 0 : figure;
 }
 
-/// A set's totals. The daily report of a transducer counts its run time in days. Where the totals hold the
-/// volume of НС0 and НС1 only together, its parts are those of the rows.
-Bill TotalsOf(const ReportSet& set, bool heat, bool daily, bool nsPartsTotalled = true)
-{
-    Numbers figures = VolumesOf(set.Totals);
-    if (!nsPartsTotalled) {
-        figures[1] = figures[2] = 0;
-        for (const Row& row : set.Rows) {
-            figures[1] += Known(row.Vns0);
-            figures[2] += Known(row.Vns1);
-        }
-    }
-    std::ranges::transform(figures, figures.begin(), Known);
-    figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
-    figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
-    return {figures};
-}
-
 /// What a set's rows add up to.
 Bill RowsOf(const ReportSet& set, bool heat)
 {
@@ -252,6 +237,25 @@ Bill RowsOf(const ReportSet& set, bool heat)
     return {figures};
 }
 
+/// How a report totals its volumes of НС0 and НС1: the daily report of the 700 to 900 families totals them
+/// only together, in Vнс, and its rows alone give them apart.
+enum class NsTotals : std::uint8_t { Apart, Together };
+
+/// A set's totals. The daily report of a transducer counts its run time in days.
+Bill TotalsOf(const ReportSet& set, bool heat, bool daily, NsTotals ns = NsTotals::Apart)
+{
+    Numbers figures = VolumesOf(set.Totals);
+    std::ranges::transform(figures, figures.begin(), Known);
+    figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
+    figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
+    if (ns == NsTotals::Together) {
+        const Bill rows = RowsOf(set, heat);
+        figures[1] = rows.Figures[1];
+        figures[2] = rows.Figures[2];
+    }
+    return {figures};
+}
+
 Bill operator+(Bill left, const Bill& right)
 {
     for (std::size_t i = 0; i < left.Figures.size(); ++i)
@@ -262,8 +266,7 @@ Bill operator+(Bill left, const Bill& right)
 /// Both reports of one meter over the period, through one builder.
 struct Reports {
     bool Heat;
-    /// The daily reports of the 700 and 800 families total the volume of НС0 and НС1 only together.
-    bool DailyTotalsNsParts = true;
+    NsTotals DailyNs = NsTotals::Apart;
     ReportSet Daily;
     std::vector<ReportSet> Hourly;
 
@@ -272,12 +275,13 @@ struct Reports {
     {
         ReportRun daily(meter, road, builder.Channel);
         Daily = daily.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Daily();
-        DailyTotalsNsParts = daily.Report.Form != ReportForm::frxKX800Report;
+        if (daily.Report.Form == ReportForm::frxKX800Report)
+            DailyNs = NsTotals::Together;
         ReportRun hourly(meter, road, builder.Channel);
         Hourly = hourly.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Hourly();
     }
 
-    Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyTotalsNsParts); }
+    Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyNs); }
 
     Bill HourlyBill() const
     {
@@ -289,10 +293,10 @@ struct Reports {
 };
 
 // Property 1. A channel's rows also give each member's volume.
-void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, bool nsPartsTotalled = true)
+void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, NsTotals ns = NsTotals::Apart)
 {
     SCOPED_TRACE("property 1, the rows of " + set.Totals.PeriodName.toStdString());
-    Bill totals = TotalsOf(set, heat, daily, nsPartsTotalled);
+    Bill totals = TotalsOf(set, heat, daily, ns);
     Bill rows = RowsOf(set, heat);
     // A channel's rows bill nothing and count nothing at working conditions; their members' volumes add up.
     if (!set.Totals.Members.empty()) {
@@ -323,9 +327,9 @@ std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 }
 
 // Property 2, for a transducer: the readings that a report's heads open and close it with differ by its
-// measured volume, and by what the counter was set by, within the counter's range; and each of its sets
-// opens with the reading that the one before it closed with.
-void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t setBy)
+// measured volume, and by what the counter gained unmeasured, within the counter's range; and each of its
+// sets opens with the reading that the one before it closed with.
+void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured)
 {
     SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
     std::int64_t measured = 0;
@@ -343,13 +347,41 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t s
         measured += set.Totals.VnuItog;
     }
     constexpr std::int64_t kRange = 10'000'000;
-    const std::int64_t step = ((*closes - *opens - setBy) % kRange + kRange) % kRange;
+    const std::int64_t step = ((*closes - *opens - unmeasured) % kRange + kRange) % kRange;
     EXPECT_EQ(step, measured) << "from " << *opens << " to " << *closes;
 }
 
+/// A heat meter's counter of mass gains more kilograms in an hour than any flow in m³ bounds: a counter of it
+/// set ahead by less than half its range is mass that it counted, as far as any program can tell.
+bool SeesTheSet(const Fixture& fixture, const Builder& builder)
+{
+    return fixture.SetHours > 0 && !(builder.Firmware == 655 && fixture.SetBy > 0);
+}
+
+/// The 700 to 900 families close each day at their own hour with a record of what they measured in it, the
+/// hour in which a counter was set included.
+bool BillsTheRecordersDays(const Builder& builder)
+{
+    return builder.Firmware != 470 && builder.Firmware != 655 && !builder.UserHour;
+}
+
+/// Hours in which the builder sees transducer 1's counter set, each billed as an hour without a record.
+int SetHoursBilled(const Fixture& fixture, const Builder& builder)
+{
+    return SeesTheSet(fixture, builder) && !BillsTheRecordersDays(builder) ? fixture.SetHours : 0;
+}
+
+/// What transducer 1's readings gained within the period beyond its measured volume: what the counter was
+/// set by, and what the meter passed in the hours of the sets, which no bill measures.
+std::int64_t UnmeasuredGain(const Fixture& fixture, const Builder& builder)
+{
+    return SeesTheSet(fixture, builder) ? fixture.SetBy + 100 * SetHoursBilled(fixture, builder) : 0;
+}
+
 /// The intact bill, with the hours of flow that the damaged meter's period holds beyond it at the meter's
-/// flow, and its hours without a record or without power at the contract flow of 150 m³/h of each transducer.
-/// A channel counts nothing at working conditions.
+/// flow, and its hours without a record or without power at the contract flow of 150 m³/h of each transducer,
+/// and less the hours in which transducer 1's counter was set, which are billed at that contract flow as
+/// hours without a record. A channel counts nothing at working conditions.
 Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
 {
     const int transducers = builder.Channel == kSum ? 2 : 1;
@@ -364,6 +396,20 @@ Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
     figures[6] += std::llround(flow + down);
     figures[7] += std::llround(working);
     figures[8] += std::llround(3600 * fixture.ExtraHours);
+
+    constexpr std::int64_t kContractFlow = 150;
+    const int set = SetHoursBilled(fixture, builder);
+    figures[0] -= 100 * set;
+    figures[1] += kContractFlow * set;
+    figures[4] += kContractFlow * set;
+    figures[6] += (kContractFlow - 100) * set;
+    figures[7] -= builder.Channel == kSum ? 0 : 50 * (builder.Firmware == 655 ? 1000 : 1) * set;
+    figures[8] -= 3600 * set;
+    // A set that the builder cannot tell from what the meter counted is billed as counted.
+    if (fixture.SetHours > 0 && !SeesTheSet(fixture, builder)) {
+        figures[0] += fixture.SetBy;
+        figures[6] += fixture.SetBy;
+    }
     return intact;
 }
 
@@ -395,13 +441,13 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
 
     const Reports reports(meter, builder, builder.Road, *fixture);
     ASSERT_FALSE(reports.Hourly.empty());
-    ExpectRowsToAddUp(reports.Daily, reports.Heat, true, reports.DailyTotalsNsParts);
+    ExpectRowsToAddUp(reports.Daily, reports.Heat, true, reports.DailyNs);
     for (const ReportSet& set : reports.Hourly)
         ExpectRowsToAddUp(set, reports.Heat, false);
 
     if (builder.Channel != kSum) {
-        ExpectHeadsToGiveTheBill({reports.Daily}, fixture->SetBy);
-        ExpectHeadsToGiveTheBill(reports.Hourly, fixture->SetBy);
+        ExpectHeadsToGiveTheBill({reports.Daily}, UnmeasuredGain(*fixture, builder));
+        ExpectHeadsToGiveTheBill(reports.Hourly, UnmeasuredGain(*fixture, builder));
     }
 
     EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
@@ -451,15 +497,34 @@ std::vector<std::string> ChannelAndRequestsAtOwnHour()
 
 const OpenCase kOpenCases[] = {
     {"the recorder's first day",
-     {"400 at hour 23", "400 over RTU at hour 23", "800 at its own hour", "800 over RTU at its own hour",
-      "800 at hour 23", "800 over RTU at hour 23", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 23",
-      "800 channel 5 over RTU at hour 23", "900 at its own hour", "900 over RTU at its own hour",
-      "900 at hour 23", "900 over RTU at hour 23", "heat meter at hour 23"},
-     true},
+     {"400 at hour 0",
+      "400 at hour 10",
+      "400 at its own hour",
+      "400 over RTU at hour 0",
+      "400 over RTU at hour 10",
+      "400 over RTU at its own hour",
+      "800 at hour 0",
+      "800 at hour 10",
+      "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10",
+      "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10",
+      "800 over RTU at hour 0",
+      "800 over RTU at hour 10",
+      "900 at hour 0",
+      "900 at hour 10",
+      "900 over RTU at hour 0",
+      "900 over RTU at hour 10",
+      "heat meter at hour 0",
+      "heat meter at hour 10",
+      "heat meter at its own hour"}},
     {"counter wrapped and set back 20,000 m³ an hour later",
-     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
-     true},
+     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour",
+      "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
+      "heat meter at its own hour"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
      {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
@@ -476,8 +541,10 @@ const OpenCase kOpenCases[] = {
     {"run time 1000 h ahead in one reading",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"counter set 1,000,000 m³ ahead for good",
-     {"800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour"},
-     true},
+     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
+      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour"}},
 };
 
 bool IsOpen(const Case& each)

@@ -169,7 +169,10 @@ const Fixture kFixtures[] = {
      }},
     {"НС2 volume beyond what the meter passes in an hour", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
-         meter.PP(1).FaultyNs2Volumes = {{kDay + 14h, 70'000}};
+         // 40,371 m³ at the top of the block's range in an hour and a minute. No flow in m³ bounds a heat
+         // meter's kilograms, which a meter of that range may well pass 70,000 of in an hour: half its
+         // counter's range does.
+         meter.PP(1).FaultyNs2Volumes = {{kDay + 14h, meter.Firmware == 655 ? 6'000'000 : 70'000}};
      }},
     {"clock set back an hour on the day of a half hour outage", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
@@ -531,15 +534,7 @@ const OpenCase kOpenCases[] = {
       "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 0",
       "800 channel 5 over RTU at hour 0"},
      true},
-    {"НС1 time of all ones",
-     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
-    {"НС2 volume beyond what the meter passes in an hour",
-     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour",
-      "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
     {"clock set back an hour on the day of a half hour outage", ChannelAndRequestsAtOwnHour()},
-    {"run time 1000 h ahead in one reading",
-     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"counter set 1,000,000 m³ ahead for good",
      {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
       "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",

@@ -513,6 +513,41 @@ TEST(DailyReport800, CutsTheReducedReportAtTheUsersHourAcrossBothWraps)
 }
 
 // Neither a record without a time nor one stamped a day early between two in order splits the day: their
+
+// A day record whose counter passed its range in the day agrees with the day before it: over a link, a
+// daily report asks a healthy recorder whose counter wrapped in the period's first day for no hours, and
+// takes as many requests as where it did not wrap, with the same bill.
+TEST(DailyReports, AskForNoHoursWhereACounterWrappedInTheDay)
+{
+    struct Family {
+        const char* Name;
+        int Firmware;
+        int Channel;
+    };
+    for (const auto& [name, firmware, channel] :
+         {Family{"700", 750, 1}, Family{"800", 860, 1}, Family{"800 channel 5", 860, 5}}) {
+        const auto read = [&](std::optional<sim::Time> wraps) {
+            sim::Meter meter(firmware, channel == 5 ? 2 : 1);
+            if (channel == 5)
+                meter.Formulas = {0x0A};
+            meter.Start = March(10, 10);
+            meter.End = March(22, 10);
+            if (wraps) {
+                const auto hours = std::chrono::duration_cast<std::chrono::hours>(*wraps - meter.Start);
+                meter.PP(1).StartVolume = static_cast<std::uint32_t>(10'000'000 - 100 * hours.count() - 50);
+            }
+            ReportRun run(meter, Rtu, channel);
+            const ReportSet set = run.Over(March(17), March(19)).Daily();
+            return std::pair(run.Wire->Frames.size(), VolumesOf(set.Totals));
+        };
+        const auto intact = read(std::nullopt);
+        // It passes 10,000,000 m³ at half past eight in the evening of the period's first or last day.
+        for (const sim::Time wraps : {March(17, 20), March(19, 20)}) {
+            SCOPED_TRACE(std::string(name) + (wraps == March(17, 20) ? ", first day" : ", last day"));
+            EXPECT_EQ(read(wraps), intact);
+        }
+    }
+}
 // neighbours are taken across them.
 TEST(DailyReport400, TakesADayAcrossRecordsWithoutATimeOrStampedADayAway)
 {

@@ -501,6 +501,25 @@ TEST_P(DestroyedAnswers400, AreBilledFromTheirHoursOrLoseTheFieldAlone)
 
 INSTANTIATE_TEST_SUITE_P(, DestroyedAnswers400, testing::ValuesIn(kDestroyedAnswers400));
 
+// An 800's day asked for by its date whose record books an НС1 time that no day holds, while the hours that
+// came of it miss those of an outage, keeps its record: its hourly report judges that record's fields as its
+// daily report does, and bills the time as not available, as no volume.
+TEST(SpoiledDays, ReachTheHourlyReportOverALinkJudgedAsTheDailyReportJudgesThem)
+{
+    sim::Meter meter(860);
+    meter.Start = At(3, 10, 10);
+    meter.End = At(3, 15, 10);
+    meter.Outage(At(3, 12, 14), sim::At(2024, 3, 12, 15, 30));
+    meter.SpoiledDayAnswers = {{kClosed, {{kAnsweredNs1Time, Bytes(2, 0xFF)}}}};
+    const Bills bills = BillsOf(meter, Rtu);
+    const Row& day = RowOf12March(bills.Month);
+    ASSERT_EQ(day.Tns1, kNotAvailable);
+    EXPECT_EQ(bills.Day.Totals.Tns1Itog, kNotAvailable);
+    EXPECT_EQ(bills.Day.Totals.Vns1Itog, kNotAvailable);
+    EXPECT_EQ(bills.Day.Totals.Vns0Itog, day.Vns0);
+    EXPECT_EQ(bills.Day.Totals.VitogItog, day.Vitog - day.Vptp);
+}
+
 // A mean far beyond the range of its sensor is no measurement, and a Vнс of all ones is the recorder's mark
 // of one that it could not tell: the row shows them as not available, and their totals leave them out.
 TEST(SpoiledDays, ShowAsNotAvailableAMeanThatNoSensorGivesAndTheMarkOfAnUnknownVolume)

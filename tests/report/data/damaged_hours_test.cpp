@@ -413,5 +413,42 @@ TEST(CounterFaults, AreBoundedForEachMemberOfAVirtualChannelByItsOwnBlock)
     EXPECT_EQ(run.Over(March(2), March(2)).AtUserHour(10).Hourly().at(0).Totals.VnuItog, 24 * 20'200);
 }
 
+// An hour's answer to a request by date torn from its volume of the hour on: its own volume, means, times of
+// abnormal situations and flags are all ones, while its counters and run time stand. Each field is judged as
+// that of a stored hour: the row bills no abnormal situation and shows no flag, and the day's hourly report
+// bills what the intact recorder's does.
+TEST(DamagedHourAnswers, BillNoFieldThatTheRecordCannotHold)
+{
+    for (const int firmware : {470, 860, 987}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter meter(firmware);
+        meter.Start = March(10, 10);
+        meter.End = March(15, 10);
+        const auto day = [&meter] {
+            ReportRun run(meter, ConnectionCode::Rtu);
+            return run.Over(March(12), March(12)).Hourly().at(0);
+        };
+        const ReportSet intact = day();
+        meter.SpoiledHourAnswers = {{March(12, 14), {{17, Bytes(52 - 17, 0xFF)}}}};
+        const ReportSet torn = day();
+        EXPECT_EQ(VolumesOf(torn.Totals), VolumesOf(intact.Totals));
+        EXPECT_EQ(torn.Totals.TimeOnItog, intact.Totals.TimeOnItog);
+        // The rows add up to the totals, but for the losses, which they do not bill.
+        constexpr std::size_t kLosses = 5;
+        Numbers rows(7);
+        for (const Row& row : torn.Rows) {
+            const Numbers each = VolumesOf(row);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                rows[i] += each[i] == kNotAvailable ? 0 : each[i];
+        }
+        rows[kLosses] = torn.Totals.VptpItog;
+        EXPECT_EQ(rows, VolumesOf(torn.Totals));
+        const auto at = std::ranges::find(torn.Rows, QString("12.03.24 14:00"), &Row::ReportDateText);
+        ASSERT_NE(at, torn.Rows.end());
+        EXPECT_EQ(at->Tns1, kNotAvailable);
+        EXPECT_EQ(at->HC.trimmed(), "");
+    }
+}
+
 } // namespace
 } // namespace tamiq

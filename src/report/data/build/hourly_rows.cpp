@@ -31,6 +31,12 @@ sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors)
     return row;
 }
 
+void ShowVolumes(sDay800ReportCD& row, const std::optional<HourStep>& measured)
+{
+    row.Qnorm = measured ? Low32(measured->Volume) : kNotAvailable;
+    row.Qrab = !measured || measured->WorkingUnknown ? kNotAvailable : Low32(measured->WorkingVolume);
+}
+
 void BillAsMissing(sDay800ReportCD& row)
 {
     row.Tns0 = kSecondsPerHour;

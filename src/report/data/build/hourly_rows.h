@@ -82,6 +82,9 @@ sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar);
 /// With the measurements of an hour that came by request.
 sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors);
 
+/// The volumes that an hour measured, not available where nothing tells them.
+void ShowVolumes(sDay800ReportCD& row, const std::optional<HourStep>& measured);
+
 /// A record whose counters moved in a way that nothing explains is billed as an hour without a record: all
 /// of it without power, and nothing else.
 void BillAsMissing(sDay800ReportCD& row);

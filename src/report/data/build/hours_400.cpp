@@ -171,55 +171,78 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
     return CloseDay400(set, answer, day);
 }
 
-/// The run time tells it better than the record does, unless the hour before is missing.
-int SecondsOnOf(const std::vector<sHourRec52>& hours, int index)
+/// The run time since the record `counted`, or the hour before, tells the time on better than the record
+/// does, unless the hours between are missing.
+int SecondsOnOf(const std::vector<sHourRec52>& hours, int index, std::optional<int> counted)
 {
-    if (index > 0) {
-        if (const int seconds = SecondsBetween(hours[index - 1].Tnar, hours[index].Tnar);
-            seconds <= kSecondsPerHour)
+    const int from = counted.value_or(index - 1);
+    if (from >= 0) {
+        if (const int seconds = SecondsBetween(hours[from].Tnar, hours[index].Tnar);
+            seconds <= kSecondsPerHour * (index - from))
             return seconds;
     }
     return hours[index].Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hours[index].Tns0;
 }
 
-sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, Date day)
+/// Each field as `booked` judges it. A record whose run time lies off its counter's line tells no time on,
+/// which the next record whose run time is a reading takes from `counted`.
+sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, std::optional<int> counted,
+                                 const Bookings& booked, const std::optional<HourStep>& measured, bool reads,
+                                 Date day)
 {
     const sHourRec52& hour = answer.HourlyRecords52[index];
-    const int secondsOn = SecondsOnOf(answer.HourlyRecords52, index);
+    const int from = counted.value_or(index - 1);
+    const int secondsOn = reads ? SecondsOnOf(answer.HourlyRecords52, index, counted) : 0;
     sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
     row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
     row.ReportDate = NextDayAt(day, 0);
-    row.TimeOn = SecondsToHours(secondsOn);
-    row.Tns0 = kSecondsPerHour - secondsOn;
-    row.Tns2 = hour.Tns2;
+    row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
+    ShowVolumes(row, measured);
+    row.Tns0 = reads ? kSecondsPerHour * std::max(index - from, 1) - secondsOn : 0;
+    row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+    row.Tns2 = booked.Ns2Seconds ? hour.Tns2 : kNotAvailable;
+    if (!booked.Ns2Volume)
+        row.Vns2 = kNotAvailable;
     row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
-    row.Vns1 = ContractFlow(ContractFlowOfRecord(answer.Common400, hour.FlagB, hour.T + kZeroCelsius))
-                   .OverSeconds(row.Tns1);
+    row.Vns1 = row.Tns1 == kNotAvailable
+                   ? kNotAvailable
+                   : ContractFlow(ContractFlowOfRecord(answer.Common400, booked.FlagB, hour.T + kZeroCelsius))
+                         .OverSeconds(row.Tns1);
     return row;
 }
 
-/// An НС1 time of the record that is no reading is not available, and adds nothing to any total.
+/// From the hours that came by request, and `steps` over them as `RequestedHours::Source` lays them out: each
+/// record's fields are judged as those of a stored hour. An НС1 time of the record that is no reading is not
+/// available, and adds nothing to any total.
 ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
-                             const HoursByRunTime& hours)
+                             const HoursByRunTime& hours, const HourSteps<sHour400Arch>& steps)
 {
     const DayFigures day =
         MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
     const std::vector<sHourRec52>& records = answer.HourlyRecords52;
-    const std::vector<int> indices = hours.Of(day);
+    const std::vector<int> indices = RequestedHoursOfDay(hours, steps, day);
     RequestedHoursWithout without(totals.StartDateTime);
+    std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = records[index];
-        sDay800ReportCD row = RequestedHourRow(answer, index, DateOf(totals.StartDateTime));
-        const int secondsOn = index > 0 ? SecondsBetween(records[index - 1].Tnar, hour.Tnar) : 0;
-        AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
-                                  records[std::max(index - 1, 0)]);
-        AddHour400(set, std::move(row), hour.FlagA, hour.FlagB, answer.Firmware);
+        const Bookings booked = steps.BookingsOf(index);
+        const bool reads = steps.ReadsRunTime(index);
+        sDay800ReportCD row =
+            RequestedHourRow(answer, index, counted, booked, RequestedVolumes(hour, steps, index), reads,
+                             DateOf(totals.StartDateTime));
+        if (reads) {
+            const int from = counted.value_or(index - 1);
+            const int secondsOn = from >= 0 ? SecondsBetween(records[from].Tnar, hour.Tnar) : 0;
+            AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
+                                      records[std::max(from, 0)]);
+            counted = index;
+        }
+        AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
-    if (!indices.empty())
-        AddHoursWithoutRecords400(set, answer,
-                                  without.After(records[indices.back()], day, totals.EndDateTime),
-                                  records[indices.back()]);
+    if (counted)
+        AddHoursWithoutRecords400(set, answer, without.After(records[*counted], day, totals.EndDateTime),
+                                  records[*counted]);
 
     const ContractFlow flow(LargerContractFlow(answer.Common400));
     const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);
@@ -299,12 +322,13 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     BuiltReport report = SetsOfDays(
         DaysOfRequests(requested, period, until), until,
         [&](Date day, const RequestedDay& entry) {
-            if (const int* index = std::get_if<int>(&entry))
-                return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours);
-            // A day whose record is none is cut from its hours, as a stored day is.
             const sAnswer& laid = requested.Source().Answer;
             if (!steps)
                 steps.emplace(laid.pHour400Arch, FlowLimitOf(laid));
+            if (const int* index = std::get_if<int>(&entry))
+                return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours,
+                                          *steps);
+            // A day whose record is none is cut from its hours, as a stored day is.
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(
                 SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,

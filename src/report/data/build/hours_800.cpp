@@ -385,34 +385,51 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
 
+/// From the hours that came by request, and `steps` over them as `RequestedHours::Source` lays them out: each
+/// record's fields are judged as those of a stored hour, and a record whose run time lies off its counter's
+/// line tells no time on, which the next record whose run time is a reading takes across it. Each record
+/// tells its own volume of the hour.
 ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const sDayAvgRec61& record,
-                             const HoursByRunTime& hoursByRunTime)
+                             const HoursByRunTime& hoursByRunTime, const HourSteps<sHour800Arch>& steps)
 {
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
-    const DayFigures day = MeasuredFigures(FiguresOf(record), Sensors::Of(source.Answer.PPBlock));
+    const DayFigures day = MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(source.Answer)),
+                                           Sensors::Of(source.Answer.PPBlock));
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
-    const std::vector<int> indices = hoursByRunTime.Of(day);
+    const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, steps, day);
     RequestedHoursWithout without(set.Totals().StartDateTime);
+    std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
+        const Bookings booked = steps.BookingsOf(index);
         sDay800ReportCD row = HourRow(hour, Sensors::Of(source.Answer.PPBlock));
-        set.TakeFlags(row, hour.FlagA, hour.FlagB);
-        const int secondsOn = index == indices.front() ? day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar)
-                                                       : SecondsBetween(hours[index - 1].Tnar, hour.Tnar);
-        row.TimeOn = SecondsToHours(secondsOn);
-        row.Tns0 = hour.Tns0;
-        const ContractFlow flow = flowAt(TimeToHours(hour.Tnar) - row.TimeOn);
-        const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
-        AddHoursWithoutRecords800(set, before, hours[std::max(index - 1, 0)], flow);
-        for (const HourWithoutRecord& missing : before)
-            bill.Downtime.Add(flow, missing.Seconds);
+        set.TakeFlags(row, booked.FlagA, booked.FlagB);
+        row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
+        row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
+        const bool reads = steps.ReadsRunTime(index);
+        const int secondsOn = !reads    ? 0
+                              : counted ? SecondsBetween(hours[*counted].Tnar, hour.Tnar)
+                                        : day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar);
+        row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
+        ShowVolumes(row, RequestedVolumes(hour, steps, index));
+        // A time without power that is no reading is what the run time leaves of the hour.
+        row.Tns0 = steps.BoundsOf(index).Time(hour.Tns0).value_or(std::max(kSecondsPerHour - secondsOn, 0));
+        const ContractFlow flow = flowAt(counted ? TimeToHours(hours[*counted].Tnar)
+                                                 : TimeToHours(hour.Tnar) - SecondsToHours(secondsOn));
+        if (reads) {
+            const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
+            AddHoursWithoutRecords800(set, before, hours[counted.value_or(std::max(index - 1, 0))], flow);
+            for (const HourWithoutRecord& missing : before)
+                bill.Downtime.Add(flow, missing.Seconds);
+            counted = index;
+        }
         bill.Downtime.Add(flow, row.Tns0);
-        bill.Ns1.Add(flow, row.Tns1);
+        bill.Ns1.Add(flow, booked.Ns1Seconds.value_or(0));
         AddHourByMinutes(set, std::move(row), flow);
     }
-    if (!indices.empty()) {
-        const sHourRec52& last = hours[indices.back()];
+    if (counted) {
+        const sHourRec52& last = hours[*counted];
         const ContractFlow flow = flowAt(TimeToHours(last.Tnar));
         const std::vector<HourWithoutRecord> after = without.After(last, day, set.Totals().EndDateTime);
         AddHoursWithoutRecords800(set, after, last, flow);
@@ -544,6 +561,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours requested(source);
+    std::optional<HourSteps<sHour800Arch>> steps;
     std::optional<KeptHours> kept;
     std::optional<StandingRunTime<sHour800Arch>> storedStanding;
     const DateTime until = BillableUntil(source.Answer);
@@ -557,7 +575,9 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            return RequestedDaySet800(open(day, index), source, records[index], hours);
+            if (!steps)
+                steps.emplace(requested.Source().Answer.pHour800Arch, FlowLimitOf(source.Answer));
+            return RequestedDaySet800(open(day, index), source, records[index], hours, *steps);
         },
         [&](Date day) {
             if (requested.HadRecord(day)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/readers/increments.h"
 #include "report/data/days/day_sums.h"
 
 namespace tamiq {
@@ -97,15 +98,15 @@ DayFigures FiguresOf(const sDayAvgRec61& day);
 DayFigures FiguresOf(const sDayHoursSum& day);
 
 /// A day record's counters that do not agree with the records of the days beside it by the volumes of their
-/// days may be no readings, which the hours tell.
+/// days may be no readings, which the hours tell. A counter that passed its range in the day agrees.
 template <typename Day>
 bool DoubtsCounters(const std::vector<Day>& days, int index)
 {
     const auto agree = [&days](int earlier, int later) {
         const Day& before = days[earlier];
         const Day& after = days[later];
-        return after.V >= before.V && after.V - before.V == after.Q && after.Vru >= before.Vru &&
-               after.Vru - before.Vru == after.Qru;
+        return VolumeBetween(before.V, after.V) == after.Q &&
+               VolumeBetween(before.Vru, after.Vru) == after.Qru;
     };
     return (index > 0 && !agree(index - 1, index)) ||
            (index + 1 < std::ssize(days) && !agree(index, index + 1));

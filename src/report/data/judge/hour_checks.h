@@ -337,13 +337,22 @@ public:
     bool IsRecord(int index) const { return valid_.IsRecord(index); }
     /// The record books its hour, but its counters tell nothing: their step is taken across it.
     bool IsNoReadingForCounters(int index) const { return IsRecord(index) && !IsValid(index); }
+    /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
+    bool ReadsRunTime(int index) const
+    {
+        FindLines();
+        return runTimeLine_[static_cast<std::size_t>(index)];
+    }
 
     /// What the record books in its hour, each field judged against the span since the record before it.
-    Bookings BookingsOf(int index) const
+    Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
+
+    /// What each field of the record can hold over the span since the record before it.
+    FieldBounds BoundsOf(int index) const
     {
         const std::optional<int> before = valid_.TimedNeighbour(index, -1);
         const std::int64_t clock = before ? SpanOf(*before, index).Clock : kSecondsPerHour;
-        return FieldBounds::Over(clock, limit_).Judge(hours_[index]);
+        return FieldBounds::Over(clock, limit_);
     }
 
     /// From the valid record before it; nothing for the oldest valid one.
@@ -505,9 +514,14 @@ private:
     /// every record of the archive, when a reading is first asked for.
     bool IsNoReading(int index) const
     {
+        FindLines();
+        return !line_[static_cast<std::size_t>(index)];
+    }
+
+    void FindLines() const
+    {
         if (line_.empty())
             line_ = Line();
-        return !line_[static_cast<std::size_t>(index)];
     }
 
     std::vector<bool> Line() const
@@ -531,9 +545,9 @@ private:
                 return SignedGain(hours_[from].Tnar.TotalSeconds(), hours_[to].Tnar.TotalSeconds(),
                                   std::int64_t{kRunTimeWrapHours} * kSecondsPerHour);
             };
-            const std::vector<bool> runTime = CounterLine::Find(readings);
+            runTimeLine_ = CounterLine::Find(readings);
             for (std::size_t index = 0; index < line.size(); ++index)
-                line[index] = line[index] && runTime[index];
+                line[index] = line[index] && runTimeLine_[index];
         }
         return line;
     }
@@ -565,6 +579,7 @@ private:
     Counter counter_;
     mutable std::unique_ptr<HourSteps> working_;
     mutable std::vector<bool> line_;
+    mutable std::vector<bool> runTimeLine_; ///< of the standard counter's judge
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

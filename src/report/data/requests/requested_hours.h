@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/data/days/day_hours.h"
 #include "report/data/days/report_days.h"
 #include "report/data/judge/report_source.h"
 
@@ -44,6 +45,40 @@ private:
     FlowLimit limit_;
     mutable std::unique_ptr<Stored> stored_;
 };
+
+/// The hours that came by request for a day asked for by its date, in the archive's order: those whose run
+/// time lies within the day, and the records between them whose run time lies off its counter's line and so
+/// tells nothing. `steps` judge them as `RequestedHours::Source` lays them out.
+template <typename Hour>
+std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourSteps<Hour>& steps,
+                                     const DayFigures& day)
+{
+    std::vector<int> indices;
+    for (const int index : hours.Of(day)) {
+        if (!indices.empty()) {
+            for (int between = indices.back() + 1; between < index; ++between) {
+                if (steps.IsRecord(between) && !steps.ReadsRunTime(between))
+                    indices.push_back(between);
+            }
+        }
+        indices.push_back(index);
+    }
+    return indices;
+}
+
+/// What an hour that came by request measured: the volumes that its record tells of the hour, where they are
+/// readings; else, where that record is torn, the step of its counters from the hour before it, where the
+/// judge takes that step; else nothing. `steps` judge the hours as `RequestedHours::Source` lays them out.
+template <typename Hour>
+std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourSteps<Hour>& steps, int index)
+{
+    if (!steps.KeepsCounters() || steps.BoundsOf(index).Volume(hour.Q))
+        return HourStep{.Volume = hour.Q, .WorkingVolume = hour.Qru};
+    const std::optional<HourStep> step = steps.IsValid(index) ? steps.To(index) : std::nullopt;
+    if (!step || step->Fault || steps.Valid().Before(index) != index - 1)
+        return std::nullopt;
+    return step;
+}
 
 /// The runs of hours of `day` cut at `hour`, of the 400 family's hours that came by request, as
 /// `RequestedHours::Source` lays them out.

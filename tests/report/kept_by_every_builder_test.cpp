@@ -406,7 +406,8 @@ Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
     figures[1] += kContractFlow * set;
     figures[4] += kContractFlow * set;
     figures[6] += (kContractFlow - 100) * set;
-    figures[7] -= builder.Channel == kSum ? 0 : 50 * (builder.Firmware == 655 ? 1000 : 1) * set;
+    // A heat meter's counter of heat was not set, and its line bills the hour's heat.
+    figures[7] -= builder.Channel == kSum || builder.Firmware == 655 ? 0 : 50 * set;
     figures[8] -= 3600 * set;
     // A set that the builder cannot tell from what the meter counted is billed as counted.
     if (fixture.SetHours > 0 && !SeesTheSet(fixture, builder)) {
@@ -522,12 +523,9 @@ const OpenCase kOpenCases[] = {
       "heat meter at hour 10",
       "heat meter at its own hour"}},
     {"counter wrapped and set back 20,000 m³ an hour later",
-     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
-      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
-      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour",
-      "heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
+     {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
+      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
+      "800 channel 5 over RTU at hour 23"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
      {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
@@ -536,10 +534,9 @@ const OpenCase kOpenCases[] = {
      true},
     {"clock set back an hour on the day of a half hour outage", ChannelAndRequestsAtOwnHour()},
     {"counter set 1,000,000 m³ ahead for good",
-     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at hour 0",
-      "800 channel 5 at hour 10", "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
-      "800 over RTU at its own hour", "900 at its own hour", "900 over RTU at its own hour"}},
+     {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
+      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
+      "800 channel 5 over RTU at hour 23"}},
 };
 
 bool IsOpen(const Case& each)

@@ -218,12 +218,12 @@ TEST_F(ReportPages, ADayWithoutARecordShowsTheLossesThatTheTotalCountsForIt)
 
 // A service visit set the standard counter beyond its range at 2 March 14:30: from the record of 15:00 on
 // it reads 2,529,631,540 and more, which is no reading of a counter that starts again from 0 at 10,000,000.
-// The archive page and the head show "*" there, and the working counter as it goes on.
+// The archive page and the head show "*" there, and the working counter as it goes on. The day opened
+// before the set, with the readings that its hours hold then.
 TEST_F(ReportPages, ACounterBeyondItsRangeIsNotAvailable)
 {
     using enum ConnectionCode;
-    for (const auto& [firmware, link, opens] : {std::tuple(450, RecorderDump, "Vсу=2400 м3; Vру=1200 м3"),
-                                                std::tuple(987, Fl2Recorder, "Vсу=* м3; Vру=1200 м3")}) {
+    for (const auto& [firmware, link] : {std::pair(450, RecorderDump), std::pair(987, Fl2Recorder)}) {
         SCOPED_TRACE(firmware);
         sim::Meter meter(firmware);
         meter.PP(1).VolumeWrap = 4'000'000'000;
@@ -231,7 +231,7 @@ TEST_F(ReportPages, ACounterBeyondItsRangeIsNotAvailable)
         test::ReportRun run(meter, link);
         const ReportSet set = run.Over(test::March(2), test::March(2)).Hourly().at(0);
         EXPECT_THAT(set.HeadLines.mid(set.HeadLines.size() - 2),
-                    ElementsAre(QString("на момент начала отчетного периода: ") + opens,
+                    ElementsAre("на момент начала отчетного периода: Vсу=2400 м3; Vру=1200 м3",
                                 "на момент конца отчетного периода: Vсу=* м3; Vру=2400 м3"));
         const QStringList pages = Pages(run.Report);
         ASSERT_GE(pages.size(), 2);

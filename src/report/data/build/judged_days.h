@@ -11,14 +11,19 @@ namespace tamiq {
 /// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
 /// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
 /// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
+template <typename Day>
+int ReportHourOf(const Day& day)
+{
+    if constexpr (requires { day.ContractHour; })
+        return day.ContractHour;
+    else
+        return day.ReportHour;
+}
+
 template <typename Day, typename Hour>
 Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& range)
 {
-    int reportHour = 0;
-    if constexpr (requires { day.ContractHour; })
-        reportHour = day.ContractHour;
-    else
-        reportHour = day.ReportHour;
+    const int reportHour = ReportHourOf(day);
     const std::optional<Date> date = DateOf(day.Stamp);
     if (!date || reportHour >= kHoursPerDay)
         return day;
@@ -49,30 +54,75 @@ Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& ran
     return day;
 }
 
+/// The counters on the hours' line at `edge`, a moment at which a day cut at `reportHour` opens or closes:
+/// those of the valid record stamped then, or those at which the days' bills share the step that crosses it.
+/// None where the ring holds no step at the edge.
+template <typename Hour>
+std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int reportHour,
+                               const CounterRange& range)
+{
+    const std::vector<Hour>& hours = steps.Hours();
+    std::optional<int> before;
+    std::optional<DateTime> beforeTime;
+    for (int index = 0; index < std::ssize(hours); ++index) {
+        const std::optional<DateTime> time = ToDateTime(hours[index].Stamp);
+        if (!steps.IsRecord(index) || !time)
+            continue;
+        if (*time == edge) {
+            if (!steps.IsValid(index))
+                return ClosingAtEdge(steps, index, reportHour, range);
+            return WorkingAtEdge(steps, index, reportHour, range).value_or(hours[index]);
+        }
+        if (steps.IsValid(index) && *time < edge && (!beforeTime || *time > *beforeTime)) {
+            before = index;
+            beforeTime = time;
+        }
+    }
+    return before ? RecordAtEdge(steps, *before, edge, range) : std::nullopt;
+}
+
 /// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the
-/// hours that `hours` keeps of them.
+/// hours that `hours` keeps of them: the period closes with its last day's readings judged so, and opens with
+/// the readings that the line held as its first day opened, which are those that closed the day before. A
+/// day's volume is what its recorder measured, so that a counter set within it leaves its readings apart by
+/// more than the day's volume: only the line tells where it opened.
 template <typename Day, typename Hour>
 PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const std::vector<Hour>& hours, RecordIndex first,
                             RecordIndex last, const CounterRange& range, FlowLimit limit)
 {
     std::optional<HourSteps<Hour>> steps;
+    const auto doubted = [&](RecordIndex index) -> const HourSteps<Hour>* {
+        if (!index || !DoubtsCounters(days, static_cast<int>(*index)) || hours.empty())
+            return nullptr;
+        if (!steps)
+            steps.emplace(hours, limit);
+        return &*steps;
+    };
     std::vector<Day> judged;
     const auto judge = [&](RecordIndex index) -> RecordIndex {
         if (!index)
             return std::nullopt;
         const Day& day = days.at(*index);
-        if (!DoubtsCounters(days, static_cast<int>(*index)) || hours.empty()) {
-            judged.push_back(day);
-        } else {
-            if (!steps)
-                steps.emplace(hours, limit);
-            judged.push_back(JudgedByHours(day, *steps, range));
-        }
+        const HourSteps<Hour>* line = doubted(index);
+        judged.push_back(line ? JudgedByHours(day, *line, range) : day);
         return judged.size() - 1;
     };
     const RecordIndex opening = judge(first);
     const RecordIndex closing = judge(last);
-    return EndsOfDays(judged, opening, closing, range);
+    PeriodEnds ends = EndsOfDays(judged, opening, closing, range);
+    if (const HourSteps<Hour>* line = doubted(first)) {
+        const Day& day = days.at(*first);
+        const int reportHour = ReportHourOf(day);
+        const std::optional<Date> date = DateOf(day.Stamp);
+        if (date && reportHour < kHoursPerDay) {
+            if (const std::optional<Hour> opens =
+                    LineAtEdge(*line, AtHour(*date, reportHour), reportHour, range)) {
+                ends.Start->Standard = opens->V;
+                ends.Start->Working = opens->Vru;
+            }
+        }
+    }
+    return ends;
 }
 
 } // namespace tamiq

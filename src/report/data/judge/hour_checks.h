@@ -375,6 +375,9 @@ public:
     }
 
 private:
+    /// The 400 family's heat meters keep a counter of heat beside the counter of mass.
+    static constexpr bool kCountsHeat = requires(const Hour& hour) { hour.Heat; };
+
     /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
     /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
     enum class Counter : std::int8_t { Standard, Working };
@@ -414,10 +417,16 @@ private:
             return step;
         }
         const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
-        if (fault)
-            return HourStep{.Fault = true};
-        if (const HourSteps* working = withWorking ? Working() : nullptr)
+        // A heat meter's counter of heat has a line of its own, which a set of its counter of mass leaves as
+        // it is: the hour still gained its heat.
+        const HourSteps* working =
+            withWorking && (!fault || (kCountsHeat && limit_.KeepsHeat)) ? Working() : nullptr;
+        if (working)
             working->TakeWorkingStep(step, beforeIndex, afterIndex, span.Longest);
+        if (fault)
+            return HourStep{.Heat = working ? step.Heat : 0,
+                            .Fault = true,
+                            .WorkingUnknown = working && step.WorkingUnknown};
         return step;
     }
 

@@ -475,12 +475,11 @@ std::string NameOf(const testing::TestParamInfo<Case>& info)
     return name;
 }
 
-/// Cases that fail today: a fixture, and the builders that fail on it, or that do not where `AllBut`. They
-/// run only where TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
+/// Cases that fail today: a fixture, and the builders that fail on it. They run only where
+/// TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
 struct OpenCase {
     const char* Fixture;
     std::vector<std::string> Builders;
-    bool AllBut = false;
 };
 
 /// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
@@ -527,10 +526,12 @@ const OpenCase kOpenCases[] = {
       "heat meter at its own hour"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
-     {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 0",
-      "800 channel 5 over RTU at hour 0"},
-     true},
+     {"400 at hour 0", "400 at hour 23", "400 over RTU at hour 0", "400 over RTU at hour 23",
+      "400 over RTU at its own hour", "800 at hour 0", "800 at hour 23", "800 channel 5 at hour 23",
+      "800 channel 5 over RTU at hour 23", "800 over RTU at hour 0", "800 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at hour 0", "900 at hour 23", "900 over RTU at hour 0",
+      "900 over RTU at hour 23", "900 over RTU at its own hour", "heat meter at hour 0",
+      "heat meter at hour 23"}},
     {"НС1 time of all ones",
      {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"НС2 volume beyond what the meter passes in an hour",
@@ -551,7 +552,7 @@ bool IsOpen(const Case& each)
 {
     return std::ranges::any_of(kOpenCases, [&each](const OpenCase& open) {
         return each.With->Name == std::string_view(open.Fixture) &&
-               (std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end()) != open.AllBut;
+               std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end();
     });
 }
 

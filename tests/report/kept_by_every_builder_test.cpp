@@ -330,28 +330,46 @@ std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 }
 
 // Property 2, for a transducer: the readings that a report's heads open and close it with differ by its
-// measured volume, and by what the counter gained unmeasured, within the counter's range; and each of its
-// sets opens with the reading that the one before it closed with.
+// measured volume, and by what the counter gained unmeasured, within the counter's range; and its sets chain
+// from the first to the last, each opening with the reading that the one before it closed with. A day that a
+// clock set back split into runs gives a set of each, in the order of the days, and the next set of that
+// chain may then come later.
 void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured)
 {
     SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
     std::int64_t measured = 0;
-    std::optional<std::int64_t> opens;
-    std::optional<std::int64_t> closes;
+    std::vector<std::pair<std::int64_t, std::int64_t>> edges;
     for (const ReportSet& set : sets) {
         const std::optional<std::int64_t> opening = HeadReading(set, "начала отчетного периода");
-        ASSERT_TRUE(opening && HeadReading(set, "конца отчетного периода"))
-            << set.HeadLines.join('\n').toStdString();
-        if (closes) {
-            EXPECT_EQ(*opening, *closes) << set.Totals.PeriodName.toStdString();
-        }
-        opens = opens.value_or(*opening);
-        closes = HeadReading(set, "конца отчетного периода");
+        const std::optional<std::int64_t> closing = HeadReading(set, "конца отчетного периода");
+        ASSERT_TRUE(opening && closing) << set.HeadLines.join('\n').toStdString();
+        edges.emplace_back(*opening, *closing);
         measured += set.Totals.VnuItog;
     }
+    std::vector<bool> chained(edges.size());
+    std::size_t at = 0;
+    chained[at] = true;
+    for (std::size_t count = 1; count < edges.size(); ++count) {
+        const auto follows = [&](std::size_t set) {
+            return !chained[set] && edges[set].first == edges[at].second;
+        };
+        std::size_t next = at + 1 < edges.size() && follows(at + 1) ? at + 1 : 0;
+        while (next < edges.size() && !follows(next))
+            ++next;
+        if (next == edges.size()) {
+            ADD_FAILURE() << "no set opens with " << edges[at].second << ", which "
+                          << sets[at].Totals.PeriodName.toStdString() << " closed with";
+            break;
+        }
+        at = next;
+        chained[at] = true;
+    }
+    EXPECT_EQ(at, edges.size() - 1) << "the chain of sets ends elsewhere than with the last";
+    const std::int64_t opens = edges.front().first;
+    const std::int64_t closes = edges.back().second;
     constexpr std::int64_t kRange = 10'000'000;
-    const std::int64_t step = ((*closes - *opens - unmeasured) % kRange + kRange) % kRange;
-    EXPECT_EQ(step, measured) << "from " << *opens << " to " << *closes;
+    const std::int64_t step = ((closes - opens - unmeasured) % kRange + kRange) % kRange;
+    EXPECT_EQ(step, measured) << "from " << opens << " to " << closes;
 }
 
 /// A heat meter's counter of mass gains more kilograms in an hour than any flow in m³ bounds: a counter of it
@@ -479,12 +497,11 @@ std::string NameOf(const testing::TestParamInfo<Case>& info)
     return name;
 }
 
-/// Cases that fail today: a fixture, and the builders that fail on it, or that do not where `AllBut`. They
-/// run only where TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
+/// Cases that fail today: a fixture, and the builders that fail on it. They run only where
+/// TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
 struct OpenCase {
     const char* Fixture;
     std::vector<std::string> Builders;
-    bool AllBut = false;
 };
 
 /// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
@@ -528,10 +545,10 @@ const OpenCase kOpenCases[] = {
       "800 channel 5 over RTU at hour 23"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
-     {"800 at its own hour", "900 at its own hour", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "800 channel 5 at hour 0",
-      "800 channel 5 over RTU at hour 0"},
-     true},
+     {"400 at hour 23", "400 over RTU at hour 23", "400 over RTU at its own hour", "800 at hour 23",
+      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23", "800 over RTU at hour 23",
+      "800 over RTU at its own hour", "900 at hour 23", "900 over RTU at hour 23",
+      "900 over RTU at its own hour", "heat meter at hour 23"}},
     {"clock set back an hour on the day of a half hour outage", ChannelAndRequestsAtOwnHour()},
     {"counter set 1,000,000 m³ ahead for good",
      {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
@@ -543,7 +560,7 @@ bool IsOpen(const Case& each)
 {
     return std::ranges::any_of(kOpenCases, [&each](const OpenCase& open) {
         return each.With->Name == std::string_view(open.Fixture) &&
-               (std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end()) != open.AllBut;
+               std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end();
     });
 }
 

@@ -148,11 +148,12 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>&
         if (!valid(index))
             continue;
         const DateTime time = *ToDateTime(records[index].Stamp);
-        // A clock set back at the day's edge shows the hour that closed the day again: the first record of
-        // that time closed the day, and the next one belongs to the day after, as the recorder's own day
-        // does.
+        // A clock set back at the day's edge shows the hour that closed a day again, or one before it: the
+        // day that it shows had closed, and the record, no later than the one before it, belongs to the day
+        // after, as the recorder's own day does.
         const DateTime sinceHour = time - std::chrono::hours(reportHour);
-        const bool closed = std::exchange(before, time) == time && DateOf(sinceHour) == sinceHour;
+        const std::optional<DateTime> previous = std::exchange(before, time);
+        const bool closed = previous && time <= *previous && DateOf(sinceHour) == sinceHour;
         const Date day = DateOf(OpeningOfDay(closed ? time + 1s : time, reportHour));
         std::vector<HourRun>* const found = FoundOn(days, day);
         if (found && found != open)

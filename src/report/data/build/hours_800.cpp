@@ -561,8 +561,13 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours requested(source);
-    std::optional<HourSteps<sHour800Arch>> steps;
+    // The hours as they are laid out, judged once for the sound days' rows and the days cut from them.
     std::optional<KeptHours> kept;
+    const auto keptHours = [&]() -> KeptHours& {
+        if (!kept)
+            kept.emplace(requested.Source());
+        return *kept;
+    };
     std::optional<StandingRunTime<sHour800Arch>> storedStanding;
     const DateTime until = BillableUntil(source.Answer);
     int hour = 0;
@@ -575,20 +580,16 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            if (!steps)
-                steps.emplace(requested.Source().Answer.pHour800Arch, FlowLimitOf(source.Answer));
-            return RequestedDaySet800(open(day, index), source, records[index], hours, *steps);
+            return RequestedDaySet800(open(day, index), source, records[index], hours, keptHours().Steps());
         },
         [&](Date day) {
             if (requested.HadRecord(day)) {
                 hour = requested.OpeningHourOf(day).value_or(hour);
-                if (!kept) {
-                    kept.emplace(requested.Source());
+                if (!storedStanding)
                     storedStanding.emplace(requested.Source().Answer.pHour800Arch);
-                }
-                if (!kept->RunsFrom(AtHour(day, hour)).empty())
-                    return LostDaySet(open(day, std::nullopt), requested.Source(), *kept, *storedStanding,
-                                      until);
+                if (!keptHours().RunsFrom(AtHour(day, hour)).empty())
+                    return LostDaySet(open(day, std::nullopt), requested.Source(), keptHours(),
+                                      *storedStanding, until);
             }
             return MissingDaySet800(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
         });

@@ -7,10 +7,7 @@
 // The counters of the day records that open and close a period, judged by the hours that the ring keeps.
 namespace tamiq {
 
-/// A day record reads its counters at the moment that closes its day, as the hourly record stamped then does.
-/// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
-/// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
-/// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
+/// The hour at which a day record's day closes.
 template <typename Day>
 int ReportHourOf(const Day& day)
 {
@@ -20,6 +17,10 @@ int ReportHourOf(const Day& day)
         return day.ReportHour;
 }
 
+/// A day record reads its counters at the moment that closes its day, as the hourly record stamped then does.
+/// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
+/// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
+/// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
 template <typename Day, typename Hour>
 Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& range)
 {

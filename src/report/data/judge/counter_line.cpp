@@ -94,11 +94,9 @@ private:
         if (to == from + 1)
             return true;
         const std::optional<double> flow = FlowAround(from, to);
-        const auto offTheLine = [&](int at) {
-            return std::abs(Gain(from, at) - flow.value_or(0) * Seconds(from, at));
-        };
         if (!flow)
             return true;
+        const auto offTheLine = [&](int at) { return std::abs(Gain(from, at) - *flow * Seconds(from, at)); };
         const double off = offTheLine(to);
         for (int between = from + 1; between < to; ++between) {
             if (!(2 * off < offTheLine(between)))

@@ -504,15 +504,23 @@ struct OpenCase {
     std::vector<std::string> Builders;
 };
 
+/// Every builder of channel 5.
+std::vector<std::string> ChannelBuilders()
+{
+    std::vector<std::string> builders;
+    for (const Builder& builder : Builders()) {
+        if (builder.Channel == kSum)
+            builders.push_back(builder.Name);
+    }
+    return builders;
+}
+
 /// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
 std::vector<std::string> ChannelAndRequestsAtOwnHour()
 {
     std::vector<std::string> builders{"400 over RTU at its own hour", "800 over RTU at its own hour",
                                       "900 over RTU at its own hour"};
-    for (const Builder& builder : Builders()) {
-        if (builder.Channel == kSum)
-            builders.push_back(builder.Name);
-    }
+    std::ranges::copy(ChannelBuilders(), std::back_inserter(builders));
     return builders;
 }
 
@@ -545,11 +553,10 @@ const OpenCase kOpenCases[] = {
       "800 channel 5 over RTU at hour 23"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
-     {"400 at hour 23", "400 over RTU at hour 23", "400 over RTU at its own hour", "800 at hour 23",
-      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23", "800 over RTU at hour 23",
-      "800 over RTU at its own hour", "900 at hour 23", "900 over RTU at hour 23",
-      "900 over RTU at its own hour", "heat meter at hour 23"}},
-    {"clock set back an hour on the day of a half hour outage", ChannelAndRequestsAtOwnHour()},
+     {"400 at hour 23", "400 over RTU at hour 23", "800 at hour 23", "800 channel 5 at hour 23",
+      "800 channel 5 over RTU at hour 23", "800 over RTU at hour 23", "900 at hour 23",
+      "900 over RTU at hour 23", "heat meter at hour 23"}},
+    {"clock set back an hour on the day of a half hour outage", ChannelBuilders()},
     {"counter set 1,000,000 m³ ahead for good",
      {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
       "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",

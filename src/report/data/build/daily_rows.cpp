@@ -149,18 +149,27 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
 {
+    std::optional<KeptHours> kept;
+    return CutEndsOf(period, [&](Date day, int hour) {
+        if (!kept)
+            kept.emplace(source);
+        return kept->RunsOf(day, hour);
+    });
+}
+
+CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<HourRun>(Date, int)>& runsOf)
+{
     const ReportDay<int>& first = period.Days.front();
     const ReportDay<int>& last = period.Days.back();
     if (!first.Found.empty() && !last.Found.empty())
         return {};
-    KeptHours kept(source);
     CutEnds ends{.OpeningHour = period.StartHour, .ClosingHour = period.EndHour};
     if (const std::vector<HourRun> runs =
-            first.Found.empty() ? kept.RunsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
+            first.Found.empty() ? runsOf(first.Day, period.StartHour) : std::vector<HourRun>{};
         !runs.empty())
         ends.FirstHour = runs.front().FirstIndex;
     if (const std::vector<HourRun> runs =
-            last.Found.empty() ? kept.RunsOf(last.Day, period.EndHour) : std::vector<HourRun>{};
+            last.Found.empty() ? runsOf(last.Day, period.EndHour) : std::vector<HourRun>{};
         !runs.empty())
         ends.LastHour = ClosingIndex(runs.front());
     return ends;

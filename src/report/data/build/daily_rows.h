@@ -82,6 +82,9 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 /// The hours whose readings open or close a period of `pDay800Arch` whose first or last day is billed from
 /// them.
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
+/// The same of a period whose days `runsOf(day, hour)` cuts from the hours, such as that of the days asked
+/// for by date.
+CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<HourRun>(Date, int)>& runsOf);
 
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
 /// that is one, or `billsByHours(index)` of a record of the period, or `doubtsCounters(index)` of the record

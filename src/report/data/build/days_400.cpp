@@ -154,15 +154,23 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
-    SetBuilder opened =
-        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
-                              BuildReportHead400OfDays(hours.ForHead(period->FirstDay, period->LastDay),
-                                                       source.Options, period->FirstDay, period->LastDay));
+    const DateTime until = BillableUntil(answer);
+    // A day whose record came but is none is billed from its hours, as a stored day is.
+    const auto runsOf = [&](Date day, int hour) {
+        return hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until)
+                                    : std::vector<HourRun>{};
+    };
+    const CutEnds cut = CutEndsOf(*period, runsOf);
+    const sAnswer& headAnswer = cut.FirstHour || cut.LastHour
+                                    ? hours.Source().Answer
+                                    : hours.ForHead(period->FirstDay, period->LastDay);
+    SetBuilder opened = SetBuilder::ForPeriod(
+        source, period->StartHour, period->EndHour,
+        BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay, period->LastDay, cut));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));
     UnroundedSums sums;
-    const DateTime until = BillableUntil(answer);
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
     // Of the hours that came beside the days whose record is none, judged once they are needed.
@@ -179,9 +187,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         }
         if (!found.empty())
             continue;
-        // A day whose record came but is none is billed from its hours, as a stored day is.
-        const std::vector<HourRun> runs =
-            hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until) : std::vector<HourRun>{};
+        const std::vector<HourRun> runs = runsOf(day, hour);
         if (!runs.empty() && !steps)
             steps.emplace(hours.Source().Answer.pHour400Arch, limit);
         for (const HourRun run : runs) {

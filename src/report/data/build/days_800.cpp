@@ -331,7 +331,7 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
         return {};
     const QStringList head =
         BuildReportHead800Ext(hours.Source().Answer, source.Options, TransducerOf(source.Channel()),
-                              period->FirstDay, period->LastDay);
+                              period->FirstDay, period->LastDay, CutEndsOf(hours.Source(), *period));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));

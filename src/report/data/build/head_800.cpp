@@ -265,11 +265,14 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 }
 
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay)
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
 {
+    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
+    const FlowLimit limit = FlowLimitOf(answer);
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour800Arch, firstDay, lastDay,
-                                           CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
+                                           range, limit),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
+    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }

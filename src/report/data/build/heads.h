@@ -26,9 +26,9 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
                                CutEnds cut = {});
 
-/// From `DailyAvgRecords61`.
+/// From `DailyAvgRecords61`. Where `cut` names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay);
+                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
 
 /// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `steps` judges.
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
@@ -43,9 +43,10 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
                                           RecordIndex firstHour, RecordIndex lastHour);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
-/// hours of `pHour400Arch`, where those that came by request are laid out.
+/// hours of `pHour400Arch`, where those that came by request are laid out. Where `cut` names an hour, that
+/// end's readings are those of the hours.
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
-                                     RecordIndex firstRecord, RecordIndex lastRecord);
+                                     RecordIndex firstRecord, RecordIndex lastRecord, CutEnds cut = {});
 /// From `pHour400Arch`, whose records `steps` judges.
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
                                       RecordIndex firstRecord, RecordIndex lastRecord,

@@ -548,8 +548,8 @@ const OpenCase kOpenCases[] = {
       "heat meter at hour 10",
       "heat meter at its own hour"}},
     {"counter wrapped and set back 20,000 m³ an hour later",
-     {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
+     {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",
+      "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
       "800 channel 5 over RTU at hour 23"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
@@ -558,8 +558,8 @@ const OpenCase kOpenCases[] = {
       "900 over RTU at hour 23", "heat meter at hour 23"}},
     {"clock set back an hour on the day of a half hour outage", ChannelBuilders()},
     {"counter set 1,000,000 m³ ahead for good",
-     {"400 over RTU at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
+     {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",
+      "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
       "800 channel 5 over RTU at hour 23"}},
 };
 

@@ -360,6 +360,11 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     for (std::size_t day = 0; day < sorted.size(); ++day) {
         if (!sorted[day].Found.empty() && sound[day].Found.empty())
             none.insert(sorted[day].Day);
+        // The 400 family's day record whose counters disagree with the days beside it is none where its
+        // hours' line takes another step than its volume.
+        if (is400 && std::ranges::any_of(sound[day].Found,
+                                         [&records](int index) { return DoubtsCounters(records, index); }))
+            none.insert(sorted[day].Day);
     }
     // The hours of the date before tell the readings at which the day opens.
     std::set<Date> dates;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/readers/increments.h"
 #include "report/data/judge/hour_checks.h"
 
 // A day record against its counter's line.
@@ -8,8 +9,8 @@ namespace tamiq {
 /// A day record reads its standard counter at the moment that closes its day, and books as the day's volume
 /// the counter's step from the reading that closed the day before. Where the line of the hours holds that
 /// reading (the last one at or before `opens`, where the counters stood until the day opened) and the day's
-/// volume is another step, the record is none: it bills no hour of the day, which its hours bill. A step
-/// across the counter's wrap, or one that the hours cannot tell, leaves the record as it is.
+/// volume is another step, the record is none: it bills no hour of the day, which its hours bill. A counter
+/// that passed its range in the day agrees, and a step that the hours cannot tell leaves the record as it is.
 template <typename Day, typename Hour>
 bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>& steps)
 {
@@ -23,9 +24,9 @@ bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>&
             openingTime = time;
         }
     }
-    if (!opening || !steps.IsValid(*opening) || day.V < hours[*opening].V)
+    if (!opening || !steps.IsValid(*opening))
         return false;
-    return day.V - hours[*opening].V != day.Q;
+    return VolumeBetween(hours[*opening].V, day.V) != day.Q;
 }
 
 } // namespace tamiq

@@ -3,6 +3,7 @@
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
 #include "report/data/days/day_figures.h"
+#include "report/data/judge/day_steps.h"
 #include "report/data/judge/hour_stamps.h"
 
 #include <set>
@@ -84,6 +85,8 @@ struct RequestedHours::Stored {
     sAnswer Answer;
     ReportSource Source;
     std::set<DateTime> Stamps;
+    /// Of the 400 family's hours, judged once a day record is held against them.
+    mutable std::unique_ptr<HourSteps<sHour400Arch>> Steps400;
 };
 
 RequestedHours::RequestedHours(const ReportSource& source)
@@ -113,13 +116,28 @@ const sAnswer& RequestedHours::ForHead(RecordIndex first, RecordIndex last) cons
     return doubted(first) || doubted(last) ? Source().Answer : source_.Answer;
 }
 
+bool RequestedHours::DisagreesWithItsHours(int index) const
+{
+    const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
+    const sDayAvgRec61& day = days[index];
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || !DoubtsCounters(days, index) || Laid().Answer.pHour400Arch.empty())
+        return false;
+    const int opening = day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+    if (opening >= kHoursPerDay)
+        return false;
+    if (!Laid().Steps400)
+        Laid().Steps400 = std::make_unique<HourSteps<sHour400Arch>>(Laid().Answer.pHour400Arch, limit_);
+    return DisagreesWithItsLine(day, AtHour(*date, opening), *Laid().Steps400);
+}
+
 bool RequestedHours::IsNone(int index) const
 {
     const sDayAvgRec61& day = source_.Answer.DailyAvgRecords61[index];
     // The 400 family bills its abnormal situations from its hours on and its НС1 and НС2 alone, and a field
     // of them that is no reading costs that field only.
     if (source_.Answer.Firmware.Is400Family())
-        return !HasSoundReadings400(day, limit_);
+        return !HasSoundReadings400(day, limit_) || DisagreesWithItsHours(index);
     if (!HasSoundReadings(day, limit_))
         return true;
     if (HoldsSoundBookings(day, limit_))

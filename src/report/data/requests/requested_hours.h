@@ -26,7 +26,9 @@ public:
 
     /// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
     /// abnormal situations are no readings, where the hours hold the whole day; else it keeps its readings,
-    /// and the field alone is not available, as it always does in the 400 family.
+    /// and the field alone is not available, as it always does in the 400 family. The 400 family's pages
+    /// keep no days, which are cut from the hours: its day record whose volume is no step of its counter on
+    /// the hours' line is none too, and its hours bill the day.
     bool IsNone(int index) const;
     /// The days of the period by the records of `DailyAvgRecords61` that are sound.
     ReportDays<int> SoundDays() const;
@@ -40,6 +42,9 @@ private:
     struct Stored;
 
     const Stored& Laid() const;
+    /// The 400 family's day record at `index`, whose counters disagree with the days beside it, books a
+    /// volume other than its counter's step on the line of the hours that came.
+    bool DisagreesWithItsHours(int index) const;
 
     const ReportSource& source_;
     FlowLimit limit_;

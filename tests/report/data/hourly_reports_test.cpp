@@ -168,7 +168,8 @@ TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
 
     run.Over(sim::At(2024, 2, 29), March(1)).AtUserHour(10);
     const Row oldest = PrepareHours800ReportUserHour(run.Source()).Sets.at(0).Rows.at(0);
-    EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, 0, 0, 0, 0, -1, -1}));
+    // Its hour is billed as without power, at a contract flow that is not available.
+    EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, -1, 0, 0, -1, -1, 0}));
 }
 
 TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)

@@ -152,6 +152,19 @@ TEST(HourlyReport800, FollowsADayOverTheRingsEndAndSkipsTheHoursThatItLost)
     EXPECT_EQ(oldest.TimeOn, -1);
     EXPECT_THAT(Each(sets.at(2), &Row::Qnorm), testing::AllOf(testing::SizeIs(24), testing::Each(100)));
     EXPECT_EQ(sets[2].Rows.back().ReportDateText, "04.03.24 10:00");
+
+    // Cut at a user's hour, the day bills the hours that the ring lost before its oldest record of 16:00,
+    // and that record's own, as without power: they have rows, which hold what the day bills.
+    const ReportSet cut = ReportRun(meter).Over(March(2), March(2)).AtUserHour(0).Hourly().at(0);
+    ASSERT_EQ(cut.Rows.size(), 24U);
+    EXPECT_EQ(cut.Rows[0].ReportDateText, "02.03.24 01:00");
+    EXPECT_EQ(cut.Rows[15].ReportDateText, "02.03.24 16:00");
+    std::vector<int> down(24, 0);
+    std::fill_n(down.begin(), 16, kSecondsPerHour);
+    EXPECT_EQ(Each(cut, &Row::Tns0), down);
+    const std::vector<int> volumes = Each(cut, &Row::Vns0);
+    EXPECT_EQ(std::accumulate(volumes.begin(), volumes.end(), 0), cut.Totals.Vns0Itog);
+    EXPECT_GT(cut.Totals.Vns0Itog, 0);
 }
 
 TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
@@ -168,7 +181,8 @@ TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
 
     run.Over(sim::At(2024, 2, 29), March(1)).AtUserHour(10);
     const Row oldest = PrepareHours800ReportUserHour(run.Source()).Sets.at(0).Rows.at(0);
-    EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, 0, 0, 0, 0, -1, -1}));
+    // Its hour is billed as without power, at a contract flow that is not available.
+    EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, -1, 0, 0, -1, -1, 0}));
 }
 
 TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)

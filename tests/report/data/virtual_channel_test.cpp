@@ -140,7 +140,8 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
 // 0: transducer 1's stood at 100,000 m³. Where the recorder closed that day, its record's opening readings
 // give the first hour its 100 and 200 m³ and its hour of run time; at a user's hour nothing does, and the
 // hour weighs nothing for the channel, its members and a transducer alike. Either way the first day's rows
-// add up to its totals: 24 hours at the recorder's hour, 23 at 10 and 13 at 0.
+// add up to its totals: 24 hours at the recorder's hour, 23 at 10 and 13 at 0. At 0 the ten hours of the day
+// before the first record have rows of their own, as hours without a record.
 TEST(VirtualChannel, TakesTheRecordersFirstHourFromTheOpeningOfItsDay)
 {
     sim::Meter meter(860, 2);
@@ -150,18 +151,20 @@ TEST(VirtualChannel, TakesTheRecordersFirstHourFromTheOpeningOfItsDay)
         std::optional<int> Hour;
         double FirstHourOn;
         int Hours;
+        std::ptrdiff_t HoursBefore;
     };
     for (const Case& each :
-         {Case{std::nullopt, 1, 24}, Case{10, kNotAvailable, 23}, Case{0, kNotAvailable, 13}}) {
+         {Case{std::nullopt, 1, 24, 0}, Case{10, kNotAvailable, 23, 0}, Case{0, kNotAvailable, 13, 10}}) {
         SCOPED_TRACE(each.Hour.value_or(-1));
         const bool known = each.FirstHourOn > 0;
         for (const int channel : {kSum, 1}) {
             SCOPED_TRACE(channel);
             ReportRun run(meter, RecorderDump, channel);
             const ReportSet set = run.Over(March(1), March(1)).AtUserHour(each.Hour).Hourly().at(0);
-            ASSERT_FALSE(set.Rows.empty());
-            const Row& first = set.Rows[0];
-            EXPECT_EQ(first.ReportDateText, "01.03.24 11:00");
+            const auto at = std::ranges::find(set.Rows, QString("01.03.24 11:00"), &Row::ReportDateText);
+            ASSERT_NE(at, set.Rows.end());
+            EXPECT_EQ(at - set.Rows.begin(), each.HoursBefore);
+            const Row& first = *at;
             EXPECT_DOUBLE_EQ(first.TimeOn, each.FirstHourOn);
             const int perHour = channel == kSum ? 300 : 100;
             EXPECT_EQ(first.Qnorm, known ? perHour : kNotAvailable);

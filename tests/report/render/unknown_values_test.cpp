@@ -253,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(, UnknownValues, testing::ValuesIn(kImages),
                          [](const testing::TestParamInfo<Image>& image) { return image.param.Name; });
 
 // Nothing tells what the recorder's first hour gained at a user's hour: the channel, its members and its
-// hours on print "*" there alike, also where the channel is a difference, which may be -1.
+// hours on print "*" there alike, also where the channel is a difference, which may be -1. The ten hours of
+// its day before it come first, as hours without a record.
 TEST(UnknownValuesOfAChannel, AreNotAvailableInTheRecordersFirstHour)
 {
     for (const std::uint8_t formula : {0x0A, 0x0E}) {
@@ -264,8 +265,9 @@ TEST(UnknownValuesOfAChannel, AreNotAvailableInTheRecordersFirstHour)
             ReportRun run(meter, link, kSum);
             const std::vector<ReportSet> sets = run.Over(March(1), March(1)).AtUserHour(0).Hourly();
             const Table table = VolumesTable(run.Report, sets.at(0));
-            ASSERT_FALSE(table.Rows.empty());
-            EXPECT_THAT(table.Rows[0].Cells,
+            ASSERT_GT(table.Rows.size(), 10U);
+            EXPECT_THAT(table.Rows[0].Cells, testing::ElementsAre(_, "01.03.24 01:00", "0!", _, _, _, _, _));
+            EXPECT_THAT(table.Rows[10].Cells,
                         testing::ElementsAre(_, "01.03.24 11:00", _, _, "*", "*", "*", "*"));
         }
     }

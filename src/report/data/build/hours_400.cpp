@@ -121,6 +121,11 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
             ShowWorkingStep(row, within);
             if (step && step->Fault)
                 row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+            // Nothing tells what the oldest record's hour ran: the day bills it as without power.
+            if (billsDowntime && !within) {
+                row.Tns0 = SecondsOfRow(steps, index, run.Opens);
+                row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
+            }
             if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
                 AddHoursWithoutRecords400(
                     set, answer,

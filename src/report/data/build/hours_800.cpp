@@ -352,7 +352,9 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
             const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
             sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
                                         SecondsOfRow(steps, *index, opens));
-            AddHoursBefore(set, steps, *index, opens, step, row, flow);
+            // The day's record tells what came before the ring's oldest record: those hours have no rows.
+            if (steps.Valid().Before(*index))
+                AddHoursBefore(set, steps, *index, opens, step, row, flow);
             AddHourByMinutes(set, std::move(row), flow);
             continue;
         }
@@ -446,8 +448,10 @@ sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour80
 {
     sDay800ReportCD row = StoredHourRow800(set, answer, step, hour, booked);
     if (!step) {
-        // The oldest record only gives the readings that the day starts from.
+        // The oldest record only gives the readings that the day starts from: nothing tells what its hour
+        // gained or ran, and the day bills it as without power.
         row.TimeOn = row.Qnorm = row.Qrab = kNotAvailable;
+        row.Tns0 = lasts;
     } else if (step->Fault) {
         BillAsMissing(row);
     } else {
@@ -480,7 +484,7 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSte
             sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
                                              steps.BookingsOf(index), SecondsOfRow(steps, index, opens));
             AddHoursBefore(set, steps, index, opens, step, row, flow);
-            AddHour800(set, std::move(row));
+            AddHour800(set, std::move(row), step ? Measured::Hour : Measured::Nothing);
         } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
             sDay800ReportCD row = BookedHourRow(set, answer, steps, index);
             BillNs1(row, flow.OverSeconds(row.Tns1));

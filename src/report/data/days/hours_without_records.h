@@ -16,14 +16,13 @@ struct HourWithoutRecord {
 std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds);
 
 /// The time of the valid record before the one at `index`, or the opening of its day at `opens` where that
-/// is later.
+/// is later or no record is before it: the hours of the recorder's first day before its first record, and
+/// those of the day of a wrapped ring's oldest record before it, have none.
 template <typename Hour>
-std::optional<DateTime> SinceRecordBefore(const HourSteps<Hour>& steps, int index, DateTime opens)
+DateTime SinceRecordBefore(const HourSteps<Hour>& steps, int index, DateTime opens)
 {
     const std::optional<int> before = steps.Valid().Before(index);
-    if (!before)
-        return std::nullopt;
-    return std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens);
+    return before ? std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens) : opens;
 }
 
 /// How long the row of the valid record at `index` lasts, within the day that opens at `opens`: an hour, or
@@ -33,8 +32,8 @@ std::optional<DateTime> SinceRecordBefore(const HourSteps<Hour>& steps, int inde
 template <typename Hour>
 int SecondsOfRow(const HourSteps<Hour>& steps, int index, DateTime opens)
 {
-    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
-    const std::int64_t seconds = since ? (*ToDateTime(steps.Hours()[index].Stamp) - *since).count() : 0;
+    const std::optional<DateTime> at = ToDateTime(steps.Hours()[index].Stamp);
+    const std::int64_t seconds = at ? (*at - SinceRecordBefore(steps, index, opens)).count() : 0;
     return seconds > 0 && seconds < kSecondsPerHour ? static_cast<int>(seconds) : kSecondsPerHour;
 }
 
@@ -45,12 +44,10 @@ template <typename Hour>
 std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, int index, DateTime opens,
                                                  int stepSeconds, int rowSeconds)
 {
-    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
-    if (!since)
-        return {};
+    const DateTime since = SinceRecordBefore(steps, index, opens);
     const DateTime at = *ToDateTime(steps.Hours()[index].Stamp);
-    return HoursWithoutRecords(*since, at - std::chrono::hours(1),
-                               (at - *since).count() - stepSeconds - rowSeconds);
+    return HoursWithoutRecords(since, at - std::chrono::hours(1),
+                               (at - since).count() - stepSeconds - rowSeconds);
 }
 
 /// Whether the valid record at `index` lies more than an hour after the one before it, within the day that
@@ -58,8 +55,8 @@ std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, i
 template <typename Hour>
 bool FollowsHoursWithoutRecords(const HourSteps<Hour>& steps, int index, DateTime opens)
 {
-    const std::optional<DateTime> since = SinceRecordBefore(steps, index, opens);
-    return since && *ToDateTime(steps.Hours()[index].Stamp) - *since > std::chrono::hours(1);
+    return *ToDateTime(steps.Hours()[index].Stamp) - SinceRecordBefore(steps, index, opens) >
+           std::chrono::hours(1);
 }
 
 /// The last valid record of `run`, if it has one.

@@ -172,6 +172,13 @@ const Fixture kFixtures[] = {
      // at 11.03 23:00: it holds 12.03 00:00 to 09:00 twice, while the 14 hours up to 11.03 23:00 lie before
      // it both times, the second time written between its records (8,200 m³ billed of 9,600 counted).
      [](int hour) { return hour == 23 ? 14 : 0; }},
+    // The day before the period above holds those 14 hours at hour 23, after its own: none is lost.
+    {"clock 24 h back as the recorder closed a day, the day before included", March(9), 7, March(10),
+     March(13),
+     [](sim::Meter& meter, int) {
+         meter.ClockSets = {{kDay + 9h + 59min, -24 * 3600}};
+     },
+     24},
     {"НС1 time of all ones", March(10), 5, March(11), March(13),
      [](sim::Meter& meter, int) {
          meter.LostFields = {{kDay + 14h, sim::LostField::Ns1Time}};

@@ -95,7 +95,8 @@ struct Fixture {
     sim::Time To;
     /// Does the damage to a meter whose days are cut at `hour`.
     std::function<void(sim::Meter&, int hour)> Damage;
-    /// Hours of flow that the period of the damaged meter's clock holds beyond the intact one's.
+    /// Hours of flow that the period of the damaged meter's clock holds beyond the intact one's, but for
+    /// those of `HoursShownBeforeThePeriod`.
     double ExtraHours = 0;
     /// Hours of the damaged meter's period without a record or without power, which bill the contract flow.
     double DownHours = 0;
@@ -104,6 +105,10 @@ struct Fixture {
     /// Hours in which transducer 1's counter was set: no meter passes such a step, so that each is billed as
     /// an hour without a record, and the readings show what the meter passed in it beside what it was set by.
     int SetHours = 0;
+    /// Of the hours that the clock shows twice, those whose records bear times before the period where days
+    /// are cut at `hour`: they lie among the period's records but belong to the day before it, so that they
+    /// bill nothing in the period and only its heads' readings show them, as a step between two sets.
+    std::function<int(int hour)> HoursShownBeforeThePeriod = [](int) { return 0; };
 };
 
 constexpr sim::Time kDay = March(12);
@@ -159,6 +164,17 @@ const Fixture kFixtures[] = {
      },
      -24, 24},
     {"clock 24 h back as the recorder closed a day", March(10), 6, March(11), March(13),
+     [](sim::Meter& meter, int) {
+         meter.ClockSets = {{kDay + 9h + 59min, -24 * 3600}};
+     },
+     24, 0, 0, 0,
+     // The clock shows the hours that closed at 11.03 10:00 to 12.03 09:00 again. Cut at 23, the period opens
+     // at 11.03 23:00: it holds 12.03 00:00 to 09:00 twice, while the 14 hours up to 11.03 23:00 lie before
+     // it both times, the second time written between its records (8,200 m³ billed of 9,600 counted).
+     [](int hour) { return hour == 23 ? 14 : 0; }},
+    // The day before the period above holds those 14 hours at hour 23, after its own: none is lost.
+    {"clock 24 h back as the recorder closed a day, the day before included", March(9), 7, March(10),
+     March(13),
      [](sim::Meter& meter, int) {
          meter.ClockSets = {{kDay + 9h + 59min, -24 * 3600}};
      },
@@ -333,8 +349,11 @@ std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 // measured volume, and by what the counter gained unmeasured, within the counter's range; and its sets chain
 // from the first to the last, each opening with the reading that the one before it closed with. A day that a
 // clock set back split into runs gives a set of each, in the order of the days, and the next set of that
-// chain may then come later.
-void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured)
+// chain may then come later. Records of another period that lie between two sets, where such a clock showed
+// times before the period again, put what they counted, `between`, between the one's closing and the next's
+// opening.
+void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t unmeasured,
+                              std::int64_t between)
 {
     SCOPED_TRACE("property 2, the heads of " + sets.front().Totals.PeriodName.toStdString());
     std::int64_t measured = 0;
@@ -349,13 +368,20 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t u
     std::vector<bool> chained(edges.size());
     std::size_t at = 0;
     chained[at] = true;
+    std::int64_t gap = between;
     for (std::size_t count = 1; count < edges.size(); ++count) {
-        const auto follows = [&](std::size_t set) {
-            return !chained[set] && edges[set].first == edges[at].second;
+        const auto opens = [&](std::size_t set, std::int64_t after) {
+            return !chained[set] && edges[set].first == edges[at].second + after;
         };
-        std::size_t next = at + 1 < edges.size() && follows(at + 1) ? at + 1 : 0;
-        while (next < edges.size() && !follows(next))
-            ++next;
+        const auto find = [&](std::int64_t after) {
+            std::size_t next = at + 1 < edges.size() && opens(at + 1, after) ? at + 1 : 0;
+            while (next < edges.size() && !opens(next, after))
+                ++next;
+            return next;
+        };
+        std::size_t next = find(0);
+        if (next == edges.size() && gap != 0 && (next = find(gap)) != edges.size())
+            gap = 0;
         if (next == edges.size()) {
             ADD_FAILURE() << "no set opens with " << edges[at].second << ", which "
                           << sets[at].Totals.PeriodName.toStdString() << " closed with";
@@ -368,7 +394,7 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t u
     const std::int64_t opens = edges.front().first;
     const std::int64_t closes = edges.back().second;
     constexpr std::int64_t kRange = 10'000'000;
-    const std::int64_t step = ((closes - opens - unmeasured) % kRange + kRange) % kRange;
+    const std::int64_t step = ((closes - opens - unmeasured - between) % kRange + kRange) % kRange;
     EXPECT_EQ(step, measured) << "from " << opens << " to " << closes;
 }
 
@@ -399,16 +425,22 @@ std::int64_t UnmeasuredGain(const Fixture& fixture, const Builder& builder)
     return SeesTheSet(fixture, builder) ? fixture.SetBy + 100 * SetHoursBilled(fixture, builder) : 0;
 }
 
+int HoursShownBefore(const Fixture& fixture, const Builder& builder)
+{
+    return fixture.HoursShownBeforeThePeriod(builder.UserHour.value_or(10));
+}
+
 /// The intact bill, with the hours of flow that the damaged meter's period holds beyond it at the meter's
-/// flow, and its hours without a record or without power at the contract flow of 150 m³/h of each transducer,
-/// and less the hours in which transducer 1's counter was set, which are billed at that contract flow as
-/// hours without a record. A channel counts nothing at working conditions.
+/// flow (less those that its clock shows again before the period), and its hours without a record or without
+/// power at the contract flow of 150 m³/h of each transducer, and less the hours in which transducer 1's
+/// counter was set, which are billed at that contract flow as hours without a record. A channel counts
+/// nothing at working conditions.
 Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
 {
     const int transducers = builder.Channel == kSum ? 2 : 1;
-    const double flow = 100 * fixture.ExtraHours * (transducers == 2 ? 3 : 1);
-    const double working =
-        builder.Channel == kSum ? 0 : 50 * fixture.ExtraHours * (builder.Firmware == 655 ? 1000 : 1);
+    const double extra = fixture.ExtraHours - HoursShownBefore(fixture, builder);
+    const double flow = 100 * extra * (transducers == 2 ? 3 : 1);
+    const double working = builder.Channel == kSum ? 0 : 50 * extra * (builder.Firmware == 655 ? 1000 : 1);
     const double down = 150 * fixture.DownHours * transducers;
     Numbers& figures = intact.Figures;
     figures[0] += std::llround(flow);
@@ -416,7 +448,7 @@ Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
     figures[4] += std::llround(down);
     figures[6] += std::llround(flow + down);
     figures[7] += std::llround(working);
-    figures[8] += std::llround(3600 * fixture.ExtraHours);
+    figures[8] += std::llround(3600 * extra);
 
     constexpr std::int64_t kContractFlow = 150;
     const int set = SetHoursBilled(fixture, builder);
@@ -479,8 +511,9 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
         ExpectRowsToAddUp(set, reports.Heat, false);
 
     if (builder.Channel != kSum) {
-        ExpectHeadsToGiveTheBill({reports.Daily}, UnmeasuredGain(*fixture, builder));
-        ExpectHeadsToGiveTheBill(reports.Hourly, UnmeasuredGain(*fixture, builder));
+        const std::int64_t between = 100 * HoursShownBefore(*fixture, builder);
+        ExpectHeadsToGiveTheBill({reports.Daily}, UnmeasuredGain(*fixture, builder), between);
+        ExpectHeadsToGiveTheBill(reports.Hourly, UnmeasuredGain(*fixture, builder), between);
     }
 
     EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
@@ -547,9 +580,7 @@ const OpenCase kOpenCases[] = {
       "800 channel 5 over RTU at hour 23"}},
     {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
-     {"400 at hour 23", "400 over RTU at hour 23", "800 at hour 23", "800 channel 5 at hour 23",
-      "800 channel 5 over RTU at hour 23", "800 over RTU at hour 23", "900 at hour 23",
-      "900 over RTU at hour 23", "heat meter at hour 23"}},
+     {"800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23"}},
     {"clock set back an hour on the day of a half hour outage", ChannelBuilders()},
     {"counter set 1,000,000 m³ ahead for good",
      {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",

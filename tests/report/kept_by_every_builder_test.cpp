@@ -574,17 +574,6 @@ std::vector<std::string> RequestsAtOwnHour()
     return {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"};
 }
 
-/// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
-std::vector<std::string> ChannelAndRequestsAtOwnHour()
-{
-    std::vector<std::string> builders = RequestsAtOwnHour();
-    for (const Builder& builder : Builders()) {
-        if (builder.Channel == kSum)
-            builders.push_back(builder.Name);
-    }
-    return builders;
-}
-
 const OpenCase kOpenCases[] = {
     {"the recorder's first day",
      {"400 at hour 0",
@@ -609,7 +598,7 @@ const OpenCase kOpenCases[] = {
       "heat meter at hour 10",
       "heat meter at its own hour"}},
     {"counter wrapped and set back 20,000 m³ an hour later", {"400 over RTU at its own hour"}},
-    {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
+    {"clock 24 h ahead as the recorder closed a day", RequestsAtOwnHour()},
     {"clock 24 h back as the recorder closed a day",
      {"400 at hour 23", "400 over RTU at hour 23", "400 over RTU at its own hour", "800 at hour 23",
       "800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23", "800 over RTU at hour 23",

@@ -8,7 +8,8 @@
 // 3. the daily and the hourly report of one period bill the same;
 // 4. pages and requests of one recorder bill the same;
 // 5. damage that destroyed no reading leaves the totals of the intact image, and damage that destroyed a
-//    field costs that field in its hour, and no more.
+//    field costs that field in its hour, and no more;
+// and a channel's members bill as the transducers of the same readings do.
 // Each expectation comes from the intact meter through the same builder, or from the meter's steady flow.
 namespace tamiq {
 namespace {
@@ -260,10 +261,15 @@ Bill RowsOf(const ReportSet& set, bool heat)
 /// only together, in Vнс, and its rows alone give them apart.
 enum class NsTotals : std::uint8_t { Apart, Together };
 
-/// A set's totals. The daily report of a transducer counts its run time in days.
+/// A set's totals. The daily report of a transducer counts its run time in days. A channel's totals bill
+/// НС0 and НС1 of its members alone.
 Bill TotalsOf(const ReportSet& set, bool heat, bool daily, NsTotals ns = NsTotals::Apart)
 {
     Numbers figures = VolumesOf(set.Totals);
+    for (const MemberTotals& member : set.Totals.Members) {
+        figures[1] += Known(member.Vns0Itog);
+        figures[2] += Known(member.Vns1Itog);
+    }
     std::ranges::transform(figures, figures.begin(), Known);
     figures.push_back(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));
     figures.push_back(Seconds(set.Totals.TimeOnItog * (daily && set.Totals.Members.empty() ? 24 : 1)));
@@ -282,6 +288,18 @@ Bill operator+(Bill left, const Bill& right)
     return left;
 }
 
+/// A channel's daily report keeps the recorder's own hour, whichever hour its hourly report is cut at.
+std::optional<int> DailyHourOf(const Builder& builder)
+{
+    return builder.Channel == kSum ? std::nullopt : builder.UserHour;
+}
+
+Builder DailyBuilderOf(Builder builder)
+{
+    builder.UserHour = DailyHourOf(builder);
+    return builder;
+}
+
 /// Both reports of one meter over the period, through one builder.
 struct Reports {
     bool Heat;
@@ -289,14 +307,16 @@ struct Reports {
     ReportSet Daily;
     std::vector<ReportSet> Hourly;
 
-    Reports(const sim::Meter& meter, const Builder& builder, ConnectionCode road, const Fixture& fixture)
+    /// Of `channel`, where it is not the builder's own, with the builder's hours.
+    Reports(const sim::Meter& meter, const Builder& builder, ConnectionCode road, const Fixture& fixture,
+            std::optional<int> channel = std::nullopt)
         : Heat(builder.Firmware == 655)
     {
-        ReportRun daily(meter, road, builder.Channel);
-        Daily = daily.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Daily();
+        ReportRun daily(meter, road, channel.value_or(builder.Channel));
+        Daily = daily.Over(fixture.From, fixture.To).AtUserHour(DailyHourOf(builder)).Daily();
         if (daily.Report.Form == ReportForm::frxKX800Report)
             DailyNs = NsTotals::Together;
-        ReportRun hourly(meter, road, builder.Channel);
+        ReportRun hourly(meter, road, channel.value_or(builder.Channel));
         Hourly = hourly.Over(fixture.From, fixture.To).AtUserHour(builder.UserHour).Hourly();
     }
 
@@ -317,10 +337,11 @@ void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, NsTotals ns 
     SCOPED_TRACE("property 1, the rows of " + set.Totals.PeriodName.toStdString());
     Bill totals = TotalsOf(set, heat, daily, ns);
     Bill rows = RowsOf(set, heat);
-    // A channel's rows bill nothing and count nothing at working conditions; their members' volumes add up.
+    // A channel's rows show its run time and what it and its members measured, and no more: what its members
+    // bill beyond that, only their totals show.
     if (!set.Totals.Members.empty()) {
         for (Bill* bill : {&totals, &rows})
-            bill->Figures[6] = bill->Figures[7] = 0;
+            std::fill(bill->Figures.begin() + 1, bill->Figures.end() - 1, 0);
     }
     EXPECT_EQ(rows, totals);
     for (const MemberTotals& member : set.Totals.Members) {
@@ -328,6 +349,40 @@ void ExpectRowsToAddUp(const ReportSet& set, bool heat, bool daily, NsTotals ns 
         for (const Row& row : set.Rows)
             rows += std::max(row.PPQnu.at(static_cast<std::size_t>(member.Transducer - 1)), 0);
         EXPECT_EQ(rows, member.VnuItog) << "member " << member.Transducer;
+    }
+}
+
+/// The volumes of `TotalsOf` that `figuresOf` each set gives, over the sets.
+template <typename FiguresOf>
+Numbers VolumesOver(const std::vector<ReportSet>& sets, FiguresOf figuresOf)
+{
+    Numbers figures(7);
+    for (const ReportSet& set : sets) {
+        const Numbers each = figuresOf(set);
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            figures[i] += Known(each[i]);
+    }
+    return figures;
+}
+
+// A channel's members obey every rule of a transducer: each bills what the transducer of the same readings
+// bills in the reports of the same hours.
+void ExpectMembersToBillAsTransducers(const Reports& channel, const sim::Meter& meter, const Builder& builder,
+                                      const Fixture& fixture)
+{
+    const std::vector<MemberTotals>& members = channel.Daily.Totals.Members;
+    for (std::size_t slot = 0; slot < members.size(); ++slot) {
+        SCOPED_TRACE("member " + std::to_string(members[slot].Transducer));
+        const Reports alone(meter, builder, builder.Road, fixture, members[slot].Transducer);
+        const auto asMember = [slot](const ReportSet& set) { return VolumesOf(set.Totals.Members.at(slot)); };
+        const auto daily = [&alone](const ReportSet& set) {
+            return TotalsOf(set, false, true, alone.DailyNs).Figures;
+        };
+        const auto hourly = [](const ReportSet& set) { return TotalsOf(set, false, false).Figures; };
+        EXPECT_EQ(VolumesOver({channel.Daily}, asMember), VolumesOver({alone.Daily}, daily))
+            << "the daily report";
+        EXPECT_EQ(VolumesOver(channel.Hourly, asMember), VolumesOver(alone.Hourly, hourly))
+            << "the hourly report";
     }
 }
 
@@ -458,7 +513,8 @@ Bill Expected(Bill intact, const Fixture& fixture, const Builder& builder)
     figures[6] += (kContractFlow - 100) * set;
     // A heat meter's counter of heat was not set, and its line bills the hour's heat.
     figures[7] -= builder.Channel == kSum || builder.Firmware == 655 ? 0 : 50 * set;
-    figures[8] -= 3600 * set;
+    // A channel's run time is the recorder's, which ran on: a member's set costs that member's figures alone.
+    figures[8] -= builder.Channel == kSum ? 0 : 3600 * set;
     // A set that the builder cannot tell from what the meter counted is billed as counted.
     if (fixture.SetHours > 0 && !SeesTheSet(fixture, builder)) {
         figures[0] += fixture.SetBy;
@@ -514,9 +570,17 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
         const std::int64_t between = 100 * HoursShownBefore(*fixture, builder);
         ExpectHeadsToGiveTheBill({reports.Daily}, UnmeasuredGain(*fixture, builder), between);
         ExpectHeadsToGiveTheBill(reports.Hourly, UnmeasuredGain(*fixture, builder), between);
+    } else {
+        ExpectMembersToBillAsTransducers(reports, meter, builder, *fixture);
     }
 
-    EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
+    if (DailyHourOf(builder) == builder.UserHour) {
+        EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
+    } else {
+        const Reports ofItsPeriod(meter, DailyBuilderOf(builder), builder.Road, *fixture);
+        EXPECT_EQ(ofItsPeriod.HourlyBill(), reports.DailyBill())
+            << "property 3, daily and hourly at the daily report's hour";
+    }
 
     if (builder.Road != ConnectionCode::RecorderDump) {
         const Reports pages(meter, builder, ConnectionCode::RecorderDump, *fixture);
@@ -527,7 +591,7 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
     }
 
     const Reports whole(intact, builder, builder.Road, *fixture);
-    EXPECT_EQ(reports.DailyBill(), Expected(whole.DailyBill(), *fixture, builder))
+    EXPECT_EQ(reports.DailyBill(), Expected(whole.DailyBill(), *fixture, DailyBuilderOf(builder)))
         << "property 5, the daily report beside the intact image";
     EXPECT_EQ(reports.HourlyBill(), Expected(whole.HourlyBill(), *fixture, builder))
         << "property 5, the hourly report beside the intact image";
@@ -550,42 +614,14 @@ struct OpenCase {
     std::vector<std::string> Builders;
 };
 
-/// Every builder of channel 5.
-std::vector<std::string> ChannelBuilders()
+/// The requests of a transducer at the recorder's own hour.
+std::vector<std::string> RequestsAtOwnHour()
 {
-    std::vector<std::string> builders;
-    for (const Builder& builder : Builders()) {
-        if (builder.Channel == kSum)
-            builders.push_back(builder.Name);
-    }
-    return builders;
-}
-
-/// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
-std::vector<std::string> ChannelAndRequestsAtOwnHour()
-{
-    std::vector<std::string> builders{"400 over RTU at its own hour", "800 over RTU at its own hour",
-                                      "900 over RTU at its own hour"};
-    std::ranges::copy(ChannelBuilders(), std::back_inserter(builders));
-    return builders;
+    return {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"};
 }
 
 const OpenCase kOpenCases[] = {
-    {"the recorder's first day",
-     {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10"}},
-    {"counter wrapped and set back 20,000 m³ an hour later",
-     {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",
-      "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
-      "800 channel 5 over RTU at hour 23"}},
-    {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
-    {"clock 24 h back as the recorder closed a day",
-     {"800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23"}},
-    {"clock set back an hour on the day of a half hour outage", ChannelBuilders()},
-    {"counter set 1,000,000 m³ ahead for good",
-     {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",
-      "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
-      "800 channel 5 over RTU at hour 23"}},
+    {"clock 24 h ahead as the recorder closed a day", RequestsAtOwnHour()},
 };
 
 bool IsOpen(const Case& each)

@@ -5,6 +5,8 @@
 #include "report/data/judge/day_steps.h"
 #include "report/data/judge/values_at_time.h"
 
+#include <deque>
+
 namespace tamiq {
 namespace {
 
@@ -106,6 +108,27 @@ bool EachEntry(const sAnswer& answer, int channel, int index, Judge judge)
             return false;
     }
     return true;
+}
+
+/// The day records of a transducer, or those of the member of a virtual channel at `slot`.
+const std::vector<sDay800Arch>& EntriesOf(const sAnswer& answer, int channel, std::size_t slot)
+{
+    return IsVirtualChannel(channel) ? answer.pDayVChMember.at(slot) : answer.pDay800Arch;
+}
+
+/// The lines of the hours of a transducer, or of each member of a virtual channel by slot, each bounded by
+/// its own block.
+std::deque<HourSteps<sHour800Arch>> LinesOfEntries(const sAnswer& answer, int channel)
+{
+    std::deque<HourSteps<sHour800Arch>> lines;
+    if (!IsVirtualChannel(channel)) {
+        lines.emplace_back(answer.pHour800Arch, FlowLimitOf(answer));
+        return lines;
+    }
+    const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
+    for (std::size_t slot = 0; slot < blocks.size() && slot < answer.pHourVChMember.size(); ++slot)
+        lines.emplace_back(answer.pHourVChMember[slot], FlowLimitOf(answer, blocks[slot]));
+    return lines;
 }
 
 /// The ring still holds every hour that the record points to.
@@ -246,17 +269,24 @@ bool IsSoundDay(const sAnswer& answer, int channel, int index)
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
-    std::optional<HourSteps<sHour800Arch>> steps;
     // A day record that opens apart from the record before it may book a volume that is no step of its
     // counter from the reading that closed the day before; its hours then bill the day. A virtual channel's
-    // records keep sums in place of counters.
+    // records keep sums in place of counters, and each of its members' entries is judged by that member's
+    // hours, as a transducer's record is.
+    std::deque<HourSteps<sHour800Arch>> lines; // by slot; the steps of an archive refer to themselves
     const auto disagreesWithItsLine = [&](int index) {
         const std::optional<DateTime> opens = OpensApart(records, index);
-        if (!opens || IsVirtualChannel(channel) || answer.pHour800Arch.empty())
+        if (!opens)
             return false;
-        if (!steps)
-            steps.emplace(answer.pHour800Arch, FlowLimitOf(answer));
-        return DisagreesWithItsLine(records[index], *opens, *steps);
+        if (lines.empty())
+            lines = LinesOfEntries(answer, channel);
+        for (std::size_t slot = 0; slot < lines.size(); ++slot) {
+            const std::vector<sDay800Arch>& entries = EntriesOf(answer, channel, slot);
+            if (!lines[slot].Hours().empty() && index < std::ssize(entries) &&
+                DisagreesWithItsLine(entries[index], *opens, lines[slot]))
+                return true;
+        }
+        return false;
     };
     const auto isNone = [&](int index) {
         if (!HasSoundReadings(answer, channel, index))

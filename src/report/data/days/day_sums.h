@@ -4,6 +4,7 @@
 #include "device/billing_400.h"
 #include "report/data/days/billing.h"
 #include "report/data/days/report_days.h"
+#include "report/data/judge/flow_limits.h"
 
 #include <bit>
 #include <functional>
@@ -384,12 +385,6 @@ std::optional<Hour> ClosingAtEdge(const HourSteps<Hour>& steps, int last, int re
                ? RecordAtEdge(steps, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
                : std::nullopt;
 }
-
-/// The most that the transducer of the run can count in an hour: its block's largest flow, which is one at
-/// working conditions, at the top of its pressure range and the bottom of its temperature range.
-FlowLimit FlowLimitOf(const sAnswer& answer);
-/// Of a virtual channel's member, by its own block.
-FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer);
 
 /// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
 /// moved in a way that nothing explains, or its step began the day before, it gains what its step gives

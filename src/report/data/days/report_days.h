@@ -62,11 +62,6 @@ constexpr int PassedOfDay(DateTime start, DateTime until)
     return until <= start ? 0 : static_cast<int>((until - start).count());
 }
 
-inline std::optional<Date> DateOf(RecordStamp stamp)
-{
-    return MakeDate(kBaseYear + stamp.Year, stamp.Month, stamp.Day);
-}
-
 /// Every day of the period, with nothing found yet.
 template <typename Entry>
 ReportDays<Entry> DaysOfPeriod(const RunOptions& options)

@@ -29,11 +29,11 @@ Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& ran
     if (!date || reportHour >= kHoursPerDay)
         return day;
     const DateTime closes = NextDayAt(*date, reportHour);
-    const std::vector<Hour>& hours = steps.Hours();
-    for (int index = 0; index < std::ssize(hours); ++index) {
-        const Hour& hour = hours[index];
-        if (ToDateTime(hour.Stamp) != closes || !steps.IsRecord(index))
-            continue;
+    const std::span<const int> atClose = steps.AtOrBefore(closes);
+    if (atClose.empty() || ToDateTime(steps.Hours()[atClose.front()].Stamp) != closes)
+        return day;
+    for (const int index : atClose) {
+        const Hour& hour = steps.Hours()[index];
         const bool standard = !steps.IsValid(index) && hour.V == day.V;
         const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
         if (!standard && !working)
@@ -63,23 +63,16 @@ std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int 
                                const CounterRange& range)
 {
     const std::vector<Hour>& hours = steps.Hours();
-    std::optional<int> before;
-    std::optional<DateTime> beforeTime;
-    for (int index = 0; index < std::ssize(hours); ++index) {
-        const std::optional<DateTime> time = ToDateTime(hours[index].Stamp);
-        if (!steps.IsRecord(index) || !time)
-            continue;
-        if (*time == edge) {
-            if (!steps.IsValid(index))
-                return ClosingAtEdge(steps, index, reportHour, range);
-            return WorkingAtEdge(steps, index, reportHour, range).value_or(hours[index]);
-        }
-        if (steps.IsValid(index) && *time < edge && (!beforeTime || *time > *beforeTime)) {
-            before = index;
-            beforeTime = time;
-        }
+    if (const std::span<const int> at = steps.AtOrBefore(edge);
+        !at.empty() && ToDateTime(hours[at.front()].Stamp) == edge) {
+        const int index = at.front();
+        if (!steps.IsValid(index))
+            return ClosingAtEdge(steps, index, reportHour, range);
+        return WorkingAtEdge(steps, index, reportHour, range).value_or(hours[index]);
     }
-    return before ? RecordAtEdge(steps, *before, edge, range) : std::nullopt;
+    using Among = typename HourSteps<Hour>::Among;
+    const std::span<const int> before = steps.AtOrBefore(edge, Among::Readings);
+    return before.empty() ? std::nullopt : RecordAtEdge(steps, before.front(), edge, range);
 }
 
 /// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the

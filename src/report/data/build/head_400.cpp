@@ -136,9 +136,10 @@ QStringList Head400(const sAnswer& answer, const RunOptions& options, const Peri
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
                                      RecordIndex firstRecord, RecordIndex lastRecord)
 {
+    const StepsWhenAsked<sHour400Arch> steps(answer.pHour400Arch, FlowLimitOf(answer));
     return Head400(answer, options,
-                   EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
-                                    CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer)),
+                   EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord,
+                                    CounterRangeOf(answer, answer.PPBlock)),
                    Head400Source::DailyAvgRecords61);
 }
 

@@ -75,42 +75,57 @@ std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int 
     return before.empty() ? std::nullopt : RecordAtEdge(steps, before.front(), edge, range);
 }
 
+/// The steps of a ring's hours, judged when first asked for: a head of days asks for them only where a day is
+/// doubted.
+template <typename Hour>
+class StepsWhenAsked {
+public:
+    /// `hours` have to outlast it.
+    StepsWhenAsked(const std::vector<Hour>& hours, FlowLimit limit) : hours_(hours), limit_(limit) {}
+
+    const HourSteps<Hour>& operator()() const
+    {
+        if (!steps_)
+            steps_.emplace(hours_, limit_);
+        return *steps_;
+    }
+
+private:
+    const std::vector<Hour>& hours_;
+    FlowLimit limit_;
+    mutable std::optional<HourSteps<Hour>> steps_;
+};
+
 /// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the
-/// hours that `hours` keeps of them: the period closes with its last day's readings judged so, and opens with
+/// hours that `stepsOf()` judge: the period closes with its last day's readings judged so, and opens with
 /// the readings that the line held as its first day opened, which are those that closed the day before. A
 /// day's volume is what its recorder measured, so that a counter set within it leaves its readings apart by
-/// more than the day's volume: only the line tells where it opened.
-template <typename Day, typename Hour>
-PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const std::vector<Hour>& hours, RecordIndex first,
-                            RecordIndex last, const CounterRange& range, FlowLimit limit)
+/// more than the day's volume: only the line tells where it opened. The hours are asked for only where a day
+/// is doubted, so that a head of days that agree judges none.
+template <typename Day, typename StepsOf>
+PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const StepsOf& stepsOf, RecordIndex first,
+                            RecordIndex last, const CounterRange& range)
 {
-    std::optional<HourSteps<Hour>> steps;
-    const auto doubted = [&](RecordIndex index) -> const HourSteps<Hour>* {
-        if (!index || !DoubtsCounters(days, static_cast<int>(*index)) || hours.empty())
-            return nullptr;
-        if (!steps)
-            steps.emplace(hours, limit);
-        return &*steps;
+    const auto doubted = [&](RecordIndex index) {
+        return index && DoubtsCounters(days, static_cast<int>(*index)) && !stepsOf().Hours().empty();
     };
     std::vector<Day> judged;
     const auto judge = [&](RecordIndex index) -> RecordIndex {
         if (!index)
             return std::nullopt;
         const Day& day = days.at(*index);
-        const HourSteps<Hour>* line = doubted(index);
-        judged.push_back(line ? JudgedByHours(day, *line, range) : day);
+        judged.push_back(doubted(index) ? JudgedByHours(day, stepsOf(), range) : day);
         return judged.size() - 1;
     };
     const RecordIndex opening = judge(first);
     const RecordIndex closing = judge(last);
     PeriodEnds ends = EndsOfDays(judged, opening, closing, range);
-    if (const HourSteps<Hour>* line = doubted(first)) {
+    if (doubted(first)) {
         const Day& day = days.at(*first);
         const int reportHour = ReportHourOf(day);
         const std::optional<Date> date = DateOf(day.Stamp);
         if (date && reportHour < kHoursPerDay) {
-            if (const std::optional<Hour> opens =
-                    LineAtEdge(*line, AtHour(*date, reportHour), reportHour, range)) {
+            if (const auto opens = LineAtEdge(stepsOf(), AtHour(*date, reportHour), reportHour, range)) {
                 ends.Start->Standard = opens->V;
                 ends.Start->Working = opens->Vru;
             }

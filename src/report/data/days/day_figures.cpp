@@ -92,20 +92,18 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 
 } // namespace
 
-void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel, DayCheck check)
+void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
+                     const HourSteps<sHour800Arch>& steps, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
-    std::optional<HourSteps<sHour800Arch>> steps;
     // A day record that opens apart from the record before it may book a volume that is no step of its
     // counter from the reading that closed the day before; its hours then bill the day. A virtual channel's
     // records keep sums in place of counters.
     const auto disagreesWithItsLine = [&](int index) {
         const std::optional<DateTime> opens = OpensApart(records, index);
-        if (!opens || IsVirtualChannel(channel) || answer.pHour800Arch.empty())
+        if (!opens || IsVirtualChannel(channel) || steps.Hours().empty())
             return false;
-        if (!steps)
-            steps.emplace(answer.pHour800Arch, FlowLimitOf(answer));
-        return DisagreesWithItsLine(records[index], *opens, *steps);
+        return DisagreesWithItsLine(records[index], *opens, steps);
     };
     const auto isNone = [&](int index) {
         if (!HasSoundReadings(answer, channel, index))

@@ -43,9 +43,9 @@ enum class DayCheck {
 
 /// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
 /// of the record before it, one dated away from the records beside it, and all of the records that bear one
-/// date but differ.
+/// date but differ. `steps` judge the ring's hours, which tell where a record's day opened.
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
-                     DayCheck check = DayCheck::Whole);
+                     const HourSteps<sHour800Arch>& steps, DayCheck check = DayCheck::Whole);
 
 /// Leaves out the records of `DailyAvgRecords61` that `isNone` takes for none, and those of a date with more
 /// than one: a copy of the record before it, and all of the records of the date where they differ.

@@ -47,6 +47,12 @@ inline std::optional<DateTime> ToDateTime(RecordStamp stamp)
     return MakeDateTime({kBaseYear + stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute});
 }
 
+/// The day of the stamp, whatever its hour and minute; nothing when its fields form no real date.
+inline std::optional<Date> DateOf(RecordStamp stamp)
+{
+    return MakeDate(kBaseYear + stamp.Year, stamp.Month, stamp.Day);
+}
+
 /// The stamp of a record of the time: `ToDateTime` the other way.
 inline RecordStamp StampAt(DateTime time)
 {

@@ -104,7 +104,8 @@ TEST(ValuesAtTime, ASplitCompositionCountsByItsFirstRecord)
 TEST(Heads, OfATransducer)
 {
     const sAnswer answer = Km9Meter();
-    EXPECT_THAT(BuildReportHead800(answer, {}, 1, 0, 0, 0),
+    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    EXPECT_THAT(BuildReportHead800(answer, {}, 1, 0, 0, 0, steps),
                 ElementsAre("Счетчик газа Велзо-КМ9М № 7001; регистратор ВД-5-850; адр. 1, 9600 бит/с",
                             "ПП1 № 1001; диаметр ПП, мм 80; диаметр тела обтекания, мм 24;",
                             "Диапазон расходов, м3/ч Qнаим.ст.усл.= 10 ... Qнаиб.раб.усл.= 1600",
@@ -120,8 +121,8 @@ TEST(Heads, OfATransducer)
                             "на момент начала отчетного периода: Vсу=9999600 м3; Vру=3800 м3",
                             "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
 
-    EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {})[11], "Отчетный период НЕ завершен, Tнар, ч 100,0");
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
+    EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {}, steps)[11],
+              "Отчетный период НЕ завершен, Tнар, ч 100,0");
     EXPECT_THAT(BuildReportHead800UserHour(answer, {}, 1, {}, {}, {}, steps).mid(9, 3),
                 ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
                             "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",

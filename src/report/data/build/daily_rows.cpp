@@ -102,11 +102,11 @@ bool TakeEnds(RecordedPeriod& period)
 
 } // namespace
 
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source)
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
-    DropUnsoundDays(period.Days, source.Answer, source.Channel(), DayCheck::Readings);
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), steps, DayCheck::Readings);
     if (!TakeEnds(period))
         return std::nullopt;
     period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
@@ -178,7 +178,7 @@ CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<
 bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters)
 {
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, KeptHours(source).Steps());
     if (!period)
         return false;
     for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {

@@ -71,7 +71,8 @@ struct RecordedPeriod {
 };
 
 // Both give nothing when there is no sound record.
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source);
+/// `steps` judge the ring's hours.
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps);
 /// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
 std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
 /// The same, of the records that are sound: `isNone(index)` tells a record that is none, and a copy of the

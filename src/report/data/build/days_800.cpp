@@ -212,6 +212,7 @@ public:
     }
 
     const std::vector<sDay800Arch>& Records() const { return records_; }
+    const HourSteps<sHour800Arch>& Steps() const { return hours_.Steps(); }
     static constexpr auto kHourOf = &sDay800Arch::ContractHour;
 
     DayFigures FiguresAt(int index) const
@@ -250,7 +251,7 @@ private:
 /// The days as the recorder closed them.
 template <typename Days>
 BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder set,
-                        const RecordedPeriod& period, Days days)
+                        const RecordedPeriod& period, Days& days)
 {
     const DayFigures first = days.FiguresAt(period.First);
     const DayFigures last = days.FiguresAt(period.Last);
@@ -293,15 +294,16 @@ QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arc
 
 BuiltReport PrepareDays800Report(const ReportSource& source)
 {
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    PagedDays days(source);
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Steps());
     if (!period)
         return {};
     const QStringList head =
         BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-                           period->LastDay, period->First, CutEndsOf(source, *period));
+                           period->LastDay, period->First, days.Steps(), CutEndsOf(source, *period));
     return BillRecords(source, kPagesRules,
                        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
-                       PagedDays(source));
+                       days);
 }
 
 bool DaysNeedHours(const ReportSource& source)
@@ -334,7 +336,8 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
                               period->FirstDay, period->LastDay, CutEndsOf(hours.Source(), *period));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
-    return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, RequestedDays(hours));
+    RequestedDays days(hours);
+    return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, days);
 }
 
 std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)

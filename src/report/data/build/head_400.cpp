@@ -136,15 +136,13 @@ QStringList Head400(const sAnswer& answer, const RunOptions& options, const Peri
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
                                      RecordIndex firstRecord, RecordIndex lastRecord, CutEnds cut)
 {
-    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour400Arch, firstRecord, lastRecord,
-                                       CounterRangeOf(answer, answer.PPBlock), FlowLimitOf(answer));
-    if (cut.FirstHour || cut.LastHour) {
-        const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
-        if (cut.FirstHour)
-            ends.Start = EndsOfHours400(answer, steps, cut.FirstHour, {}, cut.OpeningHour).Start;
-        if (cut.LastHour)
-            ends.End = EndsOfHours400(answer, steps, {}, cut.LastHour, cut.ClosingHour).End;
-    }
+    const StepsWhenAsked<sHour400Arch> steps(answer.pHour400Arch, FlowLimitOf(answer));
+    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord,
+                                       CounterRangeOf(answer, answer.PPBlock));
+    if (cut.FirstHour)
+        ends.Start = EndsOfHours400(answer, steps(), cut.FirstHour, {}, cut.OpeningHour).Start;
+    if (cut.LastHour)
+        ends.End = EndsOfHours400(answer, steps(), {}, cut.LastHour, cut.ClosingHour).End;
     return Head400(answer, options, ends, Head400Source::DailyAvgRecords61);
 }
 

@@ -173,12 +173,9 @@ PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex firs
 
 /// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
 /// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
-void TakeCutEnds(PeriodEnds& ends, const std::vector<sHour800Arch>& hours, CutEnds cut,
-                 const CounterRange& range, FlowLimit limit)
+void TakeCutEnds(PeriodEnds& ends, const HourSteps<sHour800Arch>& steps, CutEnds cut,
+                 const CounterRange& range)
 {
-    if (!cut.FirstHour && !cut.LastHour)
-        return;
-    const HourSteps steps(hours, limit);
     if (cut.FirstHour)
         ends.Start = EndsOfHours800(steps, cut.FirstHour, {}, range, cut.OpeningHour).Start;
     if (cut.LastHour)
@@ -249,12 +246,13 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 } // namespace
 
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay, CutEnds cut)
+                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
+                               const HourSteps<sHour800Arch>& steps, CutEnds cut)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    const FlowLimit limit = FlowLimitOf(answer);
-    Period period{EndsOfJudgedDays(answer.pDay800Arch, answer.pHour800Arch, firstDay, lastDay, range, limit)};
-    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
+    Period period{EndsOfJudgedDays(
+        answer.pDay800Arch, [&steps]() -> const auto& { return steps; }, firstDay, lastDay, range)};
+    TakeCutEnds(period.ends, steps, cut, range);
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -268,11 +266,11 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
                                   RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    const FlowLimit limit = FlowLimitOf(answer);
-    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, answer.pHour800Arch, firstDay, lastDay,
-                                           range, limit),
+    const StepsWhenAsked<sHour800Arch> steps(answer.pHour800Arch, FlowLimitOf(answer));
+    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
-    TakeCutEnds(period.ends, answer.pHour800Arch, cut, range, limit);
+    if (cut.FirstHour || cut.LastHour)
+        TakeCutEnds(period.ends, steps(), cut, range);
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }
@@ -294,19 +292,19 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
     const int contractHour = firstDay        ? answer.pDay800Arch.at(*firstDay).ContractHour
                              : cut.FirstHour ? cut.OpeningHour
                                              : 0;
-    return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
-                       answer.pDayVChMember,
-                       [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
-                           const CounterRange range = ChannelCounterRange(answer, block);
-                           const std::vector<sHour800Arch>& hours =
-                               slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch;
-                           // The channel's own records keep volumes of the day, which no hour reads.
-                           PeriodEnds ends = block ? EndsOfJudgedDays(days, hours, firstDay, lastDay, range,
-                                                                      ChannelHoursLimit(answer, block))
-                                                   : EndsOfDays(days, firstDay, lastDay, range);
-                           TakeCutEnds(ends, hours, cut, range, ChannelHoursLimit(answer, block));
-                           return ends;
-                       });
+    return ChannelHead(
+        answer, options.Digits, channel, contractHour, answer.pDay800Arch, answer.pDayVChMember,
+        [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
+            const CounterRange range = ChannelCounterRange(answer, block);
+            const StepsWhenAsked<sHour800Arch> steps(
+                slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch, ChannelHoursLimit(answer, block));
+            // The channel's own records keep volumes of the day, which no hour reads.
+            PeriodEnds ends = block ? EndsOfJudgedDays(days, steps, firstDay, lastDay, range)
+                                    : EndsOfDays(days, firstDay, lastDay, range);
+            if (cut.FirstHour || cut.LastHour)
+                TakeCutEnds(ends, steps(), cut, range);
+            return ends;
+        });
 }
 
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,

@@ -21,10 +21,10 @@ struct CutEnds {
 };
 
 /// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
-/// `cut` names an hour, that end's readings are those of the hours.
+/// `cut` names an hour, that end's readings are those of the hours, whose records `steps` judges.
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
-                               CutEnds cut = {});
+                               const HourSteps<sHour800Arch>& steps, CutEnds cut = {});
 
 /// From `DailyAvgRecords61`. Where `cut` names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,

@@ -549,10 +549,10 @@ BuiltReport PrepareHours800Report(const ReportSource& source)
     StandingRunTime standing(source.Answer.pHour800Arch);
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
-        source,
+        source, kept.Steps(),
         [&](RecordIndex day) {
             return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
-                                      day);
+                                      day, kept.Steps());
         },
         [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index, until); },
         [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept, standing, until); });

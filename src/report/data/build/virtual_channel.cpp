@@ -749,7 +749,8 @@ private:
 BuiltReport PrepareDays800VChReport(const ReportSource& source)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source);
+    KeptHours kept(source);
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Steps());
     if (!period)
         return {};
     const QStringList head =
@@ -758,7 +759,6 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);
-    KeptHours kept(source);
     int hour = period->StartHour;
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
     for (const auto& [day, found] : period->Days) {
@@ -826,7 +826,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
     StandingRunTime stood(answer.pHour800Arch);
     const DateTime until = BillableUntil(answer);
     return SetsOfStoredDays(
-        source,
+        source, kept.Steps(),
         [&](RecordIndex day) {
             return BuildReportHead800VCh(answer, source.Options, source.Channel(), day, day);
         },

@@ -2,6 +2,7 @@
 
 #include "archive/readers/increments.h"
 #include "report/data/days/day_sums.h"
+#include "report/data/judge/day_records.h"
 
 namespace tamiq {
 
@@ -31,17 +32,6 @@ struct DayFigures {
     int SecondsOn() const;
 };
 
-/// A daily record is one when its run time is a number within its day, its times of abnormal situations
-/// last no longer than its day, and its volumes lie within what the meter could pass in that day; its date is
-/// checked where the days are sorted. Its flags of all ones are none. One that is not adds
-/// nothing, and its day is billed as one whose record was lost. A virtual channel's record is one when its
-/// own times and every member's volumes are.
-bool IsSoundDay(const sAnswer& answer, int channel, int index);
-/// Its run time and its volume of the day, whatever it books of its abnormal situations.
-bool HasSoundReadings(const sAnswer& answer, int channel, int index);
-/// Its times and volumes of abnormal situations, each of every member of a virtual channel.
-bool HoldsSoundBookings(const sAnswer& answer, int channel, int index);
-
 /// Which daily records are none.
 enum class DayCheck {
     Whole, ///< every record that `IsSoundDay` does not take
@@ -53,25 +43,16 @@ enum class DayCheck {
 
 /// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
 /// of the record before it, one dated away from the records beside it, and all of the records that bear one
-/// date but differ.
+/// date but differ. `steps` judge the ring's hours, which tell where a record's day opened.
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
-                     DayCheck check = DayCheck::Whole);
+                     const HourSteps<sHour800Arch>& steps, DayCheck check = DayCheck::Whole);
 
 /// Leaves out the records of `DailyAvgRecords61` that `isNone` takes for none, and those of a date with more
 /// than one: a copy of the record before it, and all of the records of the date where they differ.
 void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& records,
                      const std::function<bool(int)>& isNone);
 
-// A day asked for by its date is judged as a stored one: by its hours on and its volume of the day, and by
-// each field of abnormal situations on its own. Its reporting hour is judged where the days are sorted.
-bool HasSoundReadings(const sDayAvgRec61& day, FlowLimit limit);
-/// The 400 family's, whose hours on that are no time are what its minutes without power leave of the day,
-/// where those are a time within it.
-bool HasSoundReadings400(const sDayAvgRec61& day, FlowLimit limit);
-bool HoldsSoundBookings(const sDayAvgRec61& day, FlowLimit limit);
 DayFigures JudgedFiguresOf(const sDayAvgRec61& day, FlowLimit limit);
-/// Its seconds without flow, where they are a time within its day.
-std::optional<int> NoFlowSecondsOf(const sDayAvgRec61& day);
 
 /// The record of a day, a transducer's or a virtual channel's member's `entry`, with each field of abnormal
 /// situations judged on its own over the day of `calendar`: a time that is no reading is not available, and
@@ -96,21 +77,6 @@ inline float MeasuredPressure(const Sensors& sensors, float kilopascals)
 DayFigures FiguresOf(const sDay800Arch& day);
 DayFigures FiguresOf(const sDayAvgRec61& day);
 DayFigures FiguresOf(const sDayHoursSum& day);
-
-/// A day record's counters that do not agree with the records of the days beside it by the volumes of their
-/// days may be no readings, which the hours tell. A counter that passed its range in the day agrees.
-template <typename Day>
-bool DoubtsCounters(const std::vector<Day>& days, int index)
-{
-    const auto agree = [&days](int earlier, int later) {
-        const Day& before = days[earlier];
-        const Day& after = days[later];
-        return VolumeBetween(before.V, after.V) == after.Q &&
-               VolumeBetween(before.Vru, after.Vru) == after.Qru;
-    };
-    return (index > 0 && !agree(index - 1, index)) ||
-           (index + 1 < std::ssize(days) && !agree(index, index + 1));
-}
 
 /// The seconds without flow in a day of `pDay800Arch`, when the daily diagnostics can tell them.
 std::optional<int> NoFlowSecondsOf(const sAnswer& answer, int index);

@@ -222,32 +222,6 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime op
     return BillHours(steps, indices, opens, flowAt, flowAt(TimeToHours(steps.Hours()[run.LastIndex].Tnar)));
 }
 
-FlowLimit FlowLimitOf(const sAnswer& answer)
-{
-    return FlowLimitOf(answer, answer.PPBlock);
-}
-
-FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
-{
-    constexpr double kStandardKilopascals = 101.325;
-    constexpr double kStandardKelvin = 293.15;
-    // For the gas's compressibility, and a flow beyond the transducer's range.
-    constexpr double kMargin = 2;
-    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat()};
-    // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
-    // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
-    // those of every channel of the recorder that has one channel of mass alone, both counters alike.
-    if (CountsMass400(answer) || HasMassAndHeatLayout(answer, transducer) ||
-        CountsMassOnly(answer.Firmware, 2))
-        return limit;
-    const double highest = transducer.PressureRange.High.value_or(0);
-    const double coldest = transducer.TemperatureRange.Low.value_or(0);
-    limit.PerHour =
-        kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
-    limit.WorkingPerHour = kMargin * transducer.PPFlowMax;
-    return limit;
-}
-
 sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
 {
     sHour400Arch hour = answer.pHour400Arch[index];

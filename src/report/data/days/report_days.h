@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/days/billing.h"
+#include "report/data/judge/day_edges.h"
 #include "report/data/judge/hour_checks.h"
 #include "run/run_options.h"
 
@@ -38,33 +39,12 @@ struct HourRun {
     bool DayHadEnded() const { return DaySeconds == kSecondsPerDay; }
 };
 
-inline DateTime AtHour(Date day, int hour)
-{
-    return day + std::chrono::hours(hour);
-}
-
-/// The opening of the day, cut at `reportHour`, that the record stamped `time` closes an hour of.
-inline DateTime OpeningOfDay(DateTime time, int reportHour)
-{
-    return AtHour(DateOf(time - std::chrono::hours(reportHour) - std::chrono::seconds(1)), reportHour);
-}
-
-inline DateTime NextDayAt(Date day, int hour)
-{
-    return AtHour(day, kHoursPerDay + hour);
-}
-
 /// How much of the day that begins at `start` had come by `until`: none, a part or all of it.
 constexpr int PassedOfDay(DateTime start, DateTime until)
 {
     if (until >= start + std::chrono::days(1))
         return kSecondsPerDay;
     return until <= start ? 0 : static_cast<int>((until - start).count());
-}
-
-inline std::optional<Date> DateOf(RecordStamp stamp)
-{
-    return MakeDate(kBaseYear + stamp.Year, stamp.Month, stamp.Day);
 }
 
 /// Every day of the period, with nothing found yet.

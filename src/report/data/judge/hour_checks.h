@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 // Which hourly records a bill may take, and what their counters gained between them. A power cut while a
@@ -374,7 +376,51 @@ public:
         return working->Valid().Before(index).value_or(index);
     }
 
+    /// Which records a search by time looks among: every record, or those that are readings for their
+    /// counters too.
+    enum class Among : std::int8_t { Records, Readings };
+
+    /// The records stamped with the latest time at or before `moment`, in the order of the ring: more than
+    /// one where a clock set back wrote that time again. None where no record lies at or before it. The
+    /// records are sorted by their times once, when a moment is first asked for.
+    std::span<const int> AtOrBefore(DateTime moment, Among among = Among::Records) const
+    {
+        const ByTime& sorted = SortedBy(among);
+        const auto end = std::ranges::upper_bound(sorted.Times, moment);
+        if (end == sorted.Times.begin())
+            return {};
+        const auto begin = std::ranges::lower_bound(sorted.Times.begin(), end, *std::prev(end));
+        const std::span<const int> indices(sorted.Indices);
+        return indices.subspan(static_cast<std::size_t>(begin - sorted.Times.begin()),
+                               static_cast<std::size_t>(end - begin));
+    }
+
 private:
+    /// Records in the order of their times, and of the ring where they bear one time.
+    struct ByTime {
+        std::vector<DateTime> Times;
+        std::vector<int> Indices;
+    };
+
+    const ByTime& SortedBy(Among among) const
+    {
+        std::optional<ByTime>& sorted = byTime_[static_cast<std::size_t>(among)];
+        if (!sorted) {
+            std::vector<std::pair<DateTime, int>> timed;
+            for (int index = 0; index < std::ssize(hours_); ++index) {
+                if (among == Among::Records ? IsRecord(index) : IsValid(index))
+                    timed.emplace_back(*ToDateTime(hours_[index].Stamp), index);
+            }
+            std::ranges::sort(timed);
+            sorted.emplace();
+            for (const auto& [time, index] : timed) {
+                sorted->Times.push_back(time);
+                sorted->Indices.push_back(index);
+            }
+        }
+        return *sorted;
+    }
+
     /// The 400 family's heat meters keep a counter of heat beside the counter of mass.
     static constexpr bool kCountsHeat = requires(const Hour& hour) { hour.Heat; };
 
@@ -588,7 +634,8 @@ private:
     Counter counter_;
     mutable std::unique_ptr<HourSteps> working_;
     mutable std::vector<bool> line_;
-    mutable std::vector<bool> runTimeLine_; ///< of the standard counter's judge
+    mutable std::vector<bool> runTimeLine_;               ///< of the standard counter's judge
+    mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

@@ -3,7 +3,7 @@
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
 #include "report/data/days/day_figures.h"
-#include "report/data/judge/day_steps.h"
+#include "report/data/judge/day_records.h"
 #include "report/data/judge/hour_stamps.h"
 
 #include <set>

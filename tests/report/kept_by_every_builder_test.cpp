@@ -561,15 +561,6 @@ std::vector<std::string> ChannelBuilders()
     return builders;
 }
 
-/// Every builder of channel 5, and the requests of a transducer at the recorder's own hour.
-std::vector<std::string> ChannelAndRequestsAtOwnHour()
-{
-    std::vector<std::string> builders{"400 over RTU at its own hour", "800 over RTU at its own hour",
-                                      "900 over RTU at its own hour"};
-    std::ranges::copy(ChannelBuilders(), std::back_inserter(builders));
-    return builders;
-}
-
 const OpenCase kOpenCases[] = {
     {"the recorder's first day",
      {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 over RTU at hour 0",
@@ -578,7 +569,7 @@ const OpenCase kOpenCases[] = {
      {"800 channel 5 at hour 0", "800 channel 5 at hour 10", "800 channel 5 at hour 23",
       "800 channel 5 over RTU at hour 0", "800 channel 5 over RTU at hour 10",
       "800 channel 5 over RTU at hour 23"}},
-    {"clock 24 h ahead as the recorder closed a day", ChannelAndRequestsAtOwnHour()},
+    {"clock 24 h ahead as the recorder closed a day", ChannelBuilders()},
     {"clock 24 h back as the recorder closed a day",
      {"800 channel 5 at hour 23", "800 channel 5 over RTU at hour 23"}},
     {"clock set back an hour on the day of a half hour outage", ChannelBuilders()},

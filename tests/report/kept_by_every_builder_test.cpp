@@ -534,11 +534,6 @@ Bill PagesBesideRequests(const Fixture& fixture, const Builder& builder)
     return {{-100, 150, 0, 0, 150, 0, 50, -50, -3600}};
 }
 
-bool OpenCasesRun()
-{
-    return qEnvironmentVariable("TAMIQ_OPEN_CASES") == "1";
-}
-
 struct Case {
     Builder Of;
     const Fixture* With;
@@ -607,46 +602,17 @@ std::string NameOf(const testing::TestParamInfo<Case>& info)
     return name;
 }
 
-/// Cases that fail today: a fixture, and the builders that fail on it. They run only where
-/// TAMIQ_OPEN_CASES=1, and each leaves this table once the builders keep it.
-struct OpenCase {
-    const char* Fixture;
-    std::vector<std::string> Builders;
-};
-
-/// The requests of a transducer at the recorder's own hour.
-std::vector<std::string> RequestsAtOwnHour()
-{
-    return {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"};
-}
-
-const OpenCase kOpenCases[] = {
-    {"clock 24 h ahead as the recorder closed a day", RequestsAtOwnHour()},
-};
-
-bool IsOpen(const Case& each)
-{
-    return std::ranges::any_of(kOpenCases, [&each](const OpenCase& open) {
-        return each.With->Name == std::string_view(open.Fixture) &&
-               std::ranges::find(open.Builders, each.Of.Name) != open.Builders.end();
-    });
-}
-
-std::vector<Case> Cases(bool open)
+std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (const Builder& builder : Builders()) {
-        for (const Fixture& fixture : kFixtures) {
-            if (IsOpen({builder, &fixture}) == open)
-                cases.push_back({builder, &fixture});
-        }
+        for (const Fixture& fixture : kFixtures)
+            cases.push_back({builder, &fixture});
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, KeptByEveryBuilder, testing::ValuesIn(Cases(false)), NameOf);
-INSTANTIATE_TEST_SUITE_P(Open, KeptByEveryBuilder,
-                         testing::ValuesIn(OpenCasesRun() ? Cases(true) : std::vector<Case>{}), NameOf);
+INSTANTIATE_TEST_SUITE_P(Kept, KeptByEveryBuilder, testing::ValuesIn(Cases()), NameOf);
 
 } // namespace
 } // namespace tamiq

@@ -155,10 +155,11 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     if (!period)
         return {};
     const DateTime until = BillableUntil(answer);
-    // A day whose record came but is none is billed from its hours, as a stored day is.
+    // A day whose record came but is none, or that ended without one, is billed from its hours, as a stored
+    // day is.
     const auto runsOf = [&](Date day, int hour) {
-        return hours.HadRecord(day) ? HoursOfDay400(hours.Source(), day, hour, until)
-                                    : std::vector<HourRun>{};
+        return hours.CutsFromHours(day, hour) ? HoursOfDay400(hours.Source(), day, hour, until)
+                                              : std::vector<HourRun>{};
     };
     const CutEnds cut = CutEndsOf(*period, runsOf);
     const sAnswer& headAnswer = cut.FirstHour || cut.LastHour

@@ -184,7 +184,7 @@ public:
 
     void BillLost(Bill800& bill, Date day, int hour)
     {
-        if (!requested_.HadRecord(day)) {
+        if (!requested_.CutsFromHours(day, hour)) {
             bill.AddMissingDay(DayBounds::Recorded(day, hour));
             return;
         }
@@ -349,7 +349,7 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
         if (const std::optional<Date> date = DateOf(record.Stamp); date && record.ReportHour >= kHoursPerDay)
             none.insert(*date);
     }
-    const ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
+    ReportDays<int> sorted = SortDays(source.Options, records, &sDayAvgRec61::ReportHour);
     ReportDays<int> sound = sorted;
     // Before the hours come, a record whose fields of abnormal situations are no readings may need them; the
     // 400 family's never does.
@@ -360,6 +360,12 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
             return !HasSoundReadings400(record, limit);
         return !HasSoundReadings(record, limit) || !HoldsSoundBookings(record, limit);
     });
+    // A record that opens apart from the record before it is none where its hours' line takes another step
+    // than its volume, as a stored one is.
+    for (int index = 0; index < std::ssize(records); ++index) {
+        if (!IsVirtualChannel(source.Channel()) && RequestedDayOpensApart(source, index))
+            none.insert(*DateOf(records[index].Stamp));
+    }
     for (std::size_t day = 0; day < sorted.size(); ++day) {
         if (!sorted[day].Found.empty() && sound[day].Found.empty())
             none.insert(sorted[day].Day);
@@ -372,8 +378,15 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     // The hours of the date before tell the readings at which the day opens.
     std::set<Date> dates;
     for (const Date date : none) {
-        dates.insert(date - std::chrono::days(1));
         dates.insert(date);
+        Date before = date - std::chrono::days(1);
+        dates.insert(before);
+        // A day of the period without a record before it is cut from its hours too.
+        for (std::vector<int>* found = FoundOn(sorted, before); found && found->empty();
+             found = FoundOn(sorted, before)) {
+            before -= std::chrono::days(1);
+            dates.insert(before);
+        }
     }
     // The hours around the moment that closes the period's first or last day tell whether its record's
     // counters that the head shows are readings, where they disagree with the days beside it.

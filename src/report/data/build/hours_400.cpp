@@ -280,7 +280,7 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
             if (!requested.IsNone(index))
                 each.Found.emplace_back(index);
         }
-        if (each.Found.empty() && requested.HadRecord(day)) {
+        if (each.Found.empty() && requested.CutsFromHours(day, period.StartHour)) {
             for (const HourRun run : HoursOfDay400(requested.Source(), day, period.StartHour, until))
                 each.Found.emplace_back(run);
         }

@@ -1,4 +1,5 @@
 #include "device/meter_rules.h"
+#include "report/data/build/daily_rows.h"
 #include "report/data/build/head_lines.h"
 #include "report/data/build/hourly_rows.h"
 #include "report/data/build/pin.h"
@@ -574,7 +575,9 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     };
     std::optional<StandingRunTime<sHour800Arch>> storedStanding;
     const DateTime until = BillableUntil(source.Answer);
-    int hour = 0;
+    // Days before the first record are cut at its reporting hour.
+    const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
+    int hour = period ? period->StartHour : 0;
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
@@ -587,7 +590,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
             return RequestedDaySet800(open(day, index), source, records[index], hours, keptHours().Steps());
         },
         [&](Date day) {
-            if (requested.HadRecord(day)) {
+            if (requested.CutsFromHours(day, hour)) {
                 hour = requested.OpeningHourOf(day).value_or(hour);
                 if (!storedStanding)
                     storedStanding.emplace(requested.Source().Answer.pHour800Arch);

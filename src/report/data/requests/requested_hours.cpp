@@ -2,6 +2,7 @@
 
 #include "archive/readers/increments.h"
 #include "archive/readers/readers.h"
+#include "report/data/days/billable_time.h"
 #include "report/data/days/day_figures.h"
 #include "report/data/judge/day_records.h"
 #include "report/data/judge/hour_stamps.h"
@@ -58,6 +59,30 @@ std::vector<sHour400Arch> AsStoredHours400(const sAnswer& answer)
     return stored;
 }
 
+/// A record carries the date that it was asked for by.
+bool CameFor(const std::vector<sDayAvgRec61>& days, Date date)
+{
+    return std::ranges::any_of(days, [date](const sDayAvgRec61& day) { return DateOf(day.Stamp) == date; });
+}
+
+/// A record bears the hour at which its day opened, else its reporting hour.
+int OpeningHourOfRecord(const sDayAvgRec61& day)
+{
+    return day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+}
+
+/// `DisagreesWithItsLine` on `hours`, which `steps` judge once they are first needed.
+template <typename Hour>
+bool DisagreesWithTheLineOf(const sDayAvgRec61& day, DateTime opens, const std::vector<Hour>& hours,
+                            std::unique_ptr<HourSteps<Hour>>& steps, FlowLimit limit)
+{
+    if (hours.empty())
+        return false;
+    if (!steps)
+        steps = std::make_unique<HourSteps<Hour>>(hours, limit);
+    return DisagreesWithItsLine(day, opens, *steps);
+}
+
 sAnswer WithStoredHours(const sAnswer& answer)
 {
     sAnswer withHours = answer;
@@ -85,8 +110,9 @@ struct RequestedHours::Stored {
     sAnswer Answer;
     ReportSource Source;
     std::set<DateTime> Stamps;
-    /// Of the 400 family's hours, judged once a day record is held against them.
+    /// Of the hours, judged once a day record is held against them.
     mutable std::unique_ptr<HourSteps<sHour400Arch>> Steps400;
+    mutable std::unique_ptr<HourSteps<sHour800Arch>> Steps800;
 };
 
 RequestedHours::RequestedHours(const ReportSource& source)
@@ -121,14 +147,17 @@ bool RequestedHours::DisagreesWithItsHours(int index) const
     const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
     const sDayAvgRec61& day = days[index];
     const std::optional<Date> date = DateOf(day.Stamp);
-    if (!date || !DoubtsCounters(days, index) || Laid().Answer.pHour400Arch.empty())
+    const bool is400 = source_.Answer.Firmware.Is400Family();
+    if (!date || IsVirtualChannel(source_.Channel()) ||
+        !((is400 && DoubtsCounters(days, index)) || RequestedDayOpensApart(source_, index)))
         return false;
-    const int opening = day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+    const int opening = OpeningHourOfRecord(day);
     if (opening >= kHoursPerDay)
         return false;
-    if (!Laid().Steps400)
-        Laid().Steps400 = std::make_unique<HourSteps<sHour400Arch>>(Laid().Answer.pHour400Arch, limit_);
-    return DisagreesWithItsLine(day, AtHour(*date, opening), *Laid().Steps400);
+    const Stored& laid = Laid();
+    const DateTime opens = AtHour(*date, opening);
+    return is400 ? DisagreesWithTheLineOf(day, opens, laid.Answer.pHour400Arch, laid.Steps400, limit_)
+                 : DisagreesWithTheLineOf(day, opens, laid.Answer.pHour800Arch, laid.Steps800, limit_);
 }
 
 bool RequestedHours::IsNone(int index) const
@@ -138,7 +167,7 @@ bool RequestedHours::IsNone(int index) const
     // of them that is no reading costs that field only.
     if (source_.Answer.Firmware.Is400Family())
         return !HasSoundReadings400(day, limit_) || DisagreesWithItsHours(index);
-    if (!HasSoundReadings(day, limit_))
+    if (!HasSoundReadings(day, limit_) || DisagreesWithItsHours(index))
         return true;
     if (HoldsSoundBookings(day, limit_))
         return false;
@@ -146,7 +175,7 @@ bool RequestedHours::IsNone(int index) const
     const std::optional<Date> date = DateOf(day.Stamp);
     if (!date || day.ReportHour >= kHoursPerDay)
         return false;
-    const int opening = day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
+    const int opening = OpeningHourOfRecord(day);
     for (DateTime hour = AtHour(*date, opening); hour <= NextDayAt(*date, day.ReportHour);
          hour += std::chrono::hours(1)) {
         if (!Laid().Stamps.contains(hour))
@@ -165,9 +194,12 @@ ReportDays<int> RequestedHours::SoundDays() const
 
 bool RequestedHours::HadRecord(Date day) const
 {
-    // The record carries the date that it was asked for by.
-    return std::ranges::any_of(source_.Answer.DailyAvgRecords61,
-                               [day](const sDayAvgRec61& record) { return DateOf(record.Stamp) == day; });
+    return CameFor(source_.Answer.DailyAvgRecords61, day);
+}
+
+bool RequestedHours::CutsFromHours(Date day, int hour) const
+{
+    return HadRecord(day) || PassedOfDay(AtHour(day, hour), BillableUntil(source_.Answer)) == kSecondsPerDay;
 }
 
 std::optional<int> RequestedHours::OpeningHourOf(Date day) const
@@ -182,6 +214,26 @@ std::optional<int> RequestedHours::OpeningHourOf(Date day) const
         opening = hour;
     }
     return opening;
+}
+
+std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index)
+{
+    const std::vector<sDayAvgRec61>& days = source.Answer.DailyAvgRecords61;
+    const std::optional<Date> date = DateOf(days[index].Stamp);
+    const int opening = OpeningHourOfRecord(days[index]);
+    if (!date || opening >= kHoursPerDay)
+        return std::nullopt;
+    const DateTime opens = AtHour(*date, opening);
+    const Date dayBefore = *date - std::chrono::days(1);
+    if (dayBefore >= DateOf(source.Options.PeriodFrom) && !CameFor(days, dayBefore))
+        return opens;
+    if (index == 0)
+        return std::nullopt;
+    const sDayAvgRec61& before = days[index - 1];
+    const std::optional<Date> dateBefore = DateOf(before.Stamp);
+    if (!dateBefore || before.ReportHour >= kHoursPerDay)
+        return std::nullopt;
+    return NextDayAt(*dateBefore, before.ReportHour) == opens ? std::nullopt : std::optional(opens);
 }
 
 std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until)

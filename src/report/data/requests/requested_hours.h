@@ -32,9 +32,13 @@ public:
     bool IsNone(int index) const;
     /// The days of the period by the records of `DailyAvgRecords61` that are sound.
     ReportDays<int> SoundDays() const;
-    /// A record came for the date, whether or not it is one. A day without any is billed as before the hours
-    /// came, which were asked for only beside days whose record is none.
+    /// A record came for the date, whether or not it is one.
     bool HadRecord(Date day) const;
+    /// The day that opens at `hour` of `day` is cut from the hours that came of it, as a stored day is: its
+    /// record came and is none, or the day had ended without one, as where the clock was set ahead across
+    /// the moment that would have closed it. A day that had not ended when the recorder was read is billed as
+    /// before the hours came.
+    bool CutsFromHours(Date day, int hour) const;
     /// The hour at which the records of the date agree that its day opened, whether or not they are records.
     std::optional<int> OpeningHourOf(Date day) const;
 
@@ -42,14 +46,20 @@ private:
     struct Stored;
 
     const Stored& Laid() const;
-    /// The 400 family's day record at `index`, whose counters disagree with the days beside it, books a
-    /// volume other than its counter's step on the line of the hours that came.
+    /// The day record at `index` opens apart from the record before it, or its counters disagree with the
+    /// days beside it (the 400 family), and it books a volume other than its counter's step on the line of
+    /// the hours that came. A virtual channel's records keep sums in place of counters.
     bool DisagreesWithItsHours(int index) const;
 
     const ReportSource& source_;
     FlowLimit limit_;
     mutable std::unique_ptr<Stored> stored_;
 };
+
+/// The moment at which the day of the record at `index` of `DailyAvgRecords61` opened, where no record that
+/// came closed it: the date before it was asked for and brought none, or the record before it closed at
+/// another moment.
+std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index);
 
 /// The hours that came by request for a day asked for by its date, in the archive's order: those whose run
 /// time lies within the day, and the records between them whose run time lies off its counter's line and so

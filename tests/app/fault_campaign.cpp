@@ -110,18 +110,29 @@ void FaultCampaign::Play(int usualCount, const std::function<void(Dice&)>& playC
 {
     const int first = FromEnvironment("TAMIQ_FAULT_SEED", 1);
     const int count = FromEnvironment("TAMIQ_FAULT_CASES", usualCount);
-    for (int seed = first; seed < first + count; ++seed) {
-        std::cout << "seed " << seed << std::endl; // for when the case ends the process
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        alarm(kHangSeconds);
-        QDir(window.Path("out")).removeRecursively();
-        QDir().mkdir(window.Path("out"));
-        Dice dice(seed);
-        playCase(dice);
-    }
+    for (int seed = first; seed < first + count; ++seed)
+        PlaySeed(seed, playCase);
     alarm(0);
     for (const auto& [what, times] : tally_)
         std::cout << "tally " << what << ": " << times << '\n';
+}
+
+void FaultCampaign::Replay(std::initializer_list<int> seeds, const std::function<void(Dice&)>& playCase)
+{
+    for (const int seed : seeds)
+        PlaySeed(seed, playCase);
+    alarm(0);
+}
+
+void FaultCampaign::PlaySeed(int seed, const std::function<void(Dice&)>& playCase)
+{
+    std::cout << "seed " << seed << std::endl; // for when the case ends the process
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    alarm(kHangSeconds);
+    QDir(window.Path("out")).removeRecursively();
+    QDir().mkdir(window.Path("out"));
+    Dice dice(seed);
+    playCase(dice);
 }
 
 void FaultCampaign::ChooseOptions(Dice& dice, const sim::Meter& meter)

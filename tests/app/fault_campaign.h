@@ -74,6 +74,8 @@ protected:
 
     /// Plays `usualCount` cases, or as many as the environment says, and prints the tally.
     void Play(int usualCount, const std::function<void(Dice&)>& playCase);
+    /// Plays the cases of `seeds`, such as those that once found a fault.
+    void Replay(std::initializer_list<int> seeds, const std::function<void(Dice&)>& playCase);
     void Count(const std::string& what) { ++tally_[what]; }
 
     /// The channel, the period and every option that bears on reading or on a report.
@@ -98,6 +100,7 @@ protected:
 
 private:
     void ExpectIdleAndUnsurprised();
+    void PlaySeed(int seed, const std::function<void(Dice&)>& playCase);
 
     const char* period_ = "rbtPeriodArch";
     std::map<std::string, int> tally_;

@@ -259,5 +259,12 @@ TEST_F(HostileImages, EveryRunEndsWithAResultOrAnErrorAndLeavesNoTraceInTheNext)
     });
 }
 
+// A working counter left beyond its range in the record before a day's edge, with a garbled one after it,
+// once made the readings at the edge overflow the counter's field.
+TEST_F(HostileImages, ThatOnceFoundAFaultEndWithAResultOrAnError)
+{
+    Replay({7132}, [&](Dice& dice) { PlayCase(dice); });
+}
+
 } // namespace
 } // namespace tamiq::test

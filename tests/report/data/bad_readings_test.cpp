@@ -1124,5 +1124,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ReportCase{"987 at its own hour", 987, ConnectionCode::RecorderDump, {}},
                     ReportCase{"987 at hour 23", 987, ConnectionCode::RecorderDump, 23}));
 
+// A working counter left all ones in the record before a day's edge, whose own record was lost: the step
+// across the edge is shared by the standard counter alone, and the torn reading costs no more than its field.
+TEST(ATornWorkingCounter, BeforeALostRecordAtTheEdgeOfADayCostsNoStandardVolume)
+{
+    for (const int firmware : {450, 860}) {
+        for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(10)}) {
+            for (const ConnectionCode link : {ConnectionCode::RecorderDump, ConnectionCode::Rtu}) {
+                SCOPED_TRACE(testing::Message()
+                             << firmware << " at " << hour.value_or(-1) << " by " << static_cast<int>(link));
+                sim::Meter lost = IntactMeter(firmware);
+                lost.DamagedHours = {{.Hour = March(2, 10)}};
+                sim::Meter torn = lost;
+                torn.LostFields = {{March(2, 9), sim::LostField::WorkingCounter}};
+                for (const bool daily : {true, false}) {
+                    const auto billed = [&](const sim::Meter& meter) {
+                        ReportRun run(meter, link);
+                        run.Over(March(1), March(2)).AtUserHour(hour);
+                        std::int64_t volume = 0;
+                        for (const ReportSet& set : daily ? std::vector{run.Daily()} : run.Hourly())
+                            volume += set.Totals.VnuItog;
+                        return volume;
+                    };
+                    EXPECT_EQ(billed(torn), billed(lost)) << (daily ? "daily" : "hourly");
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tamiq

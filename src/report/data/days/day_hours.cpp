@@ -88,7 +88,9 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
     // A working counter whose step is not known tells no part of it.
     const long double working = whole.WorkingUnknown ? 0 : gained(from.Vru, edge.Working, range.Working);
     const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
-    if (seconds < 0 || seconds > whole.Seconds || volume > whole.Volume || working > whole.WorkingVolume)
+    // A reading beyond its counter's range, such as one left all ones, makes the part below nothing.
+    if (seconds < 0 || seconds > whole.Seconds || volume < 0 || volume > whole.Volume || working < 0 ||
+        working > whole.WorkingVolume)
         return std::nullopt;
     return HourStep{.Seconds = RunSecondsUpTo(from, edge),
                     .Volume = static_cast<std::uint32_t>(volume),

@@ -12,6 +12,17 @@
 // those at which the step that crosses the moment is shared between the days on either side.
 namespace tamiq {
 
+/// A counter's `reading` moved on by `gained` within its range `wrap`, as a record keeps it. A reading beyond
+/// its range, such as one left all ones, tells no reading after it either: it lies beyond the range too.
+inline std::uint32_t CounterAfter(std::uint32_t reading, long double gained, long double wrap)
+{
+    constexpr std::uint32_t kBeyond = std::numeric_limits<std::uint32_t>::max();
+    if (!CounterRange::Holds(reading, wrap) || gained < 0)
+        return kBeyond;
+    const long double after = CounterRange::After(reading, gained, wrap);
+    return after < kBeyond ? static_cast<std::uint32_t>(after) : kBeyond;
+}
+
 /// How a step across the beginning of a day is shared, as where the record of the reporting hour was lost and
 /// the next one carries its gas: the later day takes as much of its run time as the time since the beginning
 /// holds, the earlier day the rest, and each a like part of its volumes. An outage across it so stays with
@@ -182,7 +193,7 @@ std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, int r
         return std::nullopt;
     const Hour& from = steps.Hours()[sound];
     Hour hour = steps.Hours()[index];
-    hour.Vru = static_cast<std::uint32_t>(CounterRange::After(from.Vru, part->WorkingVolume, range.Working));
+    hour.Vru = CounterAfter(from.Vru, part->WorkingVolume, range.Working);
     if constexpr (requires { hour.Heat; }) {
         hour.Heat = static_cast<float>(CounterRange::After(from.Heat, part->Heat, kVolumeCounterWrap));
         if (range.KeepsHeat)
@@ -213,9 +224,8 @@ Hour RecordAtMoment(const HourSteps<Hour>& steps, int lastIndex, int nextIndex, 
     closing.Tnar = {.Seconds = static_cast<std::uint8_t>(runSeconds % kSecondsPerMinute),
                     .Minutes = static_cast<std::uint8_t>(runSeconds / kSecondsPerMinute % kMinutesPerHour),
                     .Hours = static_cast<std::uint16_t>(runSeconds / kSecondsPerHour)};
-    closing.V = static_cast<std::uint32_t>(CounterRange::After(last.V, part.Volume, range.Standard));
-    closing.Vru =
-        static_cast<std::uint32_t>(CounterRange::After(last.Vru, part.WorkingVolume, range.Working));
+    closing.V = CounterAfter(last.V, part.Volume, range.Standard);
+    closing.Vru = CounterAfter(last.Vru, part.WorkingVolume, range.Working);
     if constexpr (requires { closing.Heat; }) {
         closing.Heat = static_cast<float>(CounterRange::After(last.Heat, part.Heat, kVolumeCounterWrap));
         if (part.WorkingUnknown)

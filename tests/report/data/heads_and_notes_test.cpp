@@ -127,7 +127,11 @@ TEST(Heads, OfATransducer)
                 ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
                             "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
                             "Отчетный период НЕ завершен, Tнар, 4 *..*"));
-    EXPECT_EQ(BuildReportHead800Ext(answer, {}, 1, {}, {}).size(), 14);
+    const auto stepsOf = [&steps]() -> const auto&
+    {
+        return steps;
+    };
+    EXPECT_EQ(BuildReportHead800Ext(answer, {}, 1, {}, {}, stepsOf).size(), 14);
 }
 
 TEST(Heads, OfAVirtualChannel)

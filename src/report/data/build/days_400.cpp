@@ -2,6 +2,8 @@
 #include "report/data/build/pin.h"
 #include "report/data/requests/requested_hours.h"
 
+#include <functional>
+
 // The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in
 // single precision, and so need not be the sums of the rows.
 namespace tamiq {
@@ -158,7 +160,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     // A day whose record came but is none, or that ended without one, is billed from its hours, as a stored
     // day is.
     const auto runsOf = [&](Date day, int hour) {
-        return hours.CutsFromHours(day, hour) ? HoursOfDay400(hours.Source(), day, hour, until)
+        return hours.CutsFromHours(day, hour) ? hours.HoursOfDay400(day, hour, until)
                                               : std::vector<HourRun>{};
     };
     const CutEnds cut = CutEndsOf(*period, runsOf);
@@ -167,15 +169,14 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
                                     : hours.ForHead(period->FirstDay, period->LastDay);
     SetBuilder opened = SetBuilder::ForPeriod(
         source, period->StartHour, period->EndHour,
-        BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay, period->LastDay, cut));
+        BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay, period->LastDay,
+                                 std::bind_front(&RequestedHours::Steps400, &hours), cut));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));
     UnroundedSums sums;
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
-    // Of the hours that came beside the days whose record is none, judged once they are needed.
-    std::optional<HourSteps<sHour400Arch>> steps;
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
@@ -189,12 +190,10 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
         if (!found.empty())
             continue;
         const std::vector<HourRun> runs = runsOf(day, hour);
-        if (!runs.empty() && !steps)
-            steps.emplace(hours.Source().Answer.pHour400Arch, limit);
         for (const HourRun run : runs) {
-            sDay800ReportCD row =
-                SummedDayRow(set, sums, DayBounds::Recorded(day, hour),
-                             SumHours400ForDay(hours.Source().Answer, *steps, run), answer.Firmware);
+            sDay800ReportCD row = SummedDayRow(
+                set, sums, DayBounds::Recorded(day, hour),
+                SumHours400ForDay(hours.Source().Answer, hours.Steps400(), run), answer.Firmware);
             // Its rows, as the records' own, leave the losses unset.
             row.Vptp = 0;
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);

@@ -6,6 +6,7 @@
 #include "report/data/days/kept_hours.h"
 #include "report/data/requests/requested_hours.h"
 
+#include <functional>
 #include <set>
 
 // The daily reports of a transducer of the 700 and 800 families.
@@ -168,7 +169,8 @@ public:
     /// `requested` has to outlast it.
     explicit RequestedDays(const RequestedHours& requested)
         : requested_(requested), source_(requested.Source()), records_(source_.Answer.DailyAvgRecords61),
-          hours_(source_), limit_(FlowLimitOf(source_.Answer)), sensors_(Sensors::Of(source_.Answer.PPBlock))
+          hours_(source_, requested.Steps800()), limit_(FlowLimitOf(source_.Answer)),
+          sensors_(Sensors::Of(source_.Answer.PPBlock))
     {
     }
 
@@ -331,9 +333,10 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
-    const QStringList head =
-        BuildReportHead800Ext(hours.Source().Answer, source.Options, TransducerOf(source.Channel()),
-                              period->FirstDay, period->LastDay, CutEndsOf(hours.Source(), *period));
+    const QStringList head = BuildReportHead800Ext(
+        hours.Source().Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
+        period->LastDay, std::bind_front(&RequestedHours::Steps800, &hours),
+        CutEndsOf(hours.Source(), *period));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     RequestedDays days(hours);

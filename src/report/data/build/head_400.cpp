@@ -134,9 +134,9 @@ QStringList Head400(const sAnswer& answer, const RunOptions& options, const Peri
 } // namespace
 
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
-                                     RecordIndex firstRecord, RecordIndex lastRecord, CutEnds cut)
+                                     RecordIndex firstRecord, RecordIndex lastRecord,
+                                     const AskForSteps<sHour400Arch>& steps, CutEnds cut)
 {
-    const StepsWhenAsked<sHour400Arch> steps(answer.pHour400Arch, FlowLimitOf(answer));
     PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord,
                                        CounterRangeOf(answer, answer.PPBlock));
     if (cut.FirstHour)

@@ -263,10 +263,10 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 }
 
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
+                                  RecordIndex firstDay, RecordIndex lastDay,
+                                  const AskForSteps<sHour800Arch>& steps, CutEnds cut)
 {
     const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
-    const StepsWhenAsked<sHour800Arch> steps(answer.pHour800Arch, FlowLimitOf(answer));
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     if (cut.FirstHour || cut.LastHour)

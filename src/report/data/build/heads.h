@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The lines above a report's table: the meter, what was in force at the period's start, and the counters at
 // both of its ends.
 namespace tamiq {
@@ -20,15 +22,23 @@ struct CutEnds {
     int ClosingHour = 0; ///< and the last one
 };
 
+/// Hands out the steps of the hours that came by request, as the report judged them, when a head first asks
+/// for them: where a day is doubted or an end is cut from the hours.
+template <typename Hour>
+using AskForSteps = std::function<const HourSteps<Hour>&()>;
+
 /// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
 /// `cut` names an hour, that end's readings are those of the hours, whose records `steps` judges.
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
                                RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
                                const HourSteps<sHour800Arch>& steps, CutEnds cut = {});
 
-/// From `DailyAvgRecords61`. Where `cut` names an hour, that end's readings are those of the hours.
+/// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
+/// hours of `pHour800Arch`, as `steps` judge them. Where `cut` names an hour, that end's readings are those
+/// of the hours.
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
+                                  RecordIndex firstDay, RecordIndex lastDay,
+                                  const AskForSteps<sHour800Arch>& steps, CutEnds cut = {});
 
 /// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `steps` judges.
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
@@ -43,10 +53,11 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
                                           RecordIndex firstHour, RecordIndex lastHour);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
-/// hours of `pHour400Arch`, where those that came by request are laid out. Where `cut` names an hour, that
-/// end's readings are those of the hours.
+/// hours of `pHour400Arch`, where those that came by request are laid out, as `steps` judge them. Where `cut`
+/// names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
-                                     RecordIndex firstRecord, RecordIndex lastRecord, CutEnds cut = {});
+                                     RecordIndex firstRecord, RecordIndex lastRecord,
+                                     const AskForSteps<sHour400Arch>& steps, CutEnds cut = {});
 /// From `pHour400Arch`, whose records `steps` judges.
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
                                       RecordIndex firstRecord, RecordIndex lastRecord,

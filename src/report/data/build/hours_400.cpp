@@ -4,6 +4,7 @@
 #include "report/data/build/pin.h"
 #include "report/data/requests/requested_hours.h"
 
+#include <functional>
 #include <numeric>
 #include <variant>
 
@@ -281,7 +282,7 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
                 each.Found.emplace_back(index);
         }
         if (each.Found.empty() && requested.CutsFromHours(day, period.StartHour)) {
-            for (const HourRun run : HoursOfDay400(requested.Source(), day, period.StartHour, until))
+            for (const HourRun run : requested.HoursOfDay400(day, period.StartHour, until))
                 each.Found.emplace_back(run);
         }
     }
@@ -319,27 +320,26 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(
             source, day, period.StartHour, period.EndHour,
-            BuildReportHead400OfDays(requested.ForHead(index, index), source.Options, index, index));
+            BuildReportHead400OfDays(requested.ForHead(index, index), source.Options, index, index,
+                                     std::bind_front(&RequestedHours::Steps400, &requested)));
     };
 
     const DateTime until = BillableUntil(answer);
-    std::optional<HourSteps<sHour400Arch>> steps;
     BuiltReport report = SetsOfDays(
         DaysOfRequests(requested, period, until), until,
         [&](Date day, const RequestedDay& entry) {
             const sAnswer& laid = requested.Source().Answer;
-            if (!steps)
-                steps.emplace(laid.pHour400Arch, FlowLimitOf(laid));
+            const HourSteps<sHour400Arch>& steps = requested.Steps400();
             if (const int* index = std::get_if<int>(&entry))
                 return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours,
-                                          *steps);
+                                          steps);
             // A day whose record is none is cut from its hours, as a stored day is.
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(
                 SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
                                    BuildReportHead400OfHours(laid, source.Options, run.FirstIndex,
-                                                             ClosingIndex(run), *steps)),
-                laid, *steps, run);
+                                                             ClosingIndex(run), steps)),
+                laid, steps, run);
         },
         [&](Date day) { return MissingDaySet400(open(day, std::nullopt), answer, until); });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))

@@ -7,6 +7,8 @@
 #include "report/data/days/kept_hours.h"
 #include "report/data/requests/requested_hours.h"
 
+#include <functional>
+
 // The hourly reports of a transducer of the 700 and 800 families.
 namespace tamiq {
 namespace {
@@ -566,11 +568,11 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours requested(source);
-    // The hours as they are laid out, judged once for the sound days' rows and the days cut from them.
+    // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {
         if (!kept)
-            kept.emplace(requested.Source());
+            kept.emplace(requested.Source(), requested.Steps800());
         return *kept;
     };
     std::optional<StandingRunTime<sHour800Arch>> storedStanding;
@@ -579,15 +581,17 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
     int hour = period ? period->StartHour : 0;
     const auto open = [&](Date day, RecordIndex index) {
-        return SetBuilder::ForDay(source, day, hour, hour,
-                                  BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
-                                                        TransducerOf(source.Channel()), index, index));
+        return SetBuilder::ForDay(
+            source, day, hour, hour,
+            BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
+                                  TransducerOf(source.Channel()), index, index,
+                                  std::bind_front(&RequestedHours::Steps800, &requested)));
     };
     return SetsOfDays(
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            return RequestedDaySet800(open(day, index), source, records[index], hours, keptHours().Steps());
+            return RequestedDaySet800(open(day, index), source, records[index], hours, requested.Steps800());
         },
         [&](Date day) {
             if (requested.CutsFromHours(day, hour)) {

@@ -16,8 +16,13 @@ FlowLimit LimitOf(const ReportSource& source)
 } // namespace
 
 KeptHours::KeptHours(const ReportSource& source)
-    : source_(source), steps_(source.Answer.pHour800Arch, LimitOf(source)),
+    : source_(source), own_(std::in_place, source.Answer.pHour800Arch, LimitOf(source)), steps_(*own_),
       sensors_(Sensors::Of(source.Answer.PPBlock))
+{
+}
+
+KeptHours::KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
+    : source_(source), steps_(steps), sensors_(Sensors::Of(source.Answer.PPBlock))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "report/data/judge/report_source.h"
 
 #include <map>
+#include <optional>
 
 // The hours that the ring kept of a transducer's reporting days, summed into days. A day at the user's hour
 // is always cut from them, and so is a day at the recorder's hour whose record was lost or is none.
@@ -13,6 +14,11 @@ class KeptHours {
 public:
     /// `source` has to outlast it.
     explicit KeptHours(const ReportSource& source);
+    /// The hours of `source` as `steps` judge them, which the report has judged once for all its builders;
+    /// both have to outlast it.
+    KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps);
+    KeptHours(const KeptHours&) = delete;
+    KeptHours& operator=(const KeptHours&) = delete;
 
     const HourSteps<sHour800Arch>& Steps() const { return steps_; }
 
@@ -31,7 +37,8 @@ public:
 
 private:
     const ReportSource& source_;
-    HourSteps<sHour800Arch> steps_;
+    std::optional<HourSteps<sHour800Arch>> own_;
+    const HourSteps<sHour800Arch>& steps_;
     Sensors sensors_;
     std::map<int, ReportDays<HourRun>> daysByHour_;
 };

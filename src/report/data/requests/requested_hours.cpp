@@ -71,18 +71,6 @@ int OpeningHourOfRecord(const sDayAvgRec61& day)
     return day.Stamp.Hour < kHoursPerDay ? day.Stamp.Hour : day.ReportHour;
 }
 
-/// `DisagreesWithItsLine` on `hours`, which `steps` judge once they are first needed.
-template <typename Hour>
-bool DisagreesWithTheLineOf(const sDayAvgRec61& day, DateTime opens, const std::vector<Hour>& hours,
-                            std::unique_ptr<HourSteps<Hour>>& steps, FlowLimit limit)
-{
-    if (hours.empty())
-        return false;
-    if (!steps)
-        steps = std::make_unique<HourSteps<Hour>>(hours, limit);
-    return DisagreesWithItsLine(day, opens, *steps);
-}
-
 sAnswer WithStoredHours(const sAnswer& answer)
 {
     sAnswer withHours = answer;
@@ -110,9 +98,8 @@ struct RequestedHours::Stored {
     sAnswer Answer;
     ReportSource Source;
     std::set<DateTime> Stamps;
-    /// Of the hours, judged once a day record is held against them.
-    mutable std::unique_ptr<HourSteps<sHour400Arch>> Steps400;
-    mutable std::unique_ptr<HourSteps<sHour800Arch>> Steps800;
+    mutable std::optional<HourSteps<sHour400Arch>> Steps400;
+    mutable std::optional<HourSteps<sHour800Arch>> Steps800;
 };
 
 RequestedHours::RequestedHours(const ReportSource& source)
@@ -142,6 +129,29 @@ const sAnswer& RequestedHours::ForHead(RecordIndex first, RecordIndex last) cons
     return doubted(first) || doubted(last) ? Source().Answer : source_.Answer;
 }
 
+const HourSteps<sHour800Arch>& RequestedHours::Steps800() const
+{
+    const Stored& laid = Laid();
+    if (!laid.Steps800)
+        laid.Steps800.emplace(laid.Answer.pHour800Arch, limit_);
+    return *laid.Steps800;
+}
+
+const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
+{
+    const Stored& laid = Laid();
+    if (!laid.Steps400)
+        laid.Steps400.emplace(laid.Answer.pHour400Arch, limit_);
+    return *laid.Steps400;
+}
+
+std::vector<HourRun> RequestedHours::HoursOfDay400(Date day, int hour, DateTime until) const
+{
+    const ReportDays<HourRun> days = CutHours(source_.Options, Steps400(), hour, until);
+    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
+    return of != days.end() ? of->Found : std::vector<HourRun>{};
+}
+
 bool RequestedHours::DisagreesWithItsHours(int index) const
 {
     const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
@@ -154,10 +164,11 @@ bool RequestedHours::DisagreesWithItsHours(int index) const
     const int opening = OpeningHourOfRecord(day);
     if (opening >= kHoursPerDay)
         return false;
-    const Stored& laid = Laid();
+    const sAnswer& laid = Laid().Answer;
     const DateTime opens = AtHour(*date, opening);
-    return is400 ? DisagreesWithTheLineOf(day, opens, laid.Answer.pHour400Arch, laid.Steps400, limit_)
-                 : DisagreesWithTheLineOf(day, opens, laid.Answer.pHour800Arch, laid.Steps800, limit_);
+    if (is400)
+        return !laid.pHour400Arch.empty() && DisagreesWithItsLine(day, opens, Steps400());
+    return !laid.pHour800Arch.empty() && DisagreesWithItsLine(day, opens, Steps800());
 }
 
 bool RequestedHours::IsNone(int index) const
@@ -234,14 +245,6 @@ std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int i
     if (!dateBefore || before.ReportHour >= kHoursPerDay)
         return std::nullopt;
     return NextDayAt(*dateBefore, before.ReportHour) == opens ? std::nullopt : std::optional(opens);
-}
-
-std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until)
-{
-    const ReportDays<HourRun> days =
-        CutHours(laid.Options, laid.Answer.pHour400Arch, hour, until, FlowLimitOf(laid.Answer));
-    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
-    return of != days.end() ? of->Found : std::vector<HourRun>{};
 }
 
 } // namespace tamiq

@@ -23,6 +23,13 @@ public:
     /// `DailyAvgRecords61`: with the hours laid out where the counters of either disagree with the days
     /// beside it, for the hours then judge them.
     const sAnswer& ForHead(RecordIndex first, RecordIndex last) const;
+    /// The hours as `Source` lays them out, judged when first asked for: the same steps judge a day record
+    /// against its hours, and bill the rows and the heads of the report. A report that needs no hours judges
+    /// none.
+    const HourSteps<sHour800Arch>& Steps800() const;
+    const HourSteps<sHour400Arch>& Steps400() const;
+    /// The runs of hours of `day` cut at `hour`, of the 400 family's hours as `Steps400` judge them.
+    std::vector<HourRun> HoursOfDay400(Date day, int hour, DateTime until) const;
 
     /// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
     /// abnormal situations are no readings, where the hours hold the whole day; else it keeps its readings,
@@ -63,7 +70,7 @@ std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int i
 
 /// The hours that came by request for a day asked for by its date, in the archive's order: those whose run
 /// time lies within the day, and the records between them whose run time lies off its counter's line and so
-/// tells nothing. `steps` judge them as `RequestedHours::Source` lays them out.
+/// tells nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
 template <typename Hour>
 std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourSteps<Hour>& steps,
                                      const DayFigures& day)
@@ -83,7 +90,7 @@ std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourStep
 
 /// What an hour that came by request measured: the volumes that its record tells of the hour, where they are
 /// readings; else, where that record is torn, the step of its counters from the hour before it, where the
-/// judge takes that step; else nothing. `steps` judge the hours as `RequestedHours::Source` lays them out.
+/// judge takes that step; else nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
 template <typename Hour>
 std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourSteps<Hour>& steps, int index)
 {
@@ -94,9 +101,5 @@ std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourSteps
         return std::nullopt;
     return step;
 }
-
-/// The runs of hours of `day` cut at `hour`, of the 400 family's hours that came by request, as
-/// `RequestedHours::Source` lays them out.
-std::vector<HourRun> HoursOfDay400(const ReportSource& laid, Date day, int hour, DateTime until);
 
 } // namespace tamiq

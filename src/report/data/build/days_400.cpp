@@ -2,8 +2,6 @@
 #include "report/data/build/pin.h"
 #include "report/data/requests/requested_hours.h"
 
-#include <functional>
-
 // The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in
 // single precision, and so need not be the sums of the rows.
 namespace tamiq {
@@ -167,10 +165,11 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     const sAnswer& headAnswer = cut.FirstHour || cut.LastHour
                                     ? hours.Source().Answer
                                     : hours.ForHead(period->FirstDay, period->LastDay);
-    SetBuilder opened = SetBuilder::ForPeriod(
-        source, period->StartHour, period->EndHour,
-        BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay, period->LastDay,
-                                 std::bind_front(&RequestedHours::Steps400, &hours), cut));
+    const auto steps400 = [&hours]() -> decltype(auto) { return hours.Steps400(); };
+    SetBuilder opened =
+        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
+                              BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay,
+                                                       period->LastDay, steps400, cut));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));

@@ -6,7 +6,6 @@
 #include "report/data/days/kept_hours.h"
 #include "report/data/requests/requested_hours.h"
 
-#include <functional>
 #include <set>
 
 // The daily reports of a transducer of the 700 and 800 families.
@@ -333,10 +332,10 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source)
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
+    const auto steps800 = [&hours]() -> decltype(auto) { return hours.Steps800(); };
     const QStringList head = BuildReportHead800Ext(
         hours.Source().Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-        period->LastDay, std::bind_front(&RequestedHours::Steps800, &hours),
-        CutEndsOf(hours.Source(), *period));
+        period->LastDay, steps800, CutEndsOf(hours.Source(), *period));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     RequestedDays days(hours);

@@ -4,7 +4,6 @@
 #include "report/data/build/pin.h"
 #include "report/data/requests/requested_hours.h"
 
-#include <functional>
 #include <numeric>
 #include <variant>
 
@@ -317,11 +316,11 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const HoursByRunTime hours(answer.HourlyRecords52);
     const RequestedHours requested(source);
+    const auto steps400 = [&requested]() -> decltype(auto) { return requested.Steps400(); };
     const auto open = [&](Date day, RecordIndex index) {
-        return SetBuilder::ForDay(
-            source, day, period.StartHour, period.EndHour,
-            BuildReportHead400OfDays(requested.ForHead(index, index), source.Options, index, index,
-                                     std::bind_front(&RequestedHours::Steps400, &requested)));
+        return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
+                                  BuildReportHead400OfDays(requested.ForHead(index, index), source.Options,
+                                                           index, index, steps400));
     };
 
     const DateTime until = BillableUntil(answer);

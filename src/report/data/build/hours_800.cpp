@@ -7,8 +7,6 @@
 #include "report/data/days/kept_hours.h"
 #include "report/data/requests/requested_hours.h"
 
-#include <functional>
-
 // The hourly reports of a transducer of the 700 and 800 families.
 namespace tamiq {
 namespace {
@@ -580,12 +578,12 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     // Days before the first record are cut at its reporting hour.
     const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
     int hour = period ? period->StartHour : 0;
+    const auto steps800 = [&requested]() -> decltype(auto) { return requested.Steps800(); };
     const auto open = [&](Date day, RecordIndex index) {
-        return SetBuilder::ForDay(
-            source, day, hour, hour,
-            BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
-                                  TransducerOf(source.Channel()), index, index,
-                                  std::bind_front(&RequestedHours::Steps800, &requested)));
+        return SetBuilder::ForDay(source, day, hour, hour,
+                                  BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
+                                                        TransducerOf(source.Channel()), index, index,
+                                                        steps800));
     };
     return SetsOfDays(
         requested.SoundDays(), until,

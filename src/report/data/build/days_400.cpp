@@ -158,8 +158,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     // A day whose record came but is none, or that ended without one, is billed from its hours, as a stored
     // day is.
     const auto runsOf = [&](Date day, int hour) {
-        return hours.CutsFromHours(day, hour) ? hours.HoursOfDay400(day, hour, until)
-                                              : std::vector<HourRun>{};
+        return hours.CutsFromHours(day, hour) ? hours.HoursOfDay400(day, hour) : std::vector<HourRun>{};
     };
     const CutEnds cut = CutEndsOf(*period, runsOf);
     const sAnswer& headAnswer = cut.FirstHour || cut.LastHour

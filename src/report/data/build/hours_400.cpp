@@ -270,8 +270,7 @@ bool MixesUpUnits(const ReportSet& set)
 /// A day's record that came by request, or a run of its hours where that record is none.
 using RequestedDay = std::variant<int, HourRun>;
 
-ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const RecordedPeriod& period,
-                                        DateTime until)
+ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const RecordedPeriod& period)
 {
     ReportDays<RequestedDay> days;
     for (const auto& [day, found] : period.Days) {
@@ -281,7 +280,7 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
                 each.Found.emplace_back(index);
         }
         if (each.Found.empty() && requested.CutsFromHours(day, period.StartHour)) {
-            for (const HourRun run : requested.HoursOfDay400(day, period.StartHour, until))
+            for (const HourRun run : requested.HoursOfDay400(day, period.StartHour))
                 each.Found.emplace_back(run);
         }
     }
@@ -325,7 +324,7 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
 
     const DateTime until = BillableUntil(answer);
     BuiltReport report = SetsOfDays(
-        DaysOfRequests(requested, period, until), until,
+        DaysOfRequests(requested, period), until,
         [&](Date day, const RequestedDay& entry) {
             const sAnswer& laid = requested.Source().Answer;
             const HourSteps<sHour400Arch>& steps = requested.Steps400();

@@ -7,6 +7,7 @@
 #include "report/data/judge/day_records.h"
 #include "report/data/judge/hour_stamps.h"
 
+#include <map>
 #include <set>
 
 namespace tamiq {
@@ -100,6 +101,8 @@ struct RequestedHours::Stored {
     std::set<DateTime> Stamps;
     mutable std::optional<HourSteps<sHour400Arch>> Steps400;
     mutable std::optional<HourSteps<sHour800Arch>> Steps800;
+    /// The 400 family's hours cut into days, by the hour at which they are cut, once each is asked for.
+    mutable std::map<int, ReportDays<HourRun>> Days400ByHour;
 };
 
 RequestedHours::RequestedHours(const ReportSource& source)
@@ -145,11 +148,13 @@ const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
     return *laid.Steps400;
 }
 
-std::vector<HourRun> RequestedHours::HoursOfDay400(Date day, int hour, DateTime until) const
+std::vector<HourRun> RequestedHours::HoursOfDay400(Date day, int hour) const
 {
-    const ReportDays<HourRun> days = CutHours(source_.Options, Steps400(), hour, until);
-    const auto of = std::ranges::find(days, day, &ReportDay<HourRun>::Day);
-    return of != days.end() ? of->Found : std::vector<HourRun>{};
+    auto [days, isNew] = Laid().Days400ByHour.try_emplace(hour);
+    if (isNew)
+        days->second = CutHours(source_.Options, Steps400(), hour, BillableUntil(source_.Answer));
+    const std::vector<HourRun>* const runs = FoundOn(days->second, day);
+    return runs ? *runs : std::vector<HourRun>{};
 }
 
 bool RequestedHours::DisagreesWithItsHours(int index) const
@@ -236,7 +241,11 @@ std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int i
         return std::nullopt;
     const DateTime opens = AtHour(*date, opening);
     const Date dayBefore = *date - std::chrono::days(1);
-    if (dayBefore >= DateOf(source.Options.PeriodFrom) && !CameFor(days, dayBefore))
+    // The records come in the order of their dates: the date before is most often the record before's.
+    const auto cameBefore = [&] {
+        return (index > 0 && DateOf(days[index - 1].Stamp) == dayBefore) || CameFor(days, dayBefore);
+    };
+    if (dayBefore >= DateOf(source.Options.PeriodFrom) && !cameBefore())
         return opens;
     if (index == 0)
         return std::nullopt;

@@ -28,8 +28,9 @@ public:
     /// none.
     const HourSteps<sHour800Arch>& Steps800() const;
     const HourSteps<sHour400Arch>& Steps400() const;
-    /// The runs of hours of `day` cut at `hour`, of the 400 family's hours as `Steps400` judge them.
-    std::vector<HourRun> HoursOfDay400(Date day, int hour, DateTime until) const;
+    /// The runs of hours of `day` cut at `hour`, of the 400 family's hours as `Steps400` judge them, up to
+    /// the time that the recorder was read.
+    std::vector<HourRun> HoursOfDay400(Date day, int hour) const;
 
     /// A day asked for by date whose readings are none is billed from its hours. So is one whose fields of
     /// abnormal situations are no readings, where the hours hold the whole day; else it keeps its readings,

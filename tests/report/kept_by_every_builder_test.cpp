@@ -453,11 +453,11 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t u
     EXPECT_EQ(step, measured) << "from " << opens << " to " << closes;
 }
 
-/// A heat meter's counter of mass gains more kilograms in an hour than any flow in m³ bounds: a counter of it
-/// set ahead by less than half its range is mass that it counted, as far as any program can tell.
-bool SeesTheSet(const Fixture& fixture, const Builder& builder)
+/// Every builder sees a counter set: a heat meter's counter of mass, which no flow in m³ bounds, by the flow
+/// that its own hours show.
+bool SeesTheSet(const Fixture& fixture, const Builder& /*builder*/)
 {
-    return fixture.SetHours > 0 && !(builder.Firmware == 655 && fixture.SetBy > 0);
+    return fixture.SetHours > 0;
 }
 
 /// The 700 to 900 families close each day at their own hour with a record of what they measured in it, the

@@ -588,8 +588,8 @@ TEST(DailyReport400, KeepsTheTimeOfNs2InOldFirmwareAndHeatInAHeatMeter)
     EXPECT_EQ(heat.Report.Units, ReportUnits::HeatMeter);
 }
 
-// A day without any run time bills the recorder's own volumes of its hours without power, in its row as in
-// the totals and in the hourly report.
+// A day without any run time, whose counters stood as the recorder was off, bills the recorder's own volumes
+// of its hours without power, in its row as in the totals and in the hourly report.
 TEST(DailyReport400, BillsADayWithoutRunTimeInItsRowAsInItsTotals)
 {
     ReportRun run(sim::Meter(450));
@@ -598,16 +598,19 @@ TEST(DailyReport400, BillsADayWithoutRunTimeInItsRowAsInItsTotals)
     for (sHour400Arch& hour : run.Answer.pHour400Arch) {
         hour.Tnar = first.Tnar;
         hour.TnarHours = first.TnarHours;
+        hour.V = first.V;
+        hour.Vru = first.Vru;
+        hour.dV = 0;
+        hour.dVru = 0;
         hour.Voff = 5;
     }
 
     const ReportSet set = PrepareDays400Report(run.Source()).Sets.at(0);
     ASSERT_EQ(set.Rows.size(), 2U);
     EXPECT_EQ(set.Rows[0].TimeOn, 0);
-    // The oldest record's own hour adds no volume.
-    EXPECT_EQ(VolumesOf(set.Rows[0]), (Numbers{2300, 24 * 5, 0, 0, 24 * 5, -1, 2300 + 24 * 5}));
-    EXPECT_EQ(VolumesOf(set.Rows[1]), (Numbers{2400, 24 * 5, 0, 0, 24 * 5, -1, 2400 + 24 * 5}));
-    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{4700, 240, 0, 0, 240, -1, 4700 + 240}));
+    EXPECT_EQ(VolumesOf(set.Rows[0]), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
+    EXPECT_EQ(VolumesOf(set.Rows[1]), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{0, 240, 0, 0, 240, -1, 240}));
 }
 
 // A day without run time bills its hours without power at their own volumes, which a flow that is not

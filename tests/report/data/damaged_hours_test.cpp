@@ -408,7 +408,7 @@ TEST(CounterFaults, AreBoundedForEachMemberOfAVirtualChannelByItsOwnBlock)
     meter.Formulas = {0x0A};
     meter.PP(1).MaxFlow = 16'000;
     meter.PP(1).Steady.Flow = 20'000;
-    meter.PP(2).MaxFlow = 10; // bounds a volume to about 250 m³ in an hour, above its 200 m³/h
+    meter.PP(2).MaxFlow = 16; // bounds a counter's gain to about 250 m³ in an hour, above its 200 m³/h
     ReportRun run(meter, ConnectionCode::RecorderDump, kSum);
     EXPECT_EQ(run.Over(March(2), March(2)).AtUserHour(10).Hourly().at(0).Totals.VnuItog, 24 * 20'200);
 }

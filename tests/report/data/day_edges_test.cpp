@@ -253,7 +253,8 @@ TEST(DayEdges800, ShowTheOwnHourOfTheStepAcrossALostRecordInADayThatTheRecorderC
 {
     sim::Meter meter = SteadyMeter(850);
     meter.PP(1).Varying = [](sim::Time hour) {
-        return sim::Conditions{.Flow = hour == March(12, 10) ? 300.0 : 100.0};
+        const double flow = hour == March(12, 10) ? 300.0 : 100.0;
+        return sim::Conditions{.Flow = flow, .WorkingFlow = flow / 2};
     };
     meter.DamagedHours = {{March(12, 10)}};
     ReportRun run(meter);
@@ -374,7 +375,8 @@ TEST(DayEdgesOfAVirtualChannel, BillAsTheIntactImage)
     for (const int k : {1, 2}) {
         meter.PP(k).Varying = [k](sim::Time hour) {
             const bool high = hour == March(12, 0) || hour == March(12, 10) || hour == March(12, 23);
-            return sim::Conditions{.Flow = k * (high ? 300.0 : 100.0)};
+            const double flow = k * (high ? 300.0 : 100.0);
+            return sim::Conditions{.Flow = flow, .WorkingFlow = flow / 2};
         };
     }
     for (const std::optional<int> hour : {std::optional<int>(), std::optional(0), std::optional(23)}) {
@@ -416,7 +418,8 @@ TEST(DayEdgesOfAVirtualChannel, ShareAMembersStepAcrossItsErasedEntryOfTheReport
         meter.Formulas = {0x0A};
         const sim::Time edge = March(12, hour.value_or(10));
         meter.PP(1).Varying = [edge](sim::Time begins) {
-            return sim::Conditions{.Flow = begins == edge - 1h ? 300.0 : 100.0};
+            const double flow = begins == edge - 1h ? 300.0 : 100.0;
+            return sim::Conditions{.Flow = flow, .WorkingFlow = flow / 2};
         };
         const std::vector<ReportSet> intact = ReportsOf(meter, hour, kSum).Hourly;
         meter.DamagedHours = {{.Hour = edge, .Transducer = 1}};

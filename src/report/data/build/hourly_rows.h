@@ -91,14 +91,16 @@ void ShowVolumes(sDay800ReportCD& row, const std::optional<HourStep>& measured);
 void BillAsMissing(sDay800ReportCD& row);
 
 /// The row of an hour without a record, in which the counters stood at the readings of `standing`: wholly
-/// or partly without power, which `flow` bills.
+/// or partly without power, which `flow` bills. Before the oldest record nothing tells the readings.
 template <typename Hour>
-sDay800ReportCD RowWithoutRecord(const HourWithoutRecord& hour, const Hour& standing, ContractFlow flow)
+sDay800ReportCD RowWithoutRecord(const HourWithoutRecord& hour, const Hour* standing, ContractFlow flow)
 {
-    sDay800ReportCD row = HourRow(StampAt(hour.End), standing.Tnar);
+    sDay800ReportCD row = HourRow(StampAt(hour.End), standing ? standing->Tnar : RunTime{});
     row.Temperature = row.Pressure = kNoMean;
-    row.Vnorm = Low32(standing.V);
-    row.Vrab = Low32(standing.Vru);
+    row.Vnorm = standing ? Low32(standing->V) : kNotAvailable;
+    row.Vrab = standing ? Low32(standing->Vru) : kNotAvailable;
+    if (!standing)
+        row.TimeRuntime = kNotAvailable;
     row.TimeOn = 0;
     row.Tns0 = hour.Seconds;
     row.Vns0 = flow.OverSeconds(hour.Seconds);

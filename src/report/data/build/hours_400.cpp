@@ -83,18 +83,27 @@ void ShowWorkingStep(sDay800ReportCD& row, const std::optional<HourStep>& step)
     }
 }
 
-/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`, where
+/// a record before them tells those.
 template <typename Hour>
 void AddHoursWithoutRecords400(SetBuilder& set, const sAnswer& answer,
-                               const std::vector<HourWithoutRecord>& hours, const Hour& standing)
+                               const std::vector<HourWithoutRecord>& hours, const Hour* standing)
 {
     for (const HourWithoutRecord& hour : hours) {
         sDay800ReportCD row =
             RowWithoutRecord(hour, standing, ContractFlow(LargerContractFlow(answer.Common400)));
-        if constexpr (requires { standing.Heat; })
-            row.HeatCounter = standing.Heat;
+        if constexpr (requires { standing->Heat; })
+            row.HeatCounter = standing ? standing->Heat : kNoMean;
         AddHour400(set, std::move(row), 0, 0, answer.Firmware);
     }
+}
+
+/// The record at whose readings the counters stood in the hours before the valid one at `index`; none before
+/// the oldest.
+const sHour400Arch* StandingBefore(const HourSteps<sHour400Arch>& steps, int index)
+{
+    const std::optional<int> before = steps.Valid().Before(index);
+    return before ? &steps.Hours()[static_cast<std::size_t>(*before)] : nullptr;
 }
 
 /// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
@@ -130,7 +139,7 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
                 AddHoursWithoutRecords400(
                     set, answer,
                     HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
-                    answer.pHour400Arch[steps.Valid().ReferenceOf(index)]);
+                    StandingBefore(steps, index));
             }
             AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
         } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
@@ -163,7 +172,7 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
     }
     if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
         billsDowntime && !after.empty())
-        AddHoursWithoutRecords400(set, answer, after, answer.pHour400Arch[*LastValidOf(steps, run)]);
+        AddHoursWithoutRecords400(set, answer, after, &answer.pHour400Arch[*LastValidOf(steps, run)]);
 
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
@@ -240,14 +249,14 @@ ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAv
             const int from = counted.value_or(index - 1);
             const int secondsOn = from >= 0 ? SecondsBetween(records[from].Tnar, hour.Tnar) : 0;
             AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
-                                      records[std::max(from, 0)]);
+                                      &records[std::max(from, 0)]);
             counted = index;
         }
         AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
     if (counted)
         AddHoursWithoutRecords400(set, answer, without.After(records[*counted], day, totals.EndDateTime),
-                                  records[*counted]);
+                                  &records[*counted]);
 
     const ContractFlow flow(LargerContractFlow(answer.Common400));
     const int downSeconds = std::max(kSecondsPerDay - day.SecondsOn(), 0);

@@ -70,10 +70,11 @@ sDay800ReportCD BookedHourRow(SetBuilder& set, const sAnswer& answer, const Hour
     return row;
 }
 
-/// The rows of hours without a record, in which the counters stood at the readings of `standing`.
+/// The rows of hours without a record, in which the counters stood at the readings of `standing`, where
+/// a record before them tells those.
 template <typename Hour>
 void AddHoursWithoutRecords800(SetBuilder& set, const std::vector<HourWithoutRecord>& hours,
-                               const Hour& standing, ContractFlow flow)
+                               const Hour* standing, ContractFlow flow)
 {
     for (const HourWithoutRecord& hour : hours) {
         sDay800ReportCD row = RowWithoutRecord(hour, standing, flow);
@@ -87,8 +88,9 @@ void AddHoursWithoutRecords800(SetBuilder& set, const std::vector<HourWithoutRec
 void AddHoursBefore(SetBuilder& set, const HourSteps<sHour800Arch>& steps, int index, DateTime opens,
                     const std::optional<HourStep>& step, const sDay800ReportCD& row, ContractFlow flow)
 {
+    const std::optional<int> before = steps.Valid().Before(index);
     AddHoursWithoutRecords800(set, HoursBeforeRecord(steps, index, opens, step ? step->Seconds : 0, row.Tns0),
-                              steps.Hours()[steps.Valid().ReferenceOf(index)], flow);
+                              before ? &steps.Hours()[*before] : nullptr, flow);
 }
 
 /// The hours after the last record of a day that had more of them.
@@ -97,7 +99,7 @@ void AddHoursAfter800(SetBuilder& set, const HourSteps<sHour800Arch>& steps, Hou
 {
     if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps, run); !hours.empty()) {
         const sHour800Arch& standing = steps.Hours()[*LastValidOf(steps, run)];
-        AddHoursWithoutRecords800(set, hours, standing, flowAt(TimeToHours(standing.Tnar)));
+        AddHoursWithoutRecords800(set, hours, &standing, flowAt(TimeToHours(standing.Tnar)));
     }
 }
 
@@ -422,7 +424,7 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
                                                  : TimeToHours(hour.Tnar) - SecondsToHours(secondsOn));
         if (reads) {
             const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
-            AddHoursWithoutRecords800(set, before, hours[counted.value_or(std::max(index - 1, 0))], flow);
+            AddHoursWithoutRecords800(set, before, &hours[counted.value_or(std::max(index - 1, 0))], flow);
             for (const HourWithoutRecord& missing : before)
                 bill.Downtime.Add(flow, missing.Seconds);
             counted = index;
@@ -435,7 +437,7 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
         const sHourRec52& last = hours[*counted];
         const ContractFlow flow = flowAt(TimeToHours(last.Tnar));
         const std::vector<HourWithoutRecord> after = without.After(last, day, set.Totals().EndDateTime);
-        AddHoursWithoutRecords800(set, after, last, flow);
+        AddHoursWithoutRecords800(set, after, &last, flow);
         for (const HourWithoutRecord& missing : after)
             bill.Downtime.Add(flow, missing.Seconds);
     }

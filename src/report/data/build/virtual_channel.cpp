@@ -390,7 +390,7 @@ public:
         const int seconds = step ? step->Seconds : 0;
         AddHoursWithoutRecords(
             HoursBeforeRecord(steps_, *index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
-            steps_.Valid().ReferenceOf(*index));
+            steps_.Valid().Before(*index));
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
@@ -408,10 +408,14 @@ public:
 
     /// The rows of hours without a record, in which the counters stood at the record at `standing`. Its
     /// members bill them as downtime.
-    void AddHoursWithoutRecords(const std::vector<HourWithoutRecord>& hours, int standing)
+    /// Before the oldest record, `standing` is none and nothing tells the run-time counter's reading.
+    void AddHoursWithoutRecords(const std::vector<HourWithoutRecord>& hours, std::optional<int> standing)
     {
         for (const HourWithoutRecord& hour : hours) {
-            sDay800ReportCD row = HourRow(StampAt(hour.End), answer_.pHour800Arch[standing].Tnar);
+            sDay800ReportCD row =
+                HourRow(StampAt(hour.End), standing ? answer_.pHour800Arch[*standing].Tnar : RunTime{});
+            if (!standing)
+                row.TimeRuntime = kNotAvailable;
             set_.TakeFlags(row, 0, 0);
             MarkDowntime(row);
             row.TimeOn = 0;

@@ -1,171 +1,194 @@
 #include "report/data/judge/counter_line.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
 
 namespace tamiq {
 namespace {
 
-/// A chain's worth: two for each reading on it, less three for each set. A set thus costs more than the one
-/// reading that it may save at either end of the records, and less than the two that it saves elsewhere.
-constexpr int kPerReading = 2;
-constexpr int kPerSet = 3;
-constexpr int kNoChain = std::numeric_limits<int>::min() / 2;
+/// How far a step lies from what the meter can have made of it: the bounds of its offset.
+struct Offset {
+    double Low = 0;
+    double High = 0;
 
-/// Finds the best chain over the records that hold a reading; `at_[position]` is the record of each.
+    bool HoldsNone() const { return Low <= 0 && High >= 0; }
+    Offset& operator+=(const Offset& other)
+    {
+        Low += other.Low;
+        High += other.High;
+        return *this;
+    }
+};
+
+/// Past so many steps off the line after the step into a run, the readings are no run that comes back.
+/// Within a run of readings that the damage moved together the steps stay on the line, so that this bounds
+/// the garbled readings between, not the run.
+constexpr int kMostStepsOff = 48;
+
 class LineFinder {
 public:
-    explicit LineFinder(const CounterReadings& readings) : readings_(readings), window_(readings.Window)
+    explicit LineFinder(const CounterReadings& readings) : readings_(readings)
     {
         for (int index = 0; index < readings.Count; ++index) {
             if (readings.IsReading(index))
                 at_.push_back(index);
         }
-        const std::size_t count = at_.size();
-        worth_.assign(count, kNoChain);
-        from_.assign(count, -1);
-        set_.assign(count, false);
-        comesBack_.resize(count);
-        followsAny_.resize(count);
+        fitsAfter_.resize(at_.size());
+        for (std::size_t position = 1; position < at_.size(); ++position)
+            fitsAfter_[position] = Fits(static_cast<int>(position) - 1, static_cast<int>(position));
     }
 
-    std::vector<bool> OnLine()
+    CounterLine Find()
     {
-        const int count = static_cast<int>(at_.size());
-        int end = -1;
-        int best = kNoChain;
-        std::vector<int> most(at_.size(), kNoChain); // the worth of the best chain that ends at or before
-        for (int to = 0; to < count; ++to) {
-            Link(to, most);
-            best = std::max(best, worth_[to]);
-            most[to] = best;
-            if (worth_[to] != kNoChain && (end < 0 || worth_[to] >= worth_[end]))
-                end = to;
+        const auto count = static_cast<std::size_t>(std::max(readings_.Count, 0));
+        line_ = {.OnLine = std::vector<bool>(count), .SetBefore = std::vector<bool>(count)};
+        const int readings = static_cast<int>(at_.size());
+        if (readings == 0)
+            return std::move(line_);
+        // Readings that open the archive off the line are none: the line starts at the first step that the
+        // meter can make.
+        int from = 0;
+        while (from + 1 < readings && !fitsAfter_[static_cast<std::size_t>(from) + 1])
+            ++from;
+        if (from + 1 == readings)
+            from = 0;
+        Keep(from);
+        for (int to = from + 1; to < readings;) {
+            if (to == from + 1 ? fitsAfter_[static_cast<std::size_t>(to)] : Fits(from, to)) {
+                Keep(to);
+                from = to++;
+            } else if (const std::optional<int> back = ComesBack(from, to)) {
+                Keep(*back);
+                from = *back;
+                to = from + 1;
+            } else if (const std::optional<int> start = WentOffUnseen(from, to)) {
+                for (int bad = *start + 1; bad <= from; ++bad)
+                    Drop(bad);
+                Keep(to);
+                from = to++;
+            } else if (to + 1 < readings) {
+                Keep(to);
+                line_.SetBefore[static_cast<std::size_t>(at_[static_cast<std::size_t>(to)])] = true;
+                from = to++;
+            } else {
+                // A set leaves steps after it that agree again: the newest reading has none, and so is none,
+                // as readings that open the archive off the line are.
+                ++to;
+            }
         }
-        std::vector<bool> onLine(static_cast<std::size_t>(std::max(readings_.Count, 0)), false);
-        for (int at = end; at >= 0; at = from_[at])
-            onLine[static_cast<std::size_t>(at_[at])] = true;
-        return onLine;
+        return std::move(line_);
     }
 
 private:
-    /// The best chain that ends at reading `to`: one that starts there, within the window from the first
-    /// reading; or goes on from a reading before it whose step to it the meter can pass and, across readings
-    /// between, comes back to the line; or goes on across a set.
-    void Link(int to, const std::vector<int>& most)
+    void Keep(int position)
     {
-        if (to < window_)
-            worth_[to] = kPerReading;
-        for (int from = to - 1; from >= 0 && to - from <= window_; --from) {
-            // No chain through a reading this early is worth more than the best that ended by it.
-            if (most[from] == kNoChain || worth_[to] >= most[from] + kPerReading)
-                break;
-            if (worth_[from] == kNoChain)
-                continue;
-            int worth = kNoChain;
-            bool set = false;
-            if (Follows(from, to))
-                worth = worth_[from] + kPerReading;
-            else if (!ComesBack(from) && !FollowsAny(to)) {
-                worth = worth_[from] + kPerReading - kPerSet;
-                set = true;
-            }
-            if (worth > worth_[to]) {
-                worth_[to] = worth;
-                from_[to] = from;
-                set_[to] = set;
-            }
-        }
+        line_.OnLine[static_cast<std::size_t>(at_[static_cast<std::size_t>(position)])] = true;
     }
 
-    bool CanPass(int from, int to) const { return readings_.CanPass(at_[from], at_[to]); }
-    double Gain(int from, int to) const { return readings_.Gain(at_[from], at_[to]); }
-    double Seconds(int from, int to) const { return readings_.Seconds(at_[from], at_[to]); }
-
-    /// Whether reading `to` may follow `from` on a line: the meter can pass the step, and where readings
-    /// stand between them, `to` lies on the line that the counter followed before and after them, at that
-    /// line's flow, while each reading between lies off it by more than twice as much.
-    bool Follows(int from, int to) const
+    void Drop(int position)
     {
-        if (!CanPass(from, to))
-            return false;
-        if (to == from + 1)
-            return true;
-        const std::optional<double> flow = FlowAround(from, to);
-        if (!flow)
-            return true;
-        const auto offTheLine = [&](int at) { return std::abs(Gain(from, at) - *flow * Seconds(from, at)); };
-        const double off = offTheLine(to);
-        for (int between = from + 1; between < to; ++between) {
-            if (!(2 * off < offTheLine(between)))
-                return false;
-        }
-        return true;
+        line_.OnLine[static_cast<std::size_t>(at_[static_cast<std::size_t>(position)])] = false;
     }
 
-    /// The counter's gain a second on the line next to a run of readings from `from` to `to`: the mean of the
-    /// step into `from` on its chain, or else from the reading before it, and of the step out of `to`, where
-    /// the meter can pass them and they took time.
-    std::optional<double> FlowAround(int from, int to) const
+    /// Where a step off the line, from `from` to `to`, is one that a second counter tells, while the step
+    /// into the readings before it was one that nothing vouched for: the reading on the line at which those
+    /// readings left it unseen, where the offsets of the two steps cancel and the step across them is one
+    /// that the meter can make. Those readings are none.
+    std::optional<int> WentOffUnseen(int from, int to) const
     {
-        const auto flowOf = [&](int first, int second) -> std::optional<double> {
-            if (first < 0 || second >= static_cast<int>(at_.size()) || !CanPass(first, second))
+        if (!IsVouched(from, to))
+            return std::nullopt;
+        const Offset out = OffsetOf(from, to);
+        for (int start = from - 1; start >= 0 && from - start <= kMostStepsOff; --start) {
+            if (!line_.OnLine[static_cast<std::size_t>(at_[static_cast<std::size_t>(start)])] ||
+                line_.SetBefore[static_cast<std::size_t>(at_[static_cast<std::size_t>(start) + 1])])
                 return std::nullopt;
-            const double seconds = Seconds(first, second);
-            return seconds > 0 ? std::optional(Gain(first, second) / seconds) : std::nullopt;
-        };
-        const int into = from_[from] >= 0 && !set_[from] ? from_[from] : from - 1;
-        const std::optional<double> before = flowOf(into, from);
-        const std::optional<double> after = flowOf(to, to + 1);
-        if (before && after)
-            return (*before + *after) / 2;
-        return before ? before : after;
+            if (IsVouched(start, start + 1)) {
+                if (!fitsAfter_[static_cast<std::size_t>(start) + 1])
+                    return std::nullopt;
+                continue;
+            }
+            Offset offsets = OffsetOf(start, start + 1);
+            return (offsets += out).HoldsNone() && Fits(start, to) ? std::optional(start) : std::nullopt;
+        }
+        return std::nullopt;
     }
 
-    /// Whether any reading within the window after one can follow it on its line.
-    bool ComesBack(int from)
+    bool IsVouched(int from, int to) const
     {
-        std::optional<bool>& known = comesBack_[static_cast<std::size_t>(from)];
-        if (!known) {
-            known = false;
-            const int last = std::min<int>(static_cast<int>(at_.size()) - 1, from + window_);
-            for (int to = from + 1; to <= last && !*known; ++to)
-                known = Follows(from, to);
-        }
-        return *known;
+        return readings_.Vouch &&
+               readings_.Vouch(at_[static_cast<std::size_t>(from)], at_[static_cast<std::size_t>(to)])
+                   .has_value();
     }
 
-    /// Whether a reading may follow any within the window before it. A counter set anew reads what none of
-    /// the readings before could lead to, while a run of readings off the line that ends in a step back to it
-    /// is no set.
-    bool FollowsAny(int to)
+    /// The first reading after a step off the line, from `from` to `to`, at which the counter is back on the
+    /// line that it left at `from`: the step into it is off too, the offsets of the steps off the line from
+    /// `from` to it cancel, and the step across them is one that the meter can make.
+    std::optional<int> ComesBack(int from, int to) const
     {
-        std::optional<bool>& known = followsAny_[static_cast<std::size_t>(to)];
-        if (!known) {
-            known = false;
-            for (int from = std::max(0, to - window_); from < to && !*known; ++from)
-                known = Follows(from, to);
+        Offset offsets = OffsetOf(from, to);
+        if (readings_.KeepsTime && to + 1 < static_cast<int>(at_.size()) &&
+            fitsAfter_[static_cast<std::size_t>(to) + 1]) {
+            Offset across = offsets;
+            if ((across += OffsetOf(to, to + 1)).HoldsNone() && GoesOn(to + 1) && Fits(from, to + 1))
+                return to + 1;
         }
-        return *known;
+        int off = 0;
+        for (int back = to + 1; back < static_cast<int>(at_.size()); ++back) {
+            if (fitsAfter_[static_cast<std::size_t>(back)])
+                continue;
+            offsets += OffsetOf(back - 1, back);
+            if (offsets.HoldsNone() && GoesOn(back) && Fits(from, back))
+                return back;
+            if (++off > kMostStepsOff)
+                break;
+        }
+        return std::nullopt;
+    }
+
+    bool Fits(int from, int to) const { return OffsetOf(from, to).HoldsNone(); }
+
+    /// The line goes on from the reading: it is the last, or the step after it is one of the line.
+    bool GoesOn(int position) const
+    {
+        const auto next = static_cast<std::size_t>(position) + 1;
+        return next == at_.size() || fitsAfter_[next];
+    }
+
+    /// How far the step from one reading to a later one lies off what the meter can have passed between them.
+    Offset OffsetOf(int from, int to) const
+    {
+        const int first = at_[static_cast<std::size_t>(from)];
+        const int last = at_[static_cast<std::size_t>(to)];
+        const double most = readings_.Most(first, last);
+        double gain = readings_.Rise(first, last);
+        if (gain < 0 && gain + readings_.Wrap >= 0 && gain + readings_.Wrap <= most)
+            gain += readings_.Wrap;
+        double low = 0;
+        double high = most;
+        if (const std::optional<Vouched> vouched =
+                readings_.Vouch ? readings_.Vouch(first, last) : std::nullopt) {
+            low = std::max(low, vouched->Gain - vouched->Tolerance);
+            high = std::min(high, vouched->Gain + vouched->Tolerance);
+            if (low > high) {
+                low = vouched->Gain - vouched->Tolerance;
+                high = vouched->Gain + vouched->Tolerance;
+            }
+        }
+        return {.Low = gain - high, .High = gain - low};
     }
 
     const CounterReadings& readings_;
-    int window_;
-    std::vector<int> at_;
-    std::vector<int> worth_;
-    std::vector<int> from_;
-    std::vector<bool> set_; ///< the chain reaches the reading across a set
-    std::vector<std::optional<bool>> comesBack_;
-    std::vector<std::optional<bool>> followsAny_;
+    std::vector<int> at_; ///< the record of each reading
+    /// Whether the step into each reading from the one before it is one that the meter can make.
+    std::vector<bool> fitsAfter_;
+    CounterLine line_;
 };
 
 } // namespace
 
-std::vector<bool> CounterLine::Find(const CounterReadings& readings)
+CounterLine CounterLine::Find(const CounterReadings& readings)
 {
-    return LineFinder(readings).OnLine();
+    return LineFinder(readings).Find();
 }
 
 } // namespace tamiq

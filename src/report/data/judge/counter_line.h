@@ -1,42 +1,51 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tamiq {
+
+/// What a second counter of the same meter says that a step gained, with how far the step may lie from it.
+struct Vouched {
+    double Gain = 0;
+    double Tolerance = 0;
+};
 
 /// What the line of a counter is found from: the records, in the order that the recorder wrote them.
 struct CounterReadings {
     int Count = 0;
     /// The record holds a reading of the counter at all: it has a real time, and was not erased.
     std::function<bool(int index)> IsReading;
-    /// The meter can take the counter from the one reading to the later one in the time between them.
-    std::function<bool(int from, int to)> CanPass;
-    /// What the counter gained from the one reading to the later one, below 0 where it went back.
-    std::function<double(int from, int to)> Gain;
-    /// Seconds of the clock from the one reading to the later one.
-    std::function<double(int from, int to)> Seconds;
-    /// How far a chain reaches from one reading to the next on it.
-    int Window = kVolumeWindow;
-
-    /// A day of hourly readings and the one that closes it: a volume counter's readings that stay off its
-    /// line for longer are taken as a counter that was set.
-    static constexpr int kVolumeWindow = 25;
-    /// The clock bounds a run-time counter so loosely, and an outage takes so much of its time, that a
-    /// counter set ahead comes back to its old line within hours: only a reading alone off its line is taken
-    /// across.
-    static constexpr int kRunTimeWindow = 2;
+    /// What the counter's reading rose by from one reading to the later one, below 0 where it went back; a
+    /// wrap is told by `Wrap` and `Most`.
+    std::function<double(int from, int to)> Rise;
+    /// The most that the meter can have made the counter gain from one reading to the later one: what it
+    /// passes at the top of its ranges in the run time that the recorder counted between them.
+    std::function<double(int from, int to)> Most;
+    /// What a second counter that vouches for this one says that the step gained; none where nothing
+    /// vouches for it.
+    std::function<std::optional<Vouched>(int from, int to)> Vouch;
+    /// Where the counter starts again from 0.
+    double Wrap = 0;
+    /// The counter gains in step with the clock, as a run-time counter does: a reading ahead of its line is
+    /// then told by the step after it even where that step is one that the counter can make.
+    bool KeepsTime = false;
 };
 
-/// The readings of one counter that lie on its line: the longest chain of them in which each step is one that
-/// the meter can pass in the time between the two readings. A reading off the chain is no reading, whatever
-/// its size and however many stand in a row within the window, where the readings after them come back to the
-/// line. Where they never do within the window, the counter was set: the step across the set is one that no
-/// meter passes, and the line starts anew from the reading after it.
-class CounterLine {
-public:
-    /// Whether each record's reading lies on the line.
-    static std::vector<bool> Find(const CounterReadings& readings);
+/// Which readings of one counter lie on its line, and where it was set. A counter's gain between two of its
+/// readings is one that the meter can make: no more than it passes in the run time between them, never
+/// below 0, and where a second counter vouches for the step, what that counter says. A reading off the line
+/// puts the step after it off by the opposite amount, so that the offsets into and out of a run of bad
+/// readings cancel however long the run: those readings are none, and the step across them is one of the
+/// line. A counter set or replaced leaves one step off whose offset nothing after it takes back: that step
+/// is a set, and the line goes on from the reading after it. No reading is dropped to keep another.
+struct CounterLine {
+    std::vector<bool> OnLine;
+    /// The step into the reading, from the one before it on the line, is a set.
+    std::vector<bool> SetBefore;
+
+    static CounterLine Find(const CounterReadings& readings);
 };
 
 } // namespace tamiq

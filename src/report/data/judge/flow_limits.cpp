@@ -13,9 +13,7 @@ FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
 {
     constexpr double kStandardKilopascals = 101.325;
     constexpr double kStandardKelvin = 293.15;
-    // For the gas's compressibility, and a flow beyond the transducer's range.
-    constexpr double kMargin = 2;
-    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat()};
+    FlowLimit limit{.KeepsHeat = answer.Firmware.CountsHeat(), .Conditions = Sensors::Of(transducer)};
     // A counter of mass gains kilograms, which no flow in cubic metres bounds: a heat meter's water alone
     // gives a thousand to each. Its steps are then bounded as where the block tells no flow, and so are
     // those of every channel of the recorder that has one channel of mass alone, both counters alike.
@@ -24,9 +22,8 @@ FlowLimit FlowLimitOf(const sAnswer& answer, const PPDataBlock& transducer)
         return limit;
     const double highest = transducer.PressureRange.High.value_or(0);
     const double coldest = transducer.TemperatureRange.Low.value_or(0);
-    limit.PerHour =
-        kMargin * transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
-    limit.WorkingPerHour = kMargin * transducer.PPFlowMax;
+    limit.PerHour = transducer.PPFlowMax * highest / kStandardKilopascals * kStandardKelvin / coldest;
+    limit.WorkingPerHour = transducer.PPFlowMax;
     return limit;
 }
 

@@ -191,38 +191,6 @@ struct HourStep {
     bool WorkingUnknown = false;
 };
 
-/// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
-/// counter that was set. Unknown where its block does not tell it.
-struct FlowLimit {
-    double PerHour = 0;
-    /// Of the working counter, which counts the volume at working conditions.
-    double WorkingPerHour = 0;
-    bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
-    /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
-    bool KeepsHeat = false;
-
-    /// A counter gains no more than the meter could pass, so that a counter below the one before has wrapped
-    /// only where that explains it. Without a known flow, a step must give less than half the counter's
-    /// range.
-    double MostVolume(std::int64_t seconds) const { return Most(PerHour, seconds); }
-    double MostWorkingVolume(std::int64_t seconds) const { return Most(WorkingPerHour, seconds); }
-
-    /// No flow in m³ bounds the heat that a counter of heat gains: a step of it is sound where it is a number
-    /// that gives less than half the counter's range, as a counter of mass is bounded.
-    static bool IsSoundHeat(float heat)
-    {
-        return std::isfinite(heat) && heat >= 0 && heat < kVolumeCounterWrap / 2.0;
-    }
-
-private:
-    static double Most(double perHour, std::int64_t seconds)
-    {
-        return std::isfinite(perHour) && perHour > 0
-                   ? perHour * static_cast<double>(seconds) / kSecondsPerHour
-                   : kVolumeCounterWrap / 2.0;
-    }
-};
-
 /// The values that a sensor can give: those of its graduation and as far again as a quarter of its span on
 /// either side, for a sensor reads a little beyond its range. Any finite value where the range is unknown.
 class SensorRange {
@@ -254,6 +222,54 @@ struct Sensors {
     {
         return {SensorRange(block.PressureRange), SensorRange(block.TemperatureRange)};
     }
+};
+
+/// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
+/// counter that was set. Unknown where its block does not tell it.
+struct FlowLimit {
+    /// The meter's largest flow at working conditions, in standard volume at the top of its pressure range
+    /// and the bottom of its temperature range; 0 where its block does not tell it.
+    double PerHour = 0;
+    /// Of the working counter, which counts the volume at working conditions.
+    double WorkingPerHour = 0;
+    bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
+    /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
+    bool KeepsHeat = false;
+    /// The conditions that the transducer measures, at which its working counter vouches for its standard
+    /// one.
+    Sensors Conditions;
+
+    /// A volume that a record books over `seconds` is one that the meter could pass in them, twice over for
+    /// a substitute flow beyond its range. Without a known flow, it gives less than half a counter's range.
+    double MostVolume(std::int64_t seconds) const
+    {
+        constexpr double kBooked = 2;
+        return Known(PerHour) ? kBooked * PerHour * static_cast<double>(seconds) / kSecondsPerHour
+                              : kVolumeCounterWrap / 2.0;
+    }
+
+    /// What a counter can gain in `seconds` of run time: a quarter more than the largest flow, for the gas's
+    /// compressibility and a flow a little beyond the range. None where the flow is not known.
+    std::optional<double> MostCounted(bool working, std::int64_t seconds) const
+    {
+        constexpr double kCounted = 1.25;
+        const double perHour = working ? WorkingPerHour : PerHour;
+        return Known(perHour)
+                   ? std::optional(kCounted * perHour * static_cast<double>(seconds) / kSecondsPerHour)
+                   : std::nullopt;
+    }
+
+    bool KnowsFlow() const { return Known(PerHour); }
+
+    /// No flow in m³ bounds the heat that a counter of heat gains: a step of it is sound where it is a number
+    /// that gives less than half the counter's range, as a counter of mass is bounded.
+    static bool IsSoundHeat(float heat)
+    {
+        return std::isfinite(heat) && heat >= 0 && heat < kVolumeCounterWrap / 2.0;
+    }
+
+private:
+    static bool Known(double perHour) { return std::isfinite(perHour) && perHour > 0; }
 };
 
 /// What an hourly record books in its own hour beside its counters. Each field is judged on its own: one
@@ -324,7 +340,10 @@ struct FieldBounds {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit) : HourSteps(hours, limit, Counter::Standard) {}
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit)
+        : HourSteps(hours, limit, Counter::Standard, nullptr)
+    {
+    }
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
     HourSteps& operator=(const HourSteps&) = delete;
@@ -339,12 +358,34 @@ public:
     bool IsRecord(int index) const { return valid_.IsRecord(index); }
     /// The record books its hour, but its counters tell nothing: their step is taken across it.
     bool IsNoReadingForCounters(int index) const { return IsRecord(index) && !IsValid(index); }
-    /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
-    bool ReadsRunTime(int index) const
+    /// Its standard counter's reading lies on that counter's line, whatever its run-time counter reads.
+    bool ReadsStandard(int index) const
     {
-        FindLines();
-        return runTimeLine_[static_cast<std::size_t>(index)];
+        return IsRecord(index) && (!limit_.ChecksVolumes || VolumeLines().On(index));
     }
+
+    /// The share of the standard counter's step from the record `before` to the one `after` that it gained
+    /// up to the record `at` between them, as the working counter's steps at the conditions of their hours
+    /// tell it; none where they do not.
+    std::optional<long double> StandardShareAt(int before, int at, int after) const
+    {
+        if (!limit_.ChecksVolumes || limit_.KeepsHeat || !limit_.KnowsFlow())
+            return std::nullopt;
+        const Conversion& chain = WorkingConversion();
+        const auto index = [](int record) { return static_cast<std::size_t>(record); };
+        for (const int record : {before, at, after}) {
+            if (!chain.Chained[index(record)] || chain.Breaks[index(record)] != chain.Breaks[index(before)])
+                return std::nullopt;
+        }
+        const long double whole = chain.Standard[index(after)] - chain.Standard[index(before)];
+        const long double part = chain.Standard[index(at)] - chain.Standard[index(before)];
+        if (!(whole > 0) || part < 0 || part > whole)
+            return std::nullopt;
+        return part / whole;
+    }
+
+    /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
+    bool ReadsRunTime(int index) const { return RunTimeLines().On(index); }
 
     /// What the record books in its hour, each field judged against the span since the record before it.
     Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
@@ -364,7 +405,7 @@ public:
         return before ? std::optional(Between(*before, index)) : std::nullopt;
     }
 
-    HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex, true); }
+    HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex); }
 
     /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
     /// counted; `index` itself where none did.
@@ -425,11 +466,12 @@ private:
     static constexpr bool kCountsHeat = requires(const Hour& hour) { hour.Heat; };
 
     /// Which counter a judge of readings judges. The working counter's readings are judged on their own, by
-    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing.
+    /// the same rules as the standard counter's, so that a fault of the one costs the other nothing; where
+    /// the records keep the conditions, it then vouches for the standard counter.
     enum class Counter : std::int8_t { Standard, Working };
 
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter)
-        : hours_(hours), valid_(hours), limit_(limit), counter_(counter)
+    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter, const HourSteps* owner)
+        : hours_(hours), valid_(hours), limit_(limit), counter_(counter), owner_(owner)
     {
         valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
@@ -439,12 +481,11 @@ private:
     const HourSteps* Working() const
     {
         if (!working_ && counter_ == Counter::Standard && limit_.ChecksVolumes)
-            working_.reset(new HourSteps(hours_, limit_, Counter::Working));
+            working_.reset(new HourSteps(hours_, limit_, Counter::Working, this));
         return working_.get();
     }
 
-    /// The judgement of the standard counter's readings needs no working counter's step.
-    HourStep Counted(int beforeIndex, int afterIndex, bool withWorking) const
+    HourStep Counted(int beforeIndex, int afterIndex) const
     {
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
@@ -458,17 +499,16 @@ private:
             step.Heat = HeatBetween(before.Heat, after.Heat);
         if (counter_ == Counter::Working) {
             // The run time is judged with the standard counter.
-            step.Fault = !IsSoundWorkingStep(step, span.Longest);
+            step.Fault = !IsSoundStep(step, beforeIndex, afterIndex);
             step.Outran = false;
             return step;
         }
-        const bool fault = limit_.ChecksVolumes && step.Volume > MostVolume(span.Longest);
+        const bool fault = limit_.ChecksVolumes && !IsSoundStep(step, beforeIndex, afterIndex);
         // A heat meter's counter of heat has a line of its own, which a set of its counter of mass leaves as
         // it is: the hour still gained its heat.
-        const HourSteps* working =
-            withWorking && (!fault || (kCountsHeat && limit_.KeepsHeat)) ? Working() : nullptr;
+        const HourSteps* working = !fault || (kCountsHeat && limit_.KeepsHeat) ? Working() : nullptr;
         if (working)
-            working->TakeWorkingStep(step, beforeIndex, afterIndex, span.Longest);
+            working->TakeWorkingStep(step, beforeIndex, afterIndex);
         if (fault)
             return HourStep{.Heat = working ? step.Heat : 0,
                             .Fault = true,
@@ -476,28 +516,31 @@ private:
         return step;
     }
 
-    /// The working counter gains no more than the meter could pass at working conditions; a heat meter's
-    /// counter of heat, no more than half its range.
-    bool IsSoundWorkingStep(const HourStep& step, std::int64_t seconds) const
+    /// A step of the judged counter is one of its line: no set of it lies between the two records, and it
+    /// gained no more than the meter can pass between them. A heat meter's counter of heat gains no more than
+    /// half its range.
+    bool IsSoundStep(const HourStep& step, int beforeIndex, int afterIndex) const
     {
+        if (IsSetBetween(beforeIndex, afterIndex))
+            return false;
+        if (counter_ == Counter::Standard)
+            return step.Volume <= MostGain(beforeIndex, afterIndex);
         if (limit_.KeepsHeat)
             return FlowLimit::IsSoundHeat(step.Heat);
-        return step.WorkingVolume <= limit_.MostWorkingVolume(seconds);
+        return step.WorkingVolume <= MostGain(beforeIndex, afterIndex);
     }
 
     /// Of the judge of the working counter: its part of the step between two records that the standard
     /// counter's judge takes, from the nearest sound reading of the working counter at or before the first,
     /// so that a reading that is none is taken across, to the second where its reading is sound.
-    /// Where both readings are sound, the step between them is the one that the standard counter's judge
-    /// counted over `longest`.
-    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex, std::int64_t longest) const
+    void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex) const
     {
         HourStep working{.Fault = true};
         if (IsValid(afterIndex)) {
             if (IsValid(beforeIndex))
                 working = {.WorkingVolume = step.WorkingVolume,
                            .Heat = step.Heat,
-                           .Fault = !IsSoundWorkingStep(step, longest)};
+                           .Fault = !IsSoundStep(step, beforeIndex, afterIndex)};
             else if (const std::optional<int> from = valid_.Before(beforeIndex))
                 working = Between(*from, afterIndex);
         }
@@ -512,12 +555,12 @@ private:
     /// How long the time between two records can have been.
     struct Span {
         std::int64_t Clock = 0;   ///< the most run time
-        std::int64_t Longest = 0; ///< that bounds a counter's gain
+        std::int64_t Longest = 0; ///< of a clock that may have been set back between them
     };
 
     /// Where the later record's time comes after the earlier one's, the run time cannot outlast the time
     /// between them. A clock set back between them may have given them as little time as none, and then one
-    /// more hour is allowed beyond an hour. The counters' gain is bounded as loosely in either case.
+    /// more hour is allowed beyond an hour.
     static Span SpanOf(DateTime before, DateTime after)
     {
         constexpr std::int64_t kWrap = std::int64_t{kRunTimeWrapHours} * kSecondsPerHour;
@@ -562,80 +605,377 @@ private:
                span.Clock + kStampSlackSeconds;
     }
 
-    double MostVolume(std::int64_t seconds) const { return limit_.MostVolume(seconds); }
+    /// The run time that the recorder counted from one record to a later one, where both of its readings lie
+    /// on their line and no set of it lies between; else the most that the clock allows. Nothing that the
+    /// recorder counts gains while it is off.
+    std::int64_t RunSeconds(int beforeIndex, int afterIndex) const
+    {
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        const Lines& runTime = judge.RunTimeLines();
+        const std::int64_t clock = SpanOf(beforeIndex, afterIndex).Clock;
+        if (!runTime.On(beforeIndex) || !runTime.On(afterIndex) ||
+            runTime.SetBetween(beforeIndex, afterIndex))
+            return clock;
+        return std::min<std::int64_t>(SecondsBetween(hours_[beforeIndex].Tnar, hours_[afterIndex].Tnar),
+                                      clock);
+    }
+
+    /// The most that the judged counter can gain from one record to a later one: what the meter passes at the
+    /// top of its ranges in the run time between them and a minute of the stamps.
+    double MostGain(int beforeIndex, int afterIndex) const
+    {
+        const std::int64_t seconds = RunSeconds(beforeIndex, afterIndex) + kStampSlackSeconds;
+        if (const std::optional<double> most = limit_.MostCounted(counter_ == Counter::Working, seconds))
+            return *most;
+        if (const std::optional<double> own = OwnFlow())
+            return std::min(*own * static_cast<double>(seconds) / kSecondsPerHour, kVolumeCounterWrap / 2.0);
+        return kVolumeCounterWrap / 2.0;
+    }
+
+    /// Where the block tells no flow, as for a counter of mass, the most that the meter passes is what its
+    /// own records show: thrice the flow that all but the twentieth of its hours stay within. None where too
+    /// few hours tell it, or the meter passed nothing.
+    std::optional<double> OwnFlow() const
+    {
+        if (!ownFlow_) {
+            std::vector<double> flows;
+            int before = -1;
+            for (int index = 0; index < std::ssize(hours_); ++index) {
+                if (!valid_.IsRecord(index))
+                    continue;
+                if (before >= 0) {
+                    const double rise = RiseOf(before, index);
+                    const double seconds = static_cast<double>(SpanOf(before, index).Clock);
+                    if (rise > 0 && rise < kVolumeCounterWrap / 2.0 && seconds > 0)
+                        flows.push_back(rise * kSecondsPerHour / std::max(seconds, double{kSecondsPerHour}));
+                }
+                before = index;
+            }
+            constexpr std::size_t kFewest = 24;
+            constexpr double kMargin = 3;
+            ownFlow_.emplace();
+            if (flows.size() >= kFewest) {
+                const auto top = flows.begin() + static_cast<std::ptrdiff_t>(flows.size() * 19 / 20);
+                std::ranges::nth_element(flows, top);
+                if (*top > 0)
+                    *ownFlow_ = kMargin * *top;
+            }
+        }
+        return *ownFlow_;
+    }
+
+    /// A counter's line, with the count of its sets up to each record.
+    struct Lines {
+        CounterLine Line;
+        std::vector<int> SetsUpTo;
+
+        explicit Lines(CounterLine line) : Line(std::move(line)), SetsUpTo(Line.SetBefore.size())
+        {
+            int sets = 0;
+            for (std::size_t index = 0; index < SetsUpTo.size(); ++index)
+                SetsUpTo[index] = sets += Line.SetBefore[index] ? 1 : 0;
+        }
+        bool On(int index) const { return Line.OnLine[static_cast<std::size_t>(index)]; }
+        bool SetBetween(int before, int after) const
+        {
+            return SetsUpTo[static_cast<std::size_t>(after)] != SetsUpTo[static_cast<std::size_t>(before)];
+        }
+    };
+
+    /// A set of the judged counter lies after the one record, up to the other.
+    bool IsSetBetween(int beforeIndex, int afterIndex) const
+    {
+        return limit_.ChecksVolumes && VolumeLines().SetBetween(beforeIndex, afterIndex);
+    }
 
     /// A record whose reading lies off its counter's line is no reading for its counters; the standard
     /// counter's judge also judges the run-time counter, on a line of its own. The lines are found once, over
     /// every record of the archive, when a reading is first asked for.
     bool IsNoReading(int index) const
     {
-        FindLines();
-        return !line_[static_cast<std::size_t>(index)];
+        if (counter_ == Counter::Standard && !RunTimeLines().On(index))
+            return true;
+        return limit_.ChecksVolumes && !VolumeLines().On(index);
     }
 
-    void FindLines() const
+    /// Of the standard counter's judge: the run-time counter gains no more than the clock allows.
+    const Lines& RunTimeLines() const
     {
-        if (line_.empty())
-            line_ = Line();
-    }
-
-    std::vector<bool> Line() const
-    {
-        CounterReadings readings{
-            .Count = static_cast<int>(hours_.size()),
-            .IsReading = [this](int index) { return valid_.IsRecord(index); },
-            .CanPass = [this](int from, int to) { return !Counted(from, to, false).Fault; },
-            .Gain = [this](int from, int to) { return SignedGainOf(from, to); },
-            .Seconds =
-                [this](int from, int to) {
-                    return static_cast<double>(
-                        (*ToDateTime(hours_[to].Stamp) - *ToDateTime(hours_[from].Stamp)).count());
-                },
-        };
-        std::vector<bool> line = CounterLine::Find(readings);
-        if (counter_ == Counter::Standard) {
-            readings.Window = CounterReadings::kRunTimeWindow;
-            readings.CanPass = [this](int from, int to) { return !Outruns(from, to, SpanOf(from, to)); };
-            readings.Gain = [this](int from, int to) {
-                return SignedGain(hours_[from].Tnar.TotalSeconds(), hours_[to].Tnar.TotalSeconds(),
-                                  std::int64_t{kRunTimeWrapHours} * kSecondsPerHour);
-            };
-            runTimeLine_ = CounterLine::Find(readings);
-            for (std::size_t index = 0; index < line.size(); ++index)
-                line[index] = line[index] && runTimeLine_[index];
+        if (!runTimeLines_) {
+            runTimeLines_.emplace(CounterLine::Find({
+                .Count = static_cast<int>(hours_.size()),
+                .IsReading = [this](int index) { return valid_.IsRecord(index); },
+                .Rise =
+                    [this](int from, int to) {
+                        return double(hours_[to].Tnar.TotalSeconds()) - hours_[from].Tnar.TotalSeconds();
+                    },
+                .Most = [this](int from,
+                               int to) { return double(SpanOf(from, to).Clock + kStampSlackSeconds); },
+                .Wrap = double(std::int64_t{kRunTimeWrapHours} * kSecondsPerHour),
+                .KeepsTime = true,
+            }));
         }
-        return line;
+        return *runTimeLines_;
     }
 
-    /// The judged counter's gain from one record to another, below 0 where it went back. A heat counter
-    /// that reads no number lies off every line.
-    double SignedGainOf(int from, int to) const
+    /// The line of the judged volume counter, bounded by the run time that the recorder counted; the two
+    /// counters vouch for each other where the records keep the conditions of their hours. The working
+    /// counter's own line, which its run time alone bounds, tells which of its steps vouch for the standard
+    /// counter's; the standard counter's line then vouches for the working counter's steps.
+    const Lines& VolumeLines() const
+    {
+        if (!volumeLines_) {
+            if (!Vouches())
+                return OwnLines();
+            CounterReadings readings = ReadingsOfTheCounter();
+            readings.Vouch = [this](int from, int to) {
+                return counter_ == Counter::Standard ? VouchedByWorking(from, to)
+                                                     : owner_->VouchedByStandard(from, to);
+            };
+            volumeLines_.emplace(CounterLine::Find(readings));
+        }
+        return *volumeLines_;
+    }
+
+    /// The line that the run time alone bounds.
+    const Lines& OwnLines() const
+    {
+        if (!ownLines_)
+            ownLines_.emplace(CounterLine::Find(ReadingsOfTheCounter()));
+        return *ownLines_;
+    }
+
+    CounterReadings ReadingsOfTheCounter() const
+    {
+        return {
+            .Count = static_cast<int>(hours_.size()),
+            .IsReading = [this](int index) { return valid_.IsRecord(index) && ReadsANumber(index); },
+            .Rise = [this](int from, int to) { return RiseOf(from, to); },
+            .Most = [this](int from, int to) { return MostGain(from, to); },
+            .Wrap = double{kVolumeCounterWrap},
+        };
+    }
+
+    /// The standard and the working counter vouch for each other where the block tells the flow and the
+    /// working counter counts volume.
+    bool Vouches() const
+    {
+        const HourSteps& standard = owner_ ? *owner_ : *this;
+        return standard.limit_.ChecksVolumes && !standard.limit_.KeepsHeat && standard.limit_.KnowsFlow();
+    }
+
+    /// A heat counter that reads no number, as one left all ones, holds no reading.
+    bool ReadsANumber(int index) const
+    {
+        if constexpr (kCountsHeat) {
+            if (counter_ == Counter::Working && limit_.KeepsHeat)
+                return std::isfinite(hours_[static_cast<std::size_t>(index)].Heat);
+        }
+        return true;
+    }
+
+    /// What the judged counter's reading rose by from one record to another, below 0 where it went back. A
+    /// heat counter that reads no number rises by no number, which lies off every line.
+    double RiseOf(int from, int to) const
     {
         if (counter_ == Counter::Standard)
-            return SignedGain(hours_[from].V, hours_[to].V, kVolumeCounterWrap);
-        if constexpr (requires { hours_[to].Heat; }) {
-            if (limit_.KeepsHeat)
-                return double{hours_[to].Heat} - double{hours_[from].Heat};
+            return static_cast<double>(hours_[to].V) - static_cast<double>(hours_[from].V);
+        if constexpr (kCountsHeat) {
+            if (limit_.KeepsHeat) {
+                const double rise =
+                    static_cast<double>(hours_[to].Heat) - static_cast<double>(hours_[from].Heat);
+                return std::isfinite(rise) ? rise : -std::numeric_limits<double>::infinity();
+            }
         }
-        return SignedGain(hours_[from].Vru, hours_[to].Vru, kVolumeCounterWrap);
+        return static_cast<double>(hours_[to].Vru) - static_cast<double>(hours_[from].Vru);
     }
 
-    /// A counter's gain that may be negative: one below the reading before has gone back, unless the two lie
-    /// so far apart that it wrapped.
-    static double SignedGain(std::int64_t before, std::int64_t after, std::int64_t wrap)
+    /// The standard volume that the working counter's steps give at the conditions of their hours, where its
+    /// readings lie on its line and the hours between book no abnormal situation, at the ratio of the sound
+    /// steps around; within a hundredth of it, and the whole cubic metres that each counter keeps.
+    std::optional<Vouched> VouchedByWorking(int from, int to) const
     {
-        const std::int64_t gain = after - before;
-        return static_cast<double>(gain < -wrap / 2 ? gain + wrap : gain);
+        const Conversion& conversion = WorkingConversion();
+        const std::size_t first = static_cast<std::size_t>(from);
+        const std::size_t last = static_cast<std::size_t>(to);
+        if (!conversion.Chained[first] || !conversion.Chained[last] ||
+            conversion.Breaks[first] != conversion.Breaks[last])
+            return std::nullopt;
+        const std::optional<double> ratio = conversion.RatioNear(to);
+        if (!ratio)
+            return std::nullopt;
+        const double gain = *ratio * (conversion.Standard[last] - conversion.Standard[first]);
+        constexpr double kShare = 0.01;
+        return Vouched{.Gain = gain,
+                       .Tolerance = kShare * std::abs(gain) + 2 * (1 + *ratio * conversion.Factor[last])};
+    }
+
+    /// Of the standard counter's judge: the working volume that the standard counter's steps give at the
+    /// conditions of their hours, where its readings lie on its line and the hours between book no abnormal
+    /// situation, at the ratio of the sound steps around.
+    std::optional<Vouched> VouchedByStandard(int from, int to) const
+    {
+        const Conversion& conversion = WorkingConversion();
+        const StandardChain& chain = StandardConversion();
+        const auto first = static_cast<std::size_t>(from);
+        const auto last = static_cast<std::size_t>(to);
+        if (!chain.Chained[first] || !chain.Chained[last] || chain.Breaks[first] != chain.Breaks[last])
+            return std::nullopt;
+        const std::optional<double> ratio = conversion.RatioNear(to);
+        if (!ratio || !(*ratio > 0) || !(conversion.Factor[last] > 0))
+            return std::nullopt;
+        const double gain = (chain.Working[last] - chain.Working[first]) / *ratio;
+        constexpr double kShare = 0.01;
+        return Vouched{.Gain = gain,
+                       .Tolerance =
+                           kShare * std::abs(gain) + 2 * (1 + 1 / (*ratio * conversion.Factor[last]))};
+    }
+
+    /// The standard counter's steps taken to working conditions along its line, with the chain's breaks.
+    struct StandardChain {
+        std::vector<bool> Chained;
+        std::vector<int> Breaks;
+        std::vector<double> Working;
+    };
+
+    const StandardChain& StandardConversion() const
+    {
+        if (standardChain_)
+            return *standardChain_;
+        const Conversion& conversion = WorkingConversion();
+        const Lines& line = VolumeLines();
+        StandardChain& chain = standardChain_.emplace();
+        const std::size_t count = hours_.size();
+        chain.Chained.assign(count, false);
+        chain.Breaks.assign(count, 0);
+        chain.Working.assign(count, 0);
+        int before = -1;
+        int breaks = 0;
+        for (int index = 0; index < static_cast<int>(count); ++index) {
+            const auto at = static_cast<std::size_t>(index);
+            chain.Breaks[at] = breaks;
+            if (!valid_.IsRecord(index))
+                continue;
+            if (!line.On(index)) {
+                chain.Breaks[at] = ++breaks;
+                before = -1;
+                continue;
+            }
+            chain.Chained[at] = true;
+            const bool quiet = conversion.Quiet[at] && conversion.Factor[at] > 0;
+            if (before < 0 || !quiet || line.SetBetween(before, index)) {
+                chain.Breaks[at] = ++breaks;
+            } else {
+                const auto from = static_cast<std::size_t>(before);
+                double rise = static_cast<double>(hours_[at].V) - static_cast<double>(hours_[from].V);
+                if (rise < 0)
+                    rise += kVolumeCounterWrap;
+                chain.Working[at] = chain.Working[from] + rise / conversion.Factor[at];
+            }
+            before = index;
+        }
+        return chain;
+    }
+
+    /// The working counter's steps taken to standard conditions, record by record along its line: a chain
+    /// that breaks where a reading of it is none, it was set, the conditions are not measured, or an
+    /// abnormal situation was booked.
+    struct Conversion {
+        std::vector<bool> Chained;    ///< the working reading lies on the chain
+        std::vector<int> Breaks;      ///< the chain's breaks up to each record
+        std::vector<double> Standard; ///< the working steps at their conditions, summed along the chain
+        std::vector<double> Factor;   ///< pressure over temperature of the record's hour
+        std::vector<bool> Quiet;      ///< the hour books no abnormal situation
+        std::vector<int> Sound;       ///< records whose step into them gives a ratio
+        std::vector<double> Ratios;   ///< of those steps: the standard step over the converted working one
+
+        /// The ratio at a record: the median of the sound steps nearest to it.
+        std::optional<double> RatioNear(int index) const
+        {
+            constexpr std::ptrdiff_t kAround = 12;
+            const auto at = std::ranges::lower_bound(Sound, index) - Sound.begin();
+            const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(at - kAround, 0);
+            const std::ptrdiff_t end = std::min<std::ptrdiff_t>(at + kAround, std::ssize(Ratios));
+            if (end - begin < 3)
+                return std::nullopt;
+            std::vector<double> near(Ratios.begin() + begin, Ratios.begin() + end);
+            const auto middle = near.begin() + std::ssize(near) / 2;
+            std::ranges::nth_element(near, middle);
+            return *middle;
+        }
+    };
+
+    const Conversion& WorkingConversion() const
+    {
+        if (conversion_)
+            return *conversion_;
+        const HourSteps& working = *Working();
+        Conversion& chain = conversion_.emplace();
+        const std::size_t count = hours_.size();
+        chain.Chained.assign(count, false);
+        chain.Breaks.assign(count, 0);
+        chain.Standard.assign(count, 0);
+        chain.Factor.assign(count, 0);
+        chain.Quiet.assign(count, false);
+        int before = -1;
+        int breaks = 0;
+        for (int index = 0; index < static_cast<int>(count); ++index) {
+            const std::size_t at = static_cast<std::size_t>(index);
+            chain.Breaks[at] = breaks;
+            if (!valid_.IsRecord(index))
+                continue;
+            const Hour& hour = hours_[at];
+            const bool measured = limit_.Conditions.Kilopascals.Gives(hour.P) &&
+                                  limit_.Conditions.Kelvin.Gives(hour.T) && hour.P > 0 && hour.T > 0;
+            const Bookings booked = BookingsOf(index);
+            const bool quiet =
+                booked.Ns1Seconds == 0 && booked.Ns2Seconds == 0 && booked.FlagA == 0 && booked.FlagB == 0;
+            chain.Quiet[at] = quiet;
+            chain.Factor[at] = measured ? double{hour.P} / hour.T : 0;
+            // The working counter's own line cannot tell a set of it from a reading off it whose step back is
+            // one that it can make: the reading after a step that it takes for a set vouches for nothing.
+            if (!working.OwnLines().On(index) || working.OwnLines().Line.SetBefore[at]) {
+                chain.Breaks[at] = ++breaks;
+                before = -1;
+                continue;
+            }
+            chain.Chained[at] = true;
+            if (before < 0 || !measured || !quiet) {
+                chain.Breaks[at] = ++breaks;
+            } else {
+                const std::size_t from = static_cast<std::size_t>(before);
+                double rise = static_cast<double>(hour.Vru) - static_cast<double>(hours_[from].Vru);
+                if (rise < 0)
+                    rise += kVolumeCounterWrap;
+                chain.Standard[at] = chain.Standard[from] + chain.Factor[at] * rise;
+                double gained = static_cast<double>(hour.V) - static_cast<double>(hours_[from].V);
+                if (gained < 0)
+                    gained += kVolumeCounterWrap;
+                const double converted = chain.Standard[at] - chain.Standard[from];
+                if (converted > 0 && gained <= MostGain(before, index)) {
+                    chain.Sound.push_back(index);
+                    chain.Ratios.push_back(gained / converted);
+                }
+            }
+            before = index;
+        }
+        return chain;
     }
 
     const std::vector<Hour>& hours_;
     ValidHours<Hour> valid_;
     FlowLimit limit_;
     Counter counter_;
+    const HourSteps*
+        owner_; ///< of the working counter's judge: the standard counter's, which judges run time
     mutable std::unique_ptr<HourSteps> working_;
-    mutable std::vector<bool> line_;
-    mutable std::vector<bool> runTimeLine_;               ///< of the standard counter's judge
-    mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
+    mutable std::optional<Lines> runTimeLines_; ///< of the standard counter's judge
+    mutable std::optional<Lines> volumeLines_;
+    mutable std::optional<Lines> ownLines_;
+    mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
+    mutable std::optional<Conversion> conversion_;
+    mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
+    mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

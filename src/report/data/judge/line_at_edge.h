@@ -121,11 +121,14 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
             return part + rest == all ? std::optional(StepSplit::Told{part, all}) : std::nullopt;
         };
         const bool working = !earlier.WorkingUnknown && !later.WorkingUnknown && !whole.WorkingUnknown;
-        if (!earlier.Fault && !later.Fault) {
+        if (!earlier.Fault && !later.Fault && steps.ReadsStandard(index))
             split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
-            if (working)
-                split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
-        }
+        else if (const std::optional<long double> share = steps.StandardShareAt(before, index, after);
+                 share && !whole.Fault)
+            // The standard reading there is none: the working counter's steps tell its share of the gas.
+            split.Standard = StepSplit::Told{*share * whole.Volume, static_cast<long double>(whole.Volume)};
+        if (working && !earlier.Fault && !later.Fault)
+            split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
         if constexpr (requires { hours[index].Heat; }) {
             // The heat counter is judged on its own: where the standard counter's reading at the boundary is
             // no reading, the heat counter's still tells its part, if it and the one before are sound.

@@ -10,6 +10,7 @@
 #include "report/data/build/set_builder.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/judge/hour_stamps.h"
+#include "report/run/judge_report.h"
 #include "report/run/printout_capture.h"
 #include "report/run/report_file_name.h"
 
@@ -178,7 +179,7 @@ private:
     BuiltReport Build(const ReportRecipe& recipe)
     {
         TimeHoursStampedAsTheirNeighbours(answer_);
-        return recipe.Build(source_);
+        return recipe.Build(source_, JudgeReport(source_));
     }
 
     /// The constants of the 700 and 800 families hold the contract flows, so even a bare table needs them.
@@ -271,7 +272,8 @@ private:
             return Failed();
         if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
             return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
-        const bool readsHours = recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_));
+        const bool readsHours =
+            recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_, JudgeReport(source_)));
         return !readsHours || ReadHoursArchiveByKind(run_) || Failed();
     }
 

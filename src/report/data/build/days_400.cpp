@@ -145,11 +145,11 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
 
 } // namespace
 
-BuiltReport PrepareDays400ExtReport(const ReportSource& source)
+BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
-    const RequestedHours hours(source);
+    const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period =
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
@@ -208,17 +208,16 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     return set.Close(PinNumber400(answer, last));
 }
 
-BuiltReport PrepareDays400Report(const ReportSource& source)
+BuiltReport PrepareDays400Report(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const DateTime until = BillableUntil(answer);
-    const ReportDays<HourRun> days =
-        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer));
+    const HourSteps<sHour400Arch>& steps = judged.Hours400();
+    const ReportDays<HourRun> days = CutHours(source.Options, steps, hour, until);
     if (!FirstWithData(days))
         return {};
 
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
     DailySet set = OpenSummedSet(source, steps, SpanOfDays(days), hour);
     UnroundedSums sums;
     sDayHoursSum last;

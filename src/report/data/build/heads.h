@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/answer.h"
+#include "report/data/build/judgement.h"
 #include "report/data/days/report_days.h"
 #include "report/data/judge/hour_checks.h"
 #include "run/run_options.h"
@@ -46,11 +47,14 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
                                        const HourSteps<sHour800Arch>& steps);
 
 // Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
-// position among the members: the first from the daily archives, the second from the hourly ones.
+// position among the members: the first from the daily archives, the second from the hourly ones. `judged`
+// judges the hours of the channel and of each member.
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
-                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
+                                  const Judgement& judged, RecordIndex firstDay, RecordIndex lastDay,
+                                  CutEnds cut = {});
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
-                                          RecordIndex firstHour, RecordIndex lastHour);
+                                          const Judgement& judged, RecordIndex firstHour,
+                                          RecordIndex lastHour);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
 /// hours of `pHour400Arch`, where those that came by request are laid out, as `steps` judge them. Where `cut`

@@ -289,11 +289,11 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
 
 } // namespace
 
-BuiltReport PrepareHours400Report(const ReportSource& source)
+BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    const HourSteps<sHour400Arch>& steps = judged.Hours400();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead400OfHours(answer, source.Options, first, last, steps));
@@ -307,14 +307,14 @@ BuiltReport PrepareHours400Report(const ReportSource& source)
         [&](Date day) { return MissingDaySet400(open(day, std::nullopt, std::nullopt), answer, until); });
 }
 
-BuiltReport PrepareHours400ExtReport(const ReportSource& source)
+BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const HoursByRunTime hours(answer.HourlyRecords52);
-    const RequestedHours requested(source);
+    const RequestedHours& requested = judged.Requested();
     const auto steps400 = [&requested]() -> decltype(auto) { return requested.Steps400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,

@@ -315,14 +315,14 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     return stepsOfDay;
 }
 
-ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                       int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
     const sDay800Arch& record = answer.pDay800Arch[dayIndex];
     const DayFigures day =
         MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     const DateTime opens = set.Totals().StartDateTime;
     const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,
                            const Bookings& booked, int lasts) {
@@ -544,28 +544,30 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
 
 } // namespace
 
-BuiltReport PrepareHours800Report(const ReportSource& source)
+BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& judged)
 {
-    KeptHours kept(source);
+    KeptHours kept(source, judged.Hours800());
     StandingRunTime standing(source.Answer.pHour800Arch);
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
-        source, kept.Steps(),
+        source, kept.Steps(), judged.Members(),
         [&](RecordIndex day) {
             return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
                                       day, kept.Steps());
         },
-        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index, until); },
+        [&](SetBuilder set, int index) {
+            return StoredDaySet(std::move(set), source, kept.Steps(), index, until);
+        },
         [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept, standing, until); });
 }
 
-BuiltReport PrepareHours800ExtReport(const ReportSource& source)
+BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     const HoursByRunTime hours(source.Answer.HourlyRecords52);
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
-    const RequestedHours requested(source);
+    const RequestedHours& requested = judged.Requested();
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {
@@ -604,11 +606,11 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
         });
 }
 
-BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
+BuiltReport PrepareHours800ReportUserHour(const ReportSource& source, const Judgement& judged)
 {
     const int hour = source.Options.ReportHour;
     StandingRunTime standing(source.Answer.pHour800Arch);
-    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
+    const HourSteps<sHour800Arch>& steps = judged.Hours800();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800UserHour(source.Answer, source.Options,

@@ -275,8 +275,8 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
 /// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
 /// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
 /// is no reading does.
-QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps, HourRun firstRun,
-                         HourRun lastRun)
+QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                         const CounterRange& counters, HourRun firstRun, HourRun lastRun)
 {
     const RunOptions& options = source.Options;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
@@ -287,7 +287,7 @@ QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arc
         (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
          (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&
         lastRun.DayHadEnded();
-    return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
+    return BuildReportHead800UserHour(source.Answer, options, counters, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
                                       BoundaryIndex(hours, lastRun, options.ReportHour), steps);
 }
@@ -301,8 +301,8 @@ BuiltReport PrepareDays800Report(const ReportSource& source, const Judgement& ju
     if (!period)
         return {};
     const QStringList head =
-        BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-                           period->LastDay, period->First, days.Steps(),
+        BuildReportHead800(source.Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
+                           period->FirstDay, period->LastDay, period->First, days.Steps(),
                            CutEndsOf(
                                source, *period, [&]() -> const auto& { return days.Steps(); }));
     return BillRecords(source, kPagesRules,
@@ -337,8 +337,8 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement&
         return {};
     const auto steps800 = [&hours]() -> decltype(auto) { return hours.Steps800(); };
     const QStringList head = BuildReportHead800Ext(
-        hours.Source().Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-        period->LastDay, steps800, CutEndsOf(hours.Source(), *period, steps800));
+        hours.Source().Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
+        period->FirstDay, period->LastDay, steps800, CutEndsOf(hours.Source(), *period, steps800));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     RequestedDays days(hours);
@@ -424,7 +424,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source, const Judge
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(
         source, kUserHourRules,
-        SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, kept.Steps(), firstRun, lastRun)),
+        SetBuilder::ForPeriod(source, hour, hour,
+                              UserHourHead(source, kept.Steps(), judged.Counters(), firstRun, lastRun)),
         TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
         hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {

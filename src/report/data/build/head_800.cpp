@@ -237,11 +237,10 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 
 } // namespace
 
-QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
-                               const HourSteps<sHour800Arch>& steps, CutEnds cut)
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
+                               int transducer, RecordIndex firstDay, RecordIndex lastDay,
+                               RecordIndex lookupDay, const HourSteps<sHour800Arch>& steps, CutEnds cut)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{EndsOfJudgedDays(
         answer.pDay800Arch, [&steps]() -> const auto& { return steps; }, firstDay, lastDay, range)};
     TakeCutEnds(period.ends, steps, cut, range);
@@ -254,11 +253,10 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::Stated);
 }
 
-QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay,
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
+                                  int transducer, RecordIndex firstDay, RecordIndex lastDay,
                                   const AskForSteps<sHour800Arch>& steps, CutEnds cut)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     if (cut.FirstHour || cut.LastHour)
@@ -267,11 +265,11 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }
 
-QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
-                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour,
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& range, int transducer, RecordIndex firstHour,
+                                       RecordIndex lastHour, RecordIndex lookupHour,
                                        const HourSteps<sHour800Arch>& steps)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{.ends = EndsOfHours800(steps, firstHour, lastHour, range, options.ReportHour),
                   .contractHour = options.ReportHour};
     LookUpByTime(period, answer, EndsOfHours800(steps, firstHour ? firstHour : lookupHour, {}, range).Start);

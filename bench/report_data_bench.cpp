@@ -1,4 +1,5 @@
 #include "report/data/build/builders.h"
+#include "report/run/judge_report.h"
 #include "sim/calendar.h"
 
 #include <benchmark/benchmark.h>
@@ -43,21 +44,28 @@ sAnswer SteadyArchives(int days, int firmware)
 }
 
 /// Builds the report of `days` days from `answer`, each of which must show its 24 hours.
-void BuildHourlyReport(benchmark::State& state, BuiltReport (*build)(const ReportSource&),
-                       const sAnswer& answer, int days)
+using Builder = BuiltReport (*)(const ReportSource&, const Judgement&);
+
+/// Judges the records, as a report's run does, and builds the report.
+BuiltReport Build(Builder build, const ReportSource& source)
+{
+    return build(source, JudgeReport(source));
+}
+
+void BuildHourlyReport(benchmark::State& state, Builder build, const sAnswer& answer, int days)
 {
     const sRequest request;
     const RunOptions options{
         .PeriodFrom = kStart, .PeriodTo = kStart + std::chrono::days(days - 1), .ReportHour = 10};
     for (auto _ : state) {
-        const BuiltReport report = build({request, answer, options});
+        const BuiltReport report = Build(build, {request, answer, options});
         if (std::ssize(report.Sets) != days || report.Sets.back().Rows.size() != 24)
             state.SkipWithError("the report lacks hours");
     }
 }
 
 /// Rows, check codes, heads and notes of so many days. A year should take at most 200 ms.
-void HourlyReportData(benchmark::State& state, BuiltReport (*build)(const ReportSource&), int firmware)
+void HourlyReportData(benchmark::State& state, Builder build, int firmware)
 {
     const int days = static_cast<int>(state.range(0));
     BuildHourlyReport(state, build, SteadyArchives(days, firmware), days);
@@ -89,6 +97,48 @@ void HourlyReportDataHalfErased(benchmark::State& state)
     BuildHourlyReport(state, PrepareHours800ReportUserHour, answer, kDays);
 }
 BENCHMARK(HourlyReportDataHalfErased)->Unit(benchmark::kMillisecond);
+
+/// Virtual channel 5, the sum of transducers 1 and 2, on a ring of 100 days of hours: the channel's records
+/// hold the volumes of the hour, its members' their counters.
+sAnswer ChannelArchives()
+{
+    constexpr int kRingHours = 2400;
+    constexpr std::uint8_t kFirstPlusSecond = 0x0A;
+    sAnswer answer;
+    answer.Firmware = 850;
+    answer.Common800.Formulas[0] = {kFirstPlusSecond};
+    answer.MemberPPDataBlocks.resize(2);
+    for (int hour = 1; hour <= kRingHours; ++hour) {
+        const DateTime end = kStart + std::chrono::hours(hour);
+        const RunTime tnar{.Hours = static_cast<std::uint16_t>(hour)};
+        answer.pHour800Arch.push_back({{StampOf(end), tnar}, {.V = 300, .Vru = 300, .P = 200, .T = 293}});
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            const auto counter = static_cast<std::uint32_t>((slot + 1) * 100 * hour);
+            answer.pHourVChMember[slot].push_back(
+                {{StampOf(end), tnar}, {.V = counter, .Vru = counter, .P = 200, .T = 293}});
+        }
+    }
+    return answer;
+}
+
+/// The hourly report of so many days of the channel, cut at a user's hour from the newest end of its ring.
+void ChannelHourlyReportAtUserHour(benchmark::State& state)
+{
+    const int days = static_cast<int>(state.range(0));
+    const sAnswer answer = ChannelArchives();
+    const sRequest request{.PPNumber = 5};
+    const DateTime last = kStart + std::chrono::days(98);
+    const RunOptions options{.PeriodFrom = last - std::chrono::days(days - 1),
+                             .PeriodTo = last,
+                             .UseUserReportHourInReport = true,
+                             .ReportHour = 0};
+    for (auto _ : state) {
+        const BuiltReport report = Build(PrepareHours800VChReportUserHour, {request, answer, options});
+        if (std::ssize(report.Sets) != days || report.Sets.back().Rows.size() != 24)
+            state.SkipWithError("the report lacks hours");
+    }
+}
+BENCHMARK(ChannelHourlyReportAtUserHour)->Arg(3)->Arg(95)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tamiq

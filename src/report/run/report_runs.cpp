@@ -10,6 +10,7 @@
 #include "report/data/build/set_builder.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/judge/hour_stamps.h"
+#include "report/run/judge_report.h"
 #include "report/run/printout_capture.h"
 #include "report/run/report_file_name.h"
 
@@ -178,7 +179,9 @@ private:
     BuiltReport Build(const ReportRecipe& recipe)
     {
         TimeHoursStampedAsTheirNeighbours(answer_);
-        return recipe.Build(source_);
+        const Judgement judged = JudgeReport(source_);
+        counters_ = judged.Counters();
+        return recipe.Build(source_, judged);
     }
 
     /// The constants of the 700 and 800 families hold the contract flows, so even a bare table needs them.
@@ -271,7 +274,8 @@ private:
             return Failed();
         if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
             return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
-        const bool readsHours = recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_));
+        const bool readsHours =
+            recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_, JudgeReport(source_)));
         return !readsHours || ReadHoursArchiveByKind(run_) || Failed();
     }
 
@@ -338,7 +342,7 @@ private:
                   .PrintsNotes = options_.Build3PagesReport,
                   .KeepsTns2 = KeepsTns2(answer_.Firmware),
                   .CountsNoFlowTime = knowsNoFlowTime && LossesAreHourly(answer_),
-                  .Counters = CounterRangeOf(answer_, answer_.PPBlock),
+                  .Counters = counters_,
                   .Digits = options_.Digits,
                   .Sets = std::move(built.Sets)};
         return Succeed(answer_);
@@ -394,6 +398,9 @@ private:
     const RunOptions& options_;
     ReportSource source_;
     const RunKind& kind_;
+    /// Where the transducer's counters wrap, as the judgement of the records that the report was built from
+    /// tells it: a reading beyond prints as "*".
+    CounterRange counters_;
 };
 
 } // namespace

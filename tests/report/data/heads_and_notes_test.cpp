@@ -104,8 +104,12 @@ TEST(ValuesAtTime, ASplitCompositionCountsByItsFirstRecord)
 TEST(Heads, OfATransducer)
 {
     const sAnswer answer = Km9Meter();
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
-    EXPECT_THAT(BuildReportHead800(answer, {}, 1, 0, 0, 0, steps),
+    const sRequest request;
+    const RunOptions options;
+    const ReportSource source{request, answer, options};
+    const Judgement judged = JudgeReport(source);
+    const HourSteps<sHour800Arch>& steps = judged.Hours800();
+    EXPECT_THAT(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, 0, 0, steps),
                 ElementsAre("Счетчик газа Велзо-КМ9М № 7001; регистратор ВД-5-850; адр. 1, 9600 бит/с",
                             "ПП1 № 1001; диаметр ПП, мм 80; диаметр тела обтекания, мм 24;",
                             "Диапазон расходов, м3/ч Qнаим.ст.усл.= 10 ... Qнаиб.раб.усл.= 1600",
@@ -121,9 +125,9 @@ TEST(Heads, OfATransducer)
                             "на момент начала отчетного периода: Vсу=9999600 м3; Vру=3800 м3",
                             "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
 
-    EXPECT_EQ(BuildReportHead800(answer, {}, 1, 0, {}, {}, steps)[11],
+    EXPECT_EQ(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, {}, {}, steps)[11],
               "Отчетный период НЕ завершен, Tнар, ч 100,0");
-    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, 1, {}, {}, {}, steps).mid(9, 3),
+    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, judged.Counters(), 1, {}, {}, {}, steps).mid(9, 3),
                 ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
                             "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
                             "Отчетный период НЕ завершен, Tнар, 4 *..*"));
@@ -131,7 +135,7 @@ TEST(Heads, OfATransducer)
     {
         return steps;
     };
-    EXPECT_EQ(BuildReportHead800Ext(answer, {}, 1, {}, {}, stepsOf).size(), 14);
+    EXPECT_EQ(BuildReportHead800Ext(answer, {}, judged.Counters(), 1, {}, {}, stepsOf).size(), 14);
 }
 
 TEST(Heads, OfAVirtualChannel)
@@ -141,7 +145,10 @@ TEST(Heads, OfAVirtualChannel)
     answer.MemberPPDataBlocks = {answer.PPBlock, {.FactoryNumber = 1003}};
     answer.pDayVChMember = {answer.pDay800Arch, answer.pDay800Arch};
     answer.pConstArch32PP[1] = {Constants(10, 30)};
-    EXPECT_THAT(BuildReportHead800VCh(answer, {}, 6, 0, {}).mid(1),
+    const sRequest request{.PPNumber = 6};
+    const RunOptions options;
+    const ReportSource source{request, answer, options};
+    EXPECT_THAT(BuildReportHead800VCh(answer, {}, 6, JudgeReport(source), 0, {}).mid(1),
                 ElementsAre("Формула канала: V6=+Q1-Q3", "ПП1 № 1001,ПП3 № 1003", testing::_,
                             "Отчетный период НЕ завершен, Tнар, 4 100,0..*",
                             "ПП1: Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
@@ -158,8 +165,11 @@ TEST(Heads, OfAHeatMeter)
     answer.Common400.ContractFlowHigh = 120;
     answer.Common400.BoundaryTemperature = 263;
     answer.pHour400Arch = {{{.Tnar = Hours(5), .V = 500}, 100, 0, 1, 0, 5, 42.4F, 2}};
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
-    EXPECT_THAT(BuildReportHead400OfHours(answer, {}, 0, {}, steps).mid(7),
+    const sRequest request;
+    const RunOptions options;
+    const ReportSource source{request, answer, options};
+    const Judgement judged = JudgeReport(source);
+    EXPECT_THAT(BuildReportHead400OfHours(answer, {}, judged.Counters(), 0, {}, judged.Hours400()).mid(7),
                 ElementsAre("Состав: N2,% -1,00; CO2,% 0,50; плотность, кг/м3 0,700.",
                             "Договорные параметры:  P дог., кПа 300,0; t дог., °C 15,00;",
                             "Q дог.= 120 кг/ч при t газа более -10°C",

@@ -102,11 +102,12 @@ bool TakeEnds(RecordedPeriod& period)
 
 } // namespace
 
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                                            const MemberSteps& members)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
-    DropUnsoundDays(period.Days, source.Answer, source.Channel(), steps, DayCheck::Readings);
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), steps, members, DayCheck::Readings);
     if (!TakeEnds(period))
         return std::nullopt;
     period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
@@ -147,12 +148,13 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
     return period;
 }
 
-CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period)
+CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period,
+                  const std::function<const HourSteps<sHour800Arch>&()>& steps)
 {
     std::optional<KeptHours> kept;
     return CutEndsOf(period, [&](Date day, int hour) {
         if (!kept)
-            kept.emplace(source);
+            kept.emplace(source, steps());
         return kept->RunsOf(day, hour);
     });
 }
@@ -175,10 +177,11 @@ CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<
     return ends;
 }
 
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+bool PagedDaysNeedHours(const ReportSource& source, const Judgement& judged,
+                        const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters)
 {
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source, KeptHours(source).Steps());
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, judged.Hours800(), judged.Members());
     if (!period)
         return false;
     for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/data/build/judgement.h"
 #include "report/data/build/set_builder.h"
 #include "report/data/days/day_figures.h"
 
@@ -71,8 +72,9 @@ struct RecordedPeriod {
 };
 
 // Both give nothing when there is no sound record.
-/// `steps` judge the ring's hours.
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps);
+/// `steps` judge the ring's hours, and `members` those of a virtual channel's members.
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                                            const MemberSteps& members);
 /// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
 std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
 /// The same, of the records that are sound: `isNone(index)` tells a record that is none, and a copy of the
@@ -81,8 +83,9 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
                                                     const std::function<bool(int)>& isNone);
 
 /// The hours whose readings open or close a period of `pDay800Arch` whose first or last day is billed from
-/// them.
-CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period);
+/// them, as `steps()` judge them: asked for only where an end is cut from the hours.
+CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period,
+                  const std::function<const HourSteps<sHour800Arch>&()>& steps);
 /// The same of a period whose days `runsOf(day, hour)` cuts from the hours, such as that of the days asked
 /// for by date.
 CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<HourRun>(Date, int)>& runsOf);
@@ -90,7 +93,8 @@ CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
 /// that is one, or `billsByHours(index)` of a record of the period, or `doubtsCounters(index)` of the record
 /// that opens or closes it, whose counters the head shows.
-bool PagedDaysNeedHours(const ReportSource& source, const std::function<bool(int)>& billsByHours,
+bool PagedDaysNeedHours(const ReportSource& source, const Judgement& judged,
+                        const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters);
 
 /// A day's abnormal situations are billed hour by hour where the contract `flowAt` a run time differs

@@ -116,8 +116,8 @@ HourRun SpanOfDays(const ReportDays<HourRun>& days)
     return span;
 }
 
-DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>& steps, HourRun span,
-                       int hour)
+DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>& steps,
+                       const CounterRange& counters, HourRun span, int hour)
 {
     const sAnswer& answer = source.Answer;
     const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
@@ -135,7 +135,7 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
     const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
                       CarriedFrom(steps, lastDay);
     const QStringList head =
-        BuildReportHead400OfHours(source.Answer, source.Options, IndexIf(starts, span.FirstIndex),
+        BuildReportHead400OfHours(source.Answer, source.Options, counters, IndexIf(starts, span.FirstIndex),
                                   IndexIf(ends, span.LastIndex), steps);
     DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
     set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
@@ -145,11 +145,11 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
 
 } // namespace
 
-BuiltReport PrepareDays400ExtReport(const ReportSource& source)
+BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
-    const RequestedHours hours(source);
+    const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period =
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
@@ -167,8 +167,8 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     const auto steps400 = [&hours]() -> decltype(auto) { return hours.Steps400(); };
     SetBuilder opened =
         SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
-                              BuildReportHead400OfDays(headAnswer, source.Options, period->FirstDay,
-                                                       period->LastDay, steps400, cut));
+                              BuildReportHead400OfDays(headAnswer, source.Options, judged.Counters(),
+                                                       period->FirstDay, period->LastDay, steps400, cut));
     opened.RepeatHeadInTitle(1);
 
     DailySet set(std::move(opened));
@@ -208,18 +208,17 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source)
     return set.Close(PinNumber400(answer, last));
 }
 
-BuiltReport PrepareDays400Report(const ReportSource& source)
+BuiltReport PrepareDays400Report(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const DateTime until = BillableUntil(answer);
-    const ReportDays<HourRun> days =
-        CutHours(source.Options, answer.pHour400Arch, hour, until, FlowLimitOf(answer));
+    const HourSteps<sHour400Arch>& steps = judged.Hours400();
+    const ReportDays<HourRun> days = CutHours(source.Options, steps, hour, until);
     if (!FirstWithData(days))
         return {};
 
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
-    DailySet set = OpenSummedSet(source, steps, SpanOfDays(days), hour);
+    DailySet set = OpenSummedSet(source, steps, judged.Counters(), SpanOfDays(days), hour);
     UnroundedSums sums;
     sDayHoursSum last;
     for (const auto& [day, runs] : days) {

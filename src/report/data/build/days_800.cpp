@@ -206,8 +206,9 @@ private:
 /// record is none, is billed from them. Only a day without either has no data.
 class PagedDays {
 public:
-    explicit PagedDays(const ReportSource& source)
-        : source_(source), records_(source.Answer.pDay800Arch), hours_(source),
+    /// `steps` judge the ring's hours; both have to outlast it.
+    PagedDays(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
+        : source_(source), records_(source.Answer.pDay800Arch), hours_(source, steps),
           sensors_(Sensors::Of(source.Answer.PPBlock))
     {
     }
@@ -274,8 +275,8 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
 /// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
 /// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
 /// is no reading does.
-QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps, HourRun firstRun,
-                         HourRun lastRun)
+QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                         const CounterRange& counters, HourRun firstRun, HourRun lastRun)
 {
     const RunOptions& options = source.Options;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
@@ -286,31 +287,33 @@ QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arc
         (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
          (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&
         lastRun.DayHadEnded();
-    return BuildReportHead800UserHour(source.Answer, options, TransducerOf(source.Channel()),
+    return BuildReportHead800UserHour(source.Answer, options, counters, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
                                       BoundaryIndex(hours, lastRun, options.ReportHour), steps);
 }
 
 } // namespace
 
-BuiltReport PrepareDays800Report(const ReportSource& source)
+BuiltReport PrepareDays800Report(const ReportSource& source, const Judgement& judged)
 {
-    PagedDays days(source);
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Steps());
+    PagedDays days(source, judged.Hours800());
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Steps(), judged.Members());
     if (!period)
         return {};
     const QStringList head =
-        BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-                           period->LastDay, period->First, days.Steps(), CutEndsOf(source, *period));
+        BuildReportHead800(source.Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
+                           period->FirstDay, period->LastDay, period->First, days.Steps(),
+                           CutEndsOf(
+                               source, *period, [&]() -> const auto& { return days.Steps(); }));
     return BillRecords(source, kPagesRules,
                        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
                        days);
 }
 
-bool DaysNeedHours(const ReportSource& source)
+bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
 {
     return PagedDaysNeedHours(
-        source,
+        source, judged,
         [&source](int index) {
             // Where the ring holds the hours of a day whose record books a field that no meter gives, they
             // bill the day.
@@ -323,19 +326,19 @@ bool DaysNeedHours(const ReportSource& source)
         [&source](int index) { return DoubtsCounters(source.Answer.pDay800Arch, index); });
 }
 
-BuiltReport PrepareDays800ExtReport(const ReportSource& source)
+BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     constexpr int kMeterAndTransducerLines = 2;
 
-    const RequestedHours hours(source);
+    const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period =
         SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
     if (!period)
         return {};
     const auto steps800 = [&hours]() -> decltype(auto) { return hours.Steps800(); };
     const QStringList head = BuildReportHead800Ext(
-        hours.Source().Answer, source.Options, TransducerOf(source.Channel()), period->FirstDay,
-        period->LastDay, steps800, CutEndsOf(hours.Source(), *period));
+        hours.Source().Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
+        period->FirstDay, period->LastDay, steps800, CutEndsOf(hours.Source(), *period, steps800));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
     set.RepeatHeadInTitle(kMeterAndTransducerLines);
     RequestedDays days(hours);
@@ -401,15 +404,15 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     return {dates.begin(), dates.end()};
 }
 
-BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
+BuiltReport PrepareDays800ReportUserHour(const ReportSource& source, const Judgement& judged)
 {
     const int hour = source.Options.ReportHour;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
     const ReportDays<HourRun> days =
-        CutHours(source.Options, hours, hour, BillableUntil(source.Answer), FlowLimitOf(source.Answer));
+        CutHours(source.Options, judged.Hours800(), hour, BillableUntil(source.Answer));
     if (!FirstWithData(days))
         return {};
-    const KeptHours kept(source);
+    const KeptHours kept(source, judged.Hours800());
     const auto figuresOf = [&](Date day, HourRun run) {
         return kept.FiguresOf(run, kept.BillOf(run, AtHour(day, hour)));
     };
@@ -421,7 +424,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source)
     const HourRun lastRun = lastDay.Found.front();
     Bill800 bill(
         source, kUserHourRules,
-        SetBuilder::ForPeriod(source, hour, hour, UserHourHead(source, kept.Steps(), firstRun, lastRun)),
+        SetBuilder::ForPeriod(source, hour, hour,
+                              UserHourHead(source, kept.Steps(), judged.Counters(), firstRun, lastRun)),
         TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
         hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {

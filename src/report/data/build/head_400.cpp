@@ -23,11 +23,11 @@ bool IsOlderMeter(Firmware firmware)
 /// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
 /// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
 /// working counter.
-PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, RecordIndex first,
-                          RecordIndex last, int reportHour)
+PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps,
+                          const CounterRange& range, RecordIndex first, RecordIndex last, int reportHour)
 {
     const std::vector<sHour400Arch>& hours = steps.Hours();
-    PeriodEnds ends{.Range = CounterRangeOf(answer, answer.PPBlock)};
+    PeriodEnds ends{.Range = range};
     const PeriodRecords records(steps, ends.Range);
     const auto readings = [](const sHour400Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
@@ -134,25 +134,26 @@ QStringList Head400(const sAnswer& answer, const RunOptions& options, const Peri
 } // namespace
 
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
-                                     RecordIndex firstRecord, RecordIndex lastRecord,
-                                     const AskForSteps<sHour400Arch>& steps, CutEnds cut)
+                                     const CounterRange& counters, RecordIndex firstRecord,
+                                     RecordIndex lastRecord, const AskForSteps<sHour400Arch>& steps,
+                                     CutEnds cut)
 {
-    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord,
-                                       CounterRangeOf(answer, answer.PPBlock));
+    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord, counters);
     if (cut.FirstHour)
-        ends.Start = EndsOfHours400(answer, steps(), cut.FirstHour, {}, cut.OpeningHour).Start;
+        ends.Start = EndsOfHours400(answer, steps(), counters, cut.FirstHour, {}, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = EndsOfHours400(answer, steps(), {}, cut.LastHour, cut.ClosingHour).End;
+        ends.End = EndsOfHours400(answer, steps(), counters, {}, cut.LastHour, cut.ClosingHour).End;
     return Head400(answer, options, ends, Head400Source::DailyAvgRecords61);
 }
 
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
-                                      RecordIndex firstRecord, RecordIndex lastRecord,
-                                      const HourSteps<sHour400Arch>& steps)
+                                      const CounterRange& counters, RecordIndex firstRecord,
+                                      RecordIndex lastRecord, const HourSteps<sHour400Arch>& steps)
 {
-    return Head400(answer, options,
-                   EndsOfHours400(answer, steps, firstRecord, lastRecord, ReportHour400(answer, options)),
-                   Head400Source::Hour400Arch);
+    return Head400(
+        answer, options,
+        EndsOfHours400(answer, steps, counters, firstRecord, lastRecord, ReportHour400(answer, options)),
+        Head400Source::Hour400Arch);
 }
 
 } // namespace tamiq

@@ -193,18 +193,10 @@ QString MemberReadingsText(const PeriodEnds& ends, bool steam)
            "кон=" + counter(ends.End);
 }
 
-/// The channel's own records, which come without a block, keep volumes of the hour that no counter's range
-/// bounds.
-CounterRange ChannelCounterRange(const sAnswer& answer, const PPDataBlock* member)
+/// The judge of the channel's own hours, or of a member's.
+const HourSteps<sHour800Arch>& StepsOf(const Judgement& judged, std::optional<std::size_t> slot)
 {
-    return member ? CounterRangeOf(answer, *member) : CounterRange::Unbounded();
-}
-
-/// The channel's own records hold volumes of the hour, which no counter bound fits; its members' records go
-/// by the flow that each member's block bounds, as the channel's rows judge them.
-FlowLimit ChannelHoursLimit(const sAnswer& answer, const PPDataBlock* member)
-{
-    return member ? FlowLimitOf(answer, *member) : FlowLimit{.ChecksVolumes = false};
+    return slot ? judged.Member(*slot) : judged.Hours800();
 }
 
 /// `endsOf` gives the ends of the period in an archive, the channel's own or one of `members`, whose
@@ -245,11 +237,10 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 
 } // namespace
 
-QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
-                               const HourSteps<sHour800Arch>& steps, CutEnds cut)
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
+                               int transducer, RecordIndex firstDay, RecordIndex lastDay,
+                               RecordIndex lookupDay, const HourSteps<sHour800Arch>& steps, CutEnds cut)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{EndsOfJudgedDays(
         answer.pDay800Arch, [&steps]() -> const auto& { return steps; }, firstDay, lastDay, range)};
     TakeCutEnds(period.ends, steps, cut, range);
@@ -262,11 +253,10 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::Stated);
 }
 
-QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay,
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
+                                  int transducer, RecordIndex firstDay, RecordIndex lastDay,
                                   const AskForSteps<sHour800Arch>& steps, CutEnds cut)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     if (cut.FirstHour || cut.LastHour)
@@ -275,11 +265,11 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }
 
-QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
-                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour,
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& range, int transducer, RecordIndex firstHour,
+                                       RecordIndex lastHour, RecordIndex lookupHour,
                                        const HourSteps<sHour800Arch>& steps)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     Period period{.ends = EndsOfHours800(steps, firstHour, lastHour, range, options.ReportHour),
                   .contractHour = options.ReportHour};
     LookUpByTime(period, answer, EndsOfHours800(steps, firstHour ? firstHour : lookupHour, {}, range).Start);
@@ -287,36 +277,39 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
 }
 
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
-                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut)
+                                  const Judgement& judged, RecordIndex firstDay, RecordIndex lastDay,
+                                  CutEnds cut)
 {
     const int contractHour = firstDay        ? answer.pDay800Arch.at(*firstDay).ContractHour
                              : cut.FirstHour ? cut.OpeningHour
                                              : 0;
-    return ChannelHead(
-        answer, options.Digits, channel, contractHour, answer.pDay800Arch, answer.pDayVChMember,
-        [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
-            const CounterRange range = ChannelCounterRange(answer, block);
-            const StepsWhenAsked<sHour800Arch> steps(
-                slot ? answer.pHourVChMember[*slot] : answer.pHour800Arch, ChannelHoursLimit(answer, block));
-            // The channel's own records keep volumes of the day, which no hour reads.
-            PeriodEnds ends = block ? EndsOfJudgedDays(days, steps, firstDay, lastDay, range)
-                                    : EndsOfDays(days, firstDay, lastDay, range);
-            if (cut.FirstHour || cut.LastHour)
-                TakeCutEnds(ends, steps(), cut, range);
-            return ends;
-        });
+    return ChannelHead(answer, options.Digits, channel, contractHour, answer.pDay800Arch,
+                       answer.pDayVChMember,
+                       [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
+                           const CounterRange range = judged.CountersOf(slot);
+                           const auto steps = [&]() -> const auto&
+                           {
+                               return StepsOf(judged, slot);
+                           };
+                           // The channel's own records keep volumes of the day, which no hour reads.
+                           PeriodEnds ends = block ? EndsOfJudgedDays(days, steps, firstDay, lastDay, range)
+                                                   : EndsOfDays(days, firstDay, lastDay, range);
+                           if (cut.FirstHour || cut.LastHour)
+                               TakeCutEnds(ends, steps(), cut, range);
+                           return ends;
+                       });
 }
 
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
-                                          RecordIndex firstHour, RecordIndex lastHour)
+                                          const Judgement& judged, RecordIndex firstHour,
+                                          RecordIndex lastHour)
 {
     return ChannelHead(
         answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
-        [&](const auto& hours, const PPDataBlock* block, std::optional<std::size_t> /*slot*/) {
+        [&](const auto& /*hours*/, const PPDataBlock* block, std::optional<std::size_t> slot) {
             // A member's step across an edge is shared as a transducer's is; the channel's
             // own records keep volumes of the hour.
-            const HourSteps steps(hours, ChannelHoursLimit(answer, block));
-            return EndsOfHours800(steps, firstHour, lastHour, ChannelCounterRange(answer, block),
+            return EndsOfHours800(StepsOf(judged, slot), firstHour, lastHour, judged.CountersOf(slot),
                                   block ? std::optional(options.ReportHour) : std::nullopt);
         });
 }

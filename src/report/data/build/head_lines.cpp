@@ -23,14 +23,6 @@ QString ReadingsText(const std::optional<Readings>& readings, const CounterRange
 
 } // namespace
 
-CounterRange CounterRangeOf(const sAnswer& answer, const PPDataBlock& transducer)
-{
-    CounterRange range{.KeepsHeat = answer.Firmware.CountsHeat()};
-    if (IsLargeFlash(answer.FlashType) && HasMassAndHeatLayout(answer, transducer))
-        range.Standard = static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
-    return range;
-}
-
 std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained, long double wrap)
 {
     if (!CounterRange::Holds(counter, wrap))

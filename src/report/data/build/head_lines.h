@@ -24,10 +24,6 @@ struct PeriodEnds {
     CounterRange Range; ///< a reading beyond it prints as "*"
 };
 
-/// Where a transducer's counters start again from 0. On the large memories a counter of mass wraps where
-/// the volume that it is worked out from does.
-CounterRange CounterRangeOf(const sAnswer& answer, const PPDataBlock& transducer);
-
 /// What a counter read before it gained `gained`: one that passed its wrap meanwhile read more. Not
 /// available where the counter itself lies beyond its range.
 std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/answer.h"
+#include "report/data/build/judgement.h"
 #include "report/data/days/report_days.h"
 #include "report/data/judge/hour_checks.h"
 #include "run/run_options.h"
@@ -29,38 +30,44 @@ using AskForSteps = std::function<const HourSteps<Hour>&()>;
 
 /// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
 /// `cut` names an hour, that end's readings are those of the hours, whose records `steps` judges.
-QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, int transducer,
-                               RecordIndex firstDay, RecordIndex lastDay, RecordIndex lookupDay,
-                               const HourSteps<sHour800Arch>& steps, CutEnds cut = {});
+QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, const CounterRange& counters,
+                               int transducer, RecordIndex firstDay, RecordIndex lastDay,
+                               RecordIndex lookupDay, const HourSteps<sHour800Arch>& steps, CutEnds cut = {});
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
 /// hours of `pHour800Arch`, as `steps` judge them. Where `cut` names an hour, that end's readings are those
 /// of the hours.
-QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, int transducer,
-                                  RecordIndex firstDay, RecordIndex lastDay,
-                                  const AskForSteps<sHour800Arch>& steps, CutEnds cut = {});
+QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options,
+                                  const CounterRange& counters, int transducer, RecordIndex firstDay,
+                                  RecordIndex lastDay, const AskForSteps<sHour800Arch>& steps,
+                                  CutEnds cut = {});
 
 /// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `steps` judges.
-QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options, int transducer,
-                                       RecordIndex firstHour, RecordIndex lastHour, RecordIndex lookupHour,
+QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& counters, int transducer, RecordIndex firstHour,
+                                       RecordIndex lastHour, RecordIndex lookupHour,
                                        const HourSteps<sHour800Arch>& steps);
 
 // Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
-// position among the members: the first from the daily archives, the second from the hourly ones.
+// position among the members: the first from the daily archives, the second from the hourly ones. `judged`
+// judges the hours of the channel and of each member.
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
-                                  RecordIndex firstDay, RecordIndex lastDay, CutEnds cut = {});
+                                  const Judgement& judged, RecordIndex firstDay, RecordIndex lastDay,
+                                  CutEnds cut = {});
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
-                                          RecordIndex firstHour, RecordIndex lastHour);
+                                          const Judgement& judged, RecordIndex firstHour,
+                                          RecordIndex lastHour);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
 /// hours of `pHour400Arch`, where those that came by request are laid out, as `steps` judge them. Where `cut`
 /// names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
-                                     RecordIndex firstRecord, RecordIndex lastRecord,
-                                     const AskForSteps<sHour400Arch>& steps, CutEnds cut = {});
+                                     const CounterRange& counters, RecordIndex firstRecord,
+                                     RecordIndex lastRecord, const AskForSteps<sHour400Arch>& steps,
+                                     CutEnds cut = {});
 /// From `pHour400Arch`, whose records `steps` judges.
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
-                                      RecordIndex firstRecord, RecordIndex lastRecord,
-                                      const HourSteps<sHour400Arch>& steps);
+                                      const CounterRange& counters, RecordIndex firstRecord,
+                                      RecordIndex lastRecord, const HourSteps<sHour400Arch>& steps);
 
 } // namespace tamiq

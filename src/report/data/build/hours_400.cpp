@@ -111,7 +111,7 @@ const sHour400Arch* StandingBefore(const HourSteps<sHour400Arch>& steps, int ind
 /// their time without power, unless the day has no run time: its records' own volumes then bill it. The
 /// caller has taken the `steps` of `pHour400Arch` once for all its days.
 ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sHour400Arch>& steps,
-                       HourRun run)
+                       const CounterRange& counters, HourRun run)
 {
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
@@ -152,7 +152,7 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
         }
     }
     if (carried) {
-        sHour400Arch hour = ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock));
+        sHour400Arch hour = ClosingRecord(steps, run, *carried, counters);
         hour.TnarHours = TimeToHours(hour.Tnar);
         hour.dV = carried->Part.Volume;
         hour.dVru = carried->Part.WorkingVolume;
@@ -298,37 +298,39 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
 
 } // namespace
 
-BuiltReport PrepareHours400Report(const ReportSource& source)
+BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
-    const HourSteps steps(answer.pHour400Arch, FlowLimitOf(answer));
+    const HourSteps<sHour400Arch>& steps = judged.Hours400();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
-        return SetBuilder::ForDay(source, day, hour, hour,
-                                  BuildReportHead400OfHours(answer, source.Options, first, last, steps));
+        return SetBuilder::ForDay(
+            source, day, hour, hour,
+            BuildReportHead400OfHours(answer, source.Options, judged.Counters(), first, last, steps));
     };
     const DateTime until = BillableUntil(answer);
     return SetsOfDays(
         CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps, run);
+            return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps,
+                                judged.Counters(), run);
         },
         [&](Date day) { return MissingDaySet400(open(day, std::nullopt, std::nullopt), answer, until); });
 }
 
-BuiltReport PrepareHours400ExtReport(const ReportSource& source)
+BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const HoursByRunTime hours(answer.HourlyRecords52);
-    const RequestedHours requested(source);
+    const RequestedHours& requested = judged.Requested();
     const auto steps400 = [&requested]() -> decltype(auto) { return requested.Steps400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
                                   BuildReportHead400OfDays(requested.ForHead(index, index), source.Options,
-                                                           index, index, steps400));
+                                                           judged.Counters(), index, index, steps400));
     };
 
     const DateTime until = BillableUntil(answer);
@@ -344,9 +346,9 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source)
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(
                 SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
-                                   BuildReportHead400OfHours(laid, source.Options, run.FirstIndex,
-                                                             ClosingIndex(run), steps)),
-                laid, steps, run);
+                                   BuildReportHead400OfHours(laid, source.Options, judged.Counters(),
+                                                             run.FirstIndex, ClosingIndex(run), steps)),
+                laid, steps, judged.Counters(), run);
         },
         [&](Date day) { return MissingDaySet400(open(day, std::nullopt), answer, until); });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))

@@ -245,10 +245,9 @@ bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std:
 /// it. Where a lost hour leaves that rest unknown, or a run-time counter does not tell an hour's run time,
 /// each such hour is one without a record.
 StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
-                            const DayFigures& day, const std::vector<std::optional<int>>& places,
-                            DateTime opens, DateTime closes)
+                            const CounterRange& range, const DayFigures& day,
+                            const std::vector<std::optional<int>>& places, DateTime opens, DateTime closes)
 {
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     const EdgeReadings opening = AtStart(day, range, opens);
     StepsOfDay stepsOfDay{.Gained = std::vector<std::optional<HourStep>>(places.size())};
     std::vector<std::size_t> untold;
@@ -317,14 +316,14 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     return stepsOfDay;
 }
 
-ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex, DateTime until)
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+                       const CounterRange& range, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
     const sDay800Arch& record = answer.pDay800Arch[dayIndex];
     const DayFigures day =
         MeasuredFigures(JudgedFiguresOf(record, record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
-    const HourSteps steps(answer.pHour800Arch, FlowLimitOf(answer));
     const DateTime opens = set.Totals().StartDateTime;
     const auto rowOf = [&](const sHour800Arch& hour, const std::optional<HourStep>& step,
                            const Bookings& booked, int lasts) {
@@ -340,12 +339,11 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, int dayIndex,
         AddHourByMinutes(set, rowOf(hour, step, booked, kSecondsPerHour),
                          flowAt(RuntimeAtStart(steps, index)));
     };
-    const CounterRange range = CounterRangeOf(answer, answer.PPBlock);
     std::vector<int> kept;
     std::optional<int> lastValid;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
     const StepsOfDay stepsOfDay =
-        StepsOfStoredDay(answer, steps, day, places, opens, set.Totals().EndDateTime);
+        StepsOfStoredDay(answer, steps, range, day, places, opens, set.Totals().EndDateTime);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
         if (index && steps.IsValid(*index)) {
@@ -472,7 +470,8 @@ enum class CutLosses { Unknown, AsRecorded };
 
 /// From the `steps` of `pHour800Arch`, which the caller has taken once for all its days.
 ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
-                       HourRun run, DateTime opens, CutLosses losses = CutLosses::Unknown)
+                       const CounterRange& counters, HourRun run, DateTime opens,
+                       CutLosses losses = CutLosses::Unknown)
 {
     const sAnswer& answer = source.Answer;
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
@@ -495,11 +494,9 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSte
         }
     }
     if (carried)
-        AddHour800(set,
-                   CutHourRow(set, answer,
-                              ClosingRecord(steps, run, *carried, CounterRangeOf(answer, answer.PPBlock)),
-                              carried->Part, flowAt(RuntimeAtStart(steps, carried->Index)),
-                              closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None()));
+        AddHour800(set, CutHourRow(set, answer, ClosingRecord(steps, run, *carried, counters), carried->Part,
+                                   flowAt(RuntimeAtStart(steps, carried->Index)),
+                                   closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None()));
     AddHoursAfter800(set, steps, run, flowAt);
 
     const sDayHoursSum sum =
@@ -531,7 +528,7 @@ ReportSet MissingDaySet800(SetBuilder set, const ReportSource& source, double ru
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
-                     StandingRunTime<sHour800Arch>& standing, DateTime until)
+                     const CounterRange& counters, StandingRunTime<sHour800Arch>& standing, DateTime until)
 {
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
@@ -539,35 +536,39 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
         return MissingDaySet800(std::move(set), source, standing.At(opens), until);
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
-                                               TransducerOf(source.Channel()), run.FirstIndex,
+                                               counters, TransducerOf(source.Channel()), run.FirstIndex,
                                                ClosingIndex(run), run.FirstIndex, kept.Steps()));
-    return CutDaySet800(std::move(set), source, kept.Steps(), run, opens, CutLosses::AsRecorded);
+    return CutDaySet800(std::move(set), source, kept.Steps(), counters, run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace
 
-BuiltReport PrepareHours800Report(const ReportSource& source)
+BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& judged)
 {
-    KeptHours kept(source);
+    KeptHours kept(source, judged.Hours800());
     StandingRunTime standing(source.Answer.pHour800Arch);
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
-        source, kept.Steps(),
+        source, kept.Steps(), judged.Members(),
         [&](RecordIndex day) {
-            return BuildReportHead800(source.Answer, source.Options, TransducerOf(source.Channel()), day, day,
-                                      day, kept.Steps());
+            return BuildReportHead800(source.Answer, source.Options, judged.Counters(),
+                                      TransducerOf(source.Channel()), day, day, day, kept.Steps());
         },
-        [&](SetBuilder set, int index) { return StoredDaySet(std::move(set), source, index, until); },
-        [&](SetBuilder set) { return LostDaySet(std::move(set), source, kept, standing, until); });
+        [&](SetBuilder set, int index) {
+            return StoredDaySet(std::move(set), source, kept.Steps(), judged.Counters(), index, until);
+        },
+        [&](SetBuilder set) {
+            return LostDaySet(std::move(set), source, kept, judged.Counters(), standing, until);
+        });
 }
 
-BuiltReport PrepareHours800ExtReport(const ReportSource& source)
+BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     const HoursByRunTime hours(source.Answer.HourlyRecords52);
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
-    const RequestedHours requested(source);
+    const RequestedHours& requested = judged.Requested();
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {
@@ -584,8 +585,8 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
-                                                        TransducerOf(source.Channel()), index, index,
-                                                        steps800));
+                                                        judged.Counters(), TransducerOf(source.Channel()),
+                                                        index, index, steps800));
     };
     return SetsOfDays(
         requested.SoundDays(), until,
@@ -600,20 +601,20 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source)
                     storedStanding.emplace(requested.Source().Answer.pHour800Arch);
                 if (!keptHours().RunsFrom(AtHour(day, hour)).empty())
                     return LostDaySet(open(day, std::nullopt), requested.Source(), keptHours(),
-                                      *storedStanding, until);
+                                      judged.Counters(), *storedStanding, until);
             }
             return MissingDaySet800(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
         });
 }
 
-BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
+BuiltReport PrepareHours800ReportUserHour(const ReportSource& source, const Judgement& judged)
 {
     const int hour = source.Options.ReportHour;
     StandingRunTime standing(source.Answer.pHour800Arch);
-    const HourSteps steps(source.Answer.pHour800Arch, FlowLimitOf(source.Answer));
+    const HourSteps<sHour800Arch>& steps = judged.Hours800();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
-                                  BuildReportHead800UserHour(source.Answer, source.Options,
+                                  BuildReportHead800UserHour(source.Answer, source.Options, judged.Counters(),
                                                              TransducerOf(source.Channel()), first, last,
                                                              first, steps));
     };
@@ -621,8 +622,8 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source)
     return SetsOfDays(
         CutHours(source.Options, steps, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet800(open(day, run.FirstIndex, ClosingIndex(run)), source, steps, run,
-                                AtHour(day, hour));
+            return CutDaySet800(open(day, run.FirstIndex, ClosingIndex(run)), source, steps,
+                                judged.Counters(), run, AtHour(day, hour));
         },
         [&](Date day) {
             return MissingDaySet800(open(day, std::nullopt, std::nullopt), source,

@@ -7,27 +7,6 @@
 // The counters of the day records that open and close a period, judged by the hours that the ring keeps.
 namespace tamiq {
 
-/// The steps of a ring's hours, judged when first asked for: a head of days asks for them only where a day is
-/// doubted.
-template <typename Hour>
-class StepsWhenAsked {
-public:
-    /// `hours` have to outlast it.
-    StepsWhenAsked(const std::vector<Hour>& hours, FlowLimit limit) : hours_(hours), limit_(limit) {}
-
-    const HourSteps<Hour>& operator()() const
-    {
-        if (!steps_)
-            steps_.emplace(hours_, limit_);
-        return *steps_;
-    }
-
-private:
-    const std::vector<Hour>& hours_;
-    FlowLimit limit_;
-    mutable std::optional<HourSteps<Hour>> steps_;
-};
-
 /// The ends of a period of days, the counters of each day that disagree with the days beside it judged by the
 /// hours that `stepsOf()` judge: the period closes with its last day's readings judged so, and opens with
 /// the readings that the line held as its first day opened, which are those that closed the day before. A

@@ -5,7 +5,7 @@
 #include "report/data/days/contract_in_force.h"
 #include "report/data/days/kept_hours.h"
 
-#include <deque>
+#include <functional>
 
 // The reports of a virtual channel. A member's slot is its position among the members.
 namespace tamiq {
@@ -33,13 +33,13 @@ std::vector<MemberTotals> MembersOf(const ReportSource& source)
 
 class ChannelSet {
 public:
-    ChannelSet(const ReportSource& source, SetBuilder set)
-        : answer_(source.Answer), steps_(answer_.pHour800Arch, {.ChecksVolumes = false}), set_(std::move(set))
+    /// `judged` has to outlast it.
+    ChannelSet(const ReportSource& source, const Judgement& judged, SetBuilder set)
+        : answer_(source.Answer), judged_(judged), steps_(judged.Hours800()), set_(std::move(set))
     {
         Totals().Members = MembersOf(source);
         for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot)
-            memberSteps_.emplace_back(answer_.pHourVChMember[slot],
-                                      FlowLimitOf(answer_, BlockOf(answer_, slot)));
+            memberSteps_.emplace_back(judged.Member(slot));
     }
 
     s800ReportItog& Totals() { return set_.Totals(); }
@@ -222,7 +222,7 @@ public:
             if (!steps.IsValid(index) || steps.Valid().Before(index) != before ||
                 IsFaultOfMember(slot, index))
                 return std::nullopt;
-            const CounterRange range = CounterRangeOf(answer_, BlockOf(answer_, slot));
+            const CounterRange range = judged_.CountersOf(slot);
             const std::optional<HourStep> part =
                 PartUpTo(steps.Hours()[before], steps.Between(before, index),
                          edgeOf(answer_.pDayVChMember[slot].at(dayIndex), range), range);
@@ -273,7 +273,7 @@ public:
         bool any = false;
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
             const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-            const CounterRange range = CounterRangeOf(answer_, BlockOf(answer_, slot));
+            const CounterRange range = judged_.CountersOf(slot);
             const std::vector<sDay800Arch>& days = answer_.pDayVChMember[slot];
             const std::optional<DayFigures> day = dayIndex && *dayIndex < std::ssize(days)
                                                       ? std::optional(FiguresOf(days[*dayIndex]))
@@ -346,7 +346,7 @@ public:
     /// the day, the channel's volume of that hour is its members' parts within the day, as its rows show.
     sDayHoursSum SumOfCutDay(HourRun run)
     {
-        return SumHoursTotalForDay(answer_, run, [&](int index) {
+        return SumHoursTotalForDay(steps_, run, [&](int index) {
             const MemberParts parts = index >= run.FirstIndex && index <= run.LastIndex
                                           ? MemberPartsOfRun(index, run)
                                           : MemberParts{};
@@ -561,7 +561,7 @@ public:
         AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
             if (parts)
                 return parts->Volumes[slot];
-            const std::optional<CarriedStep> part = CarriedFrom(memberSteps_[slot], run);
+            const std::optional<CarriedStep> part = CarriedFrom(memberSteps_[slot].get(), run);
             return part ? part->Part.Volume : 0;
         });
         return true;
@@ -742,25 +742,27 @@ private:
     }
 
     const sAnswer& answer_;
-    HourSteps<sHour800Arch> steps_; ///< of the channel's records, which hold volumes of the hour
-    // A deque, since the steps of an archive refer to themselves and cannot move.
-    std::deque<HourSteps<sHour800Arch>> memberSteps_; ///< by slot, each bounded by its member's block
+    const Judgement& judged_;
+    const HourSteps<sHour800Arch>& steps_; ///< of the channel's records, which hold volumes of the hour
+    /// Of the formula's members, by slot, each bounded by its member's block.
+    std::vector<std::reference_wrapper<const HourSteps<sHour800Arch>>> memberSteps_;
     SetBuilder set_;
 };
 
 } // namespace
 
-BuiltReport PrepareDays800VChReport(const ReportSource& source)
+BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
-    KeptHours kept(source);
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Steps());
+    KeptHours kept(source, judged.Hours800());
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Steps(), judged.Members());
     if (!period)
         return {};
-    const QStringList head =
-        BuildReportHead800VCh(source.Answer, source.Options, source.Channel(), period->FirstDay,
-                              period->LastDay, CutEndsOf(source, *period));
-    ChannelSet set(source, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
+    const QStringList head = BuildReportHead800VCh(
+        source.Answer, source.Options, source.Channel(), judged, period->FirstDay, period->LastDay,
+        CutEndsOf(
+            source, *period, [&]() -> const auto& { return judged.Hours800(); }));
+    ChannelSet set(source, judged, SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head));
 
     const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
@@ -790,12 +792,12 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source)
     return {{set.Close(records[period->Last].Tnar)}};
 }
 
-bool ChannelDaysNeedHours(const ReportSource& source)
+bool ChannelDaysNeedHours(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const std::vector<MemberTotals> members = MembersOf(source);
     return PagedDaysNeedHours(
-        source,
+        source, judged,
         [&](int index) {
             // Where the ring holds the hours of a day whose member's record books a field that no meter
             // gives, they bill the day.
@@ -823,19 +825,19 @@ bool ChannelDaysNeedHours(const ReportSource& source)
         });
 }
 
-BuiltReport PrepareHours800VChReport(const ReportSource& source)
+BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
-    KeptHours kept(source);
+    KeptHours kept(source, judged.Hours800());
     StandingRunTime stood(answer.pHour800Arch);
     const DateTime until = BillableUntil(answer);
     return SetsOfStoredDays(
-        source, kept.Steps(),
+        source, kept.Steps(), judged.Members(),
         [&](RecordIndex day) {
-            return BuildReportHead800VCh(answer, source.Options, source.Channel(), day, day);
+            return BuildReportHead800VCh(answer, source.Options, source.Channel(), judged, day, day);
         },
         [&](SetBuilder opened, int index) {
-            ChannelSet set(source, std::move(opened));
+            ChannelSet set(source, judged, std::move(opened));
             const sDay800Arch& day = answer.pDay800Arch[index];
             set.AddHourRows(HoursOfDay(answer, day), index, until);
             set.CountDay(index, set.Totals().StartDateTime, KeptHoursOf(answer, day));
@@ -847,27 +849,27 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source)
             const DateTime opens = opened.Totals().StartDateTime;
             const std::vector<HourRun> runs = kept.RunsFrom(opens);
             if (runs.empty())
-                return ChannelSet(source, std::move(opened)).CloseWithoutData(stood, until);
+                return ChannelSet(source, judged, std::move(opened)).CloseWithoutData(stood, until);
             opened.ReplaceHead(BuildReportHead800VChUserHour(
-                answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), runs.front().FirstIndex,
-                ClosingIndex(runs.front())));
-            return ChannelSet(source, std::move(opened)).CloseCutDay(runs.front(), opens, true);
+                answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), judged,
+                runs.front().FirstIndex, ClosingIndex(runs.front())));
+            return ChannelSet(source, judged, std::move(opened)).CloseCutDay(runs.front(), opens, true);
         });
 }
 
-BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source)
+BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source, const Judgement& judged)
 {
     const sAnswer& answer = source.Answer;
     const int hour = source.Options.ReportHour;
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         const QStringList head =
-            BuildReportHead800VChUserHour(answer, source.Options, source.Channel(), first, last);
-        return ChannelSet(source, SetBuilder::ForDay(source, day, hour, hour, head));
+            BuildReportHead800VChUserHour(answer, source.Options, source.Channel(), judged, first, last);
+        return ChannelSet(source, judged, SetBuilder::ForDay(source, day, hour, hour, head));
     };
     const DateTime until = BillableUntil(answer);
     StandingRunTime stood(answer.pHour800Arch);
     return SetsOfDays(
-        CutHours(source.Options, answer.pHour800Arch, hour, until, {.ChecksVolumes = false}), until,
+        CutHours(source.Options, judged.Hours800(), hour, until), until,
         [&](Date day, HourRun run) {
             return open(day, run.FirstIndex, ClosingIndex(run)).CloseCutDay(run, AtHour(day, hour));
         },

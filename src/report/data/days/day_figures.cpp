@@ -14,18 +14,6 @@ constexpr std::size_t kNoFlowCounter = 11;
 /// How far the no-flow counter may run ahead of the day's powered time before it counts as reset.
 constexpr int kNoFlowToleranceSeconds = 64;
 
-/// The lines of the hours of each member of a virtual channel by slot, each bounded by its own block.
-std::deque<HourSteps<sHour800Arch>> MemberLines(const sAnswer& answer)
-{
-    std::deque<HourSteps<sHour800Arch>> lines;
-    const std::vector<PPDataBlock>& blocks = answer.MemberPPDataBlocks;
-    const std::size_t members =
-        std::min({blocks.size(), answer.pHourVChMember.size(), answer.pDayVChMember.size()});
-    for (std::size_t slot = 0; slot < members; ++slot)
-        lines.emplace_back(answer.pHourVChMember[slot], FlowLimitOf(answer, blocks[slot]));
-    return lines;
-}
-
 /// The ring still holds every hour that the record points to.
 bool HoursHoldDay(const sAnswer& answer, const sDay800Arch& day)
 {
@@ -108,26 +96,25 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 } // namespace
 
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
-                     const HourSteps<sHour800Arch>& steps, DayCheck check)
+                     const HourSteps<sHour800Arch>& steps, const MemberSteps& members, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
     // A day record that opens apart from the record before it may book a volume that is no step of its
     // counter from the reading that closed the day before; its hours then bill the day. A virtual channel's
     // records keep sums in place of counters, and each of its members' entries is judged by that member's
     // hours, as a transducer's record is.
-    std::deque<HourSteps<sHour800Arch>> memberLines; // by slot; the steps of an archive refer to themselves
+    const std::size_t counted = std::min({answer.MemberPPDataBlocks.size(), members.size(),
+                                          answer.pHourVChMember.size(), answer.pDayVChMember.size()});
     const auto disagreesWithItsLine = [&](int index) {
         const std::optional<DateTime> opens = OpensApart(records, index);
         if (!opens)
             return false;
         if (!IsVirtualChannel(channel))
             return !steps.Hours().empty() && DisagreesWithItsLine(records[index], *opens, steps);
-        if (memberLines.empty())
-            memberLines = MemberLines(answer);
-        for (std::size_t slot = 0; slot < memberLines.size(); ++slot) {
+        for (std::size_t slot = 0; slot < counted; ++slot) {
             const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
-            if (!memberLines[slot].Hours().empty() && index < std::ssize(entries) &&
-                DisagreesWithItsLine(entries[index], *opens, memberLines[slot]))
+            if (!members[slot].Hours().empty() && index < std::ssize(entries) &&
+                DisagreesWithItsLine(entries[index], *opens, members[slot]))
                 return true;
         }
         return false;

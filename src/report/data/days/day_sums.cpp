@@ -309,10 +309,10 @@ sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun r
     return SumTimesAndFlags(steps, steps.Hours(), run);
 }
 
-sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf)
+sDayHoursSum SumHoursTotalForDay(const HourSteps<sHour800Arch>& steps, HourRun run,
+                                 const ChannelVolumeAt& volumeOf)
 {
-    const std::vector<sHour800Arch>& hours = answer.pHour800Arch;
-    const HourSteps steps(hours, {.ChecksVolumes = false});
+    const std::vector<sHour800Arch>& hours = steps.Hours();
     sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
     WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
         sum.VnormDelta +=

@@ -187,6 +187,7 @@ sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun r
 using ChannelVolumeAt = std::function<std::int64_t(int)>;
 
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
-sDayHoursSum SumHoursTotalForDay(const sAnswer& answer, HourRun run, const ChannelVolumeAt& volumeOf);
+sDayHoursSum SumHoursTotalForDay(const HourSteps<sHour800Arch>& steps, HourRun run,
+                                 const ChannelVolumeAt& volumeOf);
 
 } // namespace tamiq

@@ -4,23 +4,6 @@
 #include "report/data/days/contract_in_force.h"
 
 namespace tamiq {
-namespace {
-
-/// A virtual channel's own records hold volumes of the hour, not counters.
-FlowLimit LimitOf(const ReportSource& source)
-{
-    return IsVirtualChannel(source.Channel()) ? FlowLimit{.ChecksVolumes = false}
-                                              : FlowLimitOf(source.Answer);
-}
-
-} // namespace
-
-KeptHours::KeptHours(const ReportSource& source)
-    : source_(source), own_(std::in_place, source.Answer.pHour800Arch, LimitOf(source)), steps_(*own_),
-      sensors_(Sensors::Of(source.Answer.PPBlock))
-{
-}
-
 KeptHours::KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
     : source_(source), steps_(steps), sensors_(Sensors::Of(source.Answer.PPBlock))
 {

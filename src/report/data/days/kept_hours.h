@@ -12,8 +12,6 @@ namespace tamiq {
 
 class KeptHours {
 public:
-    /// `source` has to outlast it.
-    explicit KeptHours(const ReportSource& source);
     /// The hours of `source` as `steps` judge them, which the report has judged once for all its builders;
     /// both have to outlast it.
     KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps);
@@ -37,7 +35,6 @@ public:
 
 private:
     const ReportSource& source_;
-    std::optional<HourSteps<sHour800Arch>> own_;
     const HourSteps<sHour800Arch>& steps_;
     Sensors sensors_;
     std::map<int, ReportDays<HourRun>> daysByHour_;

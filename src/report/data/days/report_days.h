@@ -147,12 +147,4 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>&
     return days;
 }
 
-/// The same of `records`, whose counters `limit` bounds.
-template <typename Record>
-ReportDays<HourRun> CutHours(const RunOptions& options, const std::vector<Record>& records, int reportHour,
-                             DateTime until, FlowLimit limit)
-{
-    return CutHours(options, HourSteps(records, limit), reportHour, until);
-}
-
 } // namespace tamiq

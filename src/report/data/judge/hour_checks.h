@@ -337,10 +337,20 @@ struct FieldBounds {
     }
 };
 
+class Judgement;
+struct ReportSource;
+
+/// What it takes to construct a judge of readings. The run that makes a report alone holds one, and judges
+/// the report's records once for all its builders, so that no builder decides about a reading of its own.
+class JudgeKey {
+    JudgeKey() = default;
+    friend Judgement JudgeReport(const ReportSource& source);
+};
+
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit)
+    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit)
         : HourSteps(hours, limit, Counter::Standard, nullptr)
     {
     }

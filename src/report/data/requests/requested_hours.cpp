@@ -105,8 +105,8 @@ struct RequestedHours::Stored {
     mutable std::map<int, ReportDays<HourRun>> Days400ByHour;
 };
 
-RequestedHours::RequestedHours(const ReportSource& source)
-    : source_(source), limit_(FlowLimitOf(source.Answer))
+RequestedHours::RequestedHours(const ReportSource& source, JudgeKey key)
+    : source_(source), key_(key), limit_(FlowLimitOf(source.Answer))
 {
 }
 
@@ -136,7 +136,7 @@ const HourSteps<sHour800Arch>& RequestedHours::Steps800() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps800)
-        laid.Steps800.emplace(laid.Answer.pHour800Arch, limit_);
+        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_);
     return *laid.Steps800;
 }
 
@@ -144,7 +144,7 @@ const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps400)
-        laid.Steps400.emplace(laid.Answer.pHour400Arch, limit_);
+        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_);
     return *laid.Steps400;
 }
 

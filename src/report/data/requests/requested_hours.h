@@ -12,8 +12,8 @@ namespace tamiq {
 
 class RequestedHours {
 public:
-    /// `source` has to outlast it.
-    explicit RequestedHours(const ReportSource& source);
+    /// `source` has to outlast it. A report's judgement holds the one that its builders ask.
+    RequestedHours(const ReportSource& source, JudgeKey key);
     ~RequestedHours();
 
     /// The run's records, with the hours in `pHour800Arch` as well, or in `pHour400Arch` for the 400 family.
@@ -60,6 +60,7 @@ private:
     bool DisagreesWithItsHours(int index) const;
 
     const ReportSource& source_;
+    JudgeKey key_;
     FlowLimit limit_;
     mutable std::unique_ptr<Stored> stored_;
 };

@@ -1,4 +1,5 @@
 #include "report/data/days/day_sums.h"
+#include "report/run/judge_report.h"
 
 namespace tamiq {
 namespace {
@@ -51,6 +52,15 @@ sHour800Arch Hour800(RecordStamp stamp, RunTime tnar, std::uint32_t v, float p =
     return hour;
 }
 
+/// Records judged as a report's run judges them.
+struct Judged {
+    sAnswer Answer;
+    RunOptions Options;
+    sRequest Request;
+    ReportSource Source{Request, Answer, Options};
+    Judgement Of = JudgeReport(Source);
+};
+
 std::vector<std::pair<int, int>> Runs(const ReportDay<HourRun>& day)
 {
     std::vector<std::pair<int, int>> runs;
@@ -69,13 +79,14 @@ TEST(DaySums, CutTheHoursIntoRunsOfReportingDays)
         Hour800(At(7, 11), {}, 0), Hour800(At(6, 12), {}, 0),     Hour800(At(6, 13), {}, 0),
         Hour800(At(7, 12), {}, 0),
     };
-    const ReportDays<HourRun> days = CutHours(March(6, 8), hours, kReportHour, DateTime::max(), {});
+    const Judged judged{{.pHour800Arch = hours}};
+    const ReportDays<HourRun> days =
+        CutHours(March(6, 8), judged.Of.Hours800(), kReportHour, DateTime::max());
     ASSERT_EQ(days.size(), 3U);
     EXPECT_THAT(Runs(days[0]), ElementsAre(std::pair(1, 3), std::pair(5, 6)));
     EXPECT_THAT(Runs(days[1]), ElementsAre(std::pair(4, 4), std::pair(7, 7)));
     EXPECT_TRUE(days[2].Found.empty());
-    EXPECT_TRUE(CutHours(March(6, 6), std::vector<sHour800Arch>{}, kReportHour, DateTime::max(), {})[0]
-                    .Found.empty());
+    EXPECT_TRUE(CutHours(March(6, 6), Judged{}.Of.Hours800(), kReportHour, DateTime::max())[0].Found.empty());
 }
 
 TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
@@ -89,8 +100,9 @@ TEST(DaySums, OfATransducerWrapTheirCountersAndWeighTheMeansByRunTime)
     answer.pHour800Arch[1].Tns1 = 119;
     answer.pHour800Arch[2].Qns2 = 3 + 2 * 65'536;
 
+    const Judged judged{answer};
     const sDayHoursSum sum =
-        SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
+        SumHours800ForDay(judged.Of.Hours800(), DayBill::At(ContractFlow(100)),
                           {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 60U);
     EXPECT_DOUBLE_EQ(sum.RunHours(), 3);
@@ -109,8 +121,9 @@ TEST(DaySums, OfTheOldestRecordStartFromItself)
     sAnswer answer;
     answer.pHour800Arch = {Hour800(At(6, 11), Runtime(100), 1000, 7, 300)};
 
+    const Judged judged{answer};
     const sDayHoursSum sum =
-        SumHours800ForDay(HourSteps(answer.pHour800Arch, FlowLimitOf(answer)), DayBill::At(ContractFlow(100)),
+        SumHours800ForDay(judged.Of.Hours800(), DayBill::At(ContractFlow(100)),
                           {.FirstIndex = 0, .LastIndex = 0, .Opens = Day(6)}, Sensors::Of(answer.PPBlock));
     EXPECT_EQ(sum.VnormDelta, 0U);
     EXPECT_EQ(sum.RunSeconds, 0);
@@ -148,7 +161,8 @@ TEST(DaySums, OfThe400FamilyBillTheTimesAtTheirContractFlows)
     answer.pHour400Arch[1].Tns = 119;
     answer.pHour400Arch[1].Qns2 = 2;
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
+    const Judged judged{answer};
+    const sDayHoursSum sum = SumHours400ForDay(judged.Answer, judged.Of.Hours400(),
                                                {.FirstIndex = 1, .LastIndex = 1, .Opens = Day(6)});
     EXPECT_THAT(sum.TMean, FloatEq(280));
     EXPECT_EQ(sum.TnsMinutes, 1); // 119 s rounded down
@@ -167,7 +181,8 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     answer.pHour400Arch[2].Voff = 10;
     answer.pHour400Arch[2].Tns = 60;
 
-    const sDayHoursSum sum = SumHours400ForDay(answer, HourSteps(answer.pHour400Arch, FlowLimitOf(answer)),
+    const Judged judged{answer};
+    const sDayHoursSum sum = SumHours400ForDay(judged.Answer, judged.Of.Hours400(),
                                                {.FirstIndex = 1, .LastIndex = 2, .Opens = Day(6)});
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);

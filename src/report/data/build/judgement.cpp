@@ -1,0 +1,52 @@
+#include "report/data/build/judgement.h"
+
+#include "device/meter_rules.h"
+#include "report/data/judge/flow_limits.h"
+
+namespace tamiq {
+namespace {
+
+const PPDataBlock& BlockOf(const sAnswer& answer, std::size_t slot)
+{
+    static const PPDataBlock unknown;
+    return slot < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[slot] : unknown;
+}
+
+/// On the large memories a counter of mass wraps where the volume that it is worked out from does.
+CounterRange RangeOf(const sAnswer& answer, const PPDataBlock& transducer)
+{
+    CounterRange range{.KeepsHeat = answer.Firmware.CountsHeat()};
+    if (IsLargeFlash(answer.FlashType) && HasMassAndHeatLayout(answer, transducer))
+        range.Standard = static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
+    return range;
+}
+
+/// A virtual channel's own records hold volumes of the hour, not counters.
+FlowLimit LimitOfHours800(const ReportSource& source)
+{
+    return IsVirtualChannel(source.Channel()) ? FlowLimit{.ChecksVolumes = false}
+                                              : FlowLimitOf(source.Answer);
+}
+
+} // namespace
+
+Judgement::Judgement(const ReportSource& source, JudgeKey key)
+    : answer_(source.Answer), counters_(RangeOf(source.Answer, source.Answer.PPBlock)),
+      hours800_(key, source.Answer.pHour800Arch, LimitOfHours800(source)),
+      hours400_(key, source.Answer.pHour400Arch, FlowLimitOf(source.Answer)), requested_(source, key)
+{
+    for (std::size_t slot = 0; slot < answer_.pHourVChMember.size(); ++slot)
+        members_.emplace_back(key, answer_.pHourVChMember[slot], LimitOf(slot));
+}
+
+CounterRange Judgement::CountersOf(std::optional<std::size_t> slot) const
+{
+    return slot ? RangeOf(answer_, BlockOf(answer_, *slot)) : CounterRange::Unbounded();
+}
+
+FlowLimit Judgement::LimitOf(std::optional<std::size_t> slot) const
+{
+    return slot ? FlowLimitOf(answer_, BlockOf(answer_, *slot)) : FlowLimit{.ChecksVolumes = false};
+}
+
+} // namespace tamiq

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report/data/requests/requested_hours.h"
+
+#include <deque>
+
+// What a report's records are judged to be, once for the report: which hourly reading a bill may take, of a
+// transducer, of each member of a virtual channel and of the channel, where each counter wraps, and the hours
+// that came by request. Every builder asks it; none judges a record of its own.
+namespace tamiq {
+
+class Judgement {
+public:
+    /// `source` has to outlast it. The key is the run's: see `JudgeReport`.
+    Judgement(const ReportSource& source, JudgeKey key);
+    Judgement(const Judgement&) = delete;
+    Judgement& operator=(const Judgement&) = delete;
+
+    /// Of `pHour800Arch`: a transducer's counters bounded by its block, or a virtual channel's volumes of the
+    /// hour, which no counter's bound fits.
+    const HourSteps<sHour800Arch>& Hours800() const { return hours800_; }
+    const HourSteps<sHour400Arch>& Hours400() const { return hours400_; }
+    /// Of `pHourVChMember`, by slot, each bounded by its member's block.
+    const std::deque<HourSteps<sHour800Arch>>& Members() const { return members_; }
+    const HourSteps<sHour800Arch>& Member(std::size_t slot) const { return members_.at(slot); }
+    /// The hours that came by request, laid out as the ring's are, and judged when first asked for.
+    const RequestedHours& Requested() const { return requested_; }
+
+    /// Where the transducer's counters start again from 0.
+    const CounterRange& Counters() const { return counters_; }
+    /// Where a member's counters start again from 0; the channel's own records (no slot) keep volumes that
+    /// no counter's range bounds.
+    CounterRange CountersOf(std::optional<std::size_t> slot) const;
+    /// The same of a member's block, which its records' judge bounds them by.
+    FlowLimit LimitOf(std::optional<std::size_t> slot) const;
+
+private:
+    const sAnswer& answer_;
+    CounterRange counters_;
+    HourSteps<sHour800Arch> hours800_;
+    HourSteps<sHour400Arch> hours400_;
+    // A deque, since the steps of an archive refer to themselves and cannot move.
+    std::deque<HourSteps<sHour800Arch>> members_;
+    RequestedHours requested_;
+};
+
+} // namespace tamiq

@@ -15,5 +15,5 @@ cmake --preset check
 cmake --build --preset check
 ctest --preset check --parallel "$(nproc)"
 
-# What ships is the release program, so it does the unattended runs once more.
-TAMIQ_PROGRAM_DIR=$PWD/build ctest --preset check --parallel "$(nproc)" --tests-regex '^app/Program\.'
+# What ships is the release program, so it does the unattended runs and bills the damaged images once more.
+TAMIQ_PROGRAM_DIR=$PWD/build ctest --preset check --parallel "$(nproc)" --tests-regex '^app/(Program\.|Images/)'

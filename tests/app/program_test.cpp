@@ -3,6 +3,7 @@
 #include "sim/image_files.h"
 #include "sim/recorder.h"
 #include "sim/server.h"
+#include "support/built_program.h"
 #include "support/full_disk.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
@@ -54,19 +55,7 @@ private:
 
 class Program : public testing::Test {
 protected:
-    Program()
-    {
-        const QDir built(qEnvironmentVariable("TAMIQ_PROGRAM_DIR", BuildDir()));
-        for (const char* const file : {"Tamiq", "Morkan.dll"})
-            QFile::copy(built.filePath(file), folder.filePath(file));
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TAMIQ_PASSWORD", "1234");
-        environment.insert("ASAN_OPTIONS", "detect_leaks=0"); // the font libraries keep their caches
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.setProgram(folder.filePath("Tamiq"));
-    }
+    Program() { InstallProgram(folder.path(), process); }
 
     ~Program() override
     {

@@ -4,7 +4,7 @@
 
 namespace tamiq::test {
 
-/// The folder tests/ of the source tree, for the scripts of the third-party peers.
+/// The folder tests/ of the source tree, for the scripts of the third-party peers and the images of data/.
 QString TestsDir();
 
 /// The folder that holds the built program.

@@ -288,6 +288,39 @@ TEST_F(Program, PrintsTheDailyReportOverASerialLine)
         Says("Командная строка: -connecttype \"5\": отчет из прибора идет по ModBus RTU через COM-порт"));
 }
 
+TEST_F(Program, NamesThePortTheAddressAndTheReasonWhereTheLinkFails)
+{
+    // It asks for its days by dates, and the password that the run gives is not its own.
+    sim::Meter meter(987);
+    meter.End = sim::At(2024, 4, 2, 10);
+    meter.Password = 0x4321;
+    sim::Recorder recorder(meter);
+    sim::Wire wire(recorder, sim::Protocol::Rtu);
+    const sim::Server server(wire, sim::Server::Medium::PseudoTerminal);
+    const QString plain = folder.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[Connect]\r\nTimeOut=1\r\n[Pribor]\r\nRetryCount=1\r\n[Ports]\r\nCOM3=" +
+                   server.Device().toLatin1() + "\r\nCOM6=" + plain.toUtf8() + "\r\n");
+    settings.close();
+
+    const QString notOpened = "Ошибка № -200: Не получилось открыть COM-порт (COM-порт № ";
+    const std::pair<QStringList, QString> runs[] = {
+        {{"-rsaddr", "7", "-rsport", "3"}, "Ошибка № -3: Нет ответа от прибора! (COM-порт № 3, адрес 7)\n"},
+        {{"-rsport", "500"}, notOpened + "500: в системе нет такого порта)\n"},
+        {{"-rsport", "6"}, notOpened + "6, " + plain + ": обычный файл, а не последовательный порт)\n"},
+        {{"-rsport", "3"},
+         "Ошибка № -4: Ошибка ModBus № 3 - значения в поле данных недопустимы для прибора! (прибор отверг "
+         "запрос с паролем: возможно, неверно указан пароль)\n"},
+    };
+    for (const auto& [arguments, line] : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        ExpectFailureTold(arguments + QStringList{"-rsrepday", "day", "-dt1", "01.03.2024"}, {line},
+                          kPatienceMs / static_cast<int>(std::size(runs)));
+    }
+}
+
 TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
 {
     const VirtualDisplay display;
@@ -327,7 +360,8 @@ TEST_F(Program, TakesTheSafeAnswerAndShowsNoBoxWhenUnattended)
     ASSERT_TRUE(cut.resize(1000));
     ExpectFailureTold({"-fl2file", image, "-fl2repday"},
                       {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного "
-                       "типа! (размер файла 1000 байт"},
+                       "типа! (файл " +
+                       image + ", размер файла 1000 байт"},
                       kPatienceMs / 2);
 }
 
@@ -347,9 +381,30 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
                              disk.Path("1001_")));
-    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini")));
+    EXPECT_THAT(errors, Says(").txt (нет места на диске)\n"));
+    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini") +
+                             " (нет места на диске)\n"));
     EXPECT_THAT(disk.Files(), ElementsAre("links.ini"));
     EXPECT_EQ(disk.Content("links.ini"), links);
+}
+
+TEST_F(Program, TellsWhyAReadOnlyFolderTakesNoFile)
+{
+    const FullDisk disk(FullDisk::ReadOnly{});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveArchFilesDir=" + disk.Path().toUtf8() +
+                   "\r\nAutoSaveReportFilesDir=" + disk.Path().toUtf8() + "\r\n");
+    settings.close();
+
+    const QString refused = " (файловая система только для чтения)\n";
+    ExpectFailureTold({"-fl2file", Image(), "-fl2repday", "month", "-dt1", "01.03.2024"},
+                      {"Не удалось создать файл " + disk.Path("1001_Days_Save_("), ").txt" + refused,
+                       "Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("1001_(Days_Report)_("),
+                       ").pdf" + refused},
+                      kPatienceMs);
 }
 
 TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
@@ -388,7 +443,7 @@ TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
             EXPECT_EQ(disk.Content(name), content(roomy.filePath(name)));
         } else {
             EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
-                                     disk.Path(name) + '\n'));
+                                     disk.Path(name) + " (нет места на диске)\n"));
         }
     }
     EXPECT_THAT(kept, testing::IsSubsetOf(written));
@@ -422,6 +477,13 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
     const QString missing = folder.filePath("none.fl2");
     QFile cut(folder.filePath("cut.fl2"));
     ASSERT_TRUE(QFile::copy(image, cut.fileName()) && cut.resize(1000));
+    const QString empty = sim::SaveFile(folder.filePath("empty.fl2"), {});
+    // A report that was given the wrong name.
+    const QString pdf = folder.filePath("report.fl2");
+    QFile renamed(pdf);
+    ASSERT_TRUE(renamed.open(QIODevice::WriteOnly) && renamed.write("%PDF-1.4\n" + QByteArray(3000, '\0')));
+    renamed.close();
+    const QString unknownFlash = "Тип флэш-памяти не определен: Ошибка № ";
     const QString days = "Ошибка при формировании посуточного отчета: ";
     const QString noDays = "Ошибка № -501: В посуточном архиве отсутствуют данные за требуемый период";
     const QString inArchive = ", в архиве записи с 01.03.2024 по ";
@@ -449,13 +511,19 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
           days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
         {{"-fl2file", "-fl2repday", "month", "-dt1", "01.03.2024"},
          {"Командная строка: -fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу",
-          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") + '\n'}},
+          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") +
+              " (нет такого файла или папки)\n"}},
         // Whatever the current folder of a job.
         {{"-fl2file", "none.fl2", "-fl2repday"},
-         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing + '\n'}},
-        {{"-fl2file", cut.fileName(), "-fl2repday"},
-         {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного типа! (размер "
-          "файла 1000 байт, ожидался 544900 или 8718340)"}},
+         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing +
+          " (нет такого файла или папки)\n"}},
+        {{"-fl2file", "cut.fl2", "-fl2repday"},
+         {unknownFlash + "-22: Файл был прочитан из флэшки неизвестного типа! (файл " + cut.fileName() +
+          ", размер файла 1000 байт, ожидался 544900 или 8718340)\n"}},
+        {{"-fl2file", "empty.fl2", "-fl2repday"},
+         {unknownFlash + "-21: Из файла было прочитано меньше, чем ожидалось! (файл " + empty + ")\n"}},
+        {{"-fl2file", pdf, "-fl2repday"},
+         {unknownFlash + "-804: Нарушен заголовок файла (файл " + pdf + ")\n"}},
     };
     const int patienceMs = kPatienceMs / static_cast<int>(std::size(runs)); // they share one test's time
     for (const auto& [arguments, lines] : runs) {

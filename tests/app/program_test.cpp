@@ -1,19 +1,25 @@
 // The built program itself, started as an unattended job would start it.
 
+#include "app/screen_choice.h"
 #include "sim/image_files.h"
 #include "sim/recorder.h"
 #include "sim/server.h"
 #include "support/full_disk.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
+#include "support/virtual_display.h"
 
 namespace tamiq::test {
 namespace {
 
 using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::StartsWith;
 
 constexpr int kPatienceMs = 120'000;
+/// Long enough for a window that cannot open to have ended the program.
+constexpr int kShownMs = 3'000;
 
 /// March 2024 at 5000 and 200 m³/h; channel 5 is their sum.
 sim::Meter MarchMeter()
@@ -24,33 +30,6 @@ sim::Meter MarchMeter()
     meter.Formulas[0] = 0x0A;
     return meter;
 }
-
-/// An X server of its own, for a program that believes somebody is at its window.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        if (server_.waitForStarted() && server_.waitForReadyRead(kStartMs))
-            name_ = ':' + QString(server_.readLine()).trimmed();
-    }
-
-    VirtualDisplay(const VirtualDisplay&) = delete;
-
-    ~VirtualDisplay()
-    {
-        server_.terminate();
-        server_.waitForFinished();
-    }
-
-    /// Empty when there is no X server to be had.
-    const QString& Name() const { return name_; }
-
-private:
-    static constexpr int kStartMs = 30'000;
-    QProcess server_;
-    QString name_;
-};
 
 class Program : public testing::Test {
 protected:
@@ -82,6 +61,16 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         process.setProcessEnvironment(environment);
         return !display.Name().isEmpty();
+    }
+
+    /// No display, no platform named, no runtime folder.
+    QProcessEnvironment CronEnvironment() const
+    {
+        QProcessEnvironment cron;
+        cron.insert("HOME", folder.path());
+        cron.insert("PATH", "/usr/bin:/bin");
+        cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+        return cron;
     }
 
     QString Image() const
@@ -155,18 +144,19 @@ TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
 
 TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
 {
-    // No display, no platform named, no runtime folder.
-    QProcessEnvironment cron;
-    cron.insert("HOME", folder.path());
-    cron.insert("PATH", "/usr/bin:/bin");
-    cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+    QProcessEnvironment cron = CronEnvironment();
     process.setProcessEnvironment(cron);
     process.setProgram("/bin/sh");
     Image();
-    const QString job =
-        "pdf=$(timeout 600 ./Tamiq -fl2file m.fl2 -fl2repday month -dt1 01.03.2024 -pdfautosave "
-        "-autoexit) && [ -f \"$pdf\" ] && echo \"$pdf\" || echo 'no report' >&2";
-    Start({"-c", job});
+    // As the job of the README: the program by its whole path, and a status that tells a failure.
+    const auto job = [&](const QString& image, int patienceS) {
+        return QString("pdf=$(timeout %1 %2 -fl2file %3 -fl2repday month -dt1 01.03.2024 -pdfautosave "
+                       "-autoexit) && [ -f \"$pdf\" ] || { echo 'no report: see standard error' >&2; exit 1; "
+                       "}; echo \"$pdf\"")
+            .arg(patienceS)
+            .arg(folder.filePath("Tamiq"), image);
+    };
+    Start({"-c", job("m.fl2", 600)});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
@@ -175,13 +165,80 @@ TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), folder.filePath(files[0]) + '\n');
     ExpectDailyReport(PdfPages(folder.filePath(files[0])));
 
-    // A display named is the one to use, even where it is not there.
-    cron.insert("DISPLAY", ":65000");
+    // A display that is named and not there, as where the desktop was left at night, a compositor that is
+    // not there, and a platform misspelt: the job tells it, and draws its report offscreen all the same.
+    const QString offscreen = "; окно рисуется вне экрана (offscreen)\n";
+    const std::tuple<const char*, const char*, QString> screens[] = {
+        {"DISPLAY", ":65000", "Экран: DISPLAY \":65000\": экран не отвечает" + offscreen},
+        {"WAYLAND_DISPLAY", "wayland-9",
+         "Экран: WAYLAND_DISPLAY \"wayland-9\": экран не отвечает" + offscreen},
+        {"QT_QPA_PLATFORM", "offscren", "Экран: QT_QPA_PLATFORM \"offscren\": нет платформы offscren (есть "},
+    };
+    qsizetype reports = files.size();
+    for (const auto& [variable, value, told] : screens) {
+        SCOPED_TRACE(variable);
+        QProcessEnvironment misled = cron;
+        misled.insert(variable, value);
+        process.setProcessEnvironment(misled);
+        Start({"-c", job("m.fl2", 600)});
+        ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()).toStdString(),
+                    AllOf(StartsWith(told.toStdString()), EndsWith(offscreen.toStdString())));
+        EXPECT_EQ(Files("1001_(Days_Report)_(*.pdf").size(), ++reports);
+    }
+
+    // A report that fails leaves the program open until `timeout` ends it, and the job ends with 1.
     process.setProcessEnvironment(cron);
-    Start({"-c", job});
+    Start({"-c", job("none.fl2", 2)});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
-    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says("could not connect to display"));
-    EXPECT_EQ(Files("*.pdf").size(), 1);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), EndsWith("no report: see standard error\n"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), "");
+}
+
+TEST_F(Program, EndsWithAStatusOfItsOwnAndSaysWhyWhereItsWindowCannotOpen)
+{
+    // What the command line held that was not taken is told first: a mistyped option is the likeliest
+    // reason why a job wanted a window.
+    const QString nowhere = "окну программы негде открыться, а без него программа выполняет лишь отчеты и "
+                            "чтение архивов, заказанные в командной строке\n";
+    const QString unknown = "Командная строка: \"%1\": нет такого ключа; пропущено\n";
+    const std::tuple<QStringList, QString, QString> runs[] = {
+        {{"-fl2repdya", "month"},
+         {},
+         unknown.arg("-fl2repdya") + unknown.arg("month") + "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " +
+             nowhere},
+        {{"m.fl2", "-autoexit"},
+         {},
+         unknown.arg("m.fl2") + "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " + nowhere},
+        {{}, {}, "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " + nowhere},
+        {{}, ":65000", "Экран: DISPLAY \":65000\": экран не отвечает; " + nowhere},
+    };
+    for (const auto& [arguments, display, told] : runs) {
+        SCOPED_TRACE((arguments.join(' ') + display).toStdString());
+        QProcessEnvironment cron = CronEnvironment();
+        if (!display.isEmpty())
+            cron.insert("DISPLAY", display);
+        process.setProcessEnvironment(cron);
+        Start(arguments);
+        ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kNoScreenStatus);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), told);
+    }
+
+    // A display that is there takes the window, whatever else is named.
+    const VirtualDisplay display;
+    if (display.Name().isEmpty())
+        GTEST_SKIP() << "no X server";
+    QProcessEnvironment desktop = CronEnvironment();
+    desktop.insert("DISPLAY", display.Name());
+    desktop.insert("WAYLAND_DISPLAY", "wayland-9");
+    process.setProcessEnvironment(desktop);
+    Start({});
+    EXPECT_FALSE(process.waitForFinished(kShownMs));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
 }
 
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)

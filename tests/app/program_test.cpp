@@ -298,6 +298,26 @@ TEST_F(Program, TellsTheFolderThatItUsedInsteadOfOneThatIsNone)
     EXPECT_THAT(Files("*.txt"), testing::IsEmpty());
 }
 
+TEST_F(Program, TakesAFolderNamedByARelativePathFromTheCurrentFolderOfTheRun)
+{
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveReportFilesDir=reports\r\nAutoSaveArchFilesDir=archives\r\n");
+    settings.close();
+    const QDir job(folder.filePath("job"));
+    ASSERT_TRUE(job.mkpath("reports") && job.mkpath("archives") && QDir(folder.path()).mkpath("reports"));
+    process.setWorkingDirectory(job.path());
+    Start({"-fl2file", Image(), "-fl2repday", "month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList reports = QDir(job.filePath("reports")).entryList({"*.pdf"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
+              job.filePath("reports/" + reports[0]) + '\n');
+    EXPECT_THAT(QDir(job.filePath("archives")).entryList({"1001_Days_Save_(*).txt"}), testing::SizeIs(1));
+    EXPECT_THAT(QDir(folder.filePath("reports")).entryList(QDir::Files), testing::IsEmpty());
+}
+
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
     // Of two reports asked, the last is made, and the run tells that the other is not.
@@ -619,6 +639,23 @@ TEST(SampleTool, SaysThatItPlaysNoSuchFirmware)
     EXPECT_EQ(QString(tool.readAllStandardError()),
               "There is no recorder with firmware 123 to play: give a number from 300 to 999.\n");
     EXPECT_EQ(QString(tool.readAllStandardOutput()), "");
+}
+
+// What the README says of the sample's archives, the tool says too, as the image holds them.
+TEST(SampleTool, TellsTheSpanOfItsArchivesAsTheReadmeDoes)
+{
+    QProcess tool;
+    tool.start(QDir(BuildDir()).filePath("tamiq_sample"), {"--help"});
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMs));
+    const QString help = QString(tool.readAllStandardOutput()).simplified();
+    QFile readme(TestsDir() + "/../README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString told = QString::fromUtf8(readme.readAll()).simplified();
+    for (const char* const span : {"02.04.2024 11:35", "days from 01.12.2023 to 01.04.2024",
+                                   "hours from 24.12.2023 12:00 to 02.04.2024 11:00"}) {
+        EXPECT_THAT(help, Says(span));
+        EXPECT_THAT(told, Says(span));
+    }
 }
 
 } // namespace

@@ -44,17 +44,11 @@ struct KeptMessage {
 std::vector<KeptMessage> startingMessages;
 bool starting = false;
 
-void TellCommandLineComplaints(const tamiq::CommandLine& line)
-{
-    for (const QString& complaint : line.Complaints)
-        tamiq::ToStandardError("Командная строка", complaint);
-}
-
 /// Where no window can be opened, that is told in the program's words, after what the command line held
 /// that the program did not take: a report option mistyped is the most likely reason why a job wanted one.
 [[noreturn]] void EndWithoutScreen(const tamiq::ScreenChoice& screen)
 {
-    TellCommandLineComplaints(*commandLine);
+    tamiq::TellComplaints(commandLine->Complaints);
     tamiq::ToStandardError(kScreenCaption, tamiq::ScreenChoiceText(screen));
     std::_Exit(tamiq::kNoScreenStatus); // Qt has begun to start, and is in no state to be undone
 }
@@ -95,7 +89,7 @@ QStringList ArgumentsOf(int argc, char** argv)
 /// A run from the command line shows nobody anything, and a job that cron starts has no display to open:
 /// the program then draws offscreen, rather than end before it began. A display, or a platform named, that
 /// is there is used.
-void ChooseScreen(bool unattended, std::optional<tamiq::XDisplay>& display)
+void SettleScreen(bool unattended, std::optional<tamiq::XDisplay>& display)
 {
     const tamiq::ScreenChoice screen = tamiq::ChooseScreen(
         {
@@ -126,7 +120,7 @@ int main(int argc, char** argv)
     commandLine = &line;
     qtHandler = qInstallMessageHandler(PassQtMessage);
     std::optional<tamiq::XDisplay> display;
-    ChooseScreen(line.Mode != tamiq::AutoRunMode::None, display);
+    SettleScreen(line.Mode != tamiq::AutoRunMode::None, display);
 
     starting = true;
     const Application application(argc, argv);

@@ -4,7 +4,7 @@ build_packages=(
     g++ cmake ninja-build pkgconf ccache mold
     qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n
     libqt6opengl6-dev libgl-dev
-    fonts-liberation ca-certificates libcurl4-openssl-dev libusb-1.0-0-dev nettle-dev
+    fonts-liberation ca-certificates libcurl4-openssl-dev libusb-1.0-0-dev libxcb1-dev nettle-dev
 )
 test_packages=(
     clang-format libgtest-dev libgmock-dev libbenchmark-dev openssl poppler-utils xvfb

@@ -4,6 +4,7 @@
 #include "base/units.h"
 #include "device/channel.h"
 #include "platform/save_file.h"
+#include "platform/standard_error.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -314,6 +315,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, DateTime now)
         line.Complaints << (complaint.AboutPeriod ? complaint.Text + "; " + PeriodTaken(line)
                                                   : complaint.Text);
     return line;
+}
+
+void TellComplaints(const QStringList& complaints)
+{
+    for (const QString& complaint : complaints)
+        ToStandardError("Командная строка", complaint);
 }
 
 QString RefusedValue(const QString& option, int value, const QString& taken)

@@ -42,6 +42,9 @@ struct CommandLine {
 /// What is not understood falls back as the options say, and is told in `Complaints`.
 CommandLine ParseCommandLine(const QStringList& arguments, DateTime now);
 
+/// Each on a line of standard error, under "Командная строка".
+void TellComplaints(const QStringList& complaints);
+
 /// The complaint about an option's value that its field could not hold: "-rsport "70000": взят 512".
 QString RefusedValue(const QString& option, int value, const QString& taken);
 

@@ -12,7 +12,6 @@
 #include "devicedata/full_block_grid.h"
 #include "devicedata/pp_block_grid.h"
 #include "platform/ftdi_libraries.h"
-#include "platform/standard_error.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -253,8 +252,7 @@ void TMainForm::TellCommandLineComplaints() const
         complaints << RefusedValue("-connecttype", *line.ConnectType,
                                    QString("взят пункт 0 \"%1\"").arg(link.rgConnectType->Item(0)->text()));
     }
-    for (const QString& complaint : complaints)
-        ToStandardError("Командная строка", complaint);
+    TellComplaints(complaints);
 }
 
 void TMainForm::ApplyColorSchemes()

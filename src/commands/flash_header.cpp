@@ -133,7 +133,8 @@ bool CheckImage(sRequest& request, sAnswer& answer)
         return Fail(answer, ErrorCode::FlOpenFailed);
     auto& [context, result] = *request.ImageFile;
     const ErrorCode code = _fl_CheckCorrectFile(context, result);
-    return code == ErrorCode::Ok ? Succeed(answer) : Fail(answer, code, result.SystemError);
+    return code == ErrorCode::Ok ? Succeed(answer)
+                                 : FailOnFile(answer, code, result.SystemError, context.FileName);
 }
 
 bool ReadRecorderImageHeader(sRequest& request, sAnswer& answer)

@@ -70,7 +70,7 @@ bool ReadBinFilePage(sRequest& request, sAnswer& answer, int page)
     const ErrorCode code = request.DumpFile->ReadPage(page, request.PageSize, answer.Payload);
     if (code != ErrorCode::FileSeekFailed)
         LogFilePage(request, answer, page);
-    return code == ErrorCode::Ok ? Succeed(answer) : Fail(answer, code);
+    return code == ErrorCode::Ok ? Succeed(answer) : FailOnFile(answer, code, 0, request.DumpFile->Path());
 }
 
 bool ReadFlFilePage(sRequest& request, sAnswer& answer, int page)
@@ -82,7 +82,7 @@ bool ReadFlFilePage(sRequest& request, sAnswer& answer, int page)
                                ? _fl1_ReadWholeFlashPage(context, result, page)
                                : _fl2_ReadWholeFlashPage(context, result, page);
     if (code != ErrorCode::Ok && code != ErrorCode::ImageDamaged)
-        return Fail(answer, code, result.SystemError);
+        return FailOnFile(answer, code, result.SystemError, context.FileName);
 
     // A damaged page is handed over too, for those who choose to go on without it.
     answer.Payload = result.Data;

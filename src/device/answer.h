@@ -12,6 +12,8 @@
 #include "device/pp_block.h"
 #include "device/request_records.h"
 
+#include <QFileInfo>
+
 #include <array>
 
 namespace tamiq {
@@ -104,6 +106,16 @@ inline bool Fail(sAnswer& answer, ErrorCode code, const QString& systemReason)
 {
     Fail(answer, code);
     answer.SystemReason = systemReason;
+    return false;
+}
+
+/// Fails on a file, and names it by its whole path in `FailedOn`: a job's current folder is seldom where one
+/// looks. `more` follows the name: ", размер файла 1000 байт, ожидался 544900 или 8718340".
+inline bool FailOnFile(sAnswer& answer, ErrorCode code, int subCode, const QString& path,
+                       const QString& more = {})
+{
+    Fail(answer, code, subCode);
+    answer.FailedOn = "файл " + QFileInfo(path).absoluteFilePath() + more;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "base/action_log.h"
 #include "flash/media/com_adapter.h"
 #include "flash/media/usb_adapter.h"
+#include "platform/system_reason.h"
 
 namespace tamiq {
 namespace {
@@ -27,9 +28,8 @@ bool ConnectSerial(sRequest& request, sAnswer& answer)
     }
 
     if (const OpenStatus status = request.Port.Open(settings, request.Wiring, *request.Clock); !status) {
-        const QString reason = status.SystemReason.isEmpty() ? QString() : " (" + status.SystemReason + ")";
-        LogAction(request, "Ошибка при открытии COM-порта № " + port, ErrorText(status.Code) + reason,
-                  kNoProgress);
+        LogAction(request, "Ошибка при открытии COM-порта № " + port,
+                  WithReason(ErrorText(status.Code), status.SystemReason), kNoProgress);
         return Fail(answer, status.Code, status.SystemReason);
     }
     LogExchange(request, "Открыт COM-порт № " + port);

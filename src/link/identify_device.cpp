@@ -142,11 +142,10 @@ bool IdentifyImage(sRequest& request, sAnswer& answer)
     FlFileResult& image = request.ImageFile->Result;
     if (const ErrorCode code = _fl_DetectFlFileType(request.ImageFile->Context, image);
         code != ErrorCode::Ok) {
-        Fail(answer, code, image.SystemError);
         // The text of this code speaks of the memory's type, which the file's size tells.
-        if (code == ErrorCode::FileUnknownFlash)
-            answer.FailedOn = FileSizeText(image.FileSize, image.KnownSizes);
-        return false;
+        const bool ofSize = code == ErrorCode::FileUnknownFlash;
+        return FailOnFile(answer, code, image.SystemError, request.ImageFile->Context.FileName,
+                          ofSize ? ", " + FileSizeText(image.FileSize, image.KnownSizes) : QString());
     }
 
     request.ConnectionCode = image.FileType;

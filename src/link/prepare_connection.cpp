@@ -4,6 +4,7 @@
 #include "flash/media/dump_file.h"
 #include "flash/media/fl_file.h"
 #include "link/connect_device.h"
+#include "platform/system_reason.h"
 
 #include <QFileInfo>
 
@@ -157,10 +158,13 @@ Refusal PrepareImage(sRequest& request, const QString& name)
         return refusal;
     auto image = std::make_shared<FlFile>();
     image->Context.FileName = name;
-    if (const ErrorCode code = _fl_OpenFile(image->Context, image->Result); code != ErrorCode::Ok)
+    if (const ErrorCode code = _fl_OpenFile(image->Context, image->Result); code != ErrorCode::Ok) {
         // A job's current folder is seldom where one looks.
+        const QString path = QFileInfo(name).absoluteFilePath();
         return InputError{code, ErrorCaption(code),
-                          ErrorText(code) + '\n' + QFileInfo(name).absoluteFilePath()};
+                          ErrorText(code) + '\n' +
+                              WithReason(path, ReasonInRussian(image->Context.File.errorString()))};
+    }
     request.ImageFile = std::move(image);
 
     if (name.contains(".fl2", Qt::CaseInsensitive))
@@ -176,7 +180,8 @@ Refusal PrepareDump(sRequest& request, const QString& name)
         return refusal;
     auto dump = std::make_shared<DumpFile>();
     if (!dump->Open(name))
-        return Refuse(ErrorCode::FileOpenFailed, "Файл '" + name + "' не открывается");
+        return Refuse(ErrorCode::FileOpenFailed,
+                      WithReason("Файл '" + name + "' не открывается", dump->SystemReason()));
     request.DumpFile = std::move(dump);
     return std::nullopt;
 }

@@ -15,6 +15,21 @@ Outcome Attempt(sRequest& request, const Command& command, const RequestMessage&
     }
 }
 
+/// What the failure's own text does not say.
+QString WhatFailed(const sRequest& request, const sAnswer& answer, const Command& command)
+{
+    // A silent line is most often the wrong one, or the recorder has another address.
+    if (answer.ErrorCode == ErrorCode::NoAnswer && IsSerialLink(request.ConnectionCode))
+        return QString("COM-порт № %1, адрес %2").arg(request.ComPortNumber).arg(request.DeviceAddress);
+    // A recorder refuses a wrong password as it refuses a wrong address or value of data. The password is
+    // what a request hides from the log.
+    const bool carriesPassword = !command.Message.Hidden.empty();
+    if (carriesPassword && (RefusedWith(request, answer, kIllegalDataAddress) ||
+                            RefusedWith(request, answer, kIllegalDataValue)))
+        return "прибор отверг запрос с паролем: возможно, неверно указан пароль";
+    return {};
+}
+
 } // namespace
 
 Framing FramingOf(ConnectionCode code)
@@ -67,9 +82,7 @@ std::optional<Bytes> Transact(sRequest& request, sAnswer& answer, const Command&
         }
         if (ends) {
             Fail(answer, outcome.Code, outcome.SubCode);
-            // A silent line is most often the wrong one, so the row names the port that was asked.
-            if (outcome.Code == ErrorCode::NoAnswer && IsSerialLink(request.ConnectionCode))
-                answer.FailedOn = QString("COM-порт № %1").arg(request.ComPortNumber);
+            answer.FailedOn = WhatFailed(request, answer, command);
             return std::nullopt;
         }
     }

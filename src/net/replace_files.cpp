@@ -1,5 +1,7 @@
 #include "net/replace_files.h"
 
+#include "platform/system_reason.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -36,7 +38,8 @@ std::optional<QString> WriteBeside(const Replacement& file)
     if (fresh.open(QIODevice::WriteOnly) && fresh.setPermissions(QFile::permissions(file.Path)) &&
         fresh.write(file.Content) == file.Content.size() && fresh.flush() && fresh.commit())
         return std::nullopt;
-    return QString("Не удалось записать файл %1 (%2)").arg(fresh.fileName(), fresh.errorString());
+    return QString("Не удалось записать файл %1 (%2)")
+        .arg(fresh.fileName(), ReasonInRussian(fresh.errorString()));
 }
 
 /// Returns advice on the files that would not go back.
@@ -72,7 +75,7 @@ std::optional<QString> ReplaceFiles(const std::vector<Replacement>& files)
         }
         if (error) {
             return QString("Не удалось заменить файл %1 (%2)")
-                       .arg(file.Path, qt_error_string(error.value())) +
+                       .arg(file.Path, ReasonInRussian(error.value())) +
                    PutBack(movedAside);
         }
     }

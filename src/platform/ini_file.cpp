@@ -127,10 +127,10 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
         lines_.removeAt(*found);
 }
 
-bool TIniFile::Save() const
+bool TIniFile::Save(QString* reason) const
 {
     return !unreadable_ &&
-           SaveFile(path_, lines_.join("\r\n") + "\r\n", QFile::ReadOwner | QFile::WriteOwner);
+           SaveFile(path_, lines_.join("\r\n") + "\r\n", QFile::ReadOwner | QFile::WriteOwner, reason);
 }
 
 std::optional<TIniFile::LineRange> TIniFile::FindSection(const QString& section) const

@@ -30,8 +30,9 @@ public:
     void DeleteKey(const QString& section, const QString& key);
 
     /// Replaces the file in one step, readable by its owner alone; one that cannot be written whole stays as
-    /// it was. Refuses to replace a file that could not be read, whose other keys would be lost.
-    bool Save() const;
+    /// it was. Refuses to replace a file that could not be read, whose other keys would be lost. `reason`,
+    /// when given, receives the system's reason for a failure, in Russian.
+    bool Save(QString* reason = nullptr) const;
 
 private:
     TIniFile() = default;

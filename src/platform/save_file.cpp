@@ -1,5 +1,7 @@
 #include "platform/save_file.h"
 
+#include "platform/system_reason.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,23 +20,31 @@ namespace {
 bool Failed(const QFileDevice& file, QString* reason)
 {
     if (reason)
-        *reason = file.errorString();
+        *reason = ReasonInRussian(file.errorString());
+    return false;
+}
+
+bool NotWritten(QFileDevice& file, QString* reason)
+{
+    if (reason)
+        *reason = WriteFailure(file);
     return false;
 }
 
 bool FailedWith(int error, QString* reason)
 {
     if (reason)
-        *reason = qt_error_string(error);
+        *reason = ReasonInRussian(error);
     return false;
 }
 
 bool WriteInto(const QString& path, QByteArrayView bytes, QString* reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly))
         return Failed(file, reason);
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return NotWritten(file, reason);
     return true;
 }
 
@@ -80,7 +90,7 @@ bool SaveFile(const QString& path, QByteArrayView bytes, std::optional<QFileDevi
     // The bytes that wait in the buffer must reach the file here: an error met while `commit` flushes them
     // goes unseen, and an empty file would take the place of the old one.
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        Failed(file, reason);
+        NotWritten(file, reason);
         file.cancelWriting();
         return false;
     }
@@ -93,7 +103,7 @@ std::optional<QString> SaveNewFile(const QString& path, QByteArrayView bytes, QS
     if (!file.Open(reason))
         return std::nullopt;
     if (file.File().write(bytes.data(), bytes.size()) != bytes.size()) {
-        Failed(file.File(), reason);
+        NotWritten(file.File(), reason);
         return std::nullopt;
     }
     return file.Keep(reason);
@@ -127,7 +137,7 @@ std::optional<QString> NewFile::Keep(QString* reason)
     const bool stored = written && fsync(file_.handle()) == 0;
     int error = errno;
     if (!stored) {
-        written ? FailedWith(error, reason) : Failed(file_, reason);
+        written ? FailedWith(error, reason) : NotWritten(file_, reason);
         Discard();
         return std::nullopt;
     }
@@ -153,6 +163,14 @@ void NewFile::Discard()
     if (!file_.fileName().isEmpty())
         file_.remove();
     file_.setFileName({});
+}
+
+QString WriteFailure(QFileDevice& file)
+{
+    // A write that the disk cut short gives no reason; the next one, of what is left, meets it.
+    if (file.isOpen())
+        file.flush();
+    return ReasonInRussian(file.errorString());
 }
 
 bool NameIsTaken(const QString& path)

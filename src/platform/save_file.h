@@ -9,7 +9,7 @@ namespace tamiq {
 
 /// Puts `bytes` in the file at `path` whole, or leaves an earlier file of that name as it was. A new file
 /// takes the place of the old one only once every byte of it was written. A device or a pipe is written to
-/// and never replaced. `reason`, when given, receives the system's reason for a failure.
+/// and never replaced. `reason`, when given, receives the system's reason for a failure, in Russian.
 bool SaveFile(const QString& path, QByteArrayView bytes,
               std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString* reason = nullptr);
 
@@ -28,7 +28,7 @@ public:
     NewFile(const NewFile&) = delete;
     ~NewFile() { Discard(); }
 
-    /// `reason`, when given, receives the system's reason for a failure.
+    /// `reason`, when given, receives the system's reason for a failure, in Russian.
     bool Open(QString* reason = nullptr);
     /// The hidden file, open for writing once `Open` made it.
     QFile& File() { return file_; }
@@ -44,6 +44,9 @@ private:
     QString path_;
     QFile file_;
 };
+
+/// Why the bytes given to `file` did not all reach the disk, in Russian: "нет места на диске".
+QString WriteFailure(QFileDevice& file);
 
 /// True when `path` names anything, also what cannot be reached: a link that loops, say. A link that leads
 /// to nothing names nothing: whatever is written there is made where it leads.

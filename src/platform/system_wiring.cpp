@@ -1,6 +1,7 @@
 #include "platform/byte_stream.h"
 #include "platform/deadline.h"
 #include "platform/message_pump.h"
+#include "platform/system_reason.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -78,7 +79,7 @@ public:
         if (baudRate <= 0)
             return {.Code = ErrorCode::ComSettingsInvalid};
         if (!SetBaudRate(baudRate))
-            return {ErrorCode::ComSettingsRefused, device_.errorString()};
+            return {ErrorCode::ComSettingsRefused, ReasonInRussian(device_.errorString())};
 
         QObject::connect(&device_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
             using enum QSerialPort::SerialPortError;
@@ -128,11 +129,16 @@ private:
 
     QString OpenFailure(const QString& device) const
     {
+        const QFileInfo file(QDir("/dev"), device);
         if (device_.error() == QSerialPort::DeviceNotFoundError)
             return "устройство не найдено";
+        // What `[Ports]` names may be anything at all.
+        if (file.isFile())
+            return "обычный файл, а не последовательный порт";
+        if (file.isDir())
+            return "папка, а не последовательный порт";
         if (device_.error() != QSerialPort::PermissionError)
-            return device_.errorString();
-        const QFileInfo file(QDir("/dev"), device);
+            return ReasonInRussian(device_.errorString());
         return file.isReadable() && file.isWritable() ? "порт занят" : "нет прав доступа";
     }
 
@@ -156,7 +162,7 @@ public:
         if (Connecting())
             return {ErrorCode::GatewayConnectError, "время ожидания истекло"};
         if (!IsAlive())
-            return {ErrorCode::GatewayConnectError, device_.errorString()};
+            return {ErrorCode::GatewayConnectError, ConnectFailure()};
         device_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         return {};
     }
@@ -177,6 +183,24 @@ public:
     }
 
 private:
+    QString ConnectFailure() const
+    {
+        using enum QAbstractSocket::SocketError;
+        using Failure = std::pair<QAbstractSocket::SocketError, const char*>;
+        static constexpr Failure kFailures[] = {
+            {ConnectionRefusedError, "соединение отвергнуто"},
+            {RemoteHostClosedError, "узел закрыл соединение"},
+            {HostNotFoundError, "узел не найден"},
+            {SocketAccessError, "нет прав доступа"},
+            {SocketResourceError, "не хватает ресурсов системы"},
+            {SocketTimeoutError, "время ожидания истекло"},
+            {NetworkError, "сеть недоступна"},
+            {UnsupportedSocketOperationError, "адрес этого вида не поддерживается"},
+        };
+        const auto known = std::ranges::find(kFailures, device_.error(), &Failure::first);
+        return known != std::end(kFailures) ? QString(known->second) : device_.errorString();
+    }
+
     bool Connecting() const
     {
         return device_.state() == QAbstractSocket::HostLookupState ||
@@ -189,10 +213,13 @@ public:
     Opened<SerialLine> OpenSerial(int portNumber, const PortMap& ports, int baudRate) override
     {
         const QString device = PortDevice(portNumber, ports);
+        const QString port = QString("COM-порт № %1").arg(portNumber);
         if (device.isEmpty())
-            return {.Status = {ErrorCode::ComOpenFailed, "в системе нет такого порта"}};
+            return {.Status = {ErrorCode::ComOpenFailed, port + ": в системе нет такого порта"}};
         auto line = std::make_unique<SystemSerialLine>();
-        const OpenStatus status = line->Open(device, baudRate);
+        OpenStatus status = line->Open(device, baudRate);
+        if (!status.SystemReason.isEmpty())
+            status.SystemReason = port + ", " + status.SystemReason;
         return {status ? std::move(line) : nullptr, status};
     }
 

@@ -2,6 +2,7 @@
 
 #include "base/code_page.h"
 #include "platform/save_file.h"
+#include "platform/system_reason.h"
 
 namespace tamiq {
 namespace {
@@ -18,8 +19,11 @@ bool TextFile::Create(const QString& path)
     new_.reset();
     file_.close();
     path_ = path;
+    failure_.clear();
     file_.setFileName(path);
     intact_ = file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!intact_)
+        failure_ = ReasonInRussian(file_.errorString());
     return intact_;
 }
 
@@ -27,8 +31,9 @@ bool TextFile::CreateNew(const QString& path)
 {
     file_.close();
     path_ = path;
+    failure_.clear();
     new_.emplace(path);
-    intact_ = new_->Open();
+    intact_ = new_->Open(&failure_);
     return intact_;
 }
 
@@ -43,13 +48,13 @@ void TextFile::WriteRecord(QString record)
         return;
     const Bytes bytes = ToCp1251(record.append(u"\r\n"));
     if (File().write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)) != std::ssize(bytes))
-        intact_ = false;
+        Lose();
 }
 
 bool TextFile::Flush()
 {
     if (IsOpen() && !File().flush())
-        intact_ = false;
+        Lose();
     return intact_;
 }
 
@@ -60,11 +65,18 @@ bool TextFile::Close()
         file_.close();
         return intact_;
     }
-    const std::optional<QString> name = intact_ ? new_->Keep() : std::nullopt;
+    const std::optional<QString> name = intact_ ? new_->Keep(&failure_) : std::nullopt;
     new_.reset();
     intact_ = name.has_value();
     path_ = name.value_or(path_);
     return intact_;
+}
+
+void TextFile::Lose()
+{
+    if (intact_)
+        failure_ = WriteFailure(File());
+    intact_ = false;
 }
 
 void TextFile::Discard()

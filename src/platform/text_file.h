@@ -29,16 +29,21 @@ public:
     /// Both return false when anything written since `Create` was lost: a new file then goes.
     bool Flush();
     bool Close();
+    /// Why the file could not be made or was lost, in Russian: "нет места на диске".
+    const QString& Failure() const { return failure_; }
     /// The file goes.
     void Discard();
 
 private:
     QFile& File() { return new_ ? new_->File() : file_; }
+    /// Remembers the first reason.
+    void Lose();
 
     QString path_;
     QFile file_;
     std::optional<NewFile> new_;
     bool intact_ = true;
+    QString failure_;
 };
 
 /// Puts the lines in a file whole, as `TextFile::WriteLine` writes them, or leaves an earlier file of that

@@ -1,6 +1,7 @@
 #include "run/archive_file.h"
 
 #include "base/file_name.h"
+#include "platform/system_reason.h"
 
 #include <QFileInfo>
 
@@ -74,7 +75,8 @@ ArchiveFile::ArchiveFile(RunContext& run, const ArchiveFileKind& kind, const QSt
         file_.WriteLine(header);
     } else {
         Fail(run.Answer, ErrorCode::FileSaveFailed);
-        LogLostFile(run, kind.NotSaved, "Не удалось создать файл " + file_.Path());
+        LogLostFile(run, kind.NotSaved,
+                    WithReason("Не удалось создать файл " + file_.Path(), file_.Failure()));
     }
 }
 
@@ -131,7 +133,8 @@ void ArchiveFile::TellOfLoss()
         Fail(run_.Answer, ErrorCode::FileSaveFailed);
     if (grows_)
         RemoveIfEmpty(file_.Path()); // a new file is gone already, and the name may be another's
-    LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed), "Не удалось записать файл " + file_.Path());
+    LogLostFile(run_, ErrorText(ErrorCode::FileSaveFailed),
+                WithReason("Не удалось записать файл " + file_.Path(), file_.Failure()));
 }
 
 } // namespace tamiq

@@ -1,6 +1,7 @@
 #include "run/run_context.h"
 
 #include "platform/message_pump.h"
+#include "platform/system_reason.h"
 
 namespace tamiq {
 
@@ -26,10 +27,8 @@ bool LogFailure(RunContext& run, const QString& stage)
 {
     const sAnswer& answer = run.Answer;
     QString detail = ErrorDetail(answer.ErrorCode, answer.SubCode);
-    for (const QString& more : {answer.FailedOn, answer.SystemReason}) {
-        if (!more.isEmpty())
-            detail += " (" + more + ")";
-    }
+    for (const QString& more : {answer.FailedOn, answer.SystemReason})
+        detail = WithReason(detail, more);
     LogStep(run, stage, kNoProgress, detail);
     return false;
 }

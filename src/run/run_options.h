@@ -80,4 +80,11 @@ struct RunOptions {
     int FramDumpAddend = 0x5A; ///< what the bytes of a FRAM dump are scrambled with
 };
 
+/// A period chosen as one day that ends on a later date: the command line gives "day" a last date of its own.
+inline bool StretchesPastOneDay(const RunOptions& options)
+{
+    return options.PeriodChoice == PeriodKind::OneDay &&
+           DateOf(options.PeriodTo) > DateOf(options.PeriodFrom);
+}
+
 } // namespace tamiq

@@ -1,5 +1,6 @@
 // The built program itself, started as an unattended job would start it.
 
+#include "app/screen_choice.h"
 #include "sim/image_files.h"
 #include "sim/recorder.h"
 #include "sim/server.h"
@@ -7,14 +8,19 @@
 #include "support/full_disk.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
+#include "support/virtual_display.h"
 
 namespace tamiq::test {
 namespace {
 
 using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::StartsWith;
 
 constexpr int kPatienceMs = 120'000;
+/// Long enough for a window that cannot open to have ended the program.
+constexpr int kShownMs = 3'000;
 
 /// March 2024 at 5000 and 200 m³/h; channel 5 is their sum.
 sim::Meter MarchMeter()
@@ -25,33 +31,6 @@ sim::Meter MarchMeter()
     meter.Formulas[0] = 0x0A;
     return meter;
 }
-
-/// An X server of its own, for a program that believes somebody is at its window.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        if (server_.waitForStarted() && server_.waitForReadyRead(kStartMs))
-            name_ = ':' + QString(server_.readLine()).trimmed();
-    }
-
-    VirtualDisplay(const VirtualDisplay&) = delete;
-
-    ~VirtualDisplay()
-    {
-        server_.terminate();
-        server_.waitForFinished();
-    }
-
-    /// Empty when there is no X server to be had.
-    const QString& Name() const { return name_; }
-
-private:
-    static constexpr int kStartMs = 30'000;
-    QProcess server_;
-    QString name_;
-};
 
 class Program : public testing::Test {
 protected:
@@ -71,6 +50,16 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         process.setProcessEnvironment(environment);
         return !display.Name().isEmpty();
+    }
+
+    /// No display, no platform named, no runtime folder.
+    QProcessEnvironment CronEnvironment() const
+    {
+        QProcessEnvironment cron;
+        cron.insert("HOME", folder.path());
+        cron.insert("PATH", "/usr/bin:/bin");
+        cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+        return cron;
     }
 
     QString Image() const
@@ -144,18 +133,19 @@ TEST_F(Program, WritesOnlyItsOwnMessagesToStandardErrorWhenStartedByCron)
 
 TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
 {
-    // No display, no platform named, no runtime folder.
-    QProcessEnvironment cron;
-    cron.insert("HOME", folder.path());
-    cron.insert("PATH", "/usr/bin:/bin");
-    cron.insert("ASAN_OPTIONS", process.processEnvironment().value("ASAN_OPTIONS"));
+    QProcessEnvironment cron = CronEnvironment();
     process.setProcessEnvironment(cron);
     process.setProgram("/bin/sh");
     Image();
-    const QString job =
-        "pdf=$(timeout 600 ./Tamiq -fl2file m.fl2 -fl2repday month -dt1 01.03.2024 -pdfautosave "
-        "-autoexit) && [ -f \"$pdf\" ] && echo \"$pdf\" || echo 'no report' >&2";
-    Start({"-c", job});
+    // As the job of the README: the program by its whole path, and a status that tells a failure.
+    const auto job = [&](const QString& image, int patienceS) {
+        return QString("pdf=$(timeout %1 %2 -fl2file %3 -fl2repday month -dt1 01.03.2024 -pdfautosave "
+                       "-autoexit) && [ -f \"$pdf\" ] || { echo 'no report: see standard error' >&2; exit 1; "
+                       "}; echo \"$pdf\"")
+            .arg(patienceS)
+            .arg(folder.filePath("Tamiq"), image);
+    };
+    Start({"-c", job("m.fl2", 600)});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
@@ -164,13 +154,80 @@ TEST_F(Program, MakesTheReportOfAJobInTheEnvironmentThatCronGivesIt)
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), folder.filePath(files[0]) + '\n');
     ExpectDailyReport(PdfPages(folder.filePath(files[0])));
 
-    // A display named is the one to use, even where it is not there.
-    cron.insert("DISPLAY", ":65000");
+    // A display that is named and not there, as where the desktop was left at night, a compositor that is
+    // not there, and a platform misspelt: the job tells it, and draws its report offscreen all the same.
+    const QString offscreen = "; окно рисуется вне экрана (offscreen)\n";
+    const std::tuple<const char*, const char*, QString> screens[] = {
+        {"DISPLAY", ":65000", "Экран: DISPLAY \":65000\": экран не отвечает" + offscreen},
+        {"WAYLAND_DISPLAY", "wayland-9",
+         "Экран: WAYLAND_DISPLAY \"wayland-9\": экран не отвечает" + offscreen},
+        {"QT_QPA_PLATFORM", "offscren", "Экран: QT_QPA_PLATFORM \"offscren\": нет платформы offscren (есть "},
+    };
+    qsizetype reports = files.size();
+    for (const auto& [variable, value, told] : screens) {
+        SCOPED_TRACE(variable);
+        QProcessEnvironment misled = cron;
+        misled.insert(variable, value);
+        process.setProcessEnvironment(misled);
+        Start({"-c", job("m.fl2", 600)});
+        ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()).toStdString(),
+                    AllOf(StartsWith(told.toStdString()), EndsWith(offscreen.toStdString())));
+        EXPECT_EQ(Files("1001_(Days_Report)_(*.pdf").size(), ++reports);
+    }
+
+    // A report that fails leaves the program open until `timeout` ends it, and the job ends with 1.
     process.setProcessEnvironment(cron);
-    Start({"-c", job});
+    Start({"-c", job("none.fl2", 2)});
     ASSERT_TRUE(process.waitForFinished(kPatienceMs));
-    EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()), Says("could not connect to display"));
-    EXPECT_EQ(Files("*.pdf").size(), 1);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), EndsWith("no report: see standard error\n"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), "");
+}
+
+TEST_F(Program, EndsWithAStatusOfItsOwnAndSaysWhyWhereItsWindowCannotOpen)
+{
+    // What the command line held that was not taken is told first: a mistyped option is the likeliest
+    // reason why a job wanted a window.
+    const QString nowhere = "окну программы негде открыться, а без него программа выполняет лишь отчеты и "
+                            "чтение архивов, заказанные в командной строке\n";
+    const QString unknown = "Командная строка: \"%1\": нет такого ключа; пропущено\n";
+    const std::tuple<QStringList, QString, QString> runs[] = {
+        {{"-fl2repdya", "month"},
+         {},
+         unknown.arg("-fl2repdya") + unknown.arg("month") + "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " +
+             nowhere},
+        {{"m.fl2", "-autoexit"},
+         {},
+         unknown.arg("m.fl2") + "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " + nowhere},
+        {{}, {}, "Экран: DISPLAY и WAYLAND_DISPLAY не заданы; " + nowhere},
+        {{}, ":65000", "Экран: DISPLAY \":65000\": экран не отвечает; " + nowhere},
+    };
+    for (const auto& [arguments, display, told] : runs) {
+        SCOPED_TRACE((arguments.join(' ') + display).toStdString());
+        QProcessEnvironment cron = CronEnvironment();
+        if (!display.isEmpty())
+            cron.insert("DISPLAY", display);
+        process.setProcessEnvironment(cron);
+        Start(arguments);
+        ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kNoScreenStatus);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), told);
+    }
+
+    // A display that is there takes the window, whatever else is named.
+    const VirtualDisplay display;
+    if (display.Name().isEmpty())
+        GTEST_SKIP() << "no X server";
+    QProcessEnvironment desktop = CronEnvironment();
+    desktop.insert("DISPLAY", display.Name());
+    desktop.insert("WAYLAND_DISPLAY", "wayland-9");
+    process.setProcessEnvironment(desktop);
+    Start({});
+    EXPECT_FALSE(process.waitForFinished(kShownMs));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
 }
 
 TEST_F(Program, KeepsEveryReportOfRunsMadeAtOnceIntoOneFolder)
@@ -230,6 +287,26 @@ TEST_F(Program, TellsTheFolderThatItUsedInsteadOfOneThatIsNone)
     EXPECT_THAT(Files("*.txt"), testing::IsEmpty());
 }
 
+TEST_F(Program, TakesAFolderNamedByARelativePathFromTheCurrentFolderOfTheRun)
+{
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveReportFilesDir=reports\r\nAutoSaveArchFilesDir=archives\r\n");
+    settings.close();
+    const QDir job(folder.filePath("job"));
+    ASSERT_TRUE(job.mkpath("reports") && job.mkpath("archives") && QDir(folder.path()).mkpath("reports"));
+    process.setWorkingDirectory(job.path());
+    Start({"-fl2file", Image(), "-fl2repday", "month", "-dt1", "01.03.2024", "-pdfautosave", "-autoexit"});
+    ASSERT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList reports = QDir(job.filePath("reports")).entryList({"*.pdf"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
+              job.filePath("reports/" + reports[0]) + '\n');
+    EXPECT_THAT(QDir(job.filePath("archives")).entryList({"1001_Days_Save_(*).txt"}), testing::SizeIs(1));
+    EXPECT_THAT(QDir(folder.filePath("reports")).entryList(QDir::Files), testing::IsEmpty());
+}
+
 TEST_F(Program, PrintsTheHourlyReportOfAnImage)
 {
     // Of two reports asked, the last is made, and the run tells that the other is not.
@@ -277,6 +354,39 @@ TEST_F(Program, PrintsTheDailyReportOverASerialLine)
         Says("Командная строка: -connecttype \"5\": отчет из прибора идет по ModBus RTU через COM-порт"));
 }
 
+TEST_F(Program, NamesThePortTheAddressAndTheReasonWhereTheLinkFails)
+{
+    // It asks for its days by dates, and the password that the run gives is not its own.
+    sim::Meter meter(987);
+    meter.End = sim::At(2024, 4, 2, 10);
+    meter.Password = 0x4321;
+    sim::Recorder recorder(meter);
+    sim::Wire wire(recorder, sim::Protocol::Rtu);
+    const sim::Server server(wire, sim::Server::Medium::PseudoTerminal);
+    const QString plain = folder.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[Connect]\r\nTimeOut=1\r\n[Pribor]\r\nRetryCount=1\r\n[Ports]\r\nCOM3=" +
+                   server.Device().toLatin1() + "\r\nCOM6=" + plain.toUtf8() + "\r\n");
+    settings.close();
+
+    const QString notOpened = "Ошибка № -200: Не получилось открыть COM-порт (COM-порт № ";
+    const std::pair<QStringList, QString> runs[] = {
+        {{"-rsaddr", "7", "-rsport", "3"}, "Ошибка № -3: Нет ответа от прибора! (COM-порт № 3, адрес 7)\n"},
+        {{"-rsport", "500"}, notOpened + "500: в системе нет такого порта)\n"},
+        {{"-rsport", "6"}, notOpened + "6, " + plain + ": обычный файл, а не последовательный порт)\n"},
+        {{"-rsport", "3"},
+         "Ошибка № -4: Ошибка ModBus № 3 - значения в поле данных недопустимы для прибора! (прибор отверг "
+         "запрос с паролем: возможно, неверно указан пароль)\n"},
+    };
+    for (const auto& [arguments, line] : runs) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        ExpectFailureTold(arguments + QStringList{"-rsrepday", "day", "-dt1", "01.03.2024"}, {line},
+                          kPatienceMs / static_cast<int>(std::size(runs)));
+    }
+}
+
 TEST_F(Program, WaitsForNoClickOnItsOwnWarningsWhenUnattended)
 {
     const VirtualDisplay display;
@@ -316,7 +426,8 @@ TEST_F(Program, TakesTheSafeAnswerAndShowsNoBoxWhenUnattended)
     ASSERT_TRUE(cut.resize(1000));
     ExpectFailureTold({"-fl2file", image, "-fl2repday"},
                       {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного "
-                       "типа! (размер файла 1000 байт"},
+                       "типа! (файл " +
+                       image + ", размер файла 1000 байт"},
                       kPatienceMs / 2);
 }
 
@@ -336,9 +447,30 @@ TEST_F(Program, AReportGoesOnPastTheFilesThatAFullDiskRefusesAndTellsOfThem)
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
                              disk.Path("1001_")));
-    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini")));
+    EXPECT_THAT(errors, Says(").txt (нет места на диске)\n"));
+    EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini") +
+                             " (нет места на диске)\n"));
     EXPECT_THAT(disk.Files(), ElementsAre("links.ini"));
     EXPECT_EQ(disk.Content("links.ini"), links);
+}
+
+TEST_F(Program, TellsWhyAReadOnlyFolderTakesNoFile)
+{
+    const FullDisk disk(FullDisk::ReadOnly{});
+    if (!disk.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    QFile settings(folder.filePath("Tamiq.INI"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[MainOptions]\r\nAutoSaveArchFilesDir=" + disk.Path().toUtf8() +
+                   "\r\nAutoSaveReportFilesDir=" + disk.Path().toUtf8() + "\r\n");
+    settings.close();
+
+    const QString refused = " (файловая система только для чтения)\n";
+    ExpectFailureTold({"-fl2file", Image(), "-fl2repday", "month", "-dt1", "01.03.2024"},
+                      {"Не удалось создать файл " + disk.Path("1001_Days_Save_("), ").txt" + refused,
+                       "Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("1001_(Days_Report)_("),
+                       ").pdf" + refused},
+                      kPatienceMs);
 }
 
 TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
@@ -377,7 +509,7 @@ TEST_F(Program, WritesEachArchiveFileWholeOrNotAtAllOnADiskThatFillsUp)
             EXPECT_EQ(disk.Content(name), content(roomy.filePath(name)));
         } else {
             EXPECT_THAT(errors, Says("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
-                                     disk.Path(name) + '\n'));
+                                     disk.Path(name) + " (нет места на диске)\n"));
         }
     }
     EXPECT_THAT(kept, testing::IsSubsetOf(written));
@@ -411,6 +543,13 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
     const QString missing = folder.filePath("none.fl2");
     QFile cut(folder.filePath("cut.fl2"));
     ASSERT_TRUE(QFile::copy(image, cut.fileName()) && cut.resize(1000));
+    const QString empty = sim::SaveFile(folder.filePath("empty.fl2"), {});
+    // A report that was given the wrong name.
+    const QString pdf = folder.filePath("report.fl2");
+    QFile renamed(pdf);
+    ASSERT_TRUE(renamed.open(QIODevice::WriteOnly) && renamed.write("%PDF-1.4\n" + QByteArray(3000, '\0')));
+    renamed.close();
+    const QString unknownFlash = "Тип флэш-памяти не определен: Ошибка № ";
     const QString days = "Ошибка при формировании посуточного отчета: ";
     const QString noDays = "Ошибка № -501: В посуточном архиве отсутствуют данные за требуемый период";
     const QString inArchive = ", в архиве записи с 01.03.2024 по ";
@@ -438,13 +577,19 @@ TEST_F(Program, SaysWhyAnUnattendedReportMadeNothingAndStaysOpen)
           days + "Ошибка № -1011: Отчетный час должен быть в пределах от 0 до 23"}},
         {{"-fl2file", "-fl2repday", "month", "-dt1", "01.03.2024"},
          {"Командная строка: -fl2file \"-fl2repday\": ключ, а не путь; взят как путь к файлу",
-          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") + '\n'}},
+          "Ошибка № -803: Файл не удается открыть для чтения\n" + folder.filePath("-fl2repday") +
+              " (нет такого файла или папки)\n"}},
         // Whatever the current folder of a job.
         {{"-fl2file", "none.fl2", "-fl2repday"},
-         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing + '\n'}},
-        {{"-fl2file", cut.fileName(), "-fl2repday"},
-         {"Тип флэш-памяти не определен: Ошибка № -22: Файл был прочитан из флэшки неизвестного типа! (размер "
-          "файла 1000 байт, ожидался 544900 или 8718340)"}},
+         {"Ошибка № -803: Файл не удается открыть для чтения\n" + missing +
+          " (нет такого файла или папки)\n"}},
+        {{"-fl2file", "cut.fl2", "-fl2repday"},
+         {unknownFlash + "-22: Файл был прочитан из флэшки неизвестного типа! (файл " + cut.fileName() +
+          ", размер файла 1000 байт, ожидался 544900 или 8718340)\n"}},
+        {{"-fl2file", "empty.fl2", "-fl2repday"},
+         {unknownFlash + "-21: Из файла было прочитано меньше, чем ожидалось! (файл " + empty + ")\n"}},
+        {{"-fl2file", pdf, "-fl2repday"},
+         {unknownFlash + "-804: Нарушен заголовок файла (файл " + pdf + ")\n"}},
     };
     const int patienceMs = kPatienceMs / static_cast<int>(std::size(runs)); // they share one test's time
     for (const auto& [arguments, lines] : runs) {
@@ -483,6 +628,23 @@ TEST(SampleTool, SaysThatItPlaysNoSuchFirmware)
     EXPECT_EQ(QString(tool.readAllStandardError()),
               "There is no recorder with firmware 123 to play: give a number from 300 to 999.\n");
     EXPECT_EQ(QString(tool.readAllStandardOutput()), "");
+}
+
+// What the README says of the sample's archives, the tool says too, as the image holds them.
+TEST(SampleTool, TellsTheSpanOfItsArchivesAsTheReadmeDoes)
+{
+    QProcess tool;
+    tool.start(QDir(BuildDir()).filePath("tamiq_sample"), {"--help"});
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMs));
+    const QString help = QString(tool.readAllStandardOutput()).simplified();
+    QFile readme(TestsDir() + "/../README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString told = QString::fromUtf8(readme.readAll()).simplified();
+    for (const char* const span : {"02.04.2024 11:35", "days from 01.12.2023 to 01.04.2024",
+                                   "hours from 24.12.2023 12:00 to 02.04.2024 11:00"}) {
+        EXPECT_THAT(help, Says(span));
+        EXPECT_THAT(told, Says(span));
+    }
 }
 
 } // namespace

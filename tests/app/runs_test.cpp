@@ -63,9 +63,10 @@ TEST_F(WindowRuns, AFailingRunTakesTheWindowRefusesAnotherAndGivesItBack)
     EXPECT_GT(waits, 0);
     EXPECT_THAT(window.Wiring->Openings, ElementsAre("COM1"));
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre("Ошибка № -3: " + ErrorText(ErrorCode::NoAnswer)));
-    // The row names the port that was asked, which the page "Связь" chooses.
+    // The row names the port and the address that were asked, which the page "Связь" chooses.
     const Grid& log = window.State().Log(WorkPage::ArchiveLog);
-    EXPECT_EQ(log.Cell(log.RowCount() - 1, kLogDetail), "Ошибка № -3: Нет ответа от прибора! (COM-порт № 1)");
+    EXPECT_EQ(log.Cell(log.RowCount() - 1, kLogDetail),
+              "Ошибка № -3: Нет ответа от прибора! (COM-порт № 1, адрес 1)");
     ExpectIdleOn(WorkPage::ArchiveLog);
     EXPECT_FALSE(window.Ui().AOPAll->IsTabShown(WorkPage::Progress));
     EXPECT_FALSE(window.State().Request.Port.IsOpen());

@@ -414,7 +414,8 @@ TEST(Settings, StayWholeOnAFullDiskAndSaySo)
         GTEST_SKIP() << FullDisk::kNotMounted;
     TestWindow window;
     window.Start({"-i", disk.Path("links.ini")});
-    const QString refused = "Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini");
+    const QString refused =
+        "Ошибка № -104: Не выходит сохранить файл\n" + disk.Path("links.ini") + " (нет места на диске)";
 
     WindowView(window.Form().Bench()).SaveDeviceConnectParams(8);
     EXPECT_THAT(window.Dialogs.Messages, ElementsAre(refused));

@@ -8,6 +8,7 @@
 #include "support/paths.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // The machine's own serial ports and sockets, in real time.
@@ -127,12 +128,27 @@ TEST(RealLine, TellsWhyItWouldNotOpen)
     EXPECT_EQ(second.Answer.ErrorCode, ErrorCode::ComOpenFailed);
     EXPECT_THAT(second.ActionLog.Cell(0, kLogDetail).toStdString(), HasSubstr("порт занят"));
 
-    const RealRun missing(ConnectionCode::Rtu, "/dev/ttyNoSuchPort");
-    EXPECT_EQ(missing.Answer.SystemReason, "/dev/ttyNoSuchPort: устройство не найдено");
+    // What `[Ports]` names may be anything at all, and a number may name no port of the system.
+    const QTemporaryDir folder;
+    const QString plain = folder.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
+    const std::pair<QString, QString> places[] = {
+        {"/dev/ttyNoSuchPort", "/dev/ttyNoSuchPort: устройство не найдено"},
+        {plain, plain + ": обычный файл, а не последовательный порт"},
+        {folder.path(), folder.path() + ": папка, а не последовательный порт"},
+    };
+    for (const auto& [place, reason] : places) {
+        const RealRun run(ConnectionCode::Rtu, place);
+        EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::ComOpenFailed);
+        EXPECT_EQ(run.Answer.SystemReason, "COM-порт № 1, " + reason);
+    }
+    EXPECT_EQ(SystemWiring()->OpenSerial(500, {}, 9600).Status.SystemReason,
+              "COM-порт № 500: в системе нет такого порта");
 
     const int freedPort = sim::Server(peer, Medium::Loopback).Port();
     const RealRun refused(ConnectionCode::MbTcp, QString::number(freedPort));
     EXPECT_EQ(refused.Answer.ErrorCode, ErrorCode::GatewayConnectError);
+    EXPECT_EQ(refused.Answer.SystemReason, "соединение отвергнуто");
 }
 
 } // namespace

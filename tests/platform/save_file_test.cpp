@@ -1,4 +1,6 @@
 #include "platform/save_file.h"
+#include "platform/system_reason.h"
+#include "platform/text_file.h"
 
 #include "support/full_disk.h"
 
@@ -29,12 +31,49 @@ TEST(SaveFile, LeavesTheOldFileWholeWhenTheDiskIsFull)
         EXPECT_FALSE(SaveFile(disk.Path("a.txt"), QByteArray(size, 'x'), std::nullopt, &reason)) << size;
         EXPECT_EQ(disk.Content("a.txt"), "old");
         EXPECT_THAT(disk.Files(), ElementsAre("a.txt")) << "no temporary file stays";
-        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(reason, "нет места на диске");
         reason.clear();
         EXPECT_EQ(SaveNewFile(disk.Path("a.txt"), QByteArray(size, 'x'), &reason), std::nullopt) << size;
         EXPECT_THAT(disk.Files(), ElementsAre("a.txt")) << "no part of a new file stays";
-        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(reason, "нет места на диске");
     }
+}
+
+// The reasons are told in the program's language, whichever way a file is written.
+TEST(SaveFile, TellsWhyADiskThatIsFullOrReadOnlyRefusesIt)
+{
+    const FullDisk full({}, 100);
+    const FullDisk readOnly(FullDisk::ReadOnly{});
+    if (!full.IsMounted() || !readOnly.IsMounted())
+        GTEST_SKIP() << FullDisk::kNotMounted;
+    const QByteArray bytes(1000, 'x');
+    const std::pair<const FullDisk*, QString> disks[] = {
+        {&full, "нет места на диске"},
+        {&readOnly, "файловая система только для чтения"},
+    };
+    for (const auto& [disk, expected] : disks) {
+        SCOPED_TRACE(expected.toStdString());
+        QString reason;
+        EXPECT_FALSE(SaveFile(disk->Path("a.txt"), bytes, std::nullopt, &reason));
+        EXPECT_EQ(reason, expected);
+        EXPECT_EQ(SaveNewFile(disk->Path("a.txt"), bytes, &reason), std::nullopt);
+        EXPECT_EQ(reason, expected);
+        for (const bool isNew : {false, true}) {
+            TextFile file;
+            if (isNew ? file.CreateNew(disk->Path("b.txt")) : file.Create(disk->Path("b.txt")))
+                file.WriteLine(bytes);
+            EXPECT_FALSE(file.Close());
+            EXPECT_EQ(file.Failure(), expected) << isNew;
+        }
+    }
+}
+
+TEST(SystemReason, IsToldInRussianAndByItsNumberWhereItHasNoText)
+{
+    EXPECT_EQ(ReasonInRussian(qt_error_string(ENOTTY)), "не терминал и не последовательный порт");
+    EXPECT_EQ(ReasonInRussian(EACCES), "нет прав доступа");
+    EXPECT_EQ(ReasonInRussian(EHWPOISON), QString("системная ошибка № %1").arg(EHWPOISON));
+    EXPECT_EQ(ReasonInRussian("Writing canceled by application"), "Writing canceled by application");
 }
 
 TEST(SaveFile, WritesIntoADeviceAndNeverPutsAFileInItsPlace)

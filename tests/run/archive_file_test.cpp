@@ -91,7 +91,8 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWrittenAndLeavesNoPartO
     Save("a");
     EXPECT_EQ(Answer.ErrorCode, ErrorCode::FileSaveFailed);
     const QString refused = "/proc/77_T_(2024.04.10_12-00-00).txt";
-    EXPECT_EQ(ActionLog.Cell(0, kLogDetail), "Не удалось создать файл " + refused);
+    EXPECT_EQ(ActionLog.Cell(0, kLogDetail),
+              "Не удалось создать файл " + refused + " (нет такого файла или папки)");
 
     // The file was cut short. An empty one of that name is another's, and stays.
     Succeed(Answer);
@@ -106,8 +107,10 @@ TEST_F(ArchiveFileTest, ReportsAFileThatCannotBeCreatedOrWrittenAndLeavesNoPartO
     EXPECT_THAT(Files(), ElementsAre(QFileInfo(path).fileName()));
     EXPECT_THAT(Stages(), ElementsAre("не начат", "Не выходит сохранить файл"));
     EXPECT_THAT(View.Faults,
-                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + refused,
-                            "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path));
+                ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось создать файл " + refused +
+                                " (нет такого файла или папки)",
+                            "Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " + path +
+                                " (файл слишком велик)"));
 
     // At the window the log says it.
     Options.Unattended = false;
@@ -128,7 +131,7 @@ TEST_F(ArchiveFileTest, LeavesNoEmptyFileOnAFullDisk)
     EXPECT_THAT(disk.Files(), IsEmpty());
     EXPECT_THAT(View.Faults,
                 ElementsAre("Ошибка № -104: Не выходит сохранить файл\nНе удалось записать файл " +
-                            disk.Path("77_T_(2024.04.10_12-00-00).txt")));
+                            disk.Path("77_T_(2024.04.10_12-00-00).txt") + " (нет места на диске)"));
 }
 
 } // namespace

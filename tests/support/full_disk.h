@@ -24,6 +24,17 @@ class FullDisk {
 public:
     static constexpr const char* kNotMounted = "mounting a small file system takes root";
 
+    /// One that takes no writes at all, whatever room it has: a card with its switch at "lock", say.
+    struct ReadOnly {};
+    explicit FullDisk(ReadOnly) : FullDisk({}, kSize)
+    {
+        const QByteArray path = QFile::encodeName(folder_.path());
+        if (mounted_ && mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            umount2(path.constData(), MNT_DETACH);
+            mounted_ = false;
+        }
+    }
+
     /// The files are written before the rest is filled up, all but `room` bytes of it.
     explicit FullDisk(std::initializer_list<std::pair<QString, QByteArray>> files = {}, qint64 room = 0)
     {
@@ -70,6 +81,7 @@ public:
 
 private:
     static constexpr const char* kFiller = "filler";
+    static constexpr qint64 kSize = 64 * 1024;
 
     void Write(const QString& name, const QByteArray& content) const
     {

@@ -4,6 +4,7 @@
 #include "app/windows/on_screen.h"
 #include "platform/ini_file.h"
 #include "platform/standard_error.h"
+#include "platform/system_reason.h"
 
 #include <QApplication>
 #include <QDir>
@@ -249,21 +250,23 @@ void ListKnownMeters(const TIniFile& file, ConnectPage& page)
     page.cmbPriborNumber->setCurrentIndex(-1);
 }
 
-void TellOfSettingsFile(Workbench& window, ErrorCode code)
+void TellOfSettingsFile(Workbench& window, ErrorCode code, const QString& reason = {})
 {
+    const QString file = WithReason(window.State.SettingsFile, reason);
     // A run from the command line must not wait for a click on the box.
     if (window.State.Unattended)
-        ToStandardError(ErrorCaption(code), ErrorText(code) + '\n' + window.State.SettingsFile);
+        ToStandardError(ErrorCaption(code), ErrorText(code) + '\n' + file);
     else
-        window.Env.Dialogs.ShowError(code, window.State.SettingsFile);
+        window.Env.Dialogs.ShowError(code, file);
 }
 
 /// Else the keys that were there before, the links to meters among them, would be lost unnoticed.
 bool Save(const TIniFile& file, Workbench& window)
 {
-    if (file.Save())
+    QString reason;
+    if (file.Save(&reason))
         return true;
-    TellOfSettingsFile(window, ErrorCode::FileSaveFailed);
+    TellOfSettingsFile(window, ErrorCode::FileSaveFailed, reason);
     return false;
 }
 

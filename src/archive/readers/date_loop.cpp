@@ -10,7 +10,7 @@ int CountDates(RunContext& run)
 {
     RunOptions& options = run.Options;
     const Date first = DateOf(options.PeriodFrom);
-    if (options.PeriodChoice == PeriodKind::OneDay)
+    if (options.PeriodChoice == PeriodKind::OneDay && !StretchesPastOneDay(options))
         return 1;
     if (options.PeriodChoice == PeriodKind::Month)
         options.PeriodTo = std::min<DateTime>(LastOfMonth(first), run.Request.Clock->Now());

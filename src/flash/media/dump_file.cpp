@@ -2,6 +2,7 @@
 
 #include "flash/media/card_geometry.h"
 #include "flash/media/fl_file.h"
+#include "platform/system_reason.h"
 
 namespace tamiq {
 
@@ -10,6 +11,11 @@ bool DumpFile::Open(const QString& path)
     file_.close();
     file_.setFileName(path);
     return file_.open(QIODevice::ReadOnly);
+}
+
+QString DumpFile::SystemReason() const
+{
+    return ReasonInRussian(file_.errorString());
 }
 
 ErrorCode DumpFile::ReadPage(int page, int pageSize, Bytes& bytes)
@@ -39,9 +45,8 @@ bool IdentifyBinFile(sRequest& request, sAnswer& answer)
         TakeFlashType(request, answer, type);
         return Succeed(answer);
     }
-    Fail(answer, ErrorCode::FileUnknownFlash);
-    answer.FailedOn = FileSizeText(request.DumpFile->Size(), sizes);
-    return false;
+    return FailOnFile(answer, ErrorCode::FileUnknownFlash, 0, request.DumpFile->Path(),
+                      ", " + FileSizeText(request.DumpFile->Size(), sizes));
 }
 
 } // namespace tamiq

@@ -14,8 +14,9 @@ struct sRequest;
 class DumpFile {
 public:
     bool Open(const QString& path);
-    /// The system's words on why `Open` failed.
-    QString SystemReason() const { return file_.errorString(); }
+    QString Path() const { return file_.fileName(); }
+    /// Why `Open` failed, in Russian.
+    QString SystemReason() const;
     std::int64_t Size() const { return file_.size(); }
 
     /// Leaves in `bytes` what could be read, which is less than a page with `FileShortRead`.

@@ -1,5 +1,8 @@
 #include "flash/media/image_output.h"
 
+#include "platform/save_file.h"
+#include "platform/system_reason.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,7 +29,7 @@ ErrorCode ImageOutput::Create(const QString& path)
     const QFileInfo old(path);
     const std::error_code error = old.isFile() ? KeepAsBackup(old) : std::error_code();
     intact_ = !error;
-    systemReason_ = error ? QString::fromStdString(error.message()) : QString();
+    systemReason_ = error ? ReasonInRussian(error.value()) : QString();
     file_.setFileName(path);
     return Outcome(intact_ && file_.open(QIODevice::WriteOnly));
 }
@@ -47,7 +50,7 @@ ErrorCode ImageOutput::Outcome(bool succeeded)
 {
     if (intact_ && !succeeded) {
         intact_ = false;
-        systemReason_ = file_.errorString();
+        systemReason_ = WriteFailure(file_);
     }
     return intact_ ? ErrorCode::Ok : ErrorCode::FileSaveFailed;
 }

@@ -73,16 +73,16 @@ QString ReportPdfPath(const Report& report, const QString& folder)
     return (exists ? QDir(folder) : QDir::current()).absoluteFilePath(SafeFileName(report.FileName));
 }
 
-bool ExportReportPdf(const Report& report, const QString& path)
+bool ExportReportPdf(const Report& report, const QString& path, QString* reason)
 {
     const QByteArray pdf = RenderPdf(report);
-    return !pdf.isEmpty() && SaveFile(path, pdf);
+    return !pdf.isEmpty() && SaveFile(path, pdf, std::nullopt, reason);
 }
 
-std::optional<QString> ExportNewReportPdf(const Report& report, const QString& path)
+std::optional<QString> ExportNewReportPdf(const Report& report, const QString& path, QString* reason)
 {
     const QByteArray pdf = RenderPdf(report);
-    return pdf.isEmpty() ? std::nullopt : SaveNewFile(path, pdf);
+    return pdf.isEmpty() ? std::nullopt : SaveNewFile(path, pdf, reason);
 }
 
 bool PrintReport(const Report& report, QPrinter& printer)

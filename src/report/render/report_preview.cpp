@@ -1,6 +1,7 @@
 #include "report/render/report_preview.h"
 
 #include "base/error_code.h"
+#include "platform/system_reason.h"
 #include "report/render/pages_view.h"
 #include "report/render/report_document.h"
 #include "report/render/report_output.h"
@@ -18,11 +19,11 @@
 namespace tamiq {
 namespace {
 
-bool TellIfUnsaved(bool saved, const QString& path, RunView& view)
+bool TellIfUnsaved(bool saved, const QString& path, const QString& reason, RunView& view)
 {
     if (!saved)
         view.ShowMessage(MessageIcon::Error, ErrorCaption(ErrorCode::FileSaveFailed),
-                         ErrorText(ErrorCode::FileSaveFailed) + '\n' + path);
+                         ErrorText(ErrorCode::FileSaveFailed) + '\n' + WithReason(path, reason));
     return saved;
 }
 
@@ -167,13 +168,16 @@ void ReportPreview::btExportReportPDFClick()
 
 bool SaveReportPdf(const Report& report, const QString& path, RunView& view)
 {
-    return TellIfUnsaved(ExportReportPdf(report, path), path, view);
+    QString reason;
+    const bool saved = ExportReportPdf(report, path, &reason);
+    return TellIfUnsaved(saved, path, reason, view);
 }
 
 std::optional<QString> SaveNewReportPdf(const Report& report, const QString& path, RunView& view)
 {
-    std::optional<QString> saved = ExportNewReportPdf(report, path);
-    TellIfUnsaved(saved.has_value(), path, view);
+    QString reason;
+    std::optional<QString> saved = ExportNewReportPdf(report, path, &reason);
+    TellIfUnsaved(saved.has_value(), path, reason, view);
     return saved;
 }
 

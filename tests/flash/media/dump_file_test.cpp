@@ -31,8 +31,10 @@ TEST_F(Dumps, TheSizeTellsTheGeometry)
         EXPECT_EQ(std::tie(request.FlashType, request.PageCount, request.PageSize, answer.ChannelCount),
                   std::tuple(FlashType{c.flashType}, c.pageCount, c.pageSize, c.channels));
         if (c.flashType == 0) {
-            EXPECT_EQ(answer.FailedOn, "размер файла 540673 байт, ожидался 135168 или 270336 или 540672 или "
-                                       "1081344 или 2162688 или 4325376 или 8650752");
+            EXPECT_EQ(answer.FailedOn,
+                      "файл " + path +
+                          ", размер файла 540673 байт, ожидался 135168 или 270336 или 540672 "
+                          "или 1081344 или 2162688 или 4325376 или 8650752");
         }
     }
 }

@@ -93,6 +93,30 @@ TEST_P(DailyReport, BillsByItsOwnRules)
 
 INSTANTIATE_TEST_SUITE_P(, DailyReport, testing::ValuesIn(kVariants));
 
+// The command line gives "day" a last date of its own: such a report reads, bills and is titled as the period
+// of those days, from the pages as by requests for dates. One day keeps its date in its title.
+TEST(DailyReport800, OfADayStretchedOverSeveralIsOneOfTheirPeriod)
+{
+    for (const ConnectionCode link : {RecorderDump, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        const ReportSet period = ReportRun(TroubledMeter(987), link).Daily();
+        ReportRun stretched(TroubledMeter(987), link);
+        stretched.Options.PeriodChoice = PeriodKind::OneDay;
+        const ReportSet days = stretched.Daily();
+        EXPECT_EQ(days.TitleLines[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
+        EXPECT_EQ(days.Totals.PeriodName, "период");
+        EXPECT_EQ(VolumesOf(days.Totals), VolumesOf(period.Totals));
+        EXPECT_THAT(Each(days, &Row::NoData), ElementsAre(false, false, true, false));
+
+        ReportRun single(TroubledMeter(987), link);
+        single.Over(March(2), March(2)).Options.PeriodChoice = PeriodKind::OneDay;
+        const ReportSet day = single.Daily();
+        EXPECT_EQ(day.TitleLines[0], "Отчет за 2 март 2024 г. (02.03.24 10:00 - 03.03.24 10:00)");
+        EXPECT_EQ(day.Totals.PeriodName, "2 март 2024 г.");
+        EXPECT_EQ(VolumesOf(day.Rows.at(0)), VolumesOf(period.Rows[1]));
+    }
+}
+
 struct MidDay {
     ReportCase Case;
     Numbers OpenDay;

@@ -51,7 +51,9 @@ try {
         "Answer on a pseudo-terminal (rtu, ascii) or a loopback port (mbtcp, direct), and print its address.",
         "line");
     QCommandLineParser parser;
-    parser.setApplicationDescription("A simulated gas meter whose archives cover March 2024.");
+    parser.setApplicationDescription(
+        "A simulated gas meter, at work from 01.12.2023 to 02.04.2024 11:35. Its daily archive holds the days\n"
+        "from 01.12.2023 to 01.04.2024, and its hourly archive the hours from 24.12.2023 12:00 to 02.04.2024 11:00.");
     parser.addHelpOption();
     parser.addOptions({firmware, card, serve});
     parser.addPositionalArgument("file", "The FL2 image to write.", "[file]");

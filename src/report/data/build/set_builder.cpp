@@ -37,8 +37,8 @@ SetBuilder::SetBuilder(const ReportSource& source, bool hourly, DateTime start, 
     set_.HeadLines = std::move(head);
     set_.Totals.StartDateTime = start;
     set_.Totals.EndDateTime = end;
-    BuildReportTitleLines(hourly ? TitleKind::HourlyDay : TitleKindOf(source.Options.PeriodChoice), set_,
-                          source.Request, source.Answer);
+    BuildReportTitleLines(hourly ? TitleKind::HourlyDay : TitleKindOf(source.Options), set_, source.Request,
+                          source.Answer);
     FillSignatures(set_.Totals, source.Answer);
 }
 

@@ -9,9 +9,10 @@ namespace tamiq {
 /// The first four are the daily reports, in the order of `PeriodKind`.
 enum class TitleKind { Whole, Month, Period, OneDay, HourlyDay, Graduation, Settings };
 
-constexpr TitleKind TitleKindOf(PeriodKind period)
+/// A daily report's title: one of more than one day is titled by its period, whatever the choice called it.
+inline TitleKind TitleKindOf(const RunOptions& options)
 {
-    return static_cast<TitleKind>(period);
+    return StretchesPastOneDay(options) ? TitleKind::Period : static_cast<TitleKind>(options.PeriodChoice);
 }
 
 /// Gives a set, whose totals already have their dates, its three title lines and its period name.

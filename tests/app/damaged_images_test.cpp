@@ -200,26 +200,12 @@ std::vector<Case> Cases()
 const std::map<std::string_view, std::string_view>& OpenCases()
 {
     static const std::map<std::string_view, std::string_view> open{
-        {"mixed_800", "bills Qсу 5849988, Vнс 71800, Tвкл 742,5 against the intact 5157306, 70600, 743,5"},
-        {"mixed_400", "bills Qсу 5876286, Vнс 71800, Tвкл 742,5 against the intact 5183319, 70600, 743,5"},
+        // The readings at the edge are none, and the image holds the counter there only to within the whole
+        // cubic metres that each of the two counters keeps: its working counter's steps give it 2 m³ off.
         {"edge_open_800",
-         "bills Qсу 5177306 against 5157306, and its head opens at Vсу=1855932, not 1875932"},
+         "bills Qсу 5157308 against 5157306, and its head opens at Vсу=1875930, not 1875932"},
         {"edge_open_400",
-         "bills Qсу 5203319 against 5183319, and its head opens at Vсу=7078449, not 7098449"},
-        {"edge_close_800",
-         "bills Qсу 5137306 against 5157306, and its head closes at Vсу=7013238, not 7033238"},
-        {"set_back_400_daily",
-         "bills Qсу 5163319, 20,000 below the intact 5183319, where the hour lost is 7867"},
-        {"set_back_400_hourly",
-         "bills Qсу 478188, 20,000 below the intact 498188, where the hour lost is 7867, in 57 rows of 72"},
-        {"after_rollover_800",
-         "bills Qсу 492405, 20,000 below the intact 512405, where the hour lost is 5865, in 70 rows of 72"},
-        {"torn_runtime_800",
-         "bills Vнс 24385 against 21600 and Tвкл 51,7 against 54, with a row of Tвкл -1,3, "
-         "and its head's run time opens at 65539,3 h"},
-        {"spike_800_hourly", "bills Qсу 255637, Vнс 1200, Tвкл 71 against the intact 253571, 0, 72"},
-        {"spike_800_daily", "bills Qсу 2595188, Vнс 1800, Tвкл 742,5 against the intact 2593122, 600, 743,5"},
-        {"spike_987", "bills Qсу 65132, Vнс 1200, Tвкл 23 against the intact 60132, 0, 24"},
+         "bills Qсу 5183921 against 5183919, and its head opens at Vсу=7098447, not 7098449"},
         {"clock_minus_800", "bills Qсу 5150340 against the 5319893 of the records stamped in March"},
         {"heat_655",
          "its head opens at М=1225388 кг, Теплота=295109 Гкал against the intact 1225920, 295237"},

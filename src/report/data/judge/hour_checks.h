@@ -49,7 +49,8 @@ template <typename Hour>
 class ValidHours {
 public:
     explicit ValidHours(const std::vector<Hour>& hours)
-        : hours_(hours), oldest_(EndOfRing(0, 1)), newest_(EndOfRing(std::ssize(hours) - 1, -1))
+        : hours_(hours), times_(TimesOf(hours)), oldest_(EndOfRing(0, 1)),
+          newest_(EndOfRing(std::ssize(hours) - 1, -1))
     {
         // A clock set back beyond the oldest record, as one that lost its time, leaves the newest records
         // before all the others: the ends then bound nothing, or no record would be one.
@@ -68,6 +69,9 @@ public:
     /// Leaves out besides the records that `isNoReading` tells from their counters, though their time is
     /// real.
     void LeaveOut(std::function<bool(int)> isNoReading) { isNoReading_ = std::move(isNoReading); }
+
+    /// The time that the record's stamp tells, if it tells one.
+    std::optional<DateTime> TimeOf(int index) const { return times_[static_cast<std::size_t>(index)]; }
 
     /// The nearest record before or after it whose time is real and within the ring, whatever its counters.
     std::optional<int> TimedNeighbour(int index, int direction) const
@@ -109,7 +113,7 @@ private:
     {
         Verdict& verdict = timed_[static_cast<std::size_t>(index)];
         if (verdict == Verdict::Unknown) {
-            const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp);
+            const std::optional<DateTime> time = TimeOf(index);
             verdict = time && oldest_ && *time >= *oldest_ && *time <= *newest_ &&
                               !IsErasedEntry(hours_[index]) && !IsACopy(index) && !IsAStray(index)
                           ? Verdict::Timed
@@ -140,7 +144,7 @@ private:
     bool IsAStray(int index) const
     {
         return LiesOutsideItsNeighbours(std::ssize(hours_), index,
-                                        [this](int other) { return ToDateTime(hours_[other].Stamp); });
+                                        [this](int other) { return TimeOf(other); });
     }
 
     /// The time of the first record from one end that has a real one in order with the ring: a clock set
@@ -152,7 +156,7 @@ private:
         };
         std::vector<DateTime> times;
         for (std::ptrdiff_t index = from; index >= 0 && index < std::ssize(hours_); index += direction) {
-            if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp))
+            if (const std::optional<DateTime> time = TimeOf(static_cast<int>(index)))
                 times.push_back(*time);
             if (times.size() == 3) {
                 if (inOrder(times[0], times[1]) || inOrder(times[0], times[2]))
@@ -165,7 +169,18 @@ private:
 
     enum class Verdict : std::int8_t { Unknown, Timed, Untimed };
 
+    static std::vector<std::optional<DateTime>> TimesOf(const std::vector<Hour>& hours)
+    {
+        std::vector<std::optional<DateTime>> times;
+        times.reserve(hours.size());
+        for (const Hour& hour : hours)
+            times.push_back(ToDateTime(hour.Stamp));
+        return times;
+    }
+
     const std::vector<Hour>& hours_;
+    /// Each record's stamp as a time, found once, since every judgement of a record asks for it.
+    std::vector<std::optional<DateTime>> times_;
     std::optional<DateTime> oldest_;
     std::optional<DateTime> newest_;
     std::function<bool(int)> isNoReading_;
@@ -379,7 +394,7 @@ public:
     /// tell it; none where they do not.
     std::optional<long double> StandardShareAt(int before, int at, int after) const
     {
-        if (!limit_.ChecksVolumes || limit_.KeepsHeat || !limit_.KnowsFlow())
+        if (!Vouches())
             return std::nullopt;
         const Conversion& chain = WorkingConversion();
         const auto index = [](int record) { return static_cast<std::size_t>(record); };
@@ -460,7 +475,7 @@ private:
             std::vector<std::pair<DateTime, int>> timed;
             for (int index = 0; index < std::ssize(hours_); ++index) {
                 if (among == Among::Records ? IsRecord(index) : IsValid(index))
-                    timed.emplace_back(*ToDateTime(hours_[index].Stamp), index);
+                    timed.emplace_back(*valid_.TimeOf(index), index);
             }
             std::ranges::sort(timed);
             sorted.emplace();
@@ -589,11 +604,11 @@ private:
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
         Span span;
-        const DateTime first = *ToDateTime(hours_[beforeIndex].Stamp);
-        const DateTime last = ToDateTime(hours_[afterIndex].Stamp).value_or(first);
+        const DateTime first = *valid_.TimeOf(beforeIndex);
+        const DateTime last = valid_.TimeOf(afterIndex).value_or(first);
         DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
-            if (const std::optional<DateTime> time = ToDateTime(hours_[index].Stamp)) {
+            if (const std::optional<DateTime> time = valid_.TimeOf(index)) {
                 const DateTime to =
                     index == afterIndex ? *time : std::clamp(*time, from, std::max(from, last));
                 const Span part = SpanOf(from, to);
@@ -771,7 +786,7 @@ private:
     bool Vouches() const
     {
         const HourSteps& standard = owner_ ? *owner_ : *this;
-        return standard.limit_.ChecksVolumes && !standard.limit_.KeepsHeat && standard.limit_.KnowsFlow();
+        return standard.limit_.ChecksVolumes && (standard.limit_.KeepsHeat || standard.limit_.KnowsFlow());
     }
 
     /// A heat counter that reads no number, as one left all ones, holds no reading.
@@ -887,6 +902,20 @@ private:
         return chain;
     }
 
+    /// What the working counter, or a heat meter's counter of heat, gained from one record to a later one,
+    /// across a wrap where it went back.
+    double WorkingRise(int from, int to) const
+    {
+        double rise = static_cast<double>(hours_[static_cast<std::size_t>(to)].Vru) -
+                      static_cast<double>(hours_[static_cast<std::size_t>(from)].Vru);
+        if constexpr (kCountsHeat) {
+            if (limit_.KeepsHeat)
+                rise = double{hours_[static_cast<std::size_t>(to)].Heat} -
+                       double{hours_[static_cast<std::size_t>(from)].Heat};
+        }
+        return rise < 0 ? rise + kVolumeCounterWrap : rise;
+    }
+
     /// The working counter's steps taken to standard conditions, record by record along its line: a chain
     /// that breaks where a reading of it is none, it was set, the conditions are not measured, or an
     /// abnormal situation was booked.
@@ -941,7 +970,8 @@ private:
             const bool quiet =
                 booked.Ns1Seconds == 0 && booked.Ns2Seconds == 0 && booked.FlagA == 0 && booked.FlagB == 0;
             chain.Quiet[at] = quiet;
-            chain.Factor[at] = measured ? double{hour.P} / hour.T : 0;
+            // A heat meter's heat is its mass at the gas's heat of combustion, whatever the conditions.
+            chain.Factor[at] = limit_.KeepsHeat ? 1 : measured ? double{hour.P} / hour.T : 0;
             // The working counter's own line cannot tell a set of it from a reading off it whose step back is
             // one that it can make: the reading after a step that it takes for a set vouches for nothing.
             if (!working.OwnLines().On(index) || working.OwnLines().Line.SetBefore[at]) {
@@ -950,14 +980,11 @@ private:
                 continue;
             }
             chain.Chained[at] = true;
-            if (before < 0 || !measured || !quiet) {
+            if (before < 0 || !(chain.Factor[at] > 0) || !quiet) {
                 chain.Breaks[at] = ++breaks;
             } else {
                 const std::size_t from = static_cast<std::size_t>(before);
-                double rise = static_cast<double>(hour.Vru) - static_cast<double>(hours_[from].Vru);
-                if (rise < 0)
-                    rise += kVolumeCounterWrap;
-                chain.Standard[at] = chain.Standard[from] + chain.Factor[at] * rise;
+                chain.Standard[at] = chain.Standard[from] + chain.Factor[at] * WorkingRise(before, index);
                 double gained = static_cast<double>(hour.V) - static_cast<double>(hours_[from].V);
                 if (gained < 0)
                     gained += kVolumeCounterWrap;

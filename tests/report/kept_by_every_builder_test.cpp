@@ -1372,12 +1372,6 @@ const std::vector<OpenCase> kOpenCases = {
      {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at its own hour",
       "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
       "900 over RTU at its own hour"}},
-    {"day record's Qсу 20,000 m³ high",
-     {"800 at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23", "800 channel 5 at its own hour", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
-      "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
-      "900 over RTU at its own hour"}},
     {"nine readings 20,000 m³ low from 03:00",
      {"800 at its own hour", "800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour",
       "900 at its own hour"}},
@@ -1388,6 +1382,12 @@ const std::vector<OpenCase> kOpenCases = {
       "heat meter at its own hour"}},
     {"twenty readings 20,000 m³ low beside an hour of НС2",
      {"heat meter at hour 10", "heat meter at its own hour"}},
+    {"day record's Qсу 20,000 m³ high",
+     {"800 at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
+      "800 channel 5 at hour 23", "800 channel 5 at its own hour", "800 channel 5 over RTU at hour 0",
+      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
+      "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
+      "900 over RTU at its own hour"}},
 };
 
 bool OpenCasesRun()

@@ -718,6 +718,30 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
     return {bill, heads};
 }
 
+// Readings that leave the line and have not come back by the newest record are taken for a counter that was
+// set: a day cut from its hours bills the hour of that step as one without a record, at the contract flow of
+// 150 m³/h. Once the readings come back, the same day bills its gas whole. At its own hour the recorder's
+// record of the day bills what it measured, whatever its hours read.
+TEST(BadReadingsAtTheNewestEnd, BillTheirDayAsASetUntilTheyComeBack)
+{
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "come back" : "not back yet");
+        sim::Meter meter = IntactMeter(850);
+        meter.End = back ? March(4, 15) : March(4, 11);
+        for (sim::Time at = March(3, 16); at <= March(4, 11); at += 1h) {
+            const auto hours = std::chrono::duration_cast<std::chrono::hours>(at - meter.Start).count();
+            meter.PP(1).FaultyCounters[at] = static_cast<std::uint32_t>(100'000 + 100 * hours - 20'000);
+        }
+        for (const std::optional<int> hour : {std::optional<int>{}, std::optional(10), std::optional(0)}) {
+            SCOPED_TRACE(hour.value_or(-1));
+            ReportRun run(meter);
+            const Numbers billed =
+                back || !hour ? Numbers{2400, 0, 0, 0, 0, 0, 2400} : Numbers{2300, 0, 0, 0, 150, 0, 2450};
+            EXPECT_EQ(VolumesOf(run.Over(March(3), March(3)).AtUserHour(hour).Daily().Totals), billed);
+        }
+    }
+}
+
 // A reading at an edge of the period is judged against the records beyond it, which the ring holds, as one
 // inside is: no bill moves, and each head opens and closes with the readings at the edge that the bills share
 // the step across it at, as the intact image's heads do. A period that the ring goes on past has ended. At

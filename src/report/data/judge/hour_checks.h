@@ -515,8 +515,8 @@ private:
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
-        const int counted = SecondsBetween(before.Tnar, after.Tnar);
-        HourStep step{.Seconds = static_cast<int>(std::min<std::int64_t>(counted, span.Clock)),
+        HourStep step{.Seconds =
+                          static_cast<int>(std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)),
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
                       .Outran = Outruns(beforeIndex, afterIndex, span)};
@@ -626,23 +626,37 @@ private:
     /// The run-time counter gained clearly more than the clock allows between the two records.
     bool Outruns(int beforeIndex, int afterIndex, const Span& span) const
     {
-        return SecondsBetween(hours_[beforeIndex].Tnar, hours_[afterIndex].Tnar) >
-               span.Clock + kStampSlackSeconds;
+        return CountedSeconds(beforeIndex, afterIndex) > span.Clock + kStampSlackSeconds;
+    }
+
+    /// What the run-time counter gained from one record to a later one. Where it went back in a set of it,
+    /// the recorder started it again as power came back: it counted its reading after since, and nothing
+    /// before, while it was off.
+    std::int64_t CountedSeconds(int beforeIndex, int afterIndex) const
+    {
+        const RunTime before = hours_[beforeIndex].Tnar;
+        const RunTime after = hours_[afterIndex].Tnar;
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        if (after.TotalSeconds() < before.TotalSeconds() &&
+            judge.RunTimeLines().SetBetween(beforeIndex, afterIndex))
+            return after.TotalSeconds();
+        return SecondsBetween(before, after);
     }
 
     /// The run time that the recorder counted from one record to a later one, where both of its readings lie
-    /// on their line and no set of it lies between; else the most that the clock allows. Nothing that the
-    /// recorder counts gains while it is off.
+    /// on their line and no set of it lies between but one that started it again; else the most that the
+    /// clock allows. Nothing that the recorder counts gains while it is off.
     std::int64_t RunSeconds(int beforeIndex, int afterIndex) const
     {
         const HourSteps& judge = owner_ ? *owner_ : *this;
         const Lines& runTime = judge.RunTimeLines();
         const std::int64_t clock = SpanOf(beforeIndex, afterIndex).Clock;
+        const bool startedAgain =
+            hours_[afterIndex].Tnar.TotalSeconds() < hours_[beforeIndex].Tnar.TotalSeconds();
         if (!runTime.On(beforeIndex) || !runTime.On(afterIndex) ||
-            runTime.SetBetween(beforeIndex, afterIndex))
+            (runTime.SetBetween(beforeIndex, afterIndex) && !startedAgain))
             return clock;
-        return std::min<std::int64_t>(SecondsBetween(hours_[beforeIndex].Tnar, hours_[afterIndex].Tnar),
-                                      clock);
+        return std::min(CountedSeconds(beforeIndex, afterIndex), clock);
     }
 
     /// The most that the judged counter can gain from one record to a later one: what the meter passes at the

@@ -33,7 +33,8 @@ float HeatBefore(float heat, float gained);
 /// Which records' readings open and close a period of hours. A record whose counters are not real has none
 /// to give, and one of the valid records around it whose are stands in for it where the step between the
 /// two is sound: it lost its counters alone. A counter set beyond its range is no such loss, and leaves the
-/// record's own readings, which print as "*".
+/// record's own readings, which print as "*". Nor is a working reading that is none, where the standard
+/// reading lies on its line: that one stands, and the working one at a day's edge is the line's.
 template <typename Hour>
 class PeriodRecords {
 public:
@@ -54,7 +55,7 @@ public:
 private:
     std::optional<int> Across(int index) const
     {
-        if (HasRealCounters(index))
+        if (HasRealCounters(index) || steps_.IsValid(index))
             return index;
         const std::optional<int> before = NearestReal(index, -1);
         const std::optional<int> after = NearestReal(index, 1);

@@ -397,16 +397,25 @@ public:
         if (!Vouches())
             return std::nullopt;
         const Conversion& chain = WorkingConversion();
-        const auto index = [](int record) { return static_cast<std::size_t>(record); };
-        for (const int record : {before, at, after}) {
-            if (!chain.Chained[index(record)] || chain.Breaks[index(record)] != chain.Breaks[index(before)])
-                return std::nullopt;
-        }
-        const long double whole = chain.Standard[index(after)] - chain.Standard[index(before)];
-        const long double part = chain.Standard[index(at)] - chain.Standard[index(before)];
-        if (!(whole > 0) || part < 0 || part > whole)
+        return ShareAlong(chain.Chained, chain.Breaks, chain.Standard, before, at, after);
+    }
+
+    /// The share of the working counter's step from the record `before` to the one `after` that it gained up
+    /// to the record `at` between them, as the standard counter's steps at the conditions of their hours tell
+    /// it; none where they do not.
+    std::optional<long double> WorkingShareAt(int before, int at, int after) const
+    {
+        if (!Vouches())
             return std::nullopt;
-        return part / whole;
+        const StandardChain& chain = StandardConversion();
+        return ShareAlong(chain.Chained, chain.Breaks, chain.Working, before, at, after);
+    }
+
+    /// Its working counter's reading, or a heat meter's of heat, lies on that counter's line.
+    bool ReadsWorking(int index) const
+    {
+        const HourSteps* working = Working();
+        return working && working->IsValid(index);
     }
 
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
@@ -868,6 +877,25 @@ private:
         return Vouched{.Gain = gain,
                        .Tolerance =
                            kShare * std::abs(gain) + 2 * (1 + 1 / (*ratio * conversion.Factor[last]))};
+    }
+
+    /// The part of a chain's sum from `before` to `after` that lies up to `at`, where the chain runs through
+    /// all three without a break.
+    static std::optional<long double> ShareAlong(const std::vector<bool>& chained,
+                                                 const std::vector<int>& breaks,
+                                                 const std::vector<double>& sums, int before, int at,
+                                                 int after)
+    {
+        const auto index = [](int record) { return static_cast<std::size_t>(record); };
+        for (const int record : {before, at, after}) {
+            if (!chained[index(record)] || breaks[index(record)] != breaks[index(before)])
+                return std::nullopt;
+        }
+        const long double whole = sums[index(after)] - sums[index(before)];
+        const long double part = sums[index(at)] - sums[index(before)];
+        if (!(whole > 0) || part < 0 || part > whole)
+            return std::nullopt;
+        return part / whole;
     }
 
     /// The standard counter's steps taken to working conditions along its line, with the chain's breaks.

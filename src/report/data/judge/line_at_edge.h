@@ -129,6 +129,16 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
             split.Standard = StepSplit::Told{*share * whole.Volume, static_cast<long double>(whole.Volume)};
         if (working && !earlier.Fault && !later.Fault)
             split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
+        else if (!whole.WorkingUnknown && steps.ReadsWorking(before) && steps.ReadsWorking(index) &&
+                 steps.ReadsWorking(after))
+            // The standard reading there is none, and the working counter's own readings tell its share.
+            split.Working = told(VolumeBetween(hours[before].Vru, hours[index].Vru),
+                                 VolumeBetween(hours[index].Vru, hours[after].Vru), whole.WorkingVolume);
+        else if (const std::optional<long double> share = steps.WorkingShareAt(before, index, after);
+                 share && !whole.WorkingUnknown)
+            // The working reading there is none: the standard counter's steps tell its share.
+            split.Working =
+                StepSplit::Told{*share * whole.WorkingVolume, static_cast<long double>(whole.WorkingVolume)};
         if constexpr (requires { hours[index].Heat; }) {
             // The heat counter is judged on its own: where the standard counter's reading at the boundary is
             // no reading, the heat counter's still tells its part, if it and the one before are sound.

@@ -934,10 +934,7 @@ private:
                 chain.Breaks[at] = ++breaks;
             } else {
                 const auto from = static_cast<std::size_t>(before);
-                double rise = static_cast<double>(hours_[at].V) - static_cast<double>(hours_[from].V);
-                if (rise < 0)
-                    rise += kVolumeCounterWrap;
-                chain.Working[at] = chain.Working[from] + rise / conversion.Factor[at];
+                chain.Working[at] = chain.Working[from] + StandardRise(before, index) / conversion.Factor[at];
             }
             before = index;
         }
@@ -955,8 +952,17 @@ private:
                 rise = double{hours_[static_cast<std::size_t>(to)].Heat} -
                        double{hours_[static_cast<std::size_t>(from)].Heat};
         }
-        return rise < 0 ? rise + kVolumeCounterWrap : rise;
+        return AcrossWrap(rise);
     }
+
+    /// What the standard counter gained from one record to a later one, across a wrap where it went back.
+    double StandardRise(int from, int to) const
+    {
+        return AcrossWrap(static_cast<double>(hours_[static_cast<std::size_t>(to)].V) -
+                          static_cast<double>(hours_[static_cast<std::size_t>(from)].V));
+    }
+
+    static double AcrossWrap(double rise) { return rise < 0 ? rise + kVolumeCounterWrap : rise; }
 
     /// The working counter's steps taken to standard conditions, record by record along its line: a chain
     /// that breaks where a reading of it is none, it was set, the conditions are not measured, or an
@@ -1027,9 +1033,7 @@ private:
             } else {
                 const std::size_t from = static_cast<std::size_t>(before);
                 chain.Standard[at] = chain.Standard[from] + chain.Factor[at] * WorkingRise(before, index);
-                double gained = static_cast<double>(hour.V) - static_cast<double>(hours_[from].V);
-                if (gained < 0)
-                    gained += kVolumeCounterWrap;
+                const double gained = StandardRise(before, index);
                 const double converted = chain.Standard[at] - chain.Standard[from];
                 if (converted > 0 && gained <= MostGain(before, index)) {
                     chain.Sound.push_back(index);

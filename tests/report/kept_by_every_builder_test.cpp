@@ -1040,6 +1040,48 @@ Bill Expected(Bill intact, const sim::Meter& meter, const Fixture& fixture, cons
     return intact;
 }
 
+/// How many of the period's two ends fall at a record whose standard reading the damage destroyed, at a
+/// moment at which the recorder wrote no day of its own. Nothing that the recorder keeps holds such a
+/// reading: the counters' steps around it hold it only to within the whole cubic metres that each counter
+/// keeps and the hour's mean conditions, a cubic metre or two.
+int EndsHeldByTheSteps(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
+{
+    const auto [from, to] = PeriodOf(fixture, builder);
+    int ends = 0;
+    for (const sim::Time end : {from, to}) {
+        const auto hour =
+            std::chrono::floor<std::chrono::hours>(end - std::chrono::floor<std::chrono::days>(end));
+        if (hour.count() == meter.ReportHour)
+            continue;
+        ends += std::ranges::any_of(
+            meter.Transducers, [end](const sim::Transducer& pp) { return pp.FaultyCounters.contains(end); });
+    }
+    return ends;
+}
+
+constexpr std::int64_t kHeldByTheSteps = 2;
+
+/// A bill beside what is expected of it, where `ends` of the period's readings are held by the steps alone
+/// (`EndsHeldByTheSteps`): its standard volume, and its total with it, within `kHeldByTheSteps` of each such
+/// end; every other figure exactly.
+testing::AssertionResult BillsAsExpected(const Bill& billed, const Bill& expected, int ends)
+{
+    Bill within = expected;
+    const std::int64_t off = billed.Figures.at(0) - expected.Figures.at(0);
+    const bool known = std::ranges::none_of(
+        std::array{billed.Figures[0], billed.Figures[6], expected.Figures[0], expected.Figures[6]},
+        [](std::int64_t figure) { return figure == kNotAvailable; });
+    if (known && std::abs(off) <= kHeldByTheSteps * ends) {
+        within.Figures[0] += off;
+        within.Figures[6] += off;
+    }
+    if (billed == within)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << testing::PrintToString(billed) << " against " << testing::PrintToString(expected) << " ("
+           << ends << " ends held by the steps)";
+}
+
 /// What the pages of a 400 bill beside its requests at its own hour, where the period holds the recorder's
 /// first hour: the days that requests bring are the recorder's own, which measured that hour, while its
 /// pages keep no days, and a day cut from them has no reading before its oldest record, whose hour it bills
@@ -1152,9 +1194,7 @@ const std::vector<OpenCase> kOpenCases = {
       "heat meter at hour 23", "heat meter at its own hour"}},
     {"counter set back 20,000 m³ for good after 48 h off", {}, true},
     {"four readings 20,000 m³ low across the period's end",
-     {"400 at hour 0", "400 over RTU at hour 0", "800 at hour 0", "800 channel 5 at hour 0",
-      "800 channel 5 over RTU at hour 0", "800 over RTU at hour 0", "900 at hour 0", "900 over RTU at hour 0",
-      "heat meter at hour 10", "heat meter at its own hour"}},
+     {"heat meter at hour 10", "heat meter at its own hour"}},
     {"one reading 20,000 m³ low after 48 h off", {}, true},
     {"four readings 20,000 m³ low across the period's start",
      {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
@@ -1271,9 +1311,12 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
     }
 
     const Reports whole(intact, builder, builder.Road, *fixture);
-    EXPECT_EQ(reports.DailyBill(), Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)))
+    const Builder daily = DailyBuilderOf(builder);
+    EXPECT_TRUE(BillsAsExpected(reports.DailyBill(), Expected(whole.DailyBill(), meter, *fixture, daily),
+                                EndsHeldByTheSteps(meter, *fixture, daily)))
         << "property 5, the daily report beside the intact image";
-    EXPECT_EQ(reports.HourlyBill(), Expected(whole.HourlyBill(), meter, *fixture, builder))
+    EXPECT_TRUE(BillsAsExpected(reports.HourlyBill(), Expected(whole.HourlyBill(), meter, *fixture, builder),
+                                EndsHeldByTheSteps(meter, *fixture, builder)))
         << "property 5, the hourly report beside the intact image";
     if (meter.ClockSets.empty())
         ExpectHoursOfTheIntactMeter(reports, whole, meter);

@@ -421,6 +421,30 @@ public:
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
     bool ReadsRunTime(int index) const { return RunTimeLines().On(index); }
 
+    /// The run time that the recorder counted up to the record, on one scale across the sets of its run-time
+    /// counter that started it again from 0 as power came back: its reading, and all that it had counted
+    /// before each such start. A record whose run time lies off its line is taken at the scale of the last
+    /// one before it that lies on it.
+    std::int64_t CountedRunTime(int index) const
+    {
+        if (!countedRunTime_) {
+            std::vector<std::int64_t>& counted = countedRunTime_.emplace(hours_.size());
+            std::int64_t before = 0;
+            std::optional<int> last;
+            for (int at = 0; at < std::ssize(hours_); ++at) {
+                const std::int64_t reading = hours_[static_cast<std::size_t>(at)].Tnar.TotalSeconds();
+                if (IsRecord(at) && ReadsRunTime(at)) {
+                    if (last && reading < hours_[static_cast<std::size_t>(*last)].Tnar.TotalSeconds() &&
+                        RunTimeLines().SetBetween(*last, at))
+                        before = counted[static_cast<std::size_t>(*last)];
+                    last = at;
+                }
+                counted[static_cast<std::size_t>(at)] = before + reading;
+            }
+        }
+        return (*countedRunTime_)[static_cast<std::size_t>(index)];
+    }
+
     /// What the record books in its hour, each field judged against the span since the record before it.
     Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
 
@@ -440,6 +464,15 @@ public:
     }
 
     HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex); }
+
+    /// What the run-time counter counted from one record to a later one, whatever their volume counters
+    /// read: since it started again from 0 where it did so as power came back, and no more than the clock
+    /// allows between them.
+    int RunTimeBetween(int beforeIndex, int afterIndex) const
+    {
+        return static_cast<int>(
+            std::min(CountedSeconds(beforeIndex, afterIndex), SpanOf(beforeIndex, afterIndex).Clock));
+    }
 
     /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
     /// counted; `index` itself where none did.
@@ -524,8 +557,7 @@ private:
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
-        HourStep step{.Seconds =
-                          static_cast<int>(std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)),
+        HourStep step{.Seconds = RunTimeBetween(beforeIndex, afterIndex),
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
                       .Outran = Outruns(beforeIndex, afterIndex, span)};
@@ -1058,7 +1090,8 @@ private:
     mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
-    mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
+    mutable std::optional<std::vector<std::int64_t>> countedRunTime_;
+    mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

@@ -504,8 +504,10 @@ private:
     /// the records keep the conditions, it then vouches for the standard counter.
     enum class Counter : std::int8_t { Standard, Working };
 
+    /// The working counter's judge takes the records' times as the standard counter's judge found them.
     HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter, const HourSteps* owner)
-        : hours_(hours), valid_(hours), limit_(limit), counter_(counter), owner_(owner)
+        : hours_(hours), valid_(owner ? owner->valid_ : ValidHours<Hour>(hours)), limit_(limit),
+          counter_(counter), owner_(owner)
     {
         valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
@@ -612,8 +614,15 @@ private:
     /// longer than the time between them.
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
+        constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         Span span;
         const DateTime first = *valid_.TimeOf(beforeIndex);
+        if (afterIndex == beforeIndex + 1) {
+            // Nothing lies between the two: the time is theirs alone.
+            if (const std::optional<DateTime> last = valid_.TimeOf(afterIndex))
+                span = SpanOf(first, *last);
+            return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
+        }
         const DateTime last = valid_.TimeOf(afterIndex).value_or(first);
         DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
@@ -628,7 +637,6 @@ private:
         }
         if (from > first)
             span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
-        constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
@@ -671,6 +679,17 @@ private:
     /// The most that the judged counter can gain from one record to a later one: what the meter passes at the
     /// top of its ranges in the run time between them and a minute of the stamps.
     double MostGain(int beforeIndex, int afterIndex) const
+    {
+        // Each line of a counter asks it of every step between neighbours: it is found once for each.
+        if (afterIndex != beforeIndex + 1)
+            return FindMostGain(beforeIndex, afterIndex);
+        double& most = mostFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (std::isnan(most))
+            most = FindMostGain(beforeIndex, afterIndex);
+        return most;
+    }
+
+    double FindMostGain(int beforeIndex, int afterIndex) const
     {
         const std::int64_t seconds = RunSeconds(beforeIndex, afterIndex) + kStampSlackSeconds;
         if (const std::optional<double> most = limit_.MostCounted(counter_ == Counter::Working, seconds))
@@ -1058,7 +1077,10 @@ private:
     mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
-    mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
+    /// `MostGain` from the record before each, NaN until it is first asked for.
+    mutable std::vector<double> mostFromBefore_ =
+        std::vector<double>(hours_.size(), std::numeric_limits<double>::quiet_NaN());
+    mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

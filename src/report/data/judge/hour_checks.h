@@ -169,12 +169,26 @@ private:
 
     enum class Verdict : std::int8_t { Unknown, Timed, Untimed };
 
+    /// A day's records share its date, which is made once for them: a stamp dated as the one before it takes
+    /// that one's day.
     static std::vector<std::optional<DateTime>> TimesOf(const std::vector<Hour>& hours)
     {
         std::vector<std::optional<DateTime>> times;
         times.reserve(hours.size());
-        for (const Hour& hour : hours)
-            times.push_back(ToDateTime(hour.Stamp));
+        std::optional<RecordStamp> dated; ///< the last stamp whose date was made
+        std::optional<Date> date;
+        for (const Hour& hour : hours) {
+            const RecordStamp stamp = hour.Stamp;
+            if (!dated || stamp.Day != dated->Day || stamp.Month != dated->Month ||
+                stamp.Year != dated->Year) {
+                date = DateOf(stamp);
+                dated = stamp;
+            }
+            const bool timed = date && stamp.Hour < 24 && stamp.Minute < 60;
+            times.push_back(timed ? std::optional(*date + std::chrono::hours(stamp.Hour) +
+                                                  std::chrono::minutes(stamp.Minute))
+                                  : std::nullopt);
+        }
         return times;
     }
 
@@ -614,6 +628,19 @@ private:
     /// longer than the time between them.
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
+        if (afterIndex != beforeIndex + 1)
+            return FindSpan(beforeIndex, afterIndex);
+        // Every line of the record's counters, and the flow that their own records show, ask it of each step
+        // between neighbours: it is found once for each, for both counters' judges.
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        Span& span = judge.spanFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (span.Longest < 0)
+            span = FindSpan(beforeIndex, afterIndex);
+        return span;
+    }
+
+    Span FindSpan(int beforeIndex, int afterIndex) const
+    {
         constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         Span span;
         const DateTime first = *valid_.TimeOf(beforeIndex);
@@ -664,6 +691,18 @@ private:
     /// on their line and no set of it lies between but one that started it again; else the most that the
     /// clock allows. Nothing that the recorder counts gains while it is off.
     std::int64_t RunSeconds(int beforeIndex, int afterIndex) const
+    {
+        if (afterIndex != beforeIndex + 1)
+            return FindRunSeconds(beforeIndex, afterIndex);
+        // The lines of both counters ask it of every step between neighbours: it is found once for each.
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        std::int64_t& seconds = judge.runSecondsFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (seconds < 0)
+            seconds = FindRunSeconds(beforeIndex, afterIndex);
+        return seconds;
+    }
+
+    std::int64_t FindRunSeconds(int beforeIndex, int afterIndex) const
     {
         const HourSteps& judge = owner_ ? *owner_ : *this;
         const Lines& runTime = judge.RunTimeLines();
@@ -1077,6 +1116,14 @@ private:
     mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
+    /// Of the standard counter's judge: `SpanOf` from the record before each, unknown until it is first asked
+    /// for.
+    mutable std::vector<Span> spanFromBefore_ =
+        std::vector<Span>(owner_ ? 0 : hours_.size(), Span{.Longest = -1});
+    /// Of the standard counter's judge: `RunSeconds` from the record before each, below 0 until it is first
+    /// asked for.
+    mutable std::vector<std::int64_t> runSecondsFromBefore_ =
+        std::vector<std::int64_t>(owner_ ? 0 : hours_.size(), -1);
     /// `MostGain` from the record before each, NaN until it is first asked for.
     mutable std::vector<double> mostFromBefore_ =
         std::vector<double>(hours_.size(), std::numeric_limits<double>::quiet_NaN());

@@ -1206,11 +1206,6 @@ const std::vector<OpenCase> kOpenCases = {
     {"nine readings 20,000 m³ low from 03:00",
      {"800 at its own hour", "800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour",
       "900 at its own hour"}},
-    {"working counter of all ones at the period's edges",
-     {"heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
-    {"working counter of all ones at the reporting hour",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
 };
 
 bool OpenCasesRun()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/readers/increments.h"
+#include "base/conversions.h"
 #include "device/pp_block.h"
 #include "device/record_stamp.h"
 #include "report/data/judge/counter_line.h"
@@ -253,6 +254,37 @@ struct Sensors {
     }
 };
 
+/// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter
+/// that the recorder kept: an erased record reads all ones, and one spoilt while it was written anything.
+struct CounterRange {
+    long double Standard = kVolumeCounterWrap;
+    long double Working = kVolumeCounterWrap;
+    /// A heat meter of the 400 family keeps the bits of its heat counter in place of its working counter;
+    /// that counter wraps as the others do.
+    bool KeepsHeat = false;
+
+    /// For records that keep volumes of the hour, which a virtual channel keeps in place of counters.
+    static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
+
+    static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
+
+    /// A counter's reading once it gained `gained`: past `wrap` it has started again from 0.
+    static long double After(long double reading, long double gained, long double wrap)
+    {
+        const long double sum = reading + gained;
+        return sum < wrap ? sum : sum - wrap;
+    }
+
+    /// What a counter gained from one reading to a later one, across its wrap where it went back; a wrap
+    /// that is no whole number of units leaves the part of a unit that the counter did not show.
+    static std::uint32_t Between(std::uint32_t before, std::uint32_t after, long double wrap)
+    {
+        if (after >= before)
+            return after - before;
+        return static_cast<std::uint32_t>(Truncate(wrap + after - before));
+    }
+};
+
 /// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
 /// counter that was set. Unknown where its block does not tell it.
 struct FlowLimit {
@@ -264,6 +296,8 @@ struct FlowLimit {
     bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
     /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
     bool KeepsHeat = false;
+    /// Where the counters start again from 0: a steam meter's counter of mass at its own range.
+    CounterRange Counters;
     /// The conditions that the transducer measures, at which its working counter vouches for its standard
     /// one.
     Sensors Conditions;
@@ -542,8 +576,8 @@ private:
         const Span span = SpanOf(beforeIndex, afterIndex);
         HourStep step{.Seconds =
                           static_cast<int>(std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)),
-                      .Volume = VolumeBetween(before.V, after.V),
-                      .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
+                      .Volume = CounterRange::Between(before.V, after.V, limit_.Counters.Standard),
+                      .WorkingVolume = CounterRange::Between(before.Vru, after.Vru, limit_.Counters.Working),
                       .Outran = Outruns(beforeIndex, afterIndex, span)};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
@@ -733,9 +767,10 @@ private:
         const std::int64_t seconds = RunSeconds(beforeIndex, afterIndex) + kStampSlackSeconds;
         if (const std::optional<double> most = limit_.MostCounted(counter_ == Counter::Working, seconds))
             return *most;
+        const auto half = static_cast<double>(WrapOfTheCounter() / 2);
         if (const std::optional<double> own = OwnFlow())
-            return std::min(*own * static_cast<double>(seconds) / kSecondsPerHour, kVolumeCounterWrap / 2.0);
-        return kVolumeCounterWrap / 2.0;
+            return std::min(*own * static_cast<double>(seconds) / kSecondsPerHour, half);
+        return half;
     }
 
     /// Where the block tells no flow, as for a counter of mass, the most that the meter passes is what its
@@ -858,7 +893,7 @@ private:
             .IsReading = [this](int index) { return valid_.IsRecord(index) && ReadsANumber(index); },
             .Rise = [this](int from, int to) { return RiseOf(from, to); },
             .Most = [this](int from, int to) { return MostGain(from, to); },
-            .Wrap = double{kVolumeCounterWrap},
+            .Wrap = static_cast<double>(WrapOfTheCounter()),
         };
     }
 
@@ -1010,17 +1045,34 @@ private:
                 rise = double{hours_[static_cast<std::size_t>(to)].Heat} -
                        double{hours_[static_cast<std::size_t>(from)].Heat};
         }
-        return AcrossWrap(rise);
+        return AcrossWrap(rise, WorkingWrap());
     }
 
     /// What the standard counter gained from one record to a later one, across a wrap where it went back.
     double StandardRise(int from, int to) const
     {
         return AcrossWrap(static_cast<double>(hours_[static_cast<std::size_t>(to)].V) -
-                          static_cast<double>(hours_[static_cast<std::size_t>(from)].V));
+                              static_cast<double>(hours_[static_cast<std::size_t>(from)].V),
+                          limit_.Counters.Standard);
     }
 
-    static double AcrossWrap(double rise) { return rise < 0 ? rise + kVolumeCounterWrap : rise; }
+    static double AcrossWrap(double rise, long double wrap)
+    {
+        return rise < 0 ? static_cast<double>(rise + wrap) : rise;
+    }
+
+    /// Where the working counter starts again from 0; a heat meter's counter of heat wraps as the volume
+    /// counters do.
+    long double WorkingWrap() const
+    {
+        return limit_.KeepsHeat ? kVolumeCounterWrap : limit_.Counters.Working;
+    }
+
+    /// Where the judged counter starts again from 0.
+    long double WrapOfTheCounter() const
+    {
+        return counter_ == Counter::Standard ? limit_.Counters.Standard : WorkingWrap();
+    }
 
     /// The working counter's steps taken to standard conditions, record by record along its line: a chain
     /// that breaks where a reading of it is none, it was set, the conditions are not measured, or an
@@ -1128,28 +1180,6 @@ private:
     mutable std::vector<double> mostFromBefore_ =
         std::vector<double>(hours_.size(), std::numeric_limits<double>::quiet_NaN());
     mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
-};
-
-/// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter
-/// that the recorder kept: an erased record reads all ones, and one spoilt while it was written anything.
-struct CounterRange {
-    long double Standard = kVolumeCounterWrap;
-    long double Working = kVolumeCounterWrap;
-    /// A heat meter of the 400 family keeps the bits of its heat counter in place of its working counter;
-    /// that counter wraps as the others do.
-    bool KeepsHeat = false;
-
-    /// For records that keep volumes of the hour, which a virtual channel keeps in place of counters.
-    static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
-
-    static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
-
-    /// A counter's reading once it gained `gained`: past `wrap` it has started again from 0.
-    static long double After(long double reading, long double gained, long double wrap)
-    {
-        const long double sum = reading + gained;
-        return sum < wrap ? sum : sum - wrap;
-    }
 };
 
 /// A record's counters are real when each lies within its range.

@@ -364,7 +364,8 @@ const Fixture kFixtures[] = {
      .Damage =
          [](sim::Meter& meter, int) {
              meter.PP(1).CounterSets = {{kDay + 14h + 30min, -20'000}};
-             meter.PP(1).WorkingCounterSets = {{kDay + 14h + 30min, -5'000}};
+             // A heat meter's heat counter holds some 100 Gcal by then, and goes no lower than 0.
+             meter.PP(1).WorkingCounterSets = {{kDay + 14h + 30min, meter.Firmware == 655 ? -20 : -5'000}};
          }},
     {.Name = "counter set back 20,000 m³ for good after 48 h off",
      .First = March(10),
@@ -717,11 +718,17 @@ struct Reports {
 
     Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyNs); }
 
+    /// A heat meter's sets of heat add up as they are, to be rounded once, as the daily report's are.
     Bill HourlyBill() const
     {
         Bill sum{Numbers(9)};
-        for (const ReportSet& set : Hourly)
+        double heat = 0;
+        for (const ReportSet& set : Hourly) {
             sum = sum + TotalsOf(set, Heat, false);
+            heat += set.Totals.HeatItog;
+        }
+        if (Heat && sum.Figures[7] != kNotAvailable)
+            sum.Figures[7] = WorkingOf(static_cast<float>(heat), 0, true);
         return sum;
     }
 };
@@ -948,17 +955,29 @@ std::int64_t UnmeasuredGain(const sim::Meter& meter, const Fixture& fixture, con
     return gain;
 }
 
-/// Likewise of the working counter, which a set hour billed as one without a record leaves unbilled; a heat
-/// meter's heat counter was not set, and its line bills the hour's heat.
+/// A set hour billed as one without a record leaves its working volume unbilled. A heat meter's line of heat
+/// still bills the hour's heat, unless its heat counter was set in that hour too.
+bool LosesWorkingOfSetHour(const sim::Meter& meter, const Builder& builder, sim::Time hour)
+{
+    if (builder.Firmware != 655)
+        return true;
+    return std::ranges::any_of(meter.PP(1).WorkingCounterSets, [hour](const sim::CounterSet& set) {
+        return std::chrono::floor<std::chrono::hours>(set.When) == hour;
+    });
+}
+
+/// Likewise of the working counter, or of a heat meter's heat in thousandths of a Gcal.
 std::int64_t UnbilledWorking(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
 {
     const auto [from, to] = PeriodOf(fixture, builder);
     std::int64_t gain = 0;
     for (const sim::CounterSet& set : meter.PP(1).WorkingCounterSets)
-        gain += set.When >= from && set.When < to ? set.By : 0;
-    if (BillsSetHours(fixture, builder) && builder.Firmware != 655) {
-        for (const sim::Time hour : SetHours(meter, fixture, builder))
-            gain += Whole(History{meter}.PassedWorking(1, hour, hour + 1h));
+        gain += set.When >= from && set.When < to ? WorkingFigure(static_cast<double>(set.By), builder) : 0;
+    if (BillsSetHours(fixture, builder)) {
+        for (const sim::Time hour : SetHours(meter, fixture, builder)) {
+            if (LosesWorkingOfSetHour(meter, builder, hour))
+                gain += WorkingFigure(History{meter}.PassedWorking(1, hour, hour + 1h), builder);
+        }
     }
     return gain;
 }
@@ -1031,8 +1050,9 @@ Bill Expected(Bill intact, const sim::Meter& meter, const Fixture& fixture, cons
         add(1, kContractFlow);
         add(4, kContractFlow);
         add(6, kContractFlow - passed);
-        // A heat meter's counter of heat was not set, and its line bills the hour's heat.
-        add(7, channel || builder.Firmware == 655 ? 0 : -Whole(history.PassedWorking(1, hour, hour + 1h)));
+        add(7, channel || !LosesWorkingOfSetHour(meter, builder, hour)
+                   ? 0
+                   : -WorkingFigure(history.PassedWorking(1, hour, hour + 1h), builder));
         // A channel's run time is the recorder's, which ran on: a member's set costs that member's figures
         // alone.
         add(8, channel ? 0 : -3600);
@@ -1193,8 +1213,6 @@ const std::vector<OpenCase> kOpenCases = {
       "900 over RTU at its own hour", "heat meter at hour 0", "heat meter at hour 10",
       "heat meter at hour 23", "heat meter at its own hour"}},
     {"counter set back 20,000 m³ for good after 48 h off", {}, true},
-    {"four readings 20,000 m³ low across the period's end",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
     {"one reading 20,000 m³ low after 48 h off", {}, true},
     {"four readings 20,000 m³ low across the period's start",
      {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
@@ -1217,16 +1235,6 @@ const std::vector<OpenCase> kOpenCases = {
       "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
       "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
       "900 over RTU at its own hour"}},
-    {"both counters set back together",
-     {"heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
-    {"working counter of all ones at the period's edges",
-     {"heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
-    {"twenty readings 20,000 m³ low beside an hour of НС2",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
-    {"working counter of all ones at the reporting hour",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
 };
 
 bool OpenCasesRun()

@@ -2,7 +2,7 @@
 
 #include "archive/readers/increments.h"
 #include "device/answer.h"
-#include "report/data/judge/hour_checks.h"
+#include "report/data/judge/line_at_edge.h"
 
 #include <optional>
 #include <vector>
@@ -87,6 +87,27 @@ bool DoubtsCounters(const std::vector<Day>& days, int index)
     };
     return (index > 0 && !agree(index - 1, index)) ||
            (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
+
+/// The standard readings that day records keep of their moments, for the line of the hours to judge: each
+/// record's counter at the moment that closes its day, and less its volume of the day at the moment that
+/// opened it, since a day's volume is its counter's step. A reading that the recorder could not tell is none.
+template <typename Day>
+std::vector<MomentReading> MomentReadingsOf(const std::vector<Day>& days)
+{
+    constexpr auto kWrap = static_cast<std::uint32_t>(kVolumeCounterWrap);
+    std::vector<MomentReading> readings;
+    for (const Day& day : days) {
+        const int reportHour = ReportHourOf(day);
+        const std::optional<Date> date = DateOf(day.Stamp);
+        if (!date || reportHour >= kHoursPerDay || IsNotAvailable(day.V))
+            continue;
+        readings.push_back({.At = NextDayAt(*date, reportHour), .Standard = day.V});
+        if (day.V < kWrap && day.Q < kWrap)
+            readings.push_back({.At = AtHour(*date, reportHour),
+                                .Standard = day.V >= day.Q ? day.V - day.Q : day.V + kWrap - day.Q});
+    }
+    return readings;
 }
 
 /// A day record reads its standard counter at the moment that closes its day, and books as the day's volume

@@ -352,6 +352,13 @@ struct FieldBounds {
     }
 };
 
+/// A reading of the standard counter that a record other than an hour's keeps of a moment, as a day record
+/// keeps it at the moment that closes its day and, less its volume of the day, at the moment that opened it.
+struct MomentReading {
+    DateTime At;
+    std::uint32_t Standard = 0;
+};
+
 class Judgement;
 struct ReportSource;
 
@@ -365,9 +372,13 @@ class JudgeKey {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit)
+    /// `moments` are the readings that the day records keep, which the line takes where an hour's reading of
+    /// the same moment is none.
+    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit,
+              std::vector<MomentReading> moments = {})
         : HourSteps(hours, limit, Counter::Standard, nullptr)
     {
+        moments_ = std::move(moments);
     }
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
@@ -398,6 +409,29 @@ public:
             return std::nullopt;
         const Conversion& chain = WorkingConversion();
         return ShareAlong(chain.Chained, chain.Breaks, chain.Standard, before, at, after);
+    }
+
+    /// The standard reading at the record `at` between the valid records `before` and `after`, whose own
+    /// reading is none, that a day record keeps of the same moment, where the line holds it: its steps from
+    /// `before` and to `after` are each what the working counter's steps at the conditions of their hours
+    /// give, within a hundredth and the whole cubic metres that each counter keeps. Exact, where the share of
+    /// `StandardShareAt` holds the reading only to a cubic metre or two.
+    std::optional<std::uint32_t> StandardReadingAt(int before, int at, int after) const
+    {
+        const std::optional<DateTime> moment = valid_.TimeOf(at);
+        if (!moment || !Vouches())
+            return std::nullopt;
+        const auto fits = [this](int from, int to, std::uint32_t rise) {
+            const std::optional<Vouched> vouched = VouchedByWorking(from, to);
+            return vouched && std::abs(rise - vouched->Gain) <= vouched->Tolerance;
+        };
+        for (const MomentReading& reading : moments_) {
+            if (reading.At == *moment &&
+                fits(before, at, VolumeBetween(hours_[before].V, reading.Standard)) &&
+                fits(at, after, VolumeBetween(reading.Standard, hours_[after].V)))
+                return reading.Standard;
+        }
+        return std::nullopt;
     }
 
     /// The share of the working counter's step from the record `before` to the one `after` that it gained up
@@ -1059,6 +1093,7 @@ private:
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
     mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
+    std::vector<MomentReading> moments_;
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

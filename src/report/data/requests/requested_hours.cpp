@@ -136,7 +136,8 @@ const HourSteps<sHour800Arch>& RequestedHours::Steps800() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps800)
-        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_);
+        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_,
+                              MomentReadingsOf(source_.Answer.DailyAvgRecords61));
     return *laid.Steps800;
 }
 
@@ -144,7 +145,8 @@ const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps400)
-        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_);
+        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_,
+                              MomentReadingsOf(source_.Answer.DailyAvgRecords61));
     return *laid.Steps400;
 }
 

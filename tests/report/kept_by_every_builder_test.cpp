@@ -1193,8 +1193,7 @@ struct OpenCase {
 /// reads the counters at that moment, as on the 400's pages, which keep no days: its requests bring them,
 /// and so bill such a period a cubic metre or two apart from its pages. Days wholly inside an
 /// outage get no rows and print their known counters as not available; the request road counts run time
-/// itself; a day record's volume that is no step of its sound counters is still billed at the recorder's own
-/// hour.
+/// itself.
 const std::vector<OpenCase> kOpenCases = {
     {"counter 1 m³ back after 48 h off", {}, true},
     {"counter replaced after 26 h off",
@@ -1217,12 +1216,6 @@ const std::vector<OpenCase> kOpenCases = {
     {"twelve readings 20,000 m³ low from 05:00",
      {"800 at its own hour", "800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour",
       "900 at its own hour"}},
-    {"day record's Qсу 20,000 m³ high",
-     {"800 at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23", "800 channel 5 at its own hour", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
-      "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
-      "900 over RTU at its own hour"}},
     {"nine readings 20,000 m³ low from 03:00",
      {"800 at its own hour", "800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour",
       "900 at its own hour"}},

@@ -187,6 +187,10 @@ bool RequestedHours::IsNone(int index) const
         return !HasSoundReadings400(day, limit_) || DisagreesWithItsHours(index);
     if (!HasSoundReadings(day, limit_) || DisagreesWithItsHours(index))
         return true;
+    const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
+    if (!IsVirtualChannel(source_.Channel()) && BooksOtherThanItsCountersStep(days, index) &&
+        BooksOtherGasThanItsHours(days, index, Steps800(), limit_))
+        return true;
     if (HoldsSoundBookings(day, limit_))
         return false;
     // Every hour of the day, from the one that opens it to the one that closes it, has a record.

@@ -379,6 +379,7 @@ public:
         : HourSteps(hours, limit, Counter::Standard, nullptr)
     {
         moments_ = std::move(moments);
+        std::ranges::sort(moments_, {}, &MomentReading::At);
     }
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
@@ -425,9 +426,9 @@ public:
             const std::optional<Vouched> vouched = VouchedByWorking(from, to);
             return vouched && std::abs(rise - vouched->Gain) <= vouched->Tolerance;
         };
-        for (const MomentReading& reading : moments_) {
-            if (reading.At == *moment &&
-                fits(before, at, VolumeBetween(hours_[before].V, reading.Standard)) &&
+        for (const MomentReading& reading :
+             std::ranges::equal_range(moments_, *moment, {}, &MomentReading::At)) {
+            if (fits(before, at, VolumeBetween(hours_[before].V, reading.Standard)) &&
                 fits(at, after, VolumeBetween(reading.Standard, hours_[after].V)))
                 return reading.Standard;
         }
@@ -1093,7 +1094,7 @@ private:
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
     mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
-    std::vector<MomentReading> moments_;
+    std::vector<MomentReading> moments_;                   ///< by their moments
 };
 
 /// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter

@@ -80,6 +80,13 @@ struct sAnswer {
     std::vector<sHour800Arch> pHour800Arch;
     std::array<std::vector<sHour800Arch>, kTransducerCount> pHourVChMember;
     std::vector<sHour400Arch> pHour400Arch;
+    /// The day records that a report cut at a user's hour read for their counters alone, where that hour is
+    /// the recorder's own: no bill takes such a day, but its readings tell the counters at the moments at
+    /// which the report's days open and close. Of the transducer or the channel, and of each member by slot.
+    struct DayReadings {
+        std::vector<sDay800Arch> Days;
+        std::array<std::vector<sDay800Arch>, kTransducerCount> Members;
+    } ReadingDays;
     std::vector<sEventRec> RawEventList; ///< also takes the events that came by requests
     std::vector<sConstRec32> pConstArch32;
     std::array<std::vector<sConstRec32>, kTransducerCount> pConstArch32PP; ///< copies that report runs keep

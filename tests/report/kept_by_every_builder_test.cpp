@@ -1060,10 +1060,19 @@ Bill Expected(Bill intact, const sim::Meter& meter, const Fixture& fixture, cons
     return intact;
 }
 
+/// The builder's records hold the recorder's days, which read the counters at the recorder's hour: the 400
+/// family's pages keep no days, which only its requests bring, and a report at a user's hour asks for them
+/// by no request.
+bool ReadsDayRecords(const Builder& builder)
+{
+    const bool family400 = builder.Firmware == 470 || builder.Firmware == 655;
+    return !family400 || (builder.Road != ConnectionCode::RecorderDump && !builder.UserHour);
+}
+
 /// How many of the period's two ends fall at a record whose standard reading the damage destroyed, at a
-/// moment at which the recorder wrote no day of its own. Nothing that the recorder keeps holds such a
-/// reading: the counters' steps around it hold it only to within the whole cubic metres that each counter
-/// keeps and the hour's mean conditions, a cubic metre or two.
+/// moment at which the recorder wrote no day of its own, or on a road that brings no days. Nothing else that
+/// the recorder keeps holds such a reading: the counters' steps around it hold it only to within the whole
+/// cubic metres that each counter keeps and the hour's mean conditions, a cubic metre or two.
 int EndsHeldByTheSteps(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
 {
     const auto [from, to] = PeriodOf(fixture, builder);
@@ -1071,7 +1080,7 @@ int EndsHeldByTheSteps(const sim::Meter& meter, const Fixture& fixture, const Bu
     for (const sim::Time end : {from, to}) {
         const auto hour =
             std::chrono::floor<std::chrono::hours>(end - std::chrono::floor<std::chrono::days>(end));
-        if (hour.count() == meter.ReportHour)
+        if (hour.count() == meter.ReportHour && ReadsDayRecords(builder))
             continue;
         ends += std::ranges::any_of(
             meter.Transducers, [end](const sim::Transducer& pp) { return pp.FaultyCounters.contains(end); });
@@ -1200,10 +1209,11 @@ struct OpenCase {
 
 /// What the builders still fail on the varied meter. A reading destroyed at the moment at which a day or the
 /// period opens or closes leaves that moment's reading to the counters' steps around it, which hold it only
-/// to within the whole cubic metres that each counter keeps: a cubic metre or two off. Days wholly inside an
+/// to within the whole cubic metres that each counter keeps: a cubic metre or two off, where no day record
+/// reads the counters at that moment, as on the 400's pages, which keep no days: its requests bring them,
+/// and so bill such a period a cubic metre or two apart from its pages. Days wholly inside an
 /// outage get no rows and print their known counters as not available; the request road counts run time
-/// itself; a day record's volume that is no step of its sound counters is still billed at the recorder's own
-/// hour.
+/// itself.
 const std::vector<OpenCase> kOpenCases = {
     {"counter 1 m³ back after 48 h off", {}, true},
     {"counter replaced after 26 h off",
@@ -1214,27 +1224,9 @@ const std::vector<OpenCase> kOpenCases = {
       "heat meter at hour 23", "heat meter at its own hour"}},
     {"counter set back 20,000 m³ for good after 48 h off", {}, true},
     {"one reading 20,000 m³ low after 48 h off", {}, true},
-    {"four readings 20,000 m³ low across the period's start",
-     {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
-      "800 at hour 10", "800 at its own hour", "800 channel 5 at hour 10",
-      "800 channel 5 over RTU at hour 10", "800 over RTU at hour 10", "900 at hour 10", "900 at its own hour",
-      "900 over RTU at hour 10"}},
-    {"twelve readings 20,000 m³ low across the period's start",
-     {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
-      "800 at hour 10", "800 at its own hour", "800 channel 5 at hour 10",
-      "800 channel 5 over RTU at hour 10", "800 over RTU at hour 10", "900 at hour 10", "900 at its own hour",
-      "900 over RTU at hour 10"}},
-    {"nine readings 20,000 m³ low from 09:00",
-     {"800 over RTU at its own hour", "900 over RTU at its own hour"}},
+    {"four readings 20,000 m³ low across the period's start", {"400 over RTU at its own hour"}},
+    {"twelve readings 20,000 m³ low across the period's start", {"400 over RTU at its own hour"}},
     {"run time reset as power came back after 3 h off", {"400 over RTU at its own hour"}},
-    {"twelve readings 20,000 m³ low from 05:00",
-     {"800 over RTU at its own hour", "900 over RTU at its own hour"}},
-    {"day record's Qсу 20,000 m³ high",
-     {"800 at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23", "800 channel 5 at its own hour", "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
-      "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
-      "900 over RTU at its own hour"}},
 };
 
 bool OpenCasesRun()

@@ -272,11 +272,33 @@ private:
         WarnOfPageReading(recipe);
         if (recipe.ReadsDays && !ReadDaysArchiveFromPages(run_))
             return Failed();
+        if (!recipe.ReadsDays && ReadsDayReadings() && !ReadDayReadings())
+            return Failed();
         if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
             return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
         const bool readsHours =
             recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_, JudgeReport(source_)));
         return !readsHours || ReadHoursArchiveByKind(run_) || Failed();
+    }
+
+    /// Days cut at a user's hour that is the recorder's own open and close where its day records read the
+    /// counters, which the line of the hours takes where an hour's reading there is none.
+    bool ReadsDayReadings() const
+    {
+        return options_.UseUserReportHourInReport && HasCommonBlock800(answer_.Firmware) &&
+               options_.ReportHour == answer_.Common800.ReportHour;
+    }
+
+    /// The day records, kept for their readings alone: a report at a user's hour bills no day record.
+    bool ReadDayReadings()
+    {
+        if (!ReadDaysArchiveFromPages(run_))
+            return false;
+        answer_.ReadingDays = {.Days = std::move(answer_.pDay800Arch),
+                               .Members = std::move(answer_.pDayVChMember)};
+        answer_.pDay800Arch.clear();
+        answer_.pDayVChMember = {};
+        return true;
     }
 
     void WarnOfPageReading(const ReportRecipe& recipe)

@@ -144,6 +144,33 @@ TEST(SpoiledDays, TakeARecordWithValuesThatNoMeterGivesForNone)
     }
 }
 
+// A day record books its counter's step as its volume, and where the counter was set within the day, the
+// gas that it measured. A volume that is neither, 20,000 m³ above what its counters and its hours hold, is
+// none on every road, and the day's hours bill it; a day whose counter was set keeps its record's volume,
+// which its hours hold but for the hour of the set.
+TEST(SpoiledDays, TakeAVolumeThatNeitherTheCountersNorTheHoursHoldForNone)
+{
+    for (const Reading& reading : kReadings) {
+        SCOPED_TRACE(reading.Name);
+        const sim::Meter intact = sim::SampleMeter(reading.Firmware);
+        const Bills bills = BillsOf(intact, reading.Link);
+        const std::int64_t volume = VolumesOf(RowOf12March(bills.Month)).at(0);
+
+        sim::Meter spoiled = intact;
+        spoiled.DamagedDays = {
+            {.Closed = kClosed,
+             .Spoiled = {{kDayVolume, BytesOf(static_cast<std::uint32_t>(volume + 20'000))}}}};
+        const Bills damaged = BillsOf(spoiled, reading.Link);
+        EXPECT_EQ(VolumesOf(RowOf12March(damaged.Month)), VolumesOf(RowOf12March(bills.Month)));
+        EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(bills.Month.Totals));
+
+        sim::Meter set = intact;
+        set.PP(1).CounterSets = {{At(3, 12, 14) + std::chrono::minutes(30), -20'000}};
+        EXPECT_EQ(VolumesOf(RowOf12March(BillsOf(set, reading.Link).Month)),
+                  VolumesOf(RowOf12March(bills.Month)));
+    }
+}
+
 // Flags of all ones are none: the day's row shows no abnormal situation, and bills as the intact one.
 TEST(SpoiledDays, TakeFlagsOfAllOnesForNone)
 {

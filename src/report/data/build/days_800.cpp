@@ -316,8 +316,9 @@ bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
         source, judged,
         [&source](int index) {
             // Where the ring holds the hours of a day whose record books a field that no meter gives, they
-            // bill the day.
-            if (!HoldsSoundBookings(source.Answer, source.Channel(), index))
+            // bill the day; so they do where its volume is no step of its counter and no gas of its hours.
+            if (!HoldsSoundBookings(source.Answer, source.Channel(), index) ||
+                BooksOtherThanItsCountersStep(source.Answer.pDay800Arch, index))
                 return true;
             const DayFigures day = FiguresOf(source.Answer.pDay800Arch[index]);
             return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
@@ -374,10 +375,11 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     for (std::size_t day = 0; day < sorted.size(); ++day) {
         if (!sorted[day].Found.empty() && sound[day].Found.empty())
             none.insert(sorted[day].Day);
-        // The 400 family's day record whose counters disagree with the days beside it is none where its
-        // hours' line takes another step than its volume.
-        if (is400 && std::ranges::any_of(sound[day].Found,
-                                         [&records](int index) { return DoubtsCounters(records, index); }))
+        // A day record whose counters disagree with the days beside it is none where its hours' line takes
+        // another step than its volume (the 400 family), or bills other gas than its volume.
+        if (std::ranges::any_of(sound[day].Found, [&records, is400](int index) {
+                return is400 ? DoubtsCounters(records, index) : BooksOtherThanItsCountersStep(records, index);
+            }))
             none.insert(sorted[day].Day);
     }
     // The hours of the date before tell the readings at which the day opens.

@@ -1,6 +1,7 @@
 #include "report/data/build/judgement.h"
 
 #include "device/meter_rules.h"
+#include "report/data/judge/day_records.h"
 #include "report/data/judge/flow_limits.h"
 
 namespace tamiq {
@@ -10,6 +11,15 @@ const PPDataBlock& BlockOf(const sAnswer& answer, std::size_t slot)
 {
     static const PPDataBlock unknown;
     return slot < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[slot] : unknown;
+}
+
+/// What the day records read of the counters, of the transducer or of a member's `slot`: those that the
+/// report bills, or those that it read for their readings alone.
+std::vector<MomentReading> DayReadingsOf(const sAnswer& answer, std::optional<std::size_t> slot)
+{
+    const auto& days = answer.pDay800Arch.empty() ? answer.ReadingDays.Days : answer.pDay800Arch;
+    const auto& members = answer.pDay800Arch.empty() ? answer.ReadingDays.Members : answer.pDayVChMember;
+    return MomentReadingsOf(slot ? members.at(*slot) : days);
 }
 
 /// A virtual channel's own records hold volumes of the hour, not counters.
@@ -23,11 +33,13 @@ FlowLimit LimitOfHours800(const ReportSource& source)
 
 Judgement::Judgement(const ReportSource& source, JudgeKey key)
     : answer_(source.Answer), counters_(FlowLimitOf(source.Answer).Counters),
-      hours800_(key, source.Answer.pHour800Arch, LimitOfHours800(source)),
+      hours800_(key, source.Answer.pHour800Arch, LimitOfHours800(source),
+                IsVirtualChannel(source.Channel()) ? std::vector<MomentReading>{}
+                                                   : DayReadingsOf(source.Answer, std::nullopt)),
       hours400_(key, source.Answer.pHour400Arch, FlowLimitOf(source.Answer)), requested_(source, key)
 {
     for (std::size_t slot = 0; slot < answer_.pHourVChMember.size(); ++slot)
-        members_.emplace_back(key, answer_.pHourVChMember[slot], LimitOf(slot));
+        members_.emplace_back(key, answer_.pHourVChMember[slot], LimitOf(slot), DayReadingsOf(answer_, slot));
 }
 
 CounterRange Judgement::CountersOf(std::optional<std::size_t> slot) const

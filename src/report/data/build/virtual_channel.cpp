@@ -808,11 +808,13 @@ bool ChannelDaysNeedHours(const ReportSource& source, const Judgement& judged)
         source, judged,
         [&](int index) {
             // Where the ring holds the hours of a day whose member's record books a field that no meter
-            // gives, they bill the day.
+            // gives, or a volume that is no step of its counter, they bill the day.
             if (!HoldsSoundBookings(answer, source.Channel(), index))
                 return true;
             const DayFigures channel = FiguresOf(answer.pDay800Arch[index]);
             for (std::size_t slot = 0; slot < members.size(); ++slot) {
+                if (BooksOtherThanItsCountersStep(answer.pDayVChMember[slot], index))
+                    return true;
                 const auto flowAt = [&](double runtime) {
                     return GetChannelConstantsAtTime(answer.Common800, answer.pConstArch32PP[slot],
                                                      members[slot].Transducer, runtime)

@@ -2,6 +2,7 @@
 
 #include "report/data/days/day_hours.h"
 #include "report/data/days/day_sums.h"
+#include "report/data/judge/flow_limits.h"
 #include "report/data/judge/values_at_time.h"
 
 #include <algorithm>
@@ -119,8 +120,22 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
         }
         return false;
     };
+    // A day's volume that is neither its counter's step nor the gas that its hours hold is none, and so is a
+    // virtual channel's record where a member's is.
+    const auto booksOtherGas = [&](int index) {
+        if (!IsVirtualChannel(channel))
+            return BooksOtherGasThanItsHours(records, index, steps, FlowLimitOf(answer));
+        for (std::size_t slot = 0; slot < counted; ++slot) {
+            const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
+            if (index < std::ssize(entries) &&
+                BooksOtherGasThanItsHours(entries, index, members[slot],
+                                          FlowLimitOf(answer, answer.MemberPPDataBlocks[slot])))
+                return true;
+        }
+        return false;
+    };
     const auto isNone = [&](int index) {
-        if (!HasSoundReadings(answer, channel, index))
+        if (!HasSoundReadings(answer, channel, index) || booksOtherGas(index))
             return true;
         if (check == DayCheck::Readings && disagreesWithItsLine(index))
             return true;

@@ -90,6 +90,27 @@ bool DoubtsCounters(const std::vector<Day>& days, int index)
            (index + 1 < std::ssize(days) && !agree(index, index + 1));
 }
 
+/// The standard readings that day records keep of their moments, for the line of the hours to judge: each
+/// record's counter at the moment that closes its day, and less its volume of the day at the moment that
+/// opened it, since a day's volume is its counter's step. A reading that the recorder could not tell is none.
+template <typename Day>
+std::vector<MomentReading> MomentReadingsOf(const std::vector<Day>& days)
+{
+    constexpr auto kWrap = static_cast<std::uint32_t>(kVolumeCounterWrap);
+    std::vector<MomentReading> readings;
+    for (const Day& day : days) {
+        const int reportHour = ReportHourOf(day);
+        const std::optional<Date> date = DateOf(day.Stamp);
+        if (!date || reportHour >= kHoursPerDay || IsNotAvailable(day.V))
+            continue;
+        readings.push_back({.At = NextDayAt(*date, reportHour), .Standard = day.V});
+        if (day.V < kWrap && day.Q < kWrap)
+            readings.push_back({.At = AtHour(*date, reportHour),
+                                .Standard = day.V >= day.Q ? day.V - day.Q : day.V + kWrap - day.Q});
+    }
+    return readings;
+}
+
 /// A day record reads its standard counter at the moment that closes its day, and books as the day's volume
 /// the counter's step from the reading that closed the day before. Where the line of the hours holds that
 /// reading (the last one written at or before `opens`, where the counters stood until the day opened) and the
@@ -109,6 +130,86 @@ bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>&
         return false;
     const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
     return !(off && off->Standard);
+}
+
+/// The standard gas that the line of the hours bills over the day that opens at `opens` and closes at
+/// `closes`, where a valid record is stamped at each: the sum of its steps from the one to the other, and the
+/// time of the steps that it bills as hours without records, such as a counter's set. None where the line
+/// does not hold the day.
+struct GasOfHours {
+    double Measured = 0;
+    std::int64_t UnrecordedSeconds = 0;
+};
+
+template <typename Hour>
+std::optional<GasOfHours> GasOfHoursOver(const HourSteps<Hour>& steps, DateTime opens, DateTime closes)
+{
+    using Among = typename HourSteps<Hour>::Among;
+    const auto readingAt = [&steps](DateTime moment) -> std::optional<int> {
+        const std::span<const int> at = steps.AtOrBefore(moment, Among::Readings);
+        if (at.size() != 1 || steps.Valid().TimeOf(at.front()) != moment)
+            return std::nullopt;
+        return at.front();
+    };
+    const std::optional<int> first = readingAt(opens);
+    const std::optional<int> last = readingAt(closes);
+    if (!first || !last || *last <= *first)
+        return std::nullopt;
+    GasOfHours gas;
+    for (int index = *first; index != *last;) {
+        const std::optional<int> next = steps.Valid().After(index);
+        const std::optional<DateTime> from = steps.Valid().TimeOf(index);
+        const std::optional<DateTime> to = next ? steps.Valid().TimeOf(*next) : std::nullopt;
+        if (!from || !to || *to <= *from || *to > closes)
+            return std::nullopt;
+        const HourStep step = steps.Between(index, *next);
+        if (step.Fault)
+            gas.UnrecordedSeconds += std::chrono::duration_cast<std::chrono::seconds>(*to - *from).count();
+        else
+            gas.Measured += step.Volume;
+        index = *next;
+    }
+    return gas;
+}
+
+/// A day record books as its volume of the day its standard counter's step from the record that closed the
+/// day before: one beside the record before it that books another volume.
+template <typename Day>
+bool BooksOtherThanItsCountersStep(const std::vector<Day>& days, int index)
+{
+    return index > 0 && index < std::ssize(days) &&
+           VolumeBetween(days[index - 1].V, days[index].V) != days[index].Q;
+}
+
+/// A day record whose volume is no step of its counter, as where the counter was set within the day, measured
+/// its day: its volume then lies between the gas that the line of its hours bills and as much more as the
+/// meter can pass in the hours that the line bills without records, within a hundredth and 2 m³. A volume
+/// beyond that is none, where the hours hold the whole day, and the hours bill the day. A meter whose largest
+/// flow is not known bounds no hour without a record.
+template <typename Day, typename Hour>
+bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const HourSteps<Hour>& steps,
+                               const FlowLimit& limit)
+{
+    const Day& day = days[index];
+    if (!BooksOtherThanItsCountersStep(days, index))
+        return false;
+    const int reportHour = ReportHourOf(day);
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || reportHour >= kHoursPerDay || steps.Hours().empty())
+        return false;
+    const std::optional<GasOfHours> gas =
+        GasOfHoursOver(steps, AtHour(*date, reportHour), NextDayAt(*date, reportHour));
+    if (!gas)
+        return false;
+    constexpr double kShare = 0.01;
+    constexpr double kWholeCubicMetres = 2;
+    const double volume = day.Q;
+    const double margin = kShare * std::max(volume, gas->Measured) + kWholeCubicMetres;
+    const std::optional<double> unrecorded =
+        gas->UnrecordedSeconds > 0 ? limit.MostCounted(false, gas->UnrecordedSeconds) : std::optional(0.0);
+    if (!unrecorded)
+        return volume < gas->Measured - margin;
+    return volume < gas->Measured - margin || volume > gas->Measured + *unrecorded + margin;
 }
 
 } // namespace tamiq

@@ -400,6 +400,13 @@ struct FieldBounds {
     }
 };
 
+/// A reading of the standard counter that a record other than an hour's keeps of a moment, as a day record
+/// keeps it at the moment that closes its day and, less its volume of the day, at the moment that opened it.
+struct MomentReading {
+    DateTime At;
+    std::uint32_t Standard = 0;
+};
+
 class Judgement;
 struct ReportSource;
 
@@ -413,9 +420,14 @@ class JudgeKey {
 template <typename Hour>
 class HourSteps {
 public:
-    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit)
+    /// `moments` are the readings that the day records keep, which the line takes where an hour's reading of
+    /// the same moment is none.
+    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit,
+              std::vector<MomentReading> moments = {})
         : HourSteps(hours, limit, Counter::Standard, nullptr)
     {
+        moments_ = std::move(moments);
+        std::ranges::sort(moments_, {}, &MomentReading::At);
     }
     // Its records' judgement refers to it.
     HourSteps(const HourSteps&) = delete;
@@ -446,6 +458,29 @@ public:
             return std::nullopt;
         const Conversion& chain = WorkingConversion();
         return ShareAlong(chain.Chained, chain.Breaks, chain.Standard, before, at, after);
+    }
+
+    /// The standard reading at the record `at` between the valid records `before` and `after`, whose own
+    /// reading is none, that a day record keeps of the same moment, where the line holds it: its steps from
+    /// `before` and to `after` are each what the working counter's steps at the conditions of their hours
+    /// give, within a hundredth and the whole cubic metres that each counter keeps. Exact, where the share of
+    /// `StandardShareAt` holds the reading only to a cubic metre or two.
+    std::optional<std::uint32_t> StandardReadingAt(int before, int at, int after) const
+    {
+        const std::optional<DateTime> moment = valid_.TimeOf(at);
+        if (!moment || !Vouches())
+            return std::nullopt;
+        const auto fits = [this](int from, int to, std::uint32_t rise) {
+            const std::optional<Vouched> vouched = VouchedByWorking(from, to);
+            return vouched && std::abs(rise - vouched->Gain) <= vouched->Tolerance;
+        };
+        for (const MomentReading& reading :
+             std::ranges::equal_range(moments_, *moment, {}, &MomentReading::At)) {
+            if (fits(before, at, VolumeBetween(hours_[before].V, reading.Standard)) &&
+                fits(at, after, VolumeBetween(reading.Standard, hours_[after].V)))
+                return reading.Standard;
+        }
+        return std::nullopt;
     }
 
     /// The share of the working counter's step from the record `before` to the one `after` that it gained up
@@ -1213,6 +1248,7 @@ private:
     mutable std::vector<double> mostFromBefore_ =
         std::vector<double>(hours_.size(), std::numeric_limits<double>::quiet_NaN());
     mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
+    std::vector<MomentReading> moments_;                  ///< by their moments
 };
 
 /// A record's counters are real when each lies within its range.

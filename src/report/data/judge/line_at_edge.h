@@ -123,6 +123,11 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
         const bool working = !earlier.WorkingUnknown && !later.WorkingUnknown && !whole.WorkingUnknown;
         if (!earlier.Fault && !later.Fault && steps.ReadsStandard(index))
             split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
+        else if (const std::optional<std::uint32_t> reading = steps.StandardReadingAt(before, index, after);
+                 reading && !whole.Fault)
+            // The standard reading there is none, and a day record's of the same moment lies on the line.
+            split.Standard = told(VolumeBetween(hours[before].V, *reading),
+                                  VolumeBetween(*reading, hours[after].V), whole.Volume);
         else if (const std::optional<long double> share = steps.StandardShareAt(before, index, after);
                  share && !whole.Fault)
             // The standard reading there is none: the working counter's steps tell its share of the gas.

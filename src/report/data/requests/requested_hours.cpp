@@ -136,7 +136,8 @@ const HourSteps<sHour800Arch>& RequestedHours::Steps800() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps800)
-        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_);
+        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_,
+                              MomentReadingsOf(source_.Answer.DailyAvgRecords61));
     return *laid.Steps800;
 }
 
@@ -144,7 +145,8 @@ const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
 {
     const Stored& laid = Laid();
     if (!laid.Steps400)
-        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_);
+        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_,
+                              MomentReadingsOf(source_.Answer.DailyAvgRecords61));
     return *laid.Steps400;
 }
 
@@ -184,6 +186,10 @@ bool RequestedHours::IsNone(int index) const
     if (source_.Answer.Firmware.Is400Family())
         return !HasSoundReadings400(day, limit_) || DisagreesWithItsHours(index);
     if (!HasSoundReadings(day, limit_) || DisagreesWithItsHours(index))
+        return true;
+    const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
+    if (!IsVirtualChannel(source_.Channel()) && BooksOtherThanItsCountersStep(days, index) &&
+        BooksOtherGasThanItsHours(days, index, Steps800(), limit_))
         return true;
     if (HoldsSoundBookings(day, limit_))
         return false;

@@ -524,11 +524,13 @@ private:
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
-        HourStep step{.Seconds =
-                          static_cast<int>(std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)),
+        const bool runTimeRead = ReadsRunTimeAtBoth(beforeIndex, afterIndex);
+        HourStep step{.Seconds = static_cast<int>(
+                          runTimeRead ? std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)
+                                      : SecondsAcross(beforeIndex, afterIndex, span)),
                       .Volume = VolumeBetween(before.V, after.V),
                       .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
-                      .Outran = Outruns(beforeIndex, afterIndex, span)};
+                      .Outran = runTimeRead && Outruns(beforeIndex, afterIndex, span)};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
         if (counter_ == Counter::Working) {
@@ -630,6 +632,33 @@ private:
             span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
         constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
+    }
+
+    /// The run-time counter's readings of both records lie on its line.
+    bool ReadsRunTimeAtBoth(int beforeIndex, int afterIndex) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        return runTime.On(beforeIndex) && runTime.On(afterIndex);
+    }
+
+    /// The run time of a step at either end of which the run-time reading is none, while the counters read:
+    /// what the recorder counted across, from the nearest records around whose run time reads, shared by the
+    /// clock's time. The clock's time where no such record lies on either side.
+    std::int64_t SecondsAcross(int beforeIndex, int afterIndex, const Span& span) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        const auto reads = [&](int index) { return valid_.IsRecord(index) && runTime.On(index); };
+        int from = beforeIndex;
+        while (from >= 0 && !reads(from))
+            --from;
+        int to = afterIndex;
+        while (to < std::ssize(hours_) && !reads(to))
+            ++to;
+        if (from < 0 || to >= std::ssize(hours_))
+            return span.Clock;
+        const std::int64_t across = SpanOf(from, to).Clock;
+        const std::int64_t counted = std::min(CountedSeconds(from, to), across);
+        return across > 0 ? std::min(counted * span.Clock / across, span.Clock) : 0;
     }
 
     /// The run-time counter gained clearly more than the clock allows between the two records.
@@ -736,14 +765,16 @@ private:
         return limit_.ChecksVolumes && VolumeLines().SetBetween(beforeIndex, afterIndex);
     }
 
-    /// A record whose reading lies off its counter's line is no reading for its counters; the standard
-    /// counter's judge also judges the run-time counter, on a line of its own. The lines are found once, over
-    /// every record of the archive, when a reading is first asked for.
+    /// A record whose reading lies off its counter's line is no reading for its counters. The standard
+    /// counter's judge also judges the run-time counter, on a line of its own: a run-time reading that is
+    /// none costs the record its run time alone where its counters read, and the whole record only where it
+    /// keeps volumes of the hour in place of counters. The lines are found once, over every record of the
+    /// archive, when a reading is first asked for.
     bool IsNoReading(int index) const
     {
-        if (counter_ == Counter::Standard && !RunTimeLines().On(index))
-            return true;
-        return limit_.ChecksVolumes && !VolumeLines().On(index);
+        if (!limit_.ChecksVolumes)
+            return counter_ == Counter::Standard && !RunTimeLines().On(index);
+        return !VolumeLines().On(index);
     }
 
     /// Of the standard counter's judge: the run-time counter gains no more than the clock allows.

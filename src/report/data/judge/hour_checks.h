@@ -421,6 +421,28 @@ public:
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
     bool ReadsRunTime(int index) const { return RunTimeLines().On(index); }
 
+    /// What the run-time counter read at a record, in seconds: its own reading where that lies on its line;
+    /// else that of the nearest record after it whose reading does, less the run time of the steps between,
+    /// or of the nearest before it, plus that. None where no record's run-time reading lies on its line.
+    std::optional<std::int64_t> RunSecondsAt(int index) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        const auto reads = [&](int other) { return valid_.IsRecord(other) && runTime.On(other); };
+        const auto seconds = [this](int other) { return std::int64_t{hours_[other].Tnar.TotalSeconds()}; };
+        if (reads(index))
+            return seconds(index);
+        for (int after = index + 1; after < std::ssize(hours_); ++after) {
+            if (reads(after))
+                return std::max<std::int64_t>(
+                    seconds(after) - SecondsAcross(index, after, SpanOf(index, after)), 0);
+        }
+        for (int before = index - 1; before >= 0; --before) {
+            if (reads(before))
+                return seconds(before) + SecondsAcross(before, index, SpanOf(before, index));
+        }
+        return std::nullopt;
+    }
+
     /// What the record books in its hour, each field judged against the span since the record before it.
     Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
 
@@ -766,16 +788,10 @@ private:
     }
 
     /// A record whose reading lies off its counter's line is no reading for its counters. The standard
-    /// counter's judge also judges the run-time counter, on a line of its own: a run-time reading that is
-    /// none costs the record its run time alone where its counters read, and the whole record only where it
-    /// keeps volumes of the hour in place of counters. The lines are found once, over every record of the
-    /// archive, when a reading is first asked for.
-    bool IsNoReading(int index) const
-    {
-        if (!limit_.ChecksVolumes)
-            return counter_ == Counter::Standard && !RunTimeLines().On(index);
-        return !VolumeLines().On(index);
-    }
+    /// counter's judge also judges the run-time counter, on a line of its own, and a run-time reading that is
+    /// none costs the record its run time alone. The lines are found once, over every record of the archive,
+    /// when a reading is first asked for.
+    bool IsNoReading(int index) const { return limit_.ChecksVolumes && !VolumeLines().On(index); }
 
     /// Of the standard counter's judge: the run-time counter gains no more than the clock allows.
     const Lines& RunTimeLines() const

@@ -206,8 +206,6 @@ const std::map<std::string_view, std::string_view>& OpenCases()
          "bills Qсу 5157308 against 5157306, and its head opens at Vсу=1875930, not 1875932"},
         {"edge_open_400",
          "bills Qсу 5183921 against 5183919, and its head opens at Vсу=7098447, not 7098449"},
-        {"heat_655",
-         "its head opens at М=1225388 кг, Теплота=295109 Гкал against the intact 1225920, 295237"},
     };
     return open;
 }

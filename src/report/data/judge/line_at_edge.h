@@ -151,6 +151,10 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
             if (working && part && *part <= whole.Heat)
                 split.Heat = StepSplit::Told{*part, whole.Heat};
+            else if (const std::optional<long double> share = steps.WorkingShareAt(before, index, after);
+                     share && !whole.WorkingUnknown)
+                // The heat reading there is none: the mass counter's steps tell its share.
+                split.Heat = StepSplit::Told{*share * whole.Heat, whole.Heat};
         }
         return;
     }

@@ -206,7 +206,6 @@ const std::map<std::string_view, std::string_view>& OpenCases()
          "bills Qсу 5157308 against 5157306, and its head opens at Vсу=1875930, not 1875932"},
         {"edge_open_400",
          "bills Qсу 5183921 against 5183919, and its head opens at Vсу=7098447, not 7098449"},
-        {"clock_minus_800", "bills Qсу 5150340 against the 5319893 of the records stamped in March"},
     };
     return open;
 }

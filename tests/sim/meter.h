@@ -253,6 +253,10 @@ struct Meter {
     /// hours, so that each hour still ends on the hour. The recorder closes no day twice: where the clock
     /// shows a time again, the hours up to the time it had shown go to the day that is open.
     std::vector<CounterSet> ClockSets;
+    /// Some recorders close a day whenever their clock reaches the reporting hour, also one that it shows
+    /// again after it was set back: the ring then holds two records of that day's date, each of the hours
+    /// since the one before.
+    bool ClosesDaysShownAgain = false;
     std::vector<HourDamage> DamagedHours;
     std::vector<FieldLost> LostFields;
     std::vector<DayDamage> DamagedDays;

@@ -30,7 +30,9 @@ void SetRunTime(sim::Meter& meter, sim::Time when, std::int64_t seconds, bool on
 struct Damage {
     const char* Name;
     std::function<void(sim::Meter&)> Does;
-    /// How many records from that of 15:00 on are no records for their counters; none where the damage lasts.
+    /// How many records from that of 15:00 on are no records for their counters; none where the damage lasts,
+    /// or
+    /// where it reaches the run time alone, whose reading costs its record nothing else.
     int BadRecords = 1;
     bool KeepsBookings = true; ///< they keep their time and what they book in their hours
 };
@@ -95,9 +97,9 @@ const Damage kDamages[] = {
      },
      3},
     {"run time 1000 h ahead in one reading",
-     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }},
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, true); }, 0},
     {"run time half an hour ahead in one reading",
-     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1800, true); }},
+     [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1800, true); }, 0},
     {"run time 1000 h ahead from 15:00 on",
      [](sim::Meter& meter) { SetRunTime(meter, March(2, 14, 30), 1000 * 3600, false); }, 0},
     {"run time an hour ahead from 15:00 on",

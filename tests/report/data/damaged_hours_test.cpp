@@ -287,6 +287,31 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_EQ(set.Totals.VnuItog, 2400);
 }
 
+// A record whose run time reads all ones, its counters sound, keeps their readings: the hour of 2 March 14:00
+// measures its 100 m³ and the day its 2,400, as the intact meter's do, at the recorder's hour and at a
+// user's; only what the hour ran is not known. The hour after it runs its own hour.
+TEST(DamagedHours800, KeepTheVolumesOfAnHourWhoseRunTimeIsLost)
+{
+    sim::Meter meter(850);
+    meter.LostFields = {{March(2, 14), sim::LostField::RunTime}};
+    for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+        SCOPED_TRACE(hour.value_or(-1));
+        ReportRun hourly(meter);
+        const ReportSet set = hourly.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0);
+        ASSERT_EQ(set.Rows.size(), 24U);
+        EXPECT_THAT(Each(set, &Row::Qnorm), testing::Each(100));
+        EXPECT_THAT(Each(set, &Row::Qrab), testing::Each(set.Rows.front().Qrab));
+        EXPECT_EQ(set.Totals.VnuItog, 2400);
+        const auto lost = std::ranges::find(set.Rows, QString("02.03.24 14:00"), &Row::ReportDateText);
+        ASSERT_NE(lost, set.Rows.end());
+        EXPECT_DOUBLE_EQ(std::next(lost)->TimeOn, 1);
+
+        ReportRun daily(meter);
+        const ReportSet days = daily.Over(March(2), March(2)).AtUserHour(hour).Daily();
+        EXPECT_EQ(days.Totals.VnuItog, 2400);
+    }
+}
+
 // A virtual channel takes its members' counters across the erased hour too.
 TEST(DamagedHours800, OfAVirtualChannelAreTakenAcross)
 {

@@ -245,6 +245,51 @@ INSTANTIATE_TEST_SUITE_P(, ClockSetBack,
                                          Reading{"channel_5_rtu", 812, Rtu, 5},
                                          Reading{"channel_5_at_10", 812, RecorderDump, 5, 10}));
 
+class ClockSetBackADay : public testing::TestWithParam<Reading> {};
+
+// At 100 m³/h from 29 February, its clock set back 24 h a minute before it closed 2 March at 10:00, by a
+// recorder that closes a day whenever its clock reaches its hour: it closes 1 March once more a day later,
+// and the ring holds two records of that date, each of 24 hours. From 1 March 10:00 to 4 March 10:00 by its
+// clock it stamped the 47 hours up to 3 March 09:00 once and then 49 more, 2 March 10:00 to 4 March 10:00:
+// 9,600 m³ in 96 hours, which the daily report at its hour bills in four rows of a day each, the date held
+// twice in two, and the hourly report of the same days alike.
+TEST_P(ClockSetBackADay, BillsEveryHourItStamped)
+{
+    const Reading& reading = GetParam();
+    const std::int64_t perHour = reading.Channel == 5 ? 300 : 100;
+    sim::Meter meter(reading.Firmware, reading.Channel == 5 ? 2 : 1);
+    meter.Formulas = {0x0A};
+    meter.Start = sim::At(2024, 2, 29, 10);
+    meter.End = March(5, 11);
+    meter.ClosesDaysShownAgain = true;
+    meter.ClockSets = {{March(3, 9, 59), -24 * 3600}};
+
+    ReportRun daily(meter, reading.Link, reading.Channel);
+    const ReportSet days = daily.Over(March(1), March(3)).Daily();
+    EXPECT_EQ(Each(days, &Row::Qnorm), std::vector<std::int32_t>(4, static_cast<std::int32_t>(24 * perHour)));
+    EXPECT_EQ(days.Totals.VnuItog, 96 * perHour);
+    EXPECT_EQ(days.Totals.VnsItog, 0);
+    EXPECT_EQ(Each(days, &Row::TimeOn), std::vector<double>(4, 24));
+
+    ReportRun hourly(meter, reading.Link, reading.Channel);
+    std::int64_t hours = 0;
+    std::int64_t volume = 0;
+    for (const ReportSet& set : hourly.Over(March(1), March(3)).Hourly()) {
+        hours += std::ssize(set.Rows);
+        volume += set.Totals.VnuItog;
+        EXPECT_EQ(set.Totals.VnsItog, 0);
+        EXPECT_EQ(Each(set, &Row::Tns0), std::vector<std::int32_t>(set.Rows.size(), 0));
+    }
+    EXPECT_EQ(hours, 96);
+    EXPECT_EQ(volume, 96 * perHour);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockSetBackADay,
+                         testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
+                                         Reading{"900", 987}, Reading{"900_rtu", 987, Rtu},
+                                         Reading{"channel_5", 812, RecorderDump, 5},
+                                         Reading{"channel_5_rtu", 812, Rtu, 5}));
+
 /// Of each hourly set: the sums of its rows' Qсу, Vнс, Tнс0 and Tвкл to the second.
 std::vector<Numbers> RowSumsOf(const std::vector<ReportSet>& sets)
 {

@@ -152,6 +152,9 @@ private:
     /// The clock shows a time that it had shown before it was set back.
     bool ShowsAgain() const { return Clock() <= shownUpTo_; }
 
+    /// The clock shows a time again while the recorder takes no day for closed that it had closed before.
+    bool HoldsDayOpen() const { return ShowsAgain() && !meter_.ClosesDaysShownAgain; }
+
     void SetReportHour(int hour)
     {
         const int before = std::exchange(books_.ReportHour, hour);
@@ -268,7 +271,7 @@ private:
     void EndHour()
     {
         File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
-        if (ReportingDate(Clock()) != ReportingDate(Clock() - 1s) && !ShowsAgain()) {
+        if (ReportingDate(Clock()) != ReportingDate(Clock() - 1s) && !HoldsDayOpen()) {
             File(day_, books_.Days, false);
             day_ = Open();
         }
@@ -299,7 +302,7 @@ private:
     {
         Period period = open.Gathered;
         period.End = Now();
-        period.End.ReportingDate = ShowsAgain() ? day_.Start.ReportingDate : ReportingDate(Clock() - 1s);
+        period.End.ReportingDate = HoldsDayOpen() ? day_.Start.ReportingDate : ReportingDate(Clock() - 1s);
         period.OnSeconds = static_cast<int>((period.End.Powered - open.Start.Powered).count());
         period.OffSeconds = static_cast<int>((now_ - open.Opened).count()) - period.OnSeconds;
         period.Hours.Count = static_cast<int>(books_.Hours.size()) - period.Hours.First;

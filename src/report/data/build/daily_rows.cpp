@@ -136,11 +136,13 @@ std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source)
 }
 
 std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
-                                                    const std::function<bool(int)>& isNone)
+                                                    const RequestedHours& requested)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
-    DropUnsoundDays(period.Days, records, isNone);
+    DropUnsoundDays(
+        period.Days, records, [&requested](int index) { return requested.IsNone(index); },
+        [&requested](std::span<const int> found) { return requested.EachClosedADay(found); });
     if (!TakeEnds(period))
         return std::nullopt;
     period.StartHour = records[period.First].ReportHour;

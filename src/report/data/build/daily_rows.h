@@ -77,10 +77,10 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const Ho
                                             const MemberSteps& members);
 /// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
 std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
-/// The same, of the records that are sound: `isNone(index)` tells a record that is none, and a copy of the
-/// record before it and records of one date that differ are left out, as those of the pages are.
+/// The same, of the records that are sound: those that `requested` takes for none, a copy of the record
+/// before it and records of one date that differ are left out, as those of the pages are.
 std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
-                                                    const std::function<bool(int)>& isNone);
+                                                    const RequestedHours& requested);
 
 /// The hours whose readings open or close a period of `pDay800Arch` whose first or last day is billed from
 /// them, as `steps()` judge them: asked for only where an end is cut from the hours.

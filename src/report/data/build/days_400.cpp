@@ -150,8 +150,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement&
     const sAnswer& answer = source.Answer;
     const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
     const RequestedHours& hours = judged.Requested();
-    const std::optional<RecordedPeriod> period =
-        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
+    const std::optional<RecordedPeriod> period = SoundPeriodOfRequests(source, hours);
     if (!period)
         return {};
     const DateTime until = BillableUntil(answer);

@@ -332,8 +332,7 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement&
     constexpr int kMeterAndTransducerLines = 2;
 
     const RequestedHours& hours = judged.Requested();
-    const std::optional<RecordedPeriod> period =
-        SoundPeriodOfRequests(source, [&hours](int index) { return hours.IsNone(index); });
+    const std::optional<RecordedPeriod> period = SoundPeriodOfRequests(source, hours);
     if (!period)
         return {};
     const auto steps800 = [&hours]() -> decltype(auto) { return hours.Steps800(); };

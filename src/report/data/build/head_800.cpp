@@ -151,6 +151,10 @@ PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex firs
     };
     const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
         Readings taken = readings(edge ? *edge : hours.at(index));
+        // A run-time reading that is none is worked from the readings around it.
+        if (const std::optional<std::int64_t> seconds = steps.RunSecondsAt(index);
+            !edge && seconds && !steps.ReadsRunTime(index))
+            taken.RunHours = SecondsToHours(*seconds);
         if (!edge && reportHour && steps.IsValid(index)) {
             if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *reportHour, range))
                 taken.Working = working->Vru;

@@ -394,9 +394,10 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSte
 /// record's fields are judged as those of a stored hour, and a record whose run time lies off its counter's
 /// line tells no time on, which the next record whose run time is a reading takes across it. Each record
 /// tells its own volume of the hour.
-ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const sDayAvgRec61& record,
+ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int dayIndex,
                              const HoursByRunTime& hoursByRunTime, const HourSteps<sHour800Arch>& steps)
 {
+    const sDayAvgRec61& record = source.Answer.DailyAvgRecords61[dayIndex];
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
     const DayFigures day = MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(source.Answer)),
                                            Sensors::Of(source.Answer.PPBlock));
@@ -404,7 +405,7 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const DateTime closes = set.Totals().EndDateTime;
     const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, steps, day, closes);
-    RequestedHoursWithout without(set.Totals().StartDateTime);
+    RequestedHoursWithout without(RequestedDayOpens(source, dayIndex, set.Totals().StartDateTime));
     std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
@@ -602,8 +603,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            return RequestedDaySet800(open(day, index), source, records[index], hours(),
-                                      requested.Steps800());
+            return RequestedDaySet800(open(day, index), source, index, hours(), requested.Steps800());
         },
         [&](Date day) {
             if (requested.CutsFromHours(day, hour)) {

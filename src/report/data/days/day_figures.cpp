@@ -23,13 +23,14 @@ bool HoursHoldDay(const sAnswer& answer, const sDay800Arch& day)
            std::ranges::all_of(places, [](std::optional<int> place) { return place.has_value(); });
 }
 
-/// Of records that differ while they bear one date, none tells which is the day's.
-template <typename IsLeftOut>
-void DropRecordsOfADay(ReportDays<int>& days, IsLeftOut isLeftOut)
+/// Of records that differ while they bear one date, none tells which is the day's, unless `eachClosedADay`
+/// tells that each closed a day of its own.
+template <typename IsLeftOut, typename EachClosedADay>
+void DropRecordsOfADay(ReportDays<int>& days, IsLeftOut isLeftOut, EachClosedADay eachClosedADay)
 {
     for (ReportDay<int>& day : days) {
         std::erase_if(day.Found, isLeftOut);
-        if (day.Found.size() > 1)
+        if (day.Found.size() > 1 && !eachClosedADay(std::span<const int>(day.Found)))
             day.Found.clear();
     }
 }
@@ -60,7 +61,9 @@ std::optional<int> NoFlowSecondsOfStoredDay(const sAnswer& answer, int index, in
 }
 
 /// The moment at which a record's day opened, where the record before it did not close it: a day without a
-/// record lies between them, or the clock was set.
+/// record lies between them, or the clock was set ahead. A day that opens, by its date, before the record
+/// before it closed is one that a clock set back made the recorder close again: it opened as that record
+/// closed.
 std::optional<DateTime> OpensApart(const std::vector<sDay800Arch>& days, int index)
 {
     if (index == 0)
@@ -72,7 +75,7 @@ std::optional<DateTime> OpensApart(const std::vector<sDay800Arch>& days, int ind
     if (!date || !dateBefore || hour >= kHoursPerDay || before.ContractHour >= kHoursPerDay)
         return std::nullopt;
     const DateTime opens = AtHour(*date, hour);
-    return NextDayAt(*dateBefore, before.ContractHour) == opens ? std::nullopt : std::optional(opens);
+    return NextDayAt(*dateBefore, before.ContractHour) >= opens ? std::nullopt : std::optional(opens);
 }
 
 template <typename Day>
@@ -142,18 +145,34 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
         return !HoldsSoundBookings(answer, channel, index) &&
                (check == DayCheck::Whole || HoursHoldDay(answer, records[index]));
     };
-    DropRecordsOfADay(days, [&](int index) {
-        return isNone(index) || IsACopiedDay(records, index, &sDay800Arch::ContractHour) ||
-               IsAStrayDay(records, index);
-    });
+    const auto eachClosedADay = [&](std::span<const int> found) {
+        if (!IsVirtualChannel(channel))
+            return EachClosedADay(records, found, &sDay800Arch::ContractHour, steps);
+        for (std::size_t slot = 0; slot < counted; ++slot) {
+            const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
+            if (std::ranges::any_of(found, [&](int index) { return index >= std::ssize(entries); }) ||
+                !EachClosedADay(entries, found, &sDay800Arch::ContractHour, members[slot]))
+                return false;
+        }
+        return counted > 0;
+    };
+    DropRecordsOfADay(
+        days,
+        [&](int index) {
+            return isNone(index) || IsACopiedDay(records, index, &sDay800Arch::ContractHour) ||
+                   IsAStrayDay(records, index);
+        },
+        eachClosedADay);
 }
 
 void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& records,
-                     const std::function<bool(int)>& isNone)
+                     const std::function<bool(int)>& isNone,
+                     const std::function<bool(std::span<const int>)>& eachClosedADay)
 {
-    DropRecordsOfADay(days, [&](int index) {
-        return isNone(index) || IsACopiedDay(records, index, &sDayAvgRec61::ReportHour);
-    });
+    DropRecordsOfADay(
+        days,
+        [&](int index) { return isNone(index) || IsACopiedDay(records, index, &sDayAvgRec61::ReportHour); },
+        [&](std::span<const int> found) { return eachClosedADay && eachClosedADay(found); });
 }
 
 DayFigures JudgedFiguresOf(const sDay800Arch& calendar, const sDay800Arch& entry, FlowLimit limit)

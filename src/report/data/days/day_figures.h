@@ -55,9 +55,11 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
                      DayCheck check = DayCheck::Whole);
 
 /// Leaves out the records of `DailyAvgRecords61` that `isNone` takes for none, and those of a date with more
-/// than one: a copy of the record before it, and all of the records of the date where they differ.
+/// than one: a copy of the record before it, and all of the records of the date where they differ, unless
+/// `eachClosedADay` tells that each closed a day of its own.
 void DropUnsoundDays(ReportDays<int>& days, const std::vector<sDayAvgRec61>& records,
-                     const std::function<bool(int)>& isNone);
+                     const std::function<bool(int)>& isNone,
+                     const std::function<bool(std::span<const int>)>& eachClosedADay = {});
 
 DayFigures JudgedFiguresOf(const sDayAvgRec61& day, FlowLimit limit);
 

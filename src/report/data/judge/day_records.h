@@ -2,10 +2,14 @@
 
 #include "archive/readers/increments.h"
 #include "device/answer.h"
+#include "report/data/judge/day_edges.h"
 #include "report/data/judge/hour_checks.h"
 #include "report/data/judge/line_at_edge.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Which day records a bill may take: those whose fields hold what a day can give, that are no copy and
@@ -210,6 +214,42 @@ bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const Ho
     if (!unrecorded)
         return volume < gas->Measured - margin;
     return volume < gas->Measured - margin || volume > gas->Measured + *unrecorded + margin;
+}
+
+/// The hourly record at which a day record closed its day: one stamped at the moment that the record's date
+/// and `hour` tell, whose standard counter is the record's. None where no such record of the ring reads it.
+template <typename Day, typename Hour>
+std::optional<int> ClosingReadingOf(const Day& day, int hour, const HourSteps<Hour>& steps)
+{
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || hour < 0 || hour >= kHoursPerDay)
+        return std::nullopt;
+    const DateTime closes = NextDayAt(*date, hour);
+    for (const int index : steps.AtOrBefore(closes)) {
+        if (steps.Valid().TimeOf(index) == closes && steps.ReadsStandard(index) &&
+            steps.Hours()[static_cast<std::size_t>(index)].V == day.V)
+            return index;
+    }
+    return std::nullopt;
+}
+
+/// A clock set back at the reporting hour makes the recorder close a day of one date again, and the ring then
+/// holds two records of that date, each of the hours since the record before it. They are each a day of
+/// their own where each closed at an hourly record of its own stamped at the moment that closes the day;
+/// else none of them tells which is the day's.
+template <typename Day, typename Hour, typename HourOf>
+bool EachClosedADay(const std::vector<Day>& days, std::span<const int> found, HourOf hourOf,
+                    const HourSteps<Hour>& steps)
+{
+    std::vector<int> closings;
+    for (const int index : found) {
+        const Day& day = days[static_cast<std::size_t>(index)];
+        const std::optional<int> closing = ClosingReadingOf(day, std::invoke(hourOf, day), steps);
+        if (!closing || std::ranges::find(closings, *closing) != closings.end())
+            return false;
+        closings.push_back(*closing);
+    }
+    return true;
 }
 
 } // namespace tamiq

@@ -528,6 +528,28 @@ public:
         return (*countedRunTime_)[static_cast<std::size_t>(index)];
     }
 
+    /// What the run-time counter read at a record, in seconds: its own reading where that lies on its line;
+    /// else that of the nearest record after it whose reading does, less the run time of the steps between,
+    /// or of the nearest before it, plus that. None where no record's run-time reading lies on its line.
+    std::optional<std::int64_t> RunSecondsAt(int index) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        const auto reads = [&](int other) { return valid_.IsRecord(other) && runTime.On(other); };
+        const auto seconds = [this](int other) { return std::int64_t{hours_[other].Tnar.TotalSeconds()}; };
+        if (reads(index))
+            return seconds(index);
+        for (int after = index + 1; after < std::ssize(hours_); ++after) {
+            if (reads(after))
+                return std::max<std::int64_t>(
+                    seconds(after) - SecondsAcross(index, after, SpanOf(index, after)), 0);
+        }
+        for (int before = index - 1; before >= 0; --before) {
+            if (reads(before))
+                return seconds(before) + SecondsAcross(before, index, SpanOf(before, index));
+        }
+        return std::nullopt;
+    }
+
     /// What the record books in its hour, each field judged against the span since the record before it.
     Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
 
@@ -642,10 +664,12 @@ private:
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
-        HourStep step{.Seconds = RunTimeBetween(beforeIndex, afterIndex),
+        const bool runTimeRead = ReadsRunTimeAtBoth(beforeIndex, afterIndex);
+        HourStep step{.Seconds = runTimeRead ? RunTimeBetween(beforeIndex, afterIndex)
+                                             : static_cast<int>(SecondsAcross(beforeIndex, afterIndex, span)),
                       .Volume = CounterRange::Between(before.V, after.V, limit_.Counters.Standard),
                       .WorkingVolume = CounterRange::Between(before.Vru, after.Vru, limit_.Counters.Working),
-                      .Outran = Outruns(beforeIndex, afterIndex, span)};
+                      .Outran = runTimeRead && Outruns(beforeIndex, afterIndex, span)};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
         if (counter_ == Counter::Working) {
@@ -766,6 +790,33 @@ private:
         if (from > first)
             span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
+    }
+
+    /// The run-time counter's readings of both records lie on its line.
+    bool ReadsRunTimeAtBoth(int beforeIndex, int afterIndex) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        return runTime.On(beforeIndex) && runTime.On(afterIndex);
+    }
+
+    /// The run time of a step at either end of which the run-time reading is none, while the counters read:
+    /// what the recorder counted across, from the nearest records around whose run time reads, shared by the
+    /// clock's time. The clock's time where no such record lies on either side.
+    std::int64_t SecondsAcross(int beforeIndex, int afterIndex, const Span& span) const
+    {
+        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
+        const auto reads = [&](int index) { return valid_.IsRecord(index) && runTime.On(index); };
+        int from = beforeIndex;
+        while (from >= 0 && !reads(from))
+            --from;
+        int to = afterIndex;
+        while (to < std::ssize(hours_) && !reads(to))
+            ++to;
+        if (from < 0 || to >= std::ssize(hours_))
+            return span.Clock;
+        const std::int64_t across = SpanOf(from, to).Clock;
+        const std::int64_t counted = std::min(CountedSeconds(from, to), across);
+        return across > 0 ? std::min(counted * span.Clock / across, span.Clock) : 0;
     }
 
     /// The run-time counter gained clearly more than the clock allows between the two records.
@@ -896,15 +947,11 @@ private:
         return limit_.ChecksVolumes && VolumeLines().SetBetween(beforeIndex, afterIndex);
     }
 
-    /// A record whose reading lies off its counter's line is no reading for its counters; the standard
-    /// counter's judge also judges the run-time counter, on a line of its own. The lines are found once, over
-    /// every record of the archive, when a reading is first asked for.
-    bool IsNoReading(int index) const
-    {
-        if (counter_ == Counter::Standard && !RunTimeLines().On(index))
-            return true;
-        return limit_.ChecksVolumes && !VolumeLines().On(index);
-    }
+    /// A record whose reading lies off its counter's line is no reading for its counters. The standard
+    /// counter's judge also judges the run-time counter, on a line of its own, and a run-time reading that is
+    /// none costs the record its run time alone. The lines are found once, over every record of the archive,
+    /// when a reading is first asked for.
+    bool IsNoReading(int index) const { return limit_.ChecksVolumes && !VolumeLines().On(index); }
 
     /// Of the standard counter's judge: the run-time counter gains no more than the clock allows.
     const Lines& RunTimeLines() const

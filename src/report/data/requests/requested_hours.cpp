@@ -210,8 +210,17 @@ ReportDays<int> RequestedHours::SoundDays() const
 {
     const std::vector<sDayAvgRec61>& records = source_.Answer.DailyAvgRecords61;
     ReportDays<int> days = SortDays(source_.Options, records, &sDayAvgRec61::ReportHour);
-    DropUnsoundDays(days, records, [this](int index) { return IsNone(index); });
+    DropUnsoundDays(
+        days, records, [this](int index) { return IsNone(index); },
+        [this](std::span<const int> found) { return EachClosedADay(found); });
     return days;
+}
+
+bool RequestedHours::EachClosedADay(std::span<const int> found) const
+{
+    return !source_.Answer.Firmware.Is400Family() && !IsVirtualChannel(source_.Channel()) &&
+           tamiq::EachClosedADay(source_.Answer.DailyAvgRecords61, found, &sDayAvgRec61::ReportHour,
+                                 Steps800());
 }
 
 bool RequestedHours::HadRecord(Date day) const
@@ -238,6 +247,18 @@ std::optional<int> RequestedHours::OpeningHourOf(Date day) const
     return opening;
 }
 
+DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDate)
+{
+    const std::vector<sDayAvgRec61>& days = source.Answer.DailyAvgRecords61;
+    if (index == 0)
+        return byDate;
+    const sDayAvgRec61& before = days[index - 1];
+    const std::optional<Date> dateBefore = DateOf(before.Stamp);
+    if (!dateBefore || before.ReportHour >= kHoursPerDay)
+        return byDate;
+    return std::max(byDate, NextDayAt(*dateBefore, before.ReportHour));
+}
+
 std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index)
 {
     const std::vector<sDayAvgRec61>& days = source.Answer.DailyAvgRecords61;
@@ -259,7 +280,9 @@ std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int i
     const std::optional<Date> dateBefore = DateOf(before.Stamp);
     if (!dateBefore || before.ReportHour >= kHoursPerDay)
         return std::nullopt;
-    return NextDayAt(*dateBefore, before.ReportHour) == opens ? std::nullopt : std::optional(opens);
+    // A day that opens, by its date, before the record before it closed is one that a clock set back made
+    // the recorder close again: it opened as that record closed.
+    return NextDayAt(*dateBefore, before.ReportHour) >= opens ? std::nullopt : std::optional(opens);
 }
 
 } // namespace tamiq

@@ -40,6 +40,9 @@ public:
     bool IsNone(int index) const;
     /// The days of the period by the records of `DailyAvgRecords61` that are sound.
     ReportDays<int> SoundDays() const;
+    /// Records of `DailyAvgRecords61` that bear one date each closed a day of its own, as the hours that came
+    /// show it (the 700 to 900 families).
+    bool EachClosedADay(std::span<const int> found) const;
     /// A record came for the date, whether or not it is one.
     bool HadRecord(Date day) const;
     /// The day that opens at `hour` of `day` is cut from the hours that came of it, as a stored day is: its
@@ -69,6 +72,11 @@ private:
 /// came closed it: the date before it was asked for and brought none, or the record before it closed at
 /// another moment.
 std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index);
+
+/// The moment at which the day of the record at `index` of `DailyAvgRecords61` opened by the recorder's
+/// clock: `byDate`, as its date tells it, or the moment at which the record before it closed, where that came
+/// later, as it does where a clock set back made the recorder close a day of that date again.
+DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDate);
 
 /// The hours that came by request for a day asked for by its date, which closed at `closes`, in the
 /// archive's order: those whose run time lies within the day, and the records between them whose run time

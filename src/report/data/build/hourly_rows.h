@@ -121,12 +121,16 @@ DayFigures StoodDayFigures(const Hour& stood, std::int64_t seconds)
             .Tns0 = static_cast<int>(seconds / kSecondsPerMinute)};
 }
 
-/// What the rows bill for their time without power.
+/// What the rows bill for their time without power: not available where a row's volume is not, as where
+/// the contract flow is not known.
 inline std::int32_t DowntimeOfRows(const std::vector<sDay800ReportCD>& rows)
 {
     std::int64_t volume = 0;
-    for (const sDay800ReportCD& row : rows)
-        volume += Known(row.Vns0);
+    for (const sDay800ReportCD& row : rows) {
+        if (row.Vns0 == kNotAvailable)
+            return kNotAvailable;
+        volume += row.Vns0;
+    }
     return Low32(volume);
 }
 

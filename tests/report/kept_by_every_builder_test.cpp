@@ -1,5 +1,6 @@
 #include "report/data/report_run.h"
 
+#include "sim/meter/books.h"
 #include "sim/varied_flow.h"
 
 #include <QRegularExpression>
@@ -1054,6 +1055,34 @@ Bill PagesBesideRequests(const sim::Meter& meter, const Fixture& fixture, const 
     return {{-passed, kContractFlow, 0, 0, kContractFlow, 0, kContractFlow - passed, -working, -3600}};
 }
 
+/// What the daily report of a 400 by request bills beside its hourly report at its own hour: the days that
+/// the recorder closed bill their time without power at the contract flow of their mean temperature, the
+/// warm one above the boundary, unless they book a temperature out of range or no data; its hours, the days
+/// without a record, and those whose record a set of the counter or of the clock within them puts off their
+/// hours, which then bill them, at the larger one.
+Bill DailyBesideHourly(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
+{
+    if (builder.Firmware != 470 || builder.UserHour || builder.Road == ConnectionCode::RecorderDump)
+        return {Numbers(9)};
+    constexpr std::uint16_t kAtTheLargerFlow = 0x40 | 0x100;
+    const sim::Contract& contract = meter.PP(1).Contract;
+    const double boundary = contract.BoundaryCelsius + 273;
+    double less = 0;
+    for (const sim::Period& day : sim::KeepBooks(meter).Days) {
+        const sim::Figures& figures = day.PP[0];
+        const sim::Time opened = day.End.When - std::chrono::seconds(day.OnSeconds + day.OffSeconds);
+        const auto within = [&](const auto& each) { return each.When > opened && each.When <= day.End.When; };
+        const bool set = std::ranges::any_of(meter.PP(1).CounterSets, within) ||
+                         std::ranges::any_of(meter.ClockSets, within);
+        const bool warm = !set && (figures.FlagB & kAtTheLargerFlow) == 0 &&
+                          boundary < static_cast<float>(figures.Celsius) + 273.15;
+        if (warm && day.End.ReportingDate >= fixture.From && day.End.ReportingDate <= fixture.To)
+            less += (static_cast<double>(contract.Flow) - contract.WarmFlow) * day.OffSeconds / 3600;
+    }
+    const std::int64_t billed = -Whole(less);
+    return {{0, billed, 0, 0, billed, 0, billed, 0, 0}};
+}
+
 /// The hours, by the time of their records, whose fields the damage destroyed or whose figures it changed:
 /// each hour's row of the damaged meter elsewhere is the intact one's. A step across a reading that is none
 /// takes in both hours beside it.
@@ -1138,50 +1167,19 @@ struct OpenCase {
 
 /// What the builders still fail on the varied meter. A reading destroyed at the moment at which a day or the
 /// period opens or closes leaves that moment's reading to the counters' steps around it, which hold it only
-/// to within the whole cubic metres that each counter keeps: a cubic metre or two off. Days wholly inside an
-/// outage get no rows and print their known counters as not available; the request road counts run time
-/// itself; a day record's volume that is no step of its sound counters is still billed at the recorder's own
-/// hour.
+/// to within the whole cubic metres that each counter keeps: a cubic metre or two off. After a long outage a
+/// heat meter's heat lies a thousandth of a Gcal off the hand figure, which rounds the intact heat and what
+/// the outage took from it apart; the request road counts run time itself; a day record's volume that is no
+/// step of its sound counters is still billed at the recorder's own hour.
 const std::vector<OpenCase> kOpenCases = {
-    {"counter 1 m³ back after 48 h off",
-     {"400 over RTU at its own hour", "heat meter at hour 0", "heat meter at hour 23"}},
-    {"counter replaced after 26 h off",
-     {"400 at hour 0", "400 at hour 10", "400 at hour 23", "400 at its own hour", "400 over RTU at hour 0",
-      "400 over RTU at hour 10", "400 over RTU at hour 23", "400 over RTU at its own hour",
-      "800 at its own hour", "800 over RTU at its own hour", "900 at its own hour",
-      "900 over RTU at its own hour", "heat meter at hour 0", "heat meter at hour 10",
-      "heat meter at hour 23", "heat meter at its own hour"}},
-    {"counter set back 20,000 m³ for good after 48 h off",
-     {"400 at hour 0",
-      "400 at hour 10",
-      "400 at hour 23",
-      "400 at its own hour",
-      "400 over RTU at hour 0",
-      "400 over RTU at hour 10",
-      "400 over RTU at hour 23",
-      "400 over RTU at its own hour",
-      "800 at its own hour",
-      "800 channel 5 at hour 0",
-      "800 channel 5 at hour 10",
-      "800 channel 5 at hour 23",
-      "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at hour 0",
-      "800 channel 5 over RTU at hour 10",
-      "800 channel 5 over RTU at hour 23",
-      "800 channel 5 over RTU at its own hour",
-      "800 over RTU at its own hour",
-      "900 at its own hour",
-      "900 over RTU at its own hour",
-      "heat meter at hour 0",
-      "heat meter at hour 10",
-      "heat meter at hour 23",
-      "heat meter at its own hour"}},
+    {"counter 1 m³ back after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
+    {"counter replaced after 26 h off", {"heat meter at hour 10", "heat meter at its own hour"}},
+    {"counter set back 20,000 m³ for good after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
     {"four readings 20,000 m³ low across the period's end",
      {"400 at hour 0", "400 over RTU at hour 0", "800 at hour 0", "800 channel 5 at hour 0",
       "800 channel 5 over RTU at hour 0", "800 over RTU at hour 0", "900 at hour 0", "900 over RTU at hour 0",
       "heat meter at hour 10", "heat meter at its own hour"}},
-    {"one reading 20,000 m³ low after 48 h off",
-     {"400 over RTU at its own hour", "heat meter at hour 0", "heat meter at hour 23"}},
+    {"one reading 20,000 m³ low after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
     {"four readings 20,000 m³ low across the period's start",
      {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
       "800 at hour 10", "800 at its own hour", "800 channel 5 at hour 10",
@@ -1280,8 +1278,9 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
         ExpectMembersToBillAsTransducers(reports, meter, builder, *fixture);
     }
 
+    const Bill warm = DailyBesideHourly(meter, *fixture, builder);
     if (DailyHourOf(builder) == builder.UserHour) {
-        EXPECT_EQ(reports.HourlyBill(), reports.DailyBill()) << "property 3, daily and hourly";
+        EXPECT_EQ(reports.HourlyBill() + warm, reports.DailyBill()) << "property 3, daily and hourly";
     } else {
         const Reports ofItsPeriod(meter, DailyBuilderOf(builder), builder.Road, *fixture);
         EXPECT_EQ(ofItsPeriod.HourlyBill(), reports.DailyBill())
@@ -1291,13 +1290,15 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
     if (builder.Road != ConnectionCode::RecorderDump) {
         const Reports pages(meter, builder, ConnectionCode::RecorderDump, *fixture);
         const Bill beside = PagesBesideRequests(meter, *fixture, builder);
-        EXPECT_EQ(reports.DailyBill() + beside, pages.DailyBill()) << "property 4, requests and pages, daily";
+        EXPECT_EQ(reports.DailyBill() + beside, pages.DailyBill() + warm)
+            << "property 4, requests and pages, daily";
         EXPECT_EQ(reports.HourlyBill() + beside, pages.HourlyBill())
             << "property 4, requests and pages, hourly";
     }
 
     const Reports whole(intact, builder, builder.Road, *fixture);
-    EXPECT_EQ(reports.DailyBill(), Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)))
+    EXPECT_EQ(reports.DailyBill(),
+              Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)) + warm)
         << "property 5, the daily report beside the intact image";
     EXPECT_EQ(reports.HourlyBill(), Expected(whole.HourlyBill(), meter, *fixture, builder))
         << "property 5, the hourly report beside the intact image";

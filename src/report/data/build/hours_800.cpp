@@ -165,7 +165,8 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
 
 /// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
 /// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
-/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day.
+/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day
+/// with run time before its opening. A step across an outage over the opening ran within the day alone.
 std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int index, EdgeReadings opening)
 {
     const sHour800Arch& hour = steps.Hours()[index];
@@ -173,8 +174,9 @@ std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int in
     const DateTime since = before ? *ToDateTime(steps.Hours()[*before].Stamp) : opening.Time;
     const std::int64_t counted = before ? SecondsBetween(steps.Hours()[*before].Tnar, hour.Tnar)
                                         : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
-    const std::int64_t clock = (*ToDateTime(hour.Stamp) - since).count();
-    if (since < opening.Time || counted < 0 || counted > clock + kSecondsPerMinute)
+    const std::int64_t clock = (*ToDateTime(hour.Stamp) - std::max(since, opening.Time)).count();
+    if ((since < opening.Time && SplitAt(steps, *before, index, opening.Time)) || counted < 0 ||
+        counted > clock + kSecondsPerMinute)
         return std::nullopt;
     return static_cast<int>(std::min(counted, clock));
 }

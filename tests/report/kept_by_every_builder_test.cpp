@@ -1041,6 +1041,17 @@ Bill Expected(Bill intact, const sim::Meter& meter, const Fixture& fixture, cons
     return intact;
 }
 
+/// A heat meter's hand figure of heat rounds the intact heat and what the damage took from it apart, in
+/// thousandths of a Gcal, where the bill rounds their difference once: the two may lie a thousandth apart.
+Bill WithinRounding(Bill expected, const Bill& billed, bool heat)
+{
+    std::int64_t& heatOf = expected.Figures[7];
+    const std::int64_t billedHeat = billed.Figures[7];
+    if (heat && heatOf != kNotAvailable && billedHeat != kNotAvailable && std::abs(heatOf - billedHeat) <= 1)
+        heatOf = billedHeat;
+    return expected;
+}
+
 /// What the pages of a 400 bill beside its requests at its own hour, where the period holds the recorder's
 /// first hour: the days that requests bring are the recorder's own, which measured that hour, while its
 /// pages keep no days, and a day cut from them has no reading before its oldest record, whose hour it bills
@@ -1167,19 +1178,14 @@ struct OpenCase {
 
 /// What the builders still fail on the varied meter. A reading destroyed at the moment at which a day or the
 /// period opens or closes leaves that moment's reading to the counters' steps around it, which hold it only
-/// to within the whole cubic metres that each counter keeps: a cubic metre or two off. After a long outage a
-/// heat meter's heat lies a thousandth of a Gcal off the hand figure, which rounds the intact heat and what
-/// the outage took from it apart; the request road counts run time itself; a day record's volume that is no
-/// step of its sound counters is still billed at the recorder's own hour.
+/// to within the whole cubic metres that each counter keeps: a cubic metre or two off. The request road
+/// counts run time itself; a day record's volume that is no step of its sound counters is still billed at the
+/// recorder's own hour.
 const std::vector<OpenCase> kOpenCases = {
-    {"counter 1 m³ back after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
-    {"counter replaced after 26 h off", {"heat meter at hour 10", "heat meter at its own hour"}},
-    {"counter set back 20,000 m³ for good after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
     {"four readings 20,000 m³ low across the period's end",
      {"400 at hour 0", "400 over RTU at hour 0", "800 at hour 0", "800 channel 5 at hour 0",
       "800 channel 5 over RTU at hour 0", "800 over RTU at hour 0", "900 at hour 0", "900 over RTU at hour 0",
       "heat meter at hour 10", "heat meter at its own hour"}},
-    {"one reading 20,000 m³ low after 48 h off", {"heat meter at hour 0", "heat meter at hour 23"}},
     {"four readings 20,000 m³ low across the period's start",
      {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
       "800 at hour 10", "800 at its own hour", "800 channel 5 at hour 10",
@@ -1298,9 +1304,11 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
 
     const Reports whole(intact, builder, builder.Road, *fixture);
     EXPECT_EQ(reports.DailyBill(),
-              Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)) + warm)
+              WithinRounding(Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)) + warm,
+                             reports.DailyBill(), reports.Heat))
         << "property 5, the daily report beside the intact image";
-    EXPECT_EQ(reports.HourlyBill(), Expected(whole.HourlyBill(), meter, *fixture, builder))
+    EXPECT_EQ(reports.HourlyBill(), WithinRounding(Expected(whole.HourlyBill(), meter, *fixture, builder),
+                                                   reports.HourlyBill(), reports.Heat))
         << "property 5, the hourly report beside the intact image";
     if (meter.ClockSets.empty())
         ExpectHoursOfTheIntactMeter(reports, whole, meter);

@@ -207,8 +207,6 @@ const std::map<std::string_view, std::string_view>& OpenCases()
         {"edge_open_400",
          "bills Qсу 5183921 against 5183919, and its head opens at Vсу=7098447, not 7098449"},
         {"clock_minus_800", "bills Qсу 5150340 against the 5319893 of the records stamped in March"},
-        {"heat_655",
-         "its head opens at М=1225388 кг, Теплота=295109 Гкал against the intact 1225920, 295237"},
     };
     return open;
 }

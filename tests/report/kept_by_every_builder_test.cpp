@@ -365,7 +365,8 @@ const Fixture kFixtures[] = {
      .Damage =
          [](sim::Meter& meter, int) {
              meter.PP(1).CounterSets = {{kDay + 14h + 30min, -20'000}};
-             meter.PP(1).WorkingCounterSets = {{kDay + 14h + 30min, -5'000}};
+             // A heat meter's heat counter holds some 100 Gcal by then, and goes no lower than 0.
+             meter.PP(1).WorkingCounterSets = {{kDay + 14h + 30min, meter.Firmware == 655 ? -20 : -5'000}};
          }},
     {.Name = "counter set back 20,000 m³ for good after 48 h off",
      .First = March(10),
@@ -718,11 +719,17 @@ struct Reports {
 
     Bill DailyBill() const { return TotalsOf(Daily, Heat, true, DailyNs); }
 
+    /// A heat meter's sets of heat add up as they are, to be rounded once, as the daily report's are.
     Bill HourlyBill() const
     {
         Bill sum{Numbers(9)};
-        for (const ReportSet& set : Hourly)
+        double heat = 0;
+        for (const ReportSet& set : Hourly) {
             sum = sum + TotalsOf(set, Heat, false);
+            heat += set.Totals.HeatItog;
+        }
+        if (Heat && sum.Figures[7] != kNotAvailable)
+            sum.Figures[7] = WorkingOf(static_cast<float>(heat), 0, true);
         return sum;
     }
 };
@@ -949,17 +956,29 @@ std::int64_t UnmeasuredGain(const sim::Meter& meter, const Fixture& fixture, con
     return gain;
 }
 
-/// Likewise of the working counter, which a set hour billed as one without a record leaves unbilled; a heat
-/// meter's heat counter was not set, and its line bills the hour's heat.
+/// A set hour billed as one without a record leaves its working volume unbilled. A heat meter's line of heat
+/// still bills the hour's heat, unless its heat counter was set in that hour too.
+bool LosesWorkingOfSetHour(const sim::Meter& meter, const Builder& builder, sim::Time hour)
+{
+    if (builder.Firmware != 655)
+        return true;
+    return std::ranges::any_of(meter.PP(1).WorkingCounterSets, [hour](const sim::CounterSet& set) {
+        return std::chrono::floor<std::chrono::hours>(set.When) == hour;
+    });
+}
+
+/// Likewise of the working counter, or of a heat meter's heat in thousandths of a Gcal.
 std::int64_t UnbilledWorking(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
 {
     const auto [from, to] = PeriodOf(fixture, builder);
     std::int64_t gain = 0;
     for (const sim::CounterSet& set : meter.PP(1).WorkingCounterSets)
-        gain += set.When >= from && set.When < to ? set.By : 0;
-    if (BillsSetHours(fixture, builder) && builder.Firmware != 655) {
-        for (const sim::Time hour : SetHours(meter, fixture, builder))
-            gain += Whole(History{meter}.PassedWorking(1, hour, hour + 1h));
+        gain += set.When >= from && set.When < to ? WorkingFigure(static_cast<double>(set.By), builder) : 0;
+    if (BillsSetHours(fixture, builder)) {
+        for (const sim::Time hour : SetHours(meter, fixture, builder)) {
+            if (LosesWorkingOfSetHour(meter, builder, hour))
+                gain += WorkingFigure(History{meter}.PassedWorking(1, hour, hour + 1h), builder);
+        }
     }
     return gain;
 }
@@ -1032,8 +1051,9 @@ Bill Expected(Bill intact, const sim::Meter& meter, const Fixture& fixture, cons
         add(1, kContractFlow);
         add(4, kContractFlow);
         add(6, kContractFlow - passed);
-        // A heat meter's counter of heat was not set, and its line bills the hour's heat.
-        add(7, channel || builder.Firmware == 655 ? 0 : -Whole(history.PassedWorking(1, hour, hour + 1h)));
+        add(7, channel || !LosesWorkingOfSetHour(meter, builder, hour)
+                   ? 0
+                   : -WorkingFigure(history.PassedWorking(1, hour, hour + 1h), builder));
         // A channel's run time is the recorder's, which ran on: a member's set costs that member's figures
         // alone.
         add(8, channel ? 0 : -3600);
@@ -1050,6 +1070,48 @@ Bill WithinRounding(Bill expected, const Bill& billed, bool heat)
     if (heat && heatOf != kNotAvailable && billedHeat != kNotAvailable && std::abs(heatOf - billedHeat) <= 1)
         heatOf = billedHeat;
     return expected;
+}
+
+/// How many of the period's two ends fall at a record whose standard reading the damage destroyed, at a
+/// moment at which the recorder wrote no day of its own. Nothing that the recorder keeps holds such a
+/// reading: the counters' steps around it hold it only to within the whole cubic metres that each counter
+/// keeps and the hour's mean conditions, a cubic metre or two.
+int EndsHeldByTheSteps(const sim::Meter& meter, const Fixture& fixture, const Builder& builder)
+{
+    const auto [from, to] = PeriodOf(fixture, builder);
+    int ends = 0;
+    for (const sim::Time end : {from, to}) {
+        const auto hour =
+            std::chrono::floor<std::chrono::hours>(end - std::chrono::floor<std::chrono::days>(end));
+        if (hour.count() == meter.ReportHour)
+            continue;
+        ends += std::ranges::any_of(
+            meter.Transducers, [end](const sim::Transducer& pp) { return pp.FaultyCounters.contains(end); });
+    }
+    return ends;
+}
+
+constexpr std::int64_t kHeldByTheSteps = 2;
+
+/// A bill beside what is expected of it, where `ends` of the period's readings are held by the steps alone
+/// (`EndsHeldByTheSteps`): its standard volume, and its total with it, within `kHeldByTheSteps` of each such
+/// end; every other figure exactly.
+testing::AssertionResult BillsAsExpected(const Bill& billed, const Bill& expected, int ends)
+{
+    Bill within = expected;
+    const std::int64_t off = billed.Figures.at(0) - expected.Figures.at(0);
+    const bool known = std::ranges::none_of(
+        std::array{billed.Figures[0], billed.Figures[6], expected.Figures[0], expected.Figures[6]},
+        [](std::int64_t figure) { return figure == kNotAvailable; });
+    if (known && std::abs(off) <= kHeldByTheSteps * ends) {
+        within.Figures[0] += off;
+        within.Figures[6] += off;
+    }
+    if (billed == within)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << testing::PrintToString(billed) << " against " << testing::PrintToString(expected) << " ("
+           << ends << " ends held by the steps)";
 }
 
 /// What the pages of a 400 bill beside its requests at its own hour, where the period holds the recorder's
@@ -1182,10 +1244,6 @@ struct OpenCase {
 /// counts run time itself; a day record's volume that is no step of its sound counters is still billed at the
 /// recorder's own hour.
 const std::vector<OpenCase> kOpenCases = {
-    {"four readings 20,000 m³ low across the period's end",
-     {"400 at hour 0", "400 over RTU at hour 0", "800 at hour 0", "800 channel 5 at hour 0",
-      "800 channel 5 over RTU at hour 0", "800 over RTU at hour 0", "900 at hour 0", "900 over RTU at hour 0",
-      "heat meter at hour 10", "heat meter at its own hour"}},
     {"four readings 20,000 m³ low across the period's start",
      {"400 at hour 10", "400 at its own hour", "400 over RTU at hour 10", "400 over RTU at its own hour",
       "800 at hour 10", "800 at its own hour", "800 channel 5 at hour 10",
@@ -1197,35 +1255,15 @@ const std::vector<OpenCase> kOpenCases = {
       "800 channel 5 over RTU at hour 10", "800 over RTU at hour 10", "900 at hour 10", "900 at its own hour",
       "900 over RTU at hour 10"}},
     {"nine readings 20,000 m³ low from 09:00",
-     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
-    {"run time reset as power came back after 3 h off",
-     {"400 over RTU at its own hour", "800 over RTU at its own hour", "900 over RTU at its own hour"}},
-    {"thirty readings 20,000 m³ low",
-     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "900 at its own hour"}},
+     {"800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"twelve readings 20,000 m³ low from 05:00",
-     {"400 over RTU at its own hour", "800 at its own hour", "800 channel 5 at its own hour",
-      "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
-      "900 over RTU at its own hour"}},
+     {"800 over RTU at its own hour", "900 over RTU at its own hour"}},
     {"day record's Qсу 20,000 m³ high",
      {"800 at its own hour", "800 channel 5 at hour 0", "800 channel 5 at hour 10",
       "800 channel 5 at hour 23", "800 channel 5 at its own hour", "800 channel 5 over RTU at hour 0",
       "800 channel 5 over RTU at hour 10", "800 channel 5 over RTU at hour 23",
       "800 channel 5 over RTU at its own hour", "800 over RTU at its own hour", "900 at its own hour",
       "900 over RTU at its own hour"}},
-    {"nine readings 20,000 m³ low from 03:00",
-     {"800 at its own hour", "800 channel 5 at its own hour", "800 channel 5 over RTU at its own hour",
-      "900 at its own hour"}},
-    {"both counters set back together",
-     {"heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
-    {"working counter of all ones at the period's edges",
-     {"heat meter at hour 0", "heat meter at hour 10", "heat meter at hour 23",
-      "heat meter at its own hour"}},
-    {"twenty readings 20,000 m³ low beside an hour of НС2",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
-    {"working counter of all ones at the reporting hour",
-     {"heat meter at hour 10", "heat meter at its own hour"}},
 };
 
 bool OpenCasesRun()
@@ -1303,12 +1341,16 @@ TEST_P(KeptByEveryBuilder, TheFiveProperties)
     }
 
     const Reports whole(intact, builder, builder.Road, *fixture);
-    EXPECT_EQ(reports.DailyBill(),
-              WithinRounding(Expected(whole.DailyBill(), meter, *fixture, DailyBuilderOf(builder)) + warm,
-                             reports.DailyBill(), reports.Heat))
+    const Builder daily = DailyBuilderOf(builder);
+    EXPECT_TRUE(BillsAsExpected(reports.DailyBill(),
+                                WithinRounding(Expected(whole.DailyBill(), meter, *fixture, daily) + warm,
+                                               reports.DailyBill(), reports.Heat),
+                                EndsHeldByTheSteps(meter, *fixture, daily)))
         << "property 5, the daily report beside the intact image";
-    EXPECT_EQ(reports.HourlyBill(), WithinRounding(Expected(whole.HourlyBill(), meter, *fixture, builder),
-                                                   reports.HourlyBill(), reports.Heat))
+    EXPECT_TRUE(BillsAsExpected(reports.HourlyBill(),
+                                WithinRounding(Expected(whole.HourlyBill(), meter, *fixture, builder),
+                                               reports.HourlyBill(), reports.Heat),
+                                EndsHeldByTheSteps(meter, *fixture, builder)))
         << "property 5, the hourly report beside the intact image";
     if (meter.ClockSets.empty())
         ExpectHoursOfTheIntactMeter(reports, whole, meter);

@@ -325,6 +325,38 @@ TEST(DayEdgesOfABadRunTime, ShareTheStepAcrossTheRecordOfTheReportingHourByItsCo
     }
 }
 
+// Over a link the hours come by request, and each takes its run time as the judgement of their line counts
+// it. The record of the reporting hour whose run time alone the answer spoilt to half an hour ahead, 48:30:00
+// in place of 48:00:00, tells the hour after it nothing: that hour was on for the whole of it, and neither it
+// nor its day bills downtime.
+TEST(DayEdgesOfABadRunTime, TellTheRequestedHourAfterItNoDowntime)
+{
+    for (const int firmware : {470, 860}) {
+        SCOPED_TRACE(firmware);
+        const sim::Meter meter = SteadyMeter(firmware);
+        const sim::Time edge = March(12, 10);
+        sim::Meter ahead = meter;
+        ahead.SpoiledHourAnswers = {{edge, {{5, {0, 30, 48, 0}}}}};
+        const auto hourly = [](const sim::Meter& of) {
+            return ReportRun(of, ConnectionCode::Rtu, 1).Over(March(9), March(16)).Hourly();
+        };
+        const std::vector<ReportSet> intact = hourly(meter);
+        const std::vector<ReportSet> sets = hourly(ahead);
+        ASSERT_EQ(sets.size(), intact.size());
+        for (std::size_t day = 0; day < sets.size(); ++day) {
+            SCOPED_TRACE(When(sets[day].Totals.StartDateTime));
+            EXPECT_EQ(RowsAndTotalsOf(sets[day]).second, RowsAndTotalsOf(intact[day]).second);
+            for (const Row& row : sets[day].Rows) {
+                // Nothing tells the time on of the record off the line.
+                if (row.DateBegin == edge)
+                    continue;
+                EXPECT_EQ((Numbers{std::llround(row.TimeOn * 60), row.Tns0, row.Vns0}), (Numbers{60, 0, 0}))
+                    << When(row.DateBegin);
+            }
+        }
+    }
+}
+
 /// A virtual channel's own totals and its members' measured and billed volumes. Each day's rows add up to its
 /// measured volume and run time, and each member's to its own.
 Numbers ChannelBillOf(const std::vector<ReportSet>& sets)

@@ -145,6 +145,40 @@ TEST(HourlyReports, KeepAllHoursOfTheDayInWhichTheRunTimeWraps)
     }
 }
 
+// A steam meter's mass counter (100 kg/h) wraps at its density of 0.75 times 10,000,000: from 7,499,950 kg at
+// 2 March 10:00 it passes 0 half an hour later, and the hour of 11:00 gains its 100 kg as every other does.
+TEST(HourlyReports, TakeASteamMetersMassAcrossItsOwnWrap)
+{
+    sim::Meter meter(875);
+    sim::Transducer& pp = meter.PP(1);
+    pp.Gas = {.Medium = 9, .Density = 0.75F};
+    pp.VolumeWrap = 7'500'000;
+    pp.StartVolume = 7'500'000 - 2400 - 50;
+    for (const ConnectionCode link : {Fl2Recorder, Rtu}) {
+        for (const std::optional<int> hour : {std::optional<int>(), std::optional(10), std::optional(0)}) {
+            SCOPED_TRACE(static_cast<int>(link) * 100 + hour.value_or(-1));
+            ReportRun run(meter, link);
+            const ReportSet set = run.Over(March(2), March(2)).AtUserHour(hour).Hourly().at(0);
+            EXPECT_THAT(Each(set, &Row::Qnorm), testing::AllOf(testing::SizeIs(24), testing::Each(100)));
+            EXPECT_EQ(set.Totals.VnuItog, 2400);
+            EXPECT_EQ(ReportRun(meter, link).Over(March(2), March(2)).AtUserHour(hour).Daily().Totals.VnuItog,
+                      2400);
+        }
+    }
+    // Over its first 20 hours a meter's own hours tell no flow yet, and half a range bounds a step: the hour
+    // of 11:00 is no row of 2,500,100 kg. The recorder's first hour has no reading before it.
+    meter.Start = March(2);
+    meter.End = March(2, 20);
+    pp.StartVolume = 7'500'000 - 1050;
+    for (const ConnectionCode link : {Fl2Recorder, Rtu}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        const ReportSet set = ReportRun(meter, link).Over(March(2), March(2)).AtUserHour(0).Hourly().at(0);
+        EXPECT_THAT(Each(set, &Row::Qnorm),
+                    testing::AllOf(testing::SizeIs(20), testing::Each(testing::Le(100)),
+                                   testing::Contains(100).Times(19)));
+    }
+}
+
 TEST(HourlyReport800, FollowsADayOverTheRingsEndAndSkipsTheHoursThatItLost)
 {
     // 101 days are 2424 hours, so that the ring has lost 24 of them; 5 more are those of an unfinished day.

@@ -218,33 +218,33 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
 }
 
 /// The run time since the record `counted`, or the hour before, tells the time on better than the record
-/// does, unless the hours between are missing.
-int SecondsOnOf(const std::vector<sHourRec52>& hours, int index, std::optional<int> counted)
+/// does, where the run time of both lies on its line: as the judgement of the hours counts it, no more than
+/// the clock allows between them.
+int SecondsOnOf(const sHourRec52& hour, const HourSteps<sHour400Arch>& steps, int index,
+                std::optional<int> counted)
 {
     const int from = counted.value_or(index - 1);
-    if (from >= 0) {
-        if (const int seconds = SecondsBetween(hours[from].Tnar, hours[index].Tnar);
-            seconds <= kSecondsPerHour * (index - from))
-            return seconds;
-    }
-    return hours[index].Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hours[index].Tns0;
+    if (from >= 0 && steps.IsRecord(from) && steps.ReadsRunTime(from))
+        return steps.RunTimeBetween(from, index);
+    return hour.Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hour.Tns0;
 }
 
-/// Each field as `booked` judges it. A record whose run time lies off its counter's line tells no time on,
-/// which the next record whose run time is a reading takes from `counted`.
-sDay800ReportCD RequestedHourRow(const sAnswer& answer, int index, std::optional<int> counted,
-                                 const Bookings& booked, const std::optional<HourStep>& measured, bool reads,
-                                 Date day)
+/// Each field as `steps` judge it, with the `secondsOn` that `SecondsOnOf` gives. A record whose run time
+/// lies off its counter's line tells no time on, which the next record whose run time is a reading takes from
+/// `counted`.
+sDay800ReportCD RequestedHourRow(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index,
+                                 std::optional<int> counted, int secondsOn, Date day)
 {
     const sHourRec52& hour = answer.HourlyRecords52[index];
+    const Bookings booked = steps.BookingsOf(index);
+    const bool reads = steps.ReadsRunTime(index);
     const int from = counted.value_or(index - 1);
-    const int secondsOn = reads ? SecondsOnOf(answer.HourlyRecords52, index, counted) : 0;
     sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
     row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
     row.ReportDate = NextDayAt(day, 0);
     row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
-    ShowVolumes(row, measured);
-    row.Tns0 = reads ? kSecondsPerHour * std::max(index - from, 1) - secondsOn : 0;
+    ShowVolumes(row, RequestedVolumes(hour, steps, index));
+    row.Tns0 = reads ? std::max(kSecondsPerHour * std::max(index - from, 1) - secondsOn, 0) : 0;
     row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
     row.Tns2 = booked.Ns2Seconds ? hour.Tns2 : kNotAvailable;
     if (!booked.Ns2Volume)
@@ -267,19 +267,19 @@ ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAv
         MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
     const std::vector<sHourRec52>& records = answer.HourlyRecords52;
-    const std::vector<int> indices = RequestedHoursOfDay(hours, steps, day);
+    const DateTime closes = totals.EndDateTime;
+    const std::vector<int> indices = RequestedHoursOfDay(hours, steps, day, closes);
     RequestedHoursWithout without(totals.StartDateTime);
     std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = records[index];
         const Bookings booked = steps.BookingsOf(index);
         const bool reads = steps.ReadsRunTime(index);
+        const int secondsOn = reads ? SecondsOnOf(hour, steps, index, counted) : 0;
         sDay800ReportCD row =
-            RequestedHourRow(answer, index, counted, booked, RequestedVolumes(hour, steps, index), reads,
-                             DateOf(totals.StartDateTime));
+            RequestedHourRow(answer, steps, index, counted, secondsOn, DateOf(totals.StartDateTime));
         if (reads) {
             const int from = counted.value_or(index - 1);
-            const int secondsOn = from >= 0 ? SecondsBetween(records[from].Tnar, hour.Tnar) : 0;
             AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
                                       &records[std::max(from, 0)]);
             counted = index;
@@ -287,7 +287,8 @@ ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAv
         AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
     if (counted)
-        AddHoursWithoutRecords400(set, answer, without.After(records[*counted], day, totals.EndDateTime),
+        AddHoursWithoutRecords400(set, answer,
+                                  without.After(hours.SecondsUntilEnd(*counted, day, closes), closes),
                                   &records[*counted]);
 
     const ContractFlow flow(LargerContractFlow(answer.Common400));
@@ -359,8 +360,13 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
     const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
-    const HoursByRunTime hours(answer.HourlyRecords52);
     const RequestedHours& requested = judged.Requested();
+    std::optional<HoursByRunTime> byRunTime;
+    const auto hours = [&]() -> const HoursByRunTime& {
+        if (!byRunTime)
+            byRunTime.emplace(requested.Steps400());
+        return *byRunTime;
+    };
     const auto steps400 = [&requested]() -> decltype(auto) { return requested.Steps400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
@@ -375,8 +381,8 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
             const sAnswer& laid = requested.Source().Answer;
             const HourSteps<sHour400Arch>& steps = requested.Steps400();
             if (const int* index = std::get_if<int>(&entry))
-                return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index], hours,
-                                          steps);
+                return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index],
+                                          hours(), steps);
             // A day whose record is none is cut from its hours, as a stored day is.
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(

@@ -247,7 +247,7 @@ bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std:
 /// it. Where a lost hour leaves that rest unknown, or a run-time counter does not tell an hour's run time,
 /// each such hour is one without a record.
 StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
-                            const CounterRange& range, const DayFigures& day,
+                            const CounterRange& range, const DayFigures& day, ReadingsAtClose atClose,
                             const std::vector<std::optional<int>>& places, DateTime opens, DateTime closes)
 {
     const EdgeReadings opening = AtStart(day, range, opens);
@@ -297,7 +297,9 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
             CarriedStep& carried = *stepsOfDay.Carried;
             const HourStep whole = steps.Between(run.LastIndex, carried.Index);
             if (const std::optional<HourStep> part =
-                    PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)) {
+                    atClose == ReadingsAtClose::OnTheLine
+                        ? PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)
+                        : std::nullopt) {
                 carried.Part = *part;
                 others.Volume += part->Volume;
                 others.WorkingVolume += part->WorkingVolume;
@@ -312,7 +314,7 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     if (byVolume && !shared) {
         const int last = *lastValid;
         byVolume->Part = ClosingPart(answer.pHour800Arch[last], steps.Between(last, byVolume->Index), day,
-                                     closes, measured, range)
+                                     closes, measured, range, atClose)
                              .value_or(byVolume->Part);
     }
     return stepsOfDay;
@@ -344,8 +346,8 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSte
     std::vector<int> kept;
     std::optional<int> lastValid;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
-    const StepsOfDay stepsOfDay =
-        StepsOfStoredDay(answer, steps, range, day, places, opens, set.Totals().EndDateTime);
+    const StepsOfDay stepsOfDay = StepsOfStoredDay(
+        answer, steps, range, day, ReadingsAtCloseOf(record, steps), places, opens, set.Totals().EndDateTime);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
         if (index && steps.IsValid(*index)) {
@@ -402,7 +404,8 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
                                            Sensors::Of(source.Answer.PPBlock));
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
-    const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, steps, day);
+    const DateTime closes = set.Totals().EndDateTime;
+    const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, steps, day, closes);
     RequestedHoursWithout without(set.Totals().StartDateTime);
     std::optional<int> counted;
     for (const int index : indices) {
@@ -413,9 +416,10 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
         row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
         row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
         const bool reads = steps.ReadsRunTime(index);
-        const int secondsOn = !reads    ? 0
-                              : counted ? SecondsBetween(hours[*counted].Tnar, hour.Tnar)
-                                        : day.SecondsOn() - SecondsBetween(hour.Tnar, day.Tnar);
+        const int secondsOn = !reads ? 0
+                              : counted
+                                  ? steps.RunTimeBetween(*counted, index)
+                                  : day.SecondsOn() - hoursByRunTime.SecondsUntilEnd(index, day, closes);
         row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
         ShowVolumes(row, RequestedVolumes(hour, steps, index));
         // A time without power that is no reading is what the run time leaves of the hour.
@@ -436,7 +440,8 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, const s
     if (counted) {
         const sHourRec52& last = hours[*counted];
         const ContractFlow flow = flowAt(TimeToHours(last.Tnar));
-        const std::vector<HourWithoutRecord> after = without.After(last, day, set.Totals().EndDateTime);
+        const std::vector<HourWithoutRecord> after =
+            without.After(hoursByRunTime.SecondsUntilEnd(*counted, day, closes), closes);
         AddHoursWithoutRecords800(set, after, &last, flow);
         for (const HourWithoutRecord& missing : after)
             bill.Downtime.Add(flow, missing.Seconds);
@@ -603,10 +608,15 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
 BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
-    const HoursByRunTime hours(source.Answer.HourlyRecords52);
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();
+    std::optional<HoursByRunTime> byRunTime;
+    const auto hours = [&]() -> const HoursByRunTime& {
+        if (!byRunTime)
+            byRunTime.emplace(requested.Steps800());
+        return *byRunTime;
+    };
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {
@@ -630,7 +640,8 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            return RequestedDaySet800(open(day, index), source, records[index], hours, requested.Steps800());
+            return RequestedDaySet800(open(day, index), source, records[index], hours(),
+                                      requested.Steps800());
         },
         [&](Date day) {
             if (requested.CutsFromHours(day, hour)) {

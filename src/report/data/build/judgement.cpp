@@ -12,15 +12,6 @@ const PPDataBlock& BlockOf(const sAnswer& answer, std::size_t slot)
     return slot < answer.MemberPPDataBlocks.size() ? answer.MemberPPDataBlocks[slot] : unknown;
 }
 
-/// On the large memories a counter of mass wraps where the volume that it is worked out from does.
-CounterRange RangeOf(const sAnswer& answer, const PPDataBlock& transducer)
-{
-    CounterRange range{.KeepsHeat = answer.Firmware.CountsHeat()};
-    if (IsLargeFlash(answer.FlashType) && HasMassAndHeatLayout(answer, transducer))
-        range.Standard = static_cast<long double>(transducer.Density) * kVolumeCounterWrap;
-    return range;
-}
-
 /// A virtual channel's own records hold volumes of the hour, not counters.
 FlowLimit LimitOfHours800(const ReportSource& source)
 {
@@ -31,7 +22,7 @@ FlowLimit LimitOfHours800(const ReportSource& source)
 } // namespace
 
 Judgement::Judgement(const ReportSource& source, JudgeKey key)
-    : answer_(source.Answer), counters_(RangeOf(source.Answer, source.Answer.PPBlock)),
+    : answer_(source.Answer), counters_(FlowLimitOf(source.Answer).Counters),
       hours800_(key, source.Answer.pHour800Arch, LimitOfHours800(source)),
       hours400_(key, source.Answer.pHour400Arch, FlowLimitOf(source.Answer)), requested_(source, key)
 {
@@ -41,7 +32,7 @@ Judgement::Judgement(const ReportSource& source, JudgeKey key)
 
 CounterRange Judgement::CountersOf(std::optional<std::size_t> slot) const
 {
-    return slot ? RangeOf(answer_, BlockOf(answer_, *slot)) : CounterRange::Unbounded();
+    return slot ? LimitOf(slot).Counters : CounterRange::Unbounded();
 }
 
 FlowLimit Judgement::LimitOf(std::optional<std::size_t> slot) const

@@ -233,6 +233,13 @@ public:
         return parts;
     }
 
+    /// A member's record of the day at `dayIndex`, under the channel's calendar of it.
+    sDay800Arch MemberDay(std::size_t slot, int dayIndex) const
+    {
+        return {static_cast<const sDayCalEntry&>(answer_.pDay800Arch.at(dayIndex)),
+                static_cast<const sDayPPEntry&>(answer_.pDayVChMember[slot].at(dayIndex))};
+    }
+
     /// What a member's valid records measured from the one stamped at the day's opening up to the one at
     /// `last`; nothing where none is stamped there.
     static std::optional<HourStep> MeasuredSince(const HourSteps<sHour800Arch>& steps, DateTime opens,
@@ -303,7 +310,8 @@ public:
                 const HourStep whole = steps.Between(*before, *next);
                 const std::optional<HourStep> part =
                     day ? ClosingPart(steps.Hours()[*before], whole, *day, *closes,
-                                      MeasuredSince(steps, opens, *before), range)
+                                      MeasuredSince(steps, opens, *before), range,
+                                      ReadingsAtCloseOf(MemberDay(slot, *dayIndex), steps))
                         : std::nullopt;
                 parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
             }

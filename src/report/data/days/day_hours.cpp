@@ -100,10 +100,12 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
 
 std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
                                     DateTime closes, const std::optional<HourStep>& measured,
-                                    const CounterRange& range)
+                                    const CounterRange& range, ReadingsAtClose readings)
 {
-    if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
-        return part;
+    if (readings == ReadingsAtClose::OnTheLine) {
+        if (std::optional<HourStep> part = PartUpTo(from, whole, AtEnd(day, closes), range))
+            return part;
+    }
     const std::optional<HourStep> rest = measured ? RestOfDay(day, *measured) : std::nullopt;
     if (!rest)
         return std::nullopt;
@@ -121,27 +123,42 @@ std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measure
                     .WorkingVolume = day.Qrab - measured.WorkingVolume};
 }
 
-HoursByRunTime::HoursByRunTime(const std::vector<sHourRec52>& hours)
+std::int64_t HoursByRunTime::AtEndOf(const DayFigures& day, DateTime closes) const
 {
-    for (int index = 0; index < std::ssize(hours); ++index)
-        sorted_.emplace_back(hours[index].Tnar.TotalSeconds(), index);
-    std::ranges::sort(sorted_);
+    const std::int64_t end = day.Tnar.TotalSeconds();
+    std::optional<std::size_t> nearest;
+    const auto apart = [closes](DateTime time) { return std::chrono::abs(time - closes); };
+    for (std::size_t index = 0; index < hours_.size(); ++index) {
+        const Reading& hour = hours_[index];
+        if (hour.Time && hour.Reading <= end && hour.Reading >= end - kSecondsPerHour - kSecondsPerMinute &&
+            (!nearest || apart(*hour.Time) < apart(*hours_[*nearest].Time)))
+            nearest = index;
+    }
+    return nearest ? end + hours_[*nearest].Counted - hours_[*nearest].Reading : end;
 }
 
-std::vector<int> HoursByRunTime::Of(const DayFigures& day) const
+std::vector<int> HoursByRunTime::Of(const DayFigures& day, DateTime closes) const
 {
-    const auto after = [this](int seconds) {
-        return std::ranges::upper_bound(sorted_, seconds, {}, &std::pair<int, int>::first);
+    const auto after = [this](std::int64_t seconds) {
+        return std::ranges::upper_bound(sorted_, seconds, {}, &std::pair<std::int64_t, int>::first);
     };
     std::vector<int> indices;
     // A day in which the counter wrapped has its first hours at the far end.
-    for (const int wrap : {0, kRunTimeWrapHours * kSecondsPerHour}) {
-        const int end = day.Tnar.TotalSeconds() + wrap;
-        for (auto hour = after(end - day.SecondsOn()), beyond = after(end); hour != beyond; ++hour)
+    const std::int64_t end = AtEndOf(day, closes);
+    for (const std::int64_t wrap : {std::int64_t{0}, std::int64_t{kRunTimeWrapHours} * kSecondsPerHour}) {
+        for (auto hour = after(end + wrap - day.SecondsOn()), beyond = after(end + wrap); hour != beyond;
+             ++hour)
             indices.push_back(hour->second);
     }
     std::ranges::sort(indices);
     return indices;
+}
+
+int HoursByRunTime::SecondsUntilEnd(int index, const DayFigures& day, DateTime closes) const
+{
+    const std::int64_t seconds = AtEndOf(day, closes) - hours_[static_cast<std::size_t>(index)].Counted;
+    return static_cast<int>(seconds >= 0 ? seconds
+                                         : seconds + std::int64_t{kRunTimeWrapHours} * kSecondsPerHour);
 }
 
 } // namespace tamiq

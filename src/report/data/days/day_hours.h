@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/days/day_figures.h"
+#include "report/data/judge/line_at_edge.h"
 
 // Which hours a day holds, and what their steps gain up to and across the day's edges.
 namespace tamiq {
@@ -44,28 +45,65 @@ std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour8
 std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole, EdgeReadings edge,
                                  const CounterRange& range);
 
+/// Whether a day record's readings at its end lie on the hours' line.
+enum class ReadingsAtClose : std::uint8_t { OnTheLine, OffTheLine };
+
+template <typename Day, typename Hour>
+ReadingsAtClose ReadingsAtCloseOf(const Day& record, const HourSteps<Hour>& steps)
+{
+    return ReadingsOffTheLineAtClose(record, steps) ? ReadingsAtClose::OffTheLine
+                                                    : ReadingsAtClose::OnTheLine;
+}
+
 /// The part of the step `whole` from the record `from` up to the end of a day that the recorder closed, as
-/// `PartUpTo` gives it from the day's record. Where that record's counter is as wrong as the bad readings of
-/// the hours before its end, the day's volume tells the part instead: what of it the hours before had not
-/// `measured`, where that is known. Either way the day's rows add up to its totals.
+/// `PartUpTo` gives it from the day's record. Where that record's counters lie off the hours' line, or are as
+/// wrong as the bad readings of the hours before its end, the day's volume tells the part instead: what of
+/// it the hours before had not `measured`, where that is known. Either way the day's rows add up to its
+/// totals.
 std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& whole, const DayFigures& day,
                                     DateTime closes, const std::optional<HourStep>& measured,
-                                    const CounterRange& range);
+                                    const CounterRange& range, ReadingsAtClose readings);
 
 /// What of the volumes of a day that the recorder closed its rows had not `measured`, where they measured no
 /// more than its record holds. Its run time is not told.
 std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured);
 
-/// Records that came by request name no day: a day's hours are those whose run time lies within its own.
+/// Records that came by request name no day: a day's hours are those whose run time lies within its own, on
+/// the scale of the run time that the recorder counted (`HourSteps::CountedRunTime`), so that a run-time
+/// counter started again from 0 as power came back shows no time twice.
 class HoursByRunTime {
 public:
-    explicit HoursByRunTime(const std::vector<sHourRec52>& hours);
+    template <typename Hour>
+    explicit HoursByRunTime(const HourSteps<Hour>& steps)
+    {
+        const std::vector<Hour>& hours = steps.Hours();
+        for (int index = 0; index < std::ssize(hours); ++index) {
+            hours_.push_back({.Reading = hours[static_cast<std::size_t>(index)].Tnar.TotalSeconds(),
+                              .Counted = steps.CountedRunTime(index),
+                              .Time = steps.IsRecord(index) && steps.ReadsRunTime(index)
+                                          ? steps.Valid().TimeOf(index)
+                                          : std::nullopt});
+            sorted_.emplace_back(hours_.back().Counted, index);
+        }
+        std::ranges::sort(sorted_);
+    }
 
-    /// In the archive's order.
-    std::vector<int> Of(const DayFigures& day) const;
+    /// In the archive's order, of the day that closed at `closes`.
+    std::vector<int> Of(const DayFigures& day, DateTime closes) const;
+    /// The run time that the recorder had counted as the day closed, on the hours' scale: its reading, at
+    /// the scale of the hour nearest to its close that read as much within an hour.
+    std::int64_t AtEndOf(const DayFigures& day, DateTime closes) const;
+    /// From the hour `index` to the end of the day.
+    int SecondsUntilEnd(int index, const DayFigures& day, DateTime closes) const;
 
 private:
-    std::vector<std::pair<int, int>> sorted_; ///< run time in seconds, and index
+    struct Reading {
+        std::int64_t Reading = 0;
+        std::int64_t Counted = 0;
+        std::optional<DateTime> Time; ///< of a record whose run time lies on its line
+    };
+    std::vector<Reading> hours_;
+    std::vector<std::pair<std::int64_t, int>> sorted_; ///< counted run time in seconds, and index
 };
 
 } // namespace tamiq

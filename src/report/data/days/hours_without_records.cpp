@@ -25,11 +25,9 @@ std::vector<HourWithoutRecord> RequestedHoursWithout::Before(const sHourRec52& h
                                (*at - since).count() - secondsOn - downSeconds);
 }
 
-std::vector<HourWithoutRecord> RequestedHoursWithout::After(const sHourRec52& last, const DayFigures& day,
-                                                            DateTime closes) const
+std::vector<HourWithoutRecord> RequestedHoursWithout::After(int secondsOn, DateTime closes) const
 {
-    return HoursWithoutRecords(since_, closes,
-                               (closes - since_).count() - SecondsBetween(last.Tnar, day.Tnar));
+    return HoursWithoutRecords(since_, closes, (closes - since_).count() - secondsOn);
 }
 
 } // namespace tamiq

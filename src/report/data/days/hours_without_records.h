@@ -158,8 +158,8 @@ public:
     explicit RequestedHoursWithout(DateTime opens) : since_(opens) {}
 
     std::vector<HourWithoutRecord> Before(const sHourRec52& hour, int secondsOn, int downSeconds);
-    std::vector<HourWithoutRecord> After(const sHourRec52& last, const DayFigures& day,
-                                         DateTime closes) const;
+    /// `secondsOn` is what the run time counted from the last record to the day's end at `closes`.
+    std::vector<HourWithoutRecord> After(int secondsOn, DateTime closes) const;
 
 private:
     DateTime since_;

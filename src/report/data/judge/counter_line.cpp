@@ -28,6 +28,7 @@ class LineFinder {
 public:
     explicit LineFinder(const CounterReadings& readings) : readings_(readings)
     {
+        at_.reserve(static_cast<std::size_t>(std::max(readings.Count, 0)));
         for (int index = 0; index < readings.Count; ++index) {
             if (readings.IsReading(index))
                 at_.push_back(index);
@@ -179,8 +180,9 @@ private:
 
     const CounterReadings& readings_;
     std::vector<int> at_; ///< the record of each reading
-    /// Whether the step into each reading from the one before it is one that the meter can make.
-    std::vector<bool> fitsAfter_;
+    /// Whether the step into each reading from the one before it is one that the meter can make; a byte each,
+    /// for every step of the walk reads it.
+    std::vector<char> fitsAfter_;
     CounterLine line_;
 };
 

@@ -3,6 +3,7 @@
 #include "archive/readers/increments.h"
 #include "device/answer.h"
 #include "report/data/judge/hour_checks.h"
+#include "report/data/judge/line_at_edge.h"
 
 #include <optional>
 #include <vector>
@@ -110,9 +111,10 @@ bool IsSetWithinDay(const HourSteps<Hour>& steps, int opening, DateTime closes)
 /// reading (the last one written at or before `opens`, where the counters stood until the day opened) and the
 /// day's volume is another step, the record is none: it bills no hour of the day, which its hours bill. A
 /// counter that passed its range in the day agrees, and a step that the hours cannot tell leaves the record
-/// as it is. The 700 to 900 families measure the gas of the hour in which a counter was set, which its hours
-/// cannot tell: a set within the day leaves their record as it is, while the 400 family's days are billed
-/// from their hours then.
+/// as it is: so does a reading at the day's close that the line takes for none, which tells nothing of the
+/// day's volume. The 700 to 900 families measure the gas of the hour in which a counter was set, which its
+/// hours cannot tell: a set within the day leaves their record as it is, while the 400 family's days are
+/// billed from their hours then.
 template <typename Day, typename Hour>
 bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>& steps, SetWithinDay sets)
 {
@@ -121,10 +123,11 @@ bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>&
         return false;
     const int opening = atOpening.back();
     const Hour& hour = steps.Hours()[opening];
-    if (!steps.IsValid(opening) ||
+    if (!steps.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
         (sets == SetWithinDay::Measured && IsSetWithinDay(steps, opening, opens + std::chrono::days(1))))
         return false;
-    return VolumeBetween(hour.V, day.V) != day.Q;
+    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
+    return !(off && off->Standard);
 }
 
 } // namespace tamiq

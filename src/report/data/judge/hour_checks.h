@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/readers/increments.h"
+#include "base/conversions.h"
 #include "device/pp_block.h"
 #include "device/record_stamp.h"
 #include "report/data/judge/counter_line.h"
@@ -169,12 +170,26 @@ private:
 
     enum class Verdict : std::int8_t { Unknown, Timed, Untimed };
 
+    /// A day's records share its date, which is made once for them: a stamp dated as the one before it takes
+    /// that one's day.
     static std::vector<std::optional<DateTime>> TimesOf(const std::vector<Hour>& hours)
     {
         std::vector<std::optional<DateTime>> times;
         times.reserve(hours.size());
-        for (const Hour& hour : hours)
-            times.push_back(ToDateTime(hour.Stamp));
+        std::optional<RecordStamp> dated; ///< the last stamp whose date was made
+        std::optional<Date> date;
+        for (const Hour& hour : hours) {
+            const RecordStamp stamp = hour.Stamp;
+            if (!dated || stamp.Day != dated->Day || stamp.Month != dated->Month ||
+                stamp.Year != dated->Year) {
+                date = DateOf(stamp);
+                dated = stamp;
+            }
+            const bool timed = date && stamp.Hour < 24 && stamp.Minute < 60;
+            times.push_back(timed ? std::optional(*date + std::chrono::hours(stamp.Hour) +
+                                                  std::chrono::minutes(stamp.Minute))
+                                  : std::nullopt);
+        }
         return times;
     }
 
@@ -239,6 +254,37 @@ struct Sensors {
     }
 };
 
+/// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter
+/// that the recorder kept: an erased record reads all ones, and one spoilt while it was written anything.
+struct CounterRange {
+    long double Standard = kVolumeCounterWrap;
+    long double Working = kVolumeCounterWrap;
+    /// A heat meter of the 400 family keeps the bits of its heat counter in place of its working counter;
+    /// that counter wraps as the others do.
+    bool KeepsHeat = false;
+
+    /// For records that keep volumes of the hour, which a virtual channel keeps in place of counters.
+    static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
+
+    static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
+
+    /// A counter's reading once it gained `gained`: past `wrap` it has started again from 0.
+    static long double After(long double reading, long double gained, long double wrap)
+    {
+        const long double sum = reading + gained;
+        return sum < wrap ? sum : sum - wrap;
+    }
+
+    /// What a counter gained from one reading to a later one, across its wrap where it went back; a wrap
+    /// that is no whole number of units leaves the part of a unit that the counter did not show.
+    static std::uint32_t Between(std::uint32_t before, std::uint32_t after, long double wrap)
+    {
+        if (after >= before)
+            return after - before;
+        return static_cast<std::uint32_t>(Truncate(wrap + after - before));
+    }
+};
+
 /// The most standard volume that a transducer can count in an hour, which tells a counter's wrap from a
 /// counter that was set. Unknown where its block does not tell it.
 struct FlowLimit {
@@ -250,6 +296,8 @@ struct FlowLimit {
     bool ChecksVolumes = true; ///< a virtual channel's records hold volumes of the hour, not counters
     /// A heat meter of the 400 family keeps its heat counter in place of the working counter.
     bool KeepsHeat = false;
+    /// Where the counters start again from 0: a steam meter's counter of mass at its own range.
+    CounterRange Counters;
     /// The conditions that the transducer measures, at which its working counter vouches for its standard
     /// one.
     Sensors Conditions;
@@ -421,6 +469,30 @@ public:
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
     bool ReadsRunTime(int index) const { return RunTimeLines().On(index); }
 
+    /// The run time that the recorder counted up to the record, on one scale across the sets of its run-time
+    /// counter that started it again from 0 as power came back: its reading, and all that it had counted
+    /// before each such start. A record whose run time lies off its line is taken at the scale of the last
+    /// one before it that lies on it.
+    std::int64_t CountedRunTime(int index) const
+    {
+        if (!countedRunTime_) {
+            std::vector<std::int64_t>& counted = countedRunTime_.emplace(hours_.size());
+            std::int64_t before = 0;
+            std::optional<int> last;
+            for (int at = 0; at < std::ssize(hours_); ++at) {
+                const std::int64_t reading = hours_[static_cast<std::size_t>(at)].Tnar.TotalSeconds();
+                if (IsRecord(at) && ReadsRunTime(at)) {
+                    if (last && reading < hours_[static_cast<std::size_t>(*last)].Tnar.TotalSeconds() &&
+                        RunTimeLines().SetBetween(*last, at))
+                        before = counted[static_cast<std::size_t>(*last)];
+                    last = at;
+                }
+                counted[static_cast<std::size_t>(at)] = before + reading;
+            }
+        }
+        return (*countedRunTime_)[static_cast<std::size_t>(index)];
+    }
+
     /// What the record books in its hour, each field judged against the span since the record before it.
     Bookings BookingsOf(int index) const { return BoundsOf(index).Judge(hours_[index]); }
 
@@ -440,6 +512,15 @@ public:
     }
 
     HourStep Between(int beforeIndex, int afterIndex) const { return Counted(beforeIndex, afterIndex); }
+
+    /// What the run-time counter counted from one record to a later one, whatever their volume counters
+    /// read: since it started again from 0 where it did so as power came back, and no more than the clock
+    /// allows between them.
+    int RunTimeBetween(int beforeIndex, int afterIndex) const
+    {
+        return static_cast<int>(
+            std::min(CountedSeconds(beforeIndex, afterIndex), SpanOf(beforeIndex, afterIndex).Clock));
+    }
 
     /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
     /// counted; `index` itself where none did.
@@ -504,8 +585,10 @@ private:
     /// the records keep the conditions, it then vouches for the standard counter.
     enum class Counter : std::int8_t { Standard, Working };
 
+    /// The working counter's judge takes the records' times as the standard counter's judge found them.
     HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter, const HourSteps* owner)
-        : hours_(hours), valid_(hours), limit_(limit), counter_(counter), owner_(owner)
+        : hours_(hours), valid_(owner ? owner->valid_ : ValidHours<Hour>(hours)), limit_(limit),
+          counter_(counter), owner_(owner)
     {
         valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
@@ -524,10 +607,9 @@ private:
         const Hour& before = hours_[beforeIndex];
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
-        HourStep step{.Seconds =
-                          static_cast<int>(std::min(CountedSeconds(beforeIndex, afterIndex), span.Clock)),
-                      .Volume = VolumeBetween(before.V, after.V),
-                      .WorkingVolume = VolumeBetween(before.Vru, after.Vru),
+        HourStep step{.Seconds = RunTimeBetween(beforeIndex, afterIndex),
+                      .Volume = CounterRange::Between(before.V, after.V, limit_.Counters.Standard),
+                      .WorkingVolume = CounterRange::Between(before.Vru, after.Vru, limit_.Counters.Working),
                       .Outran = Outruns(beforeIndex, afterIndex, span)};
         if constexpr (requires { after.Heat; })
             step.Heat = HeatBetween(before.Heat, after.Heat);
@@ -612,8 +694,28 @@ private:
     /// longer than the time between them.
     Span SpanOf(int beforeIndex, int afterIndex) const
     {
+        if (afterIndex != beforeIndex + 1)
+            return FindSpan(beforeIndex, afterIndex);
+        // Every line of the record's counters, and the flow that their own records show, ask it of each step
+        // between neighbours: it is found once for each, for both counters' judges.
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        Span& span = judge.spanFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (span.Longest < 0)
+            span = FindSpan(beforeIndex, afterIndex);
+        return span;
+    }
+
+    Span FindSpan(int beforeIndex, int afterIndex) const
+    {
+        constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         Span span;
         const DateTime first = *valid_.TimeOf(beforeIndex);
+        if (afterIndex == beforeIndex + 1) {
+            // Nothing lies between the two: the time is theirs alone.
+            if (const std::optional<DateTime> last = valid_.TimeOf(afterIndex))
+                span = SpanOf(first, *last);
+            return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
+        }
         const DateTime last = valid_.TimeOf(afterIndex).value_or(first);
         DateTime from = first;
         for (int index = beforeIndex + 1; index <= afterIndex; ++index) {
@@ -628,7 +730,6 @@ private:
         }
         if (from > first)
             span.Clock = std::min<std::int64_t>(span.Clock, (from - first).count());
-        constexpr std::int64_t kMost = (std::int64_t{kRunTimeWrapHours} + 1) * kSecondsPerHour;
         return {.Clock = std::min(span.Clock, kMost), .Longest = std::min(span.Longest, kMost)};
     }
 
@@ -657,6 +758,18 @@ private:
     /// clock allows. Nothing that the recorder counts gains while it is off.
     std::int64_t RunSeconds(int beforeIndex, int afterIndex) const
     {
+        if (afterIndex != beforeIndex + 1)
+            return FindRunSeconds(beforeIndex, afterIndex);
+        // The lines of both counters ask it of every step between neighbours: it is found once for each.
+        const HourSteps& judge = owner_ ? *owner_ : *this;
+        std::int64_t& seconds = judge.runSecondsFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (seconds < 0)
+            seconds = FindRunSeconds(beforeIndex, afterIndex);
+        return seconds;
+    }
+
+    std::int64_t FindRunSeconds(int beforeIndex, int afterIndex) const
+    {
         const HourSteps& judge = owner_ ? *owner_ : *this;
         const Lines& runTime = judge.RunTimeLines();
         const std::int64_t clock = SpanOf(beforeIndex, afterIndex).Clock;
@@ -672,12 +785,24 @@ private:
     /// top of its ranges in the run time between them and a minute of the stamps.
     double MostGain(int beforeIndex, int afterIndex) const
     {
+        // Each line of a counter asks it of every step between neighbours: it is found once for each.
+        if (afterIndex != beforeIndex + 1)
+            return FindMostGain(beforeIndex, afterIndex);
+        double& most = mostFromBefore_[static_cast<std::size_t>(afterIndex)];
+        if (std::isnan(most))
+            most = FindMostGain(beforeIndex, afterIndex);
+        return most;
+    }
+
+    double FindMostGain(int beforeIndex, int afterIndex) const
+    {
         const std::int64_t seconds = RunSeconds(beforeIndex, afterIndex) + kStampSlackSeconds;
         if (const std::optional<double> most = limit_.MostCounted(counter_ == Counter::Working, seconds))
             return *most;
+        const auto half = static_cast<double>(WrapOfTheCounter() / 2);
         if (const std::optional<double> own = OwnFlow())
-            return std::min(*own * static_cast<double>(seconds) / kSecondsPerHour, kVolumeCounterWrap / 2.0);
-        return kVolumeCounterWrap / 2.0;
+            return std::min(*own * static_cast<double>(seconds) / kSecondsPerHour, half);
+        return half;
     }
 
     /// Where the block tells no flow, as for a counter of mass, the most that the meter passes is what its
@@ -800,7 +925,7 @@ private:
             .IsReading = [this](int index) { return valid_.IsRecord(index) && ReadsANumber(index); },
             .Rise = [this](int from, int to) { return RiseOf(from, to); },
             .Most = [this](int from, int to) { return MostGain(from, to); },
-            .Wrap = double{kVolumeCounterWrap},
+            .Wrap = static_cast<double>(WrapOfTheCounter()),
         };
     }
 
@@ -952,17 +1077,34 @@ private:
                 rise = double{hours_[static_cast<std::size_t>(to)].Heat} -
                        double{hours_[static_cast<std::size_t>(from)].Heat};
         }
-        return AcrossWrap(rise);
+        return AcrossWrap(rise, WorkingWrap());
     }
 
     /// What the standard counter gained from one record to a later one, across a wrap where it went back.
     double StandardRise(int from, int to) const
     {
         return AcrossWrap(static_cast<double>(hours_[static_cast<std::size_t>(to)].V) -
-                          static_cast<double>(hours_[static_cast<std::size_t>(from)].V));
+                              static_cast<double>(hours_[static_cast<std::size_t>(from)].V),
+                          limit_.Counters.Standard);
     }
 
-    static double AcrossWrap(double rise) { return rise < 0 ? rise + kVolumeCounterWrap : rise; }
+    static double AcrossWrap(double rise, long double wrap)
+    {
+        return rise < 0 ? static_cast<double>(rise + wrap) : rise;
+    }
+
+    /// Where the working counter starts again from 0; a heat meter's counter of heat wraps as the volume
+    /// counters do.
+    long double WorkingWrap() const
+    {
+        return limit_.KeepsHeat ? kVolumeCounterWrap : limit_.Counters.Working;
+    }
+
+    /// Where the judged counter starts again from 0.
+    long double WrapOfTheCounter() const
+    {
+        return counter_ == Counter::Standard ? limit_.Counters.Standard : WorkingWrap();
+    }
 
     /// The working counter's steps taken to standard conditions, record by record along its line: a chain
     /// that breaks where a reading of it is none, it was set, the conditions are not measured, or an
@@ -1058,29 +1200,19 @@ private:
     mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
-    mutable std::array<std::optional<ByTime>, 2> byTime_;  ///< by `Among`
-};
-
-/// Where a transducer's counters start again from 0. None of them reads as much, unless it is no counter
-/// that the recorder kept: an erased record reads all ones, and one spoilt while it was written anything.
-struct CounterRange {
-    long double Standard = kVolumeCounterWrap;
-    long double Working = kVolumeCounterWrap;
-    /// A heat meter of the 400 family keeps the bits of its heat counter in place of its working counter;
-    /// that counter wraps as the others do.
-    bool KeepsHeat = false;
-
-    /// For records that keep volumes of the hour, which a virtual channel keeps in place of counters.
-    static constexpr CounterRange Unbounded() { return {.Standard = 0x1p32L, .Working = 0x1p32L}; }
-
-    static bool Holds(long double counter, long double wrap) { return counter >= 0 && counter < wrap; }
-
-    /// A counter's reading once it gained `gained`: past `wrap` it has started again from 0.
-    static long double After(long double reading, long double gained, long double wrap)
-    {
-        const long double sum = reading + gained;
-        return sum < wrap ? sum : sum - wrap;
-    }
+    mutable std::optional<std::vector<std::int64_t>> countedRunTime_;
+    /// Of the standard counter's judge: `SpanOf` from the record before each, unknown until it is first asked
+    /// for.
+    mutable std::vector<Span> spanFromBefore_ =
+        std::vector<Span>(owner_ ? 0 : hours_.size(), Span{.Longest = -1});
+    /// Of the standard counter's judge: `RunSeconds` from the record before each, below 0 until it is first
+    /// asked for.
+    mutable std::vector<std::int64_t> runSecondsFromBefore_ =
+        std::vector<std::int64_t>(owner_ ? 0 : hours_.size(), -1);
+    /// `MostGain` from the record before each, NaN until it is first asked for.
+    mutable std::vector<double> mostFromBefore_ =
+        std::vector<double>(hours_.size(), std::numeric_limits<double>::quiet_NaN());
+    mutable std::array<std::optional<ByTime>, 2> byTime_; ///< by `Among`
 };
 
 /// A record's counters are real when each lies within its range.

@@ -151,6 +151,10 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
             if (working && part && *part <= whole.Heat)
                 split.Heat = StepSplit::Told{*part, whole.Heat};
+            else if (const std::optional<long double> share = steps.WorkingShareAt(before, index, after);
+                     share && !whole.WorkingUnknown)
+                // The heat reading there is none: the mass counter's steps tell its share.
+                split.Heat = StepSplit::Told{*share * whole.Heat, whole.Heat};
         }
         return;
     }
@@ -302,40 +306,61 @@ int ReportHourOf(const Day& day)
         return day.ReportHour;
 }
 
+/// Which of a day record's readings at the moment that closes its day the hours' line takes for none, at the
+/// hourly record stamped then that shares them.
+struct OffTheLineAtClose {
+    int Index = 0; ///< of that hourly record
+    bool Standard = false;
+    bool Working = false;
+};
+
 /// A day record reads its counters at the moment that closes its day, as the hourly record stamped then does.
-/// Where the ring still holds that record and the hours' line takes its step across the record's reading of a
-/// counter as no reading, the day's same reading is none either: it gives way to the reading at the edge at
-/// which the days' bills share that step. Where the ring no longer holds the hour, the day's counters stand.
+/// Where the ring still holds that record and the hours' line takes the record's reading of a counter as no
+/// reading, the day's same reading is none either. Nothing where the ring no longer holds the hour, or the
+/// line holds both readings.
 template <typename Day, typename Hour>
-Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& range)
+std::optional<OffTheLineAtClose> ReadingsOffTheLineAtClose(const Day& day, const HourSteps<Hour>& steps)
 {
     const int reportHour = ReportHourOf(day);
     const std::optional<Date> date = DateOf(day.Stamp);
     if (!date || reportHour >= kHoursPerDay)
-        return day;
+        return std::nullopt;
     const DateTime closes = NextDayAt(*date, reportHour);
     const std::span<const int> atClose = steps.AtOrBefore(closes);
     if (atClose.empty() || ToDateTime(steps.Hours()[atClose.front()].Stamp) != closes)
-        return day;
+        return std::nullopt;
     for (const int index : atClose) {
         const Hour& hour = steps.Hours()[index];
-        const bool standard = !steps.IsValid(index) && hour.V == day.V;
-        const bool working = steps.WorkingReadingAtOrBefore(index) != index && hour.Vru == day.Vru;
-        if (!standard && !working)
-            continue;
-        if (!standard) {
-            // The standard counter's step ends at the record.
-            if (const std::optional<Hour> working = WorkingAtEdge(steps, index, reportHour, range))
-                day.Vru = working->Vru;
-            return day;
-        }
-        const std::optional<Hour> edge = ClosingAtEdge(steps, index, reportHour, range);
-        if (!edge)
-            return day;
-        day.V = edge->V;
-        if (working)
-            day.Vru = edge->Vru;
+        const OffTheLineAtClose off{.Index = index,
+                                    .Standard = !steps.IsValid(index) && hour.V == day.V,
+                                    .Working = steps.WorkingReadingAtOrBefore(index) != index &&
+                                               hour.Vru == day.Vru};
+        if (off.Standard || off.Working)
+            return off;
+    }
+    return std::nullopt;
+}
+
+/// The day record's counters as the hours' line holds them at the moment that closes its day: a reading that
+/// `ReadingsOffTheLineAtClose` takes for none gives way to the reading at the edge at which the days' bills
+/// share the step across it. Where the ring no longer holds the hour, the day's counters stand.
+template <typename Day, typename Hour>
+Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& range)
+{
+    const int reportHour = ReportHourOf(day);
+    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
+    if (!off)
         return day;
+    if (!off->Standard) {
+        // The standard counter's step ends at the record.
+        if (const std::optional<Hour> working = WorkingAtEdge(steps, off->Index, reportHour, range))
+            day.Vru = working->Vru;
+        return day;
+    }
+    if (const std::optional<Hour> edge = ClosingAtEdge(steps, off->Index, reportHour, range)) {
+        day.V = edge->V;
+        if (off->Working)
+            day.Vru = edge->Vru;
     }
     return day;
 }

@@ -70,15 +70,15 @@ private:
 /// another moment.
 std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index);
 
-/// The hours that came by request for a day asked for by its date, in the archive's order: those whose run
-/// time lies within the day, and the records between them whose run time lies off its counter's line and so
-/// tells nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
+/// The hours that came by request for a day asked for by its date, which closed at `closes`, in the
+/// archive's order: those whose run time lies within the day, and the records between them whose run time
+/// lies off its counter's line and so tells nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
 template <typename Hour>
 std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourSteps<Hour>& steps,
-                                     const DayFigures& day)
+                                     const DayFigures& day, DateTime closes)
 {
     std::vector<int> indices;
-    for (const int index : hours.Of(day)) {
+    for (const int index : hours.Of(day, closes)) {
         if (!indices.empty()) {
             for (int between = indices.back() + 1; between < index; ++between) {
                 if (steps.IsRecord(between) && !steps.ReadsRunTime(between))

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace fixture {
+
+struct Bytes {};
+
+} // namespace fixture

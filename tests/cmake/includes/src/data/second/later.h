@@ -1,0 +1,4 @@
+#pragma once
+
+#include "data/first/rule.h"
+#include "later_part.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "base/bytes.h"
+#include "data/first/rule.h"
+#include "stray/lost.h"

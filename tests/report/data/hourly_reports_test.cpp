@@ -69,14 +69,22 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
                 : ComputePinNumberHours(run.Answer, 1150, 2301, variant.TroubledDay.back(), 71)));
     EXPECT_EQ(sets[1].NoteLines.at(0).trimmed(), "Нештатные ситуации ПП № 1001");
 
-    const ReportSet& missing = sets[2];
-    EXPECT_EQ(missing.TitleLines[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
-    EXPECT_TRUE(missing.Totals.NoData && missing.Rows.empty());
-    // A day without records is billed as downtime, in every family.
-    EXPECT_EQ(VolumesOf(missing.Totals), (Numbers{-1, 3600, -1, -1, 3600, -1, 3600}));
-    EXPECT_EQ(missing.Totals.Tns0Itog, 1440);
-    EXPECT_EQ(missing.Totals.ItogCRC + missing.Totals.PinDigits, "");
-    EXPECT_EQ(missing.NoteLines.size(), old ? 1 : 0);
+    // A day that the recorder stood through without records, between two of them, measured nothing: each of
+    // its hours is one without a record at the readings before it, billed as downtime, in every family, and
+    // its head opens and closes at those readings.
+    const ReportSet& dark = sets[2];
+    EXPECT_EQ(dark.TitleLines[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
+    EXPECT_FALSE(dark.Totals.NoData);
+    EXPECT_THAT(Each(dark, &Row::TimeOn), testing::AllOf(testing::SizeIs(24), testing::Each(0)));
+    EXPECT_THAT(Each(dark, &Row::Vnorm), testing::Each(7101));
+    EXPECT_THAT(Each(dark, &Row::Vns0), testing::Each(150));
+    EXPECT_EQ(VolumesOf(dark.Totals), (Numbers{0, 3600, 0, 0, 3600, -1, 3600}));
+    EXPECT_EQ((Numbers{dark.Totals.VrabItog, dark.Totals.Tns0Itog}), (Numbers{0, 1440}));
+    EXPECT_EQ(dark.Totals.ItogCRC, ComputeTotalsCheckCode(dark.Totals));
+    const QString head = dark.HeadLines.join('\n');
+    EXPECT_TRUE(head.contains("начала отчетного периода: Vсу=7101 м3; Vру=3550 м3") &&
+                head.contains("конца отчетного периода: Vсу=7101 м3; Vру=3550 м3"))
+        << head.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, HourlyReport, testing::ValuesIn(kVariants));

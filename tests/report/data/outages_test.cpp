@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(, Outage, testing::ValuesIn(OutageCases()),
 
 // At the recorder's hour of 10:00 the day of 12 March has four hours with records and twenty without, each
 // of them a row of an hour without power, and the day of 14 March twenty without and then four; the day
-// between has no record and no rows, but bills 24 h.
+// between has no record, and its 24 hours are rows without power at the readings that the recorder stood at:
+// it measured nothing, and bills 24 h.
 TEST(HourlyReportOfAnOutage, ShowsWhereTheTimeWithoutRecordsLies)
 {
     for (const auto& [firmware, link, channel] :
@@ -177,8 +178,14 @@ TEST(HourlyReportOfAnOutage, ShowsWhereTheTimeWithoutRecordsLies)
         expectDark(before, 4, 24);
 
         const ReportSet& dark = sets[1];
-        EXPECT_TRUE(dark.Totals.NoData && dark.Rows.empty());
-        EXPECT_EQ(dark.Totals.VnsItog, channel == kSum ? 2 * 3600 : 3600);
+        EXPECT_FALSE(dark.Totals.NoData);
+        ASSERT_EQ(dark.Rows.size(), 24U);
+        expectDark(dark.Rows, 0, 24);
+        EXPECT_EQ(dark.Rows.front().ReportDateText, "13.03.24 11:00");
+        EXPECT_DOUBLE_EQ(dark.Rows.back().TimeRuntime, before[3].TimeRuntime);
+        EXPECT_EQ((Numbers{dark.Totals.VnuItog, dark.Totals.VnsItog}),
+                  (Numbers{0, channel == kSum ? 2 * 3600 : 3600}));
+        EXPECT_EQ(dark.Totals.TimeOnItog, 0);
         for (const MemberTotals& member : dark.Totals.Members)
             EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{1440, 3600}));
         if (channel != kSum) {

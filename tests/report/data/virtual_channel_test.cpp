@@ -229,8 +229,11 @@ TEST(VirtualChannel, ListsTheHoursOfTheRecordersDayOrOfTheUsers)
                                                   : (Numbers{7027, 0, 0, 50, 178, 10, 7215}));
         EXPECT_EQ((Numbers{set.Totals.Members[0].Tns0Itog, set.Totals.Members[0].Tns1Itog}),
                   (Numbers{22, 7}));
-        EXPECT_TRUE(sets.at(2).Totals.NoData);
-        EXPECT_EQ(VolumesOf(sets[2].Totals), (Numbers{-1, -1, -1, -1, 7200, 0, 7200}));
+        // The recorder stood through the day of 3 March between two records: the channel measured nothing in
+        // its hours, and its members bill them as downtime.
+        EXPECT_FALSE(sets.at(2).Totals.NoData);
+        EXPECT_THAT(Each(sets[2], &Row::Qnorm), testing::AllOf(testing::SizeIs(24), testing::Each(0)));
+        EXPECT_EQ(VolumesOf(sets[2].Totals), (Numbers{0, 0, 0, 0, 7200, 0, 7200}));
         EXPECT_EQ(sets[2].Totals.Members.size(), 2U);
     }
 }

@@ -253,8 +253,9 @@ TEST_F(ReportPages, AVirtualChannelHasOnePageAndMayBeNegative)
                                   Says("- ПП3 № 4713 311"), Says("Канал -1 0 0 0 *"))));
 }
 
-// A day without records measured nothing, and each member bills it as downtime at its contract of 150 m³/h.
-// The report holds a day with records too, as one of days without them alone is refused.
+// A day that the recorder stood through without records, between two of them, measured nothing: each of its
+// hours is a row at the readings that it stood at, and each member bills it as downtime at its contract of
+// 150 m³/h. The report holds a day with records too, as one of days without them alone is refused.
 TEST_F(ReportPages, AVirtualChannelsDayWithoutRecordsShowsWhatEachMemberBills)
 {
     sim::Meter meter(850, 2);
@@ -264,10 +265,12 @@ TEST_F(ReportPages, AVirtualChannelsDayWithoutRecordsShowsWhatEachMemberBills)
     run.Over(test::March(1), test::March(2)).AtUserHour(22).Hourly();
     const QStringList pages = Pages(run.Report);
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_THAT(pages[0], AllOf(Says("(01.03.24 22:00 - 02.03.24 22:00)"),
-                                Says("\n+ ПП1 № 1001 * 1440 3600 0 0 0 3600 0 3600\n"),
-                                Says("\n+ ПП2 № 1002 * 1440 3600 0 0 0 3600 0 3600\n"),
-                                Says("\nКанал * * 7200 0 7200\n")));
+    EXPECT_THAT(
+        pages[0],
+        AllOf(Says("(01.03.24 22:00 - 02.03.24 22:00)"), Says("ПП1: Vнач=1150 м3; Vкон=1150 м3;"),
+              Says("\n1 01.03.24 23:00 0! 11,5 0,0 0 0 0\n"), Says("\n24 02.03.24 22:00 0! 11,5 0,0 0 0 0\n"),
+              Says("\n+ ПП1 № 1001 0 1440 3600 0 0 0 3600 0 3600\n"),
+              Says("\n+ ПП2 № 1002 0 1440 3600 0 0 0 3600 0 3600\n"), Says("\nКанал 0 0 7200 0 7200\n")));
 }
 
 TEST_F(ReportPages, ADeviceReportListsItsTablesUnderTheirCaptions)

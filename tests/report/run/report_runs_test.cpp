@@ -11,6 +11,19 @@ using testing::ElementsAre;
 
 using Runner = bool (*)(RunContext&, Report&);
 
+/// Rows as they compare: a mean that is not available, as in an hour without a record, is not a number, which
+/// equals nothing, not even itself.
+std::vector<Row> Comparable(std::vector<Row> rows)
+{
+    for (Row& row : rows) {
+        for (float* mean : {&row.Temperature, &row.Pressure, &row.Heat, &row.HeatCounter}) {
+            if (std::isnan(*mean))
+                *mean = std::numeric_limits<float>::infinity();
+        }
+    }
+    return rows;
+}
+
 TEST(ReportRuns, GiveTheSameRowsAndCodesOverALinkAndFromAnImageAfterAnotherMeter)
 {
     const sim::Meter meter = TroubledMeter(850);
@@ -32,7 +45,7 @@ TEST(ReportRuns, GiveTheSameRowsAndCodesOverALinkAndFromAnImageAfterAnotherMeter
         for (std::size_t i = 0; i < image.Report.Sets.size(); ++i) {
             const ReportSet& expected = image.Report.Sets[i];
             const ReportSet& set = live.Report.Sets[i];
-            EXPECT_EQ(set.Rows, expected.Rows);
+            EXPECT_EQ(Comparable(set.Rows), Comparable(expected.Rows));
             EXPECT_EQ(set.Totals.ItogCRC + set.Totals.PinDigits,
                       expected.Totals.ItogCRC + expected.Totals.PinDigits);
             EXPECT_EQ(set.HeadLines + set.NoteLines, expected.HeadLines + expected.NoteLines);

@@ -18,8 +18,17 @@ bool IsOlderMeter(Firmware firmware)
     return firmware.In(300, 399);
 }
 
+/// The counter was set within the step into the valid record at `index`, which its own increment of the hour
+/// then does not take back to the reading before it.
+bool IsSetInto(const HourSteps<sHour400Arch>& steps, int index)
+{
+    const std::optional<HourStep> step = steps.To(index);
+    return step && step->Fault;
+}
+
 /// A period begins with what its first record had before its own hour, taken across records that are not
-/// valid, and across one that lost its counters. Where a step crosses an end of the days cut at
+/// valid, and across one that lost its counters; where the counter was set in that hour, with the reading
+/// before it. Where a step crosses an end of the days cut at
 /// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
 /// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
 /// working counter.
@@ -43,8 +52,8 @@ PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& 
         const int opening = records.Opening(index);
         if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
             ends.Start = readings(*edge);
-        } else if (opening == index ||
-                   (opening == steps.Valid().ReferenceOf(index) && records.HasRealCounters(index))) {
+        } else if (opening == index || (opening == steps.Valid().ReferenceOf(index) &&
+                                        records.HasRealCounters(index) && !IsSetInto(steps, index))) {
             const sHour400Arch hour = HourOf400(answer, steps, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
@@ -154,6 +163,14 @@ QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& o
         answer, options,
         EndsOfHours400(answer, steps, counters, firstRecord, lastRecord, ReportHour400(answer, options)),
         Head400Source::Hour400Arch);
+}
+
+QStringList BuildReportHead400StoodDay(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& counters, const sHour400Arch& stood)
+{
+    const Readings readings{TimeToHours(stood.Tnar), stood.V, stood.Vru, stood.Heat};
+    return Head400(answer, options, {.Start = readings, .End = readings, .Range = counters},
+                   Head400Source::Hour400Arch);
 }
 
 } // namespace tamiq

@@ -6,6 +6,7 @@
 #include "report/data/build/head_lines.h"
 #include "report/data/build/judged_days.h"
 #include "report/data/days/day_sums.h"
+#include "report/data/days/hours_without_records.h"
 #include "report/data/judge/hour_checks.h"
 #include "report/data/judge/values_at_time.h"
 
@@ -197,6 +198,13 @@ QString MemberReadingsText(const PeriodEnds& ends, bool steam)
            "кон=" + counter(ends.End);
 }
 
+/// A period that opens and closes at the readings that the counters `stood` at.
+PeriodEnds EndsStoodAt(const sHour800Arch& stood, const CounterRange& range)
+{
+    const Readings readings{TimeToHours(stood.Tnar), stood.V, stood.Vru};
+    return {.Start = readings, .End = readings, .Range = range};
+}
+
 /// The judge of the channel's own hours, or of a member's.
 const HourSteps<sHour800Arch>& StepsOf(const Judgement& judged, std::optional<std::size_t> slot)
 {
@@ -280,6 +288,15 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
+QStringList BuildReportHead800StoodDay(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& counters, int transducer, int contractHour,
+                                       const sHour800Arch& stood)
+{
+    Period period{.ends = EndsStoodAt(stood, counters), .contractHour = contractHour};
+    LookUpByTime(period, answer, period.ends.Start);
+    return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
+}
+
 QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& options, int channel,
                                   const Judgement& judged, RecordIndex firstDay, RecordIndex lastDay,
                                   CutEnds cut)
@@ -315,6 +332,20 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
             // own records keep volumes of the hour.
             return EndsOfHours800(StepsOf(judged, slot), firstHour, lastHour, judged.CountersOf(slot),
                                   block ? std::optional(options.ReportHour) : std::nullopt);
+        });
+}
+
+QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOptions& options, int channel,
+                                          const Judgement& judged, int contractHour, int stood)
+{
+    return ChannelHead(
+        answer, options.Digits, channel, contractHour, answer.pHour800Arch, answer.pHourVChMember,
+        [&](const auto& /*hours*/, const PPDataBlock* /*block*/, std::optional<std::size_t> slot) {
+            const HourSteps<sHour800Arch>& steps = StepsOf(judged, slot);
+            const std::optional<int> own =
+                steps.IsValid(stood) ? std::optional(stood) : steps.Valid().Before(stood);
+            const CounterRange range = judged.CountersOf(slot);
+            return own ? EndsStoodAt(StoodReadings(steps, *own), range) : PeriodEnds{.Range = range};
         });
 }
 

@@ -48,6 +48,12 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
                                        RecordIndex lastHour, RecordIndex lookupHour,
                                        const HourSteps<sHour800Arch>& steps);
 
+/// Of a day that the recorder stood through without records, cut at `contractHour`: it opens and closes at
+/// the readings that the counters `stood` at.
+QStringList BuildReportHead800StoodDay(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& counters, int transducer, int contractHour,
+                                       const sHour800Arch& stood);
+
 // Both take each member's block from `MemberPPDataBlocks` and its constants from `pConstArch32PP`, by its
 // position among the members: the first from the daily archives, the second from the hourly ones. `judged`
 // judges the hours of the channel and of each member.
@@ -57,6 +63,11 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOptions& options, int channel,
                                           const Judgement& judged, RecordIndex firstHour,
                                           RecordIndex lastHour);
+
+/// Of a day that the recorder stood through without records: each member opens and closes it at the
+/// readings of its own record `stood`, or of its valid one before, as the channel's run time does.
+QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOptions& options, int channel,
+                                          const Judgement& judged, int contractHour, int stood);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
 /// hours of `pHour400Arch`, where those that came by request are laid out, as `steps` judge them. Where `cut`
@@ -69,5 +80,10 @@ QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& op
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
                                       const CounterRange& counters, RecordIndex firstRecord,
                                       RecordIndex lastRecord, const HourSteps<sHour400Arch>& steps);
+
+/// Of a day that the recorder stood through without records: it opens and closes at the readings that the
+/// counters `stood` at.
+QStringList BuildReportHead400StoodDay(const sAnswer& answer, const RunOptions& options,
+                                       const CounterRange& counters, const sHour400Arch& stood);
 
 } // namespace tamiq

@@ -108,4 +108,30 @@ sDay800ReportCD RowWithoutRecord(const HourWithoutRecord& hour, const Hour* stan
     return row;
 }
 
+/// What a day that the recorder stood through for `seconds` without power measured: nothing, at the readings
+/// that the counters `stood` at.
+template <typename Hour>
+DayFigures StoodDayFigures(const Hour& stood, std::int64_t seconds)
+{
+    return {.Tnar = stood.Tnar,
+            .Celsius = kNoMean,
+            .Pressure = kNoMean,
+            .Vnorm = stood.V,
+            .Vrab = stood.Vru,
+            .Tns0 = static_cast<int>(seconds / kSecondsPerMinute)};
+}
+
+/// What the rows bill for their time without power: not available where a row's volume is not, as where
+/// the contract flow is not known.
+inline std::int32_t DowntimeOfRows(const std::vector<sDay800ReportCD>& rows)
+{
+    std::int64_t volume = 0;
+    for (const sDay800ReportCD& row : rows) {
+        if (row.Vns0 == kNotAvailable)
+            return kNotAvailable;
+        volume += row.Vns0;
+    }
+    return Low32(volume);
+}
+
 } // namespace tamiq

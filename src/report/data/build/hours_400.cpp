@@ -98,6 +98,38 @@ void AddHoursWithoutRecords400(SetBuilder& set, const sAnswer& answer,
     }
 }
 
+/// A day that the recorder stood through without power, between two records: each of its hours is one
+/// without a record, at the readings that the counters `stood` at, and the day measured nothing.
+ReportSet StoodDaySet400(SetBuilder set, const sAnswer& answer, const sHour400Arch& stood)
+{
+    s800ReportItog& totals = set.Totals();
+    const std::int64_t seconds = (totals.EndDateTime - totals.StartDateTime).count();
+    AddHoursWithoutRecords400(set, answer,
+                              HoursWithoutRecords(totals.StartDateTime, totals.EndDateTime, seconds), &stood);
+    const DayFigures day = StoodDayFigures(stood, seconds);
+    FillDayTotals(totals, day);
+    totals.HeatItog = 0;
+    totals.Tns2Itog = 0;
+    totals.Vns0Itog = DowntimeOfRows(set.Rows());
+    totals.Vns1Itog = totals.Vns2Itog = 0;
+    return CloseDay400(set, answer, day);
+}
+
+/// A day without records: one that the recorder stood through between two records of `steps`, or else one
+/// that no reading bounds, billed as downtime.
+ReportSet DayWithoutRecords400(SetBuilder set, const sAnswer& answer, const RunOptions& options,
+                               const HourSteps<sHour400Arch>& steps, const CounterRange& counters,
+                               DateTime until)
+{
+    const s800ReportItog& totals = set.Totals();
+    const std::optional<int> stood = StoodThroughDay(steps, totals.StartDateTime, totals.EndDateTime);
+    if (!stood)
+        return MissingDaySet400(std::move(set), answer, until);
+    const sHour400Arch standing = StoodReadings(steps, *stood);
+    set.ReplaceHead(BuildReportHead400StoodDay(answer, options, counters, standing));
+    return StoodDaySet400(std::move(set), answer, standing);
+}
+
 /// The record at whose readings the counters stood in the hours before the valid one at `index`; none before
 /// the oldest.
 const sHour400Arch* StandingBefore(const HourSteps<sHour400Arch>& steps, int index)
@@ -316,7 +348,10 @@ BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& j
             return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps,
                                 judged.Counters(), run);
         },
-        [&](Date day) { return MissingDaySet400(open(day, std::nullopt, std::nullopt), answer, until); });
+        [&](Date day) {
+            return DayWithoutRecords400(open(day, std::nullopt, std::nullopt), answer, source.Options, steps,
+                                        judged.Counters(), until);
+        });
 }
 
 BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement& judged)
@@ -356,7 +391,10 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
                                                              run.FirstIndex, ClosingIndex(run), steps)),
                 laid, steps, judged.Counters(), run);
         },
-        [&](Date day) { return MissingDaySet400(open(day, std::nullopt), answer, until); });
+        [&](Date day) {
+            return DayWithoutRecords400(open(day, std::nullopt), requested.Source().Answer, source.Options,
+                                        requested.Steps400(), judged.Counters(), until);
+        });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))
         return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     return report;

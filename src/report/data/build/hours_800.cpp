@@ -165,7 +165,8 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<
 
 /// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
 /// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
-/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day.
+/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day
+/// with run time before its opening. A step across an outage over the opening ran within the day alone.
 std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int index, EdgeReadings opening)
 {
     const sHour800Arch& hour = steps.Hours()[index];
@@ -173,8 +174,9 @@ std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int in
     const DateTime since = before ? *ToDateTime(steps.Hours()[*before].Stamp) : opening.Time;
     const std::int64_t counted = before ? SecondsBetween(steps.Hours()[*before].Tnar, hour.Tnar)
                                         : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
-    const std::int64_t clock = (*ToDateTime(hour.Stamp) - since).count();
-    if (since < opening.Time || counted < 0 || counted > clock + kSecondsPerMinute)
+    const std::int64_t clock = (*ToDateTime(hour.Stamp) - std::max(since, opening.Time)).count();
+    if ((since < opening.Time && SplitAt(steps, *before, index, opening.Time)) || counted < 0 ||
+        counted > clock + kSecondsPerMinute)
         return std::nullopt;
     return static_cast<int>(std::min(counted, clock));
 }
@@ -531,6 +533,41 @@ ReportSet MissingDaySet800(SetBuilder set, const ReportSource& source, double ru
     return set.CloseWithoutData();
 }
 
+/// A day that the recorder stood through without power, between two records: each of its hours is one
+/// without a record, at the readings that the counters `stood` at, billed at the contract in force then,
+/// and the day measured nothing.
+ReportSet StoodDaySet800(SetBuilder set, const ReportSource& source, const sHour800Arch& stood)
+{
+    s800ReportItog& totals = set.Totals();
+    const std::int64_t seconds = (totals.EndDateTime - totals.StartDateTime).count();
+    AddHoursWithoutRecords800(set, HoursWithoutRecords(totals.StartDateTime, totals.EndDateTime, seconds),
+                              &stood, ContractFlow(ContractAt(source, TimeToHours(stood.Tnar)).Flow));
+    const DayFigures day = StoodDayFigures(stood, seconds);
+    FillDayTotals(totals, day);
+    totals.Vns0Itog = DowntimeOfRows(set.Rows());
+    totals.Vns1Itog = 0;
+    totals.VnsItog = totals.Vns0Itog;
+    totals.VptpItog = kNotAvailable;
+    return CloseDay800(set, source.Answer, day);
+}
+
+/// A day without records: one that the recorder stood through between two records of `steps`, or else one
+/// that no reading bounds, billed as downtime at the contract in force at `runtime`.
+ReportSet DayWithoutRecords800(SetBuilder set, const ReportSource& source,
+                               const HourSteps<sHour800Arch>& steps, const CounterRange& counters,
+                               double runtime, DateTime until)
+{
+    const s800ReportItog& totals = set.Totals();
+    const std::optional<int> stood = StoodThroughDay(steps, totals.StartDateTime, totals.EndDateTime);
+    if (!stood)
+        return MissingDaySet800(std::move(set), source, runtime, until);
+    const sHour800Arch standing = StoodReadings(steps, *stood);
+    set.ReplaceHead(BuildReportHead800StoodDay(source.Answer, source.Options, counters,
+                                               TransducerOf(source.Channel()),
+                                               ToCivil(totals.StartDateTime).Hour, standing));
+    return StoodDaySet800(std::move(set), source, standing);
+}
+
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
@@ -539,7 +576,8 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
     if (runs.empty())
-        return MissingDaySet800(std::move(set), source, standing.At(opens), until);
+        return DayWithoutRecords800(std::move(set), source, kept.Steps(), counters, standing.At(opens),
+                                    until);
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                counters, TransducerOf(source.Channel()), run.FirstIndex,
@@ -614,7 +652,8 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
                     return LostDaySet(open(day, std::nullopt), requested.Source(), keptHours(),
                                       judged.Counters(), *storedStanding, until);
             }
-            return MissingDaySet800(open(day, std::nullopt), source, standing.At(AtHour(day, hour)), until);
+            return DayWithoutRecords800(open(day, std::nullopt), requested.Source(), requested.Steps800(),
+                                        judged.Counters(), standing.At(AtHour(day, hour)), until);
         });
 }
 
@@ -637,8 +676,8 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source, const Judg
                                 judged.Counters(), run, AtHour(day, hour));
         },
         [&](Date day) {
-            return MissingDaySet800(open(day, std::nullopt, std::nullopt), source,
-                                    standing.At(AtHour(day, hour)), until);
+            return DayWithoutRecords800(open(day, std::nullopt, std::nullopt), source, steps,
+                                        judged.Counters(), standing.At(AtHour(day, hour)), until);
         });
 }
 

@@ -635,6 +635,19 @@ public:
         return set_.CloseWithoutData();
     }
 
+    /// A day that the recorder stood through without power, between two records: each of its hours is one
+    /// without a record, at the readings of the record `stood`, and its members bill it as downtime, each at
+    /// its contract in force then.
+    ReportSet CloseStoodDay(int stood)
+    {
+        const s800ReportItog& totals = Totals();
+        const auto seconds = static_cast<int>((totals.EndDateTime - totals.StartDateTime).count());
+        AddHoursWithoutRecords(HoursWithoutRecords(totals.StartDateTime, totals.EndDateTime, seconds), stood);
+        const RunTime standing = answer_.pHour800Arch[stood].Tnar;
+        CountMissingDay(TimeToHours(standing), seconds);
+        return CloseHours(standing);
+    }
+
 private:
     /// Its minutes are billed by `bill`, and its losses are counted apart.
     /// A field that is no reading adds to no total, while the others still count.
@@ -757,6 +770,22 @@ private:
     SetBuilder set_;
 };
 
+/// A day without records: one that the recorder stood through between two of the channel's records, or else
+/// one that no reading bounds, whose members bill as much of it as had come by `until` at the contracts in
+/// force at the run time at which the recorder `stood`.
+ReportSet ChannelDayWithoutRecords(const ReportSource& source, const Judgement& judged, SetBuilder opened,
+                                   StandingRunTime<sHour800Arch>& stood, DateTime until)
+{
+    const DateTime opens = opened.Totals().StartDateTime;
+    const std::optional<int> standing =
+        StoodThroughDay(judged.Hours800(), opens, opened.Totals().EndDateTime);
+    if (!standing)
+        return ChannelSet(source, judged, std::move(opened)).CloseWithoutData(stood, until);
+    opened.ReplaceHead(BuildReportHead800VChStoodDay(source.Answer, source.Options, source.Channel(), judged,
+                                                     ToCivil(opens).Hour, *standing));
+    return ChannelSet(source, judged, std::move(opened)).CloseStoodDay(*standing);
+}
+
 } // namespace
 
 BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement& judged)
@@ -859,7 +888,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement
             const DateTime opens = opened.Totals().StartDateTime;
             const std::vector<HourRun> runs = kept.RunsFrom(opens);
             if (runs.empty())
-                return ChannelSet(source, judged, std::move(opened)).CloseWithoutData(stood, until);
+                return ChannelDayWithoutRecords(source, judged, std::move(opened), stood, until);
             opened.ReplaceHead(BuildReportHead800VChUserHour(
                 answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), judged,
                 runs.front().FirstIndex, ClosingIndex(runs.front())));
@@ -874,16 +903,20 @@ BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source, const J
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         const QStringList head =
             BuildReportHead800VChUserHour(answer, source.Options, source.Channel(), judged, first, last);
-        return ChannelSet(source, judged, SetBuilder::ForDay(source, day, hour, hour, head));
+        return SetBuilder::ForDay(source, day, hour, hour, head);
     };
     const DateTime until = BillableUntil(answer);
     StandingRunTime stood(answer.pHour800Arch);
     return SetsOfDays(
         CutHours(source.Options, judged.Hours800(), hour, until), until,
         [&](Date day, HourRun run) {
-            return open(day, run.FirstIndex, ClosingIndex(run)).CloseCutDay(run, AtHour(day, hour));
+            return ChannelSet(source, judged, open(day, run.FirstIndex, ClosingIndex(run)))
+                .CloseCutDay(run, AtHour(day, hour));
         },
-        [&](Date day) { return open(day, std::nullopt, std::nullopt).CloseWithoutData(stood, until); });
+        [&](Date day) {
+            return ChannelDayWithoutRecords(source, judged, open(day, std::nullopt, std::nullopt), stood,
+                                            until);
+        });
 }
 
 } // namespace tamiq

@@ -114,11 +114,12 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
         if (!opens)
             return false;
         if (!IsVirtualChannel(channel))
-            return !steps.Hours().empty() && DisagreesWithItsLine(records[index], *opens, steps);
+            return !steps.Hours().empty() &&
+                   DisagreesWithItsLine(records[index], *opens, steps, SetWithinDay::Measured);
         for (std::size_t slot = 0; slot < counted; ++slot) {
             const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
             if (!members[slot].Hours().empty() && index < std::ssize(entries) &&
-                DisagreesWithItsLine(entries[index], *opens, members[slot]))
+                DisagreesWithItsLine(entries[index], *opens, members[slot], SetWithinDay::Measured))
                 return true;
         }
         return false;

@@ -84,6 +84,41 @@ std::vector<HourWithoutRecord> HoursAfterRun(const HourSteps<Hour>& steps, HourR
     return HoursWithoutRecords(from, end, (end - from).count());
 }
 
+/// The valid record at whose readings the counters stood through the day from `opens` to `closes`, where no
+/// record lies within the day and the step from that record to the next one gives the day no run time, as a
+/// recorder without power leaves it: the day lies between two records, which tell that nothing passed in
+/// it. None for a day before the oldest record or after the newest, which no reading bounds.
+template <typename Hour>
+std::optional<int> StoodThroughDay(const HourSteps<Hour>& steps, DateTime opens, DateTime closes)
+{
+    using Among = typename HourSteps<Hour>::Among;
+    const std::span<const int> atClose = steps.AtOrBefore(closes);
+    if (atClose.empty() || *ToDateTime(steps.Hours()[atClose.front()].Stamp) > opens)
+        return std::nullopt;
+    const std::span<const int> before = steps.AtOrBefore(opens, Among::Readings);
+    if (before.empty())
+        return std::nullopt;
+    const int stood = before.back();
+    const std::optional<int> next = steps.Valid().After(stood);
+    if (!next || *ToDateTime(steps.Hours()[*next].Stamp) <= closes || SplitAt(steps, stood, *next, closes))
+        return std::nullopt;
+    return stood;
+}
+
+/// The record `stood` at whose readings the counters stood, with each counter's own last reading on its
+/// line: a working counter, or a heat meter's counter of heat, whose reading there is none stood at its
+/// sound reading before.
+template <typename Hour>
+Hour StoodReadings(const HourSteps<Hour>& steps, int stood)
+{
+    Hour hour = steps.Hours()[stood];
+    const Hour& working = steps.Hours()[steps.WorkingReadingAtOrBefore(stood)];
+    hour.Vru = working.Vru;
+    if constexpr (requires { hour.Heat; })
+        hour.Heat = working.Heat;
+    return hour;
+}
+
 /// The run time at which a recorder stood through a day without records: that of its newest valid record up
 /// to the day's opening, else that of its oldest one. The records are judged once, when it is first asked.
 template <typename Hour>

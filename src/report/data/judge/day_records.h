@@ -115,22 +115,41 @@ std::vector<MomentReading> MomentReadingsOf(const std::vector<Day>& days)
     return readings;
 }
 
+/// Whether a day record measured the gas of an hour in which its counter was set.
+enum class SetWithinDay : std::uint8_t { Measured, PutsOffItsCounters };
+
+/// The line of the hours takes a step from the valid record `opening` up to `closes` for a set of the
+/// counter.
+template <typename Hour>
+bool IsSetWithinDay(const HourSteps<Hour>& steps, int opening, DateTime closes)
+{
+    for (std::optional<int> index = steps.Valid().After(opening);
+         index && *ToDateTime(steps.Hours()[*index].Stamp) <= closes; index = steps.Valid().After(*index)) {
+        if (steps.Between(*steps.Valid().Before(*index), *index).Fault)
+            return true;
+    }
+    return false;
+}
+
 /// A day record reads its standard counter at the moment that closes its day, and books as the day's volume
 /// the counter's step from the reading that closed the day before. Where the line of the hours holds that
 /// reading (the last one written at or before `opens`, where the counters stood until the day opened) and the
 /// day's volume is another step, the record is none: it bills no hour of the day, which its hours bill. A
 /// counter that passed its range in the day agrees, and a step that the hours cannot tell leaves the record
 /// as it is: so does a reading at the day's close that the line takes for none, which tells nothing of the
-/// day's volume.
+/// day's volume. The 700 to 900 families measure the gas of the hour in which a counter was set, which its
+/// hours cannot tell: a set within the day leaves their record as it is, while the 400 family's days are
+/// billed from their hours then.
 template <typename Day, typename Hour>
-bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>& steps)
+bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>& steps, SetWithinDay sets)
 {
     const std::span<const int> atOpening = steps.AtOrBefore(opens);
     if (atOpening.empty())
         return false;
     const int opening = atOpening.back();
     const Hour& hour = steps.Hours()[opening];
-    if (!steps.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q)
+    if (!steps.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
+        (sets == SetWithinDay::Measured && IsSetWithinDay(steps, opening, opens + std::chrono::days(1))))
         return false;
     const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
     return !(off && off->Standard);

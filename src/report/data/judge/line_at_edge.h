@@ -370,9 +370,23 @@ Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& ran
     return day;
 }
 
+/// The counters of the valid record `before` the moment `edge`, where the step from it to the next one
+/// crosses the edge without run time before it, as while the recorder was off: they stood there up to the
+/// edge, whatever the step gained after it.
+template <typename Hour>
+std::optional<Hour> StoodAtEdge(const HourSteps<Hour>& steps, int before, DateTime edge)
+{
+    const std::optional<int> next = steps.Valid().After(before);
+    const std::optional<DateTime> to = next ? ToDateTime(steps.Hours()[*next].Stamp) : std::nullopt;
+    if (!to || *to <= edge || steps.Between(before, *next).Seconds > (*to - edge).count())
+        return std::nullopt;
+    return steps.Hours()[before];
+}
+
 /// The counters on the hours' line at `edge`, a moment at which a day cut at `reportHour` opens or closes:
-/// those of the valid record stamped then, or those at which the days' bills share the step that crosses it.
-/// None where the ring holds no step at the edge.
+/// those of the valid record stamped then, or those at which the days' bills share the step that crosses it,
+/// or at which the counters stood where the recorder was off across it. None where the ring holds no step at
+/// the edge.
 template <typename Hour>
 std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int reportHour,
                                const CounterRange& range)
@@ -387,7 +401,11 @@ std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int 
     }
     using Among = typename HourSteps<Hour>::Among;
     const std::span<const int> before = steps.AtOrBefore(edge, Among::Readings);
-    return before.empty() ? std::nullopt : RecordAtEdge(steps, before.front(), edge, range);
+    if (before.empty())
+        return std::nullopt;
+    if (std::optional<Hour> shared = RecordAtEdge(steps, before.front(), edge, range))
+        return shared;
+    return StoodAtEdge(steps, before.front(), edge);
 }
 
 } // namespace tamiq

@@ -174,8 +174,9 @@ bool RequestedHours::DisagreesWithItsHours(int index) const
     const sAnswer& laid = Laid().Answer;
     const DateTime opens = AtHour(*date, opening);
     if (is400)
-        return !laid.pHour400Arch.empty() && DisagreesWithItsLine(day, opens, Steps400());
-    return !laid.pHour800Arch.empty() && DisagreesWithItsLine(day, opens, Steps800());
+        return !laid.pHour400Arch.empty() &&
+               DisagreesWithItsLine(day, opens, Steps400(), SetWithinDay::PutsOffItsCounters);
+    return !laid.pHour800Arch.empty() && DisagreesWithItsLine(day, opens, Steps800(), SetWithinDay::Measured);
 }
 
 bool RequestedHours::IsNone(int index) const

@@ -2,6 +2,8 @@
 
 #include "archive/tables/hour_ring.h"
 
+#include <limits>
+
 namespace tamiq {
 
 std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800Arch& day)
@@ -126,15 +128,23 @@ std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measure
 std::int64_t HoursByRunTime::AtEndOf(const DayFigures& day, DateTime closes) const
 {
     const std::int64_t end = day.Tnar.TotalSeconds();
-    std::optional<std::size_t> nearest;
-    const auto apart = [closes](DateTime time) { return std::chrono::abs(time - closes); };
-    for (std::size_t index = 0; index < hours_.size(); ++index) {
-        const Reading& hour = hours_[index];
-        if (hour.Time && hour.Reading <= end && hour.Reading >= end - kSecondsPerHour - kSecondsPerMinute &&
-            (!nearest || apart(*hour.Time) < apart(*hours_[*nearest].Time)))
-            nearest = index;
+    const auto from =
+        std::ranges::lower_bound(byReading_, std::pair{end - kSecondsPerHour - kSecondsPerMinute, 0});
+    const auto to = std::ranges::upper_bound(byReading_, std::pair{end, std::numeric_limits<int>::max()});
+    // The nearest to the close, and of those as near the first in the archive.
+    std::optional<std::pair<std::chrono::seconds, int>> nearest;
+    for (auto each = from; each != to; ++each) {
+        const Reading& hour = hours_[static_cast<std::size_t>(each->second)];
+        if (!hour.Time)
+            continue;
+        const std::pair apart{std::chrono::abs(*hour.Time - closes), each->second};
+        if (!nearest || apart < *nearest)
+            nearest = apart;
     }
-    return nearest ? end + hours_[*nearest].Counted - hours_[*nearest].Reading : end;
+    if (!nearest)
+        return end;
+    const Reading& hour = hours_[static_cast<std::size_t>(nearest->second)];
+    return end + hour.Counted - hour.Reading;
 }
 
 std::vector<int> HoursByRunTime::Of(const DayFigures& day, DateTime closes) const

@@ -84,8 +84,10 @@ public:
                                           ? steps.Valid().TimeOf(index)
                                           : std::nullopt});
             sorted_.emplace_back(hours_.back().Counted, index);
+            byReading_.emplace_back(hours_.back().Reading, index);
         }
         std::ranges::sort(sorted_);
+        std::ranges::sort(byReading_);
     }
 
     /// In the archive's order, of the day that closed at `closes`.
@@ -103,7 +105,8 @@ private:
         std::optional<DateTime> Time; ///< of a record whose run time lies on its line
     };
     std::vector<Reading> hours_;
-    std::vector<std::pair<std::int64_t, int>> sorted_; ///< counted run time in seconds, and index
+    std::vector<std::pair<std::int64_t, int>> sorted_;    ///< counted run time in seconds, and index
+    std::vector<std::pair<std::int64_t, int>> byReading_; ///< the run-time reading in seconds, and index
 };
 
 } // namespace tamiq

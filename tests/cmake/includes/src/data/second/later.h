@@ -1,4 +1,4 @@
 #pragma once
 
 #include "data/first/rule.h"
-#include "later_part.h"
+#include "later_inner.h"

@@ -1,4 +1,4 @@
-#include "report/data/build/builders.h"
+#include "report/data/builders/builders.h"
 #include "report/run/judge_report.h"
 #include "sim/calendar.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/workbench.h"
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 
 namespace tamiq {
 

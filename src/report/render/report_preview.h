@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 
 #include <QWidget>
 

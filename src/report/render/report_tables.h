@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 #include "report/render/document.h"
 
 // The tables of the commercial reports: which columns each form has, and how each value prints.

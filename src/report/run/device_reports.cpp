@@ -5,8 +5,8 @@
 #include "base/number_format.h"
 #include "base/units.h"
 #include "devicedata/device_summary.h"
-#include "report/data/build/check_codes.h"
-#include "report/data/build/title_lines.h"
+#include "report/data/builders/check_codes.h"
+#include "report/data/builders/title_lines.h"
 #include "report/run/report_file_name.h"
 
 namespace tamiq {

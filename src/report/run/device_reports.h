@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 #include "run/run_context.h"
 
 // The reports behind the buttons of the device-data grids. Both take what the last run has read.

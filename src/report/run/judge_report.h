@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/judgement.h"
+#include "report/data/builders/judgement.h"
 
 namespace tamiq {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 #include "run/run_context.h"
 
 // A report run opens the recorder, reads the archives that its report needs and builds it; in print mode it

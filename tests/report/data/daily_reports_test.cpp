@@ -1,5 +1,5 @@
-#include "report/data/build/check_codes.h"
-#include "report/data/build/pin.h"
+#include "report/data/builders/check_codes.h"
+#include "report/data/builders/pin.h"
 #include "report/data/report_run.h"
 
 #include <numeric>

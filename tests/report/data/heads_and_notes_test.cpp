@@ -1,5 +1,5 @@
-#include "report/data/build/heads.h"
-#include "report/data/build/notes.h"
+#include "report/data/builders/heads.h"
+#include "report/data/builders/notes.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/judge/values_at_time.h"
 #include "report/data/report_run.h"

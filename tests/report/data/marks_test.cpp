@@ -1,6 +1,6 @@
-#include "report/data/build/check_codes.h"
-#include "report/data/build/pin.h"
-#include "report/data/build/title_lines.h"
+#include "report/data/builders/check_codes.h"
+#include "report/data/builders/pin.h"
+#include "report/data/builders/title_lines.h"
 #include "support/fake_clock.h"
 
 #include <cmath>

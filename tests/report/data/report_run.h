@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/builders.h"
+#include "report/data/builders/builders.h"
 #include "report/run/judge_report.h"
 #include "report/run/report_runs.h"
 #include "support/meter_run.h"

@@ -1,4 +1,4 @@
-#include "report/data/build/judgement.h"
+#include "report/data/builders/judgement.h"
 
 #include "device/meter_rules.h"
 #include "report/data/judge/day_records.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "devicedata/device_summary.h"
-#include "report/data/build/heads.h"
-#include "report/data/build/report.h"
+#include "report/data/builders/heads.h"
+#include "report/data/builders/report.h"
 
 // The lines that the heads of all families share.
 namespace tamiq {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/builders.h"
+#include "report/data/builders/builders.h"
 
 // Which archives a report is made from, and by which builder.
 namespace tamiq {

@@ -1,8 +1,8 @@
-#include "report/data/build/title_lines.h"
+#include "report/data/builders/title_lines.h"
 
 #include "base/version.h"
 #include "device/name_table.h"
-#include "report/data/build/pin.h"
+#include "report/data/builders/pin.h"
 
 namespace tamiq {
 namespace {

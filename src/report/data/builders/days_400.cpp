@@ -1,5 +1,5 @@
-#include "report/data/build/daily_rows.h"
-#include "report/data/build/pin.h"
+#include "report/data/builders/daily_rows.h"
+#include "report/data/builders/pin.h"
 #include "report/data/requests/requested_hours.h"
 
 // The daily reports of the 400 family. Their totals are summed from the unrounded volumes of the days in

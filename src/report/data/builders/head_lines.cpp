@@ -1,4 +1,4 @@
-#include "report/data/build/head_lines.h"
+#include "report/data/builders/head_lines.h"
 
 #include "base/conversions.h"
 #include "base/number_format.h"

@@ -1,4 +1,4 @@
-#include "report/data/build/pin.h"
+#include "report/data/builders/pin.h"
 
 #include "base/conversions.h"
 #include "base/number_format.h"

@@ -1,7 +1,7 @@
-#include "report/data/build/daily_rows.h"
-#include "report/data/build/head_lines.h"
-#include "report/data/build/hourly_rows.h"
-#include "report/data/build/pin.h"
+#include "report/data/builders/daily_rows.h"
+#include "report/data/builders/head_lines.h"
+#include "report/data/builders/hourly_rows.h"
+#include "report/data/builders/pin.h"
 #include "report/data/requests/requested_hours.h"
 
 #include <numeric>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report/data/build/judgement.h"
-#include "report/data/build/report.h"
-#include "report/data/build/what_builders_keep.h"
+#include "report/data/builders/judgement.h"
+#include "report/data/builders/report.h"
+#include "report/data/builders/what_builders_keep.h"
 #include "report/data/judge/report_source.h"
 
 // A builder turns the records that a run has read into report sets, and changes nothing. The builders look

@@ -1,4 +1,4 @@
-#include "report/data/build/hourly_rows.h"
+#include "report/data/builders/hourly_rows.h"
 
 #include "archive/tables/hour_ring.h"
 

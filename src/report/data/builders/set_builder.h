@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/data/build/builders.h"
-#include "report/data/build/heads.h"
+#include "report/data/builders/builders.h"
+#include "report/data/builders/heads.h"
 #include "report/data/days/billable_time.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/days/report_days.h"

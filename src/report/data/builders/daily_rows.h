@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/data/build/judgement.h"
-#include "report/data/build/set_builder.h"
+#include "report/data/builders/judgement.h"
+#include "report/data/builders/set_builder.h"
 #include "report/data/days/day_figures.h"
 
 // What the builders of daily reports share.

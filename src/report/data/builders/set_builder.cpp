@@ -1,11 +1,11 @@
-#include "report/data/build/set_builder.h"
+#include "report/data/builders/set_builder.h"
 
 #include "device/event_flags.h"
 #include "devicedata/device_summary.h"
-#include "report/data/build/check_codes.h"
-#include "report/data/build/notes.h"
-#include "report/data/build/pin.h"
-#include "report/data/build/title_lines.h"
+#include "report/data/builders/check_codes.h"
+#include "report/data/builders/notes.h"
+#include "report/data/builders/pin.h"
+#include "report/data/builders/title_lines.h"
 
 namespace tamiq {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/data/build/daily_rows.h"
-#include "report/data/build/head_lines.h"
+#include "report/data/builders/daily_rows.h"
+#include "report/data/builders/head_lines.h"
 #include "report/data/days/day_sums.h"
 
 // The counters of the day records that open and close a period, judged by the hours that the ring keeps.

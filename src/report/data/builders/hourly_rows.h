@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/set_builder.h"
+#include "report/data/builders/set_builder.h"
 #include "report/data/days/day_figures.h"
 #include "report/data/days/day_hours.h"
 #include "report/data/days/hours_without_records.h"

@@ -1,4 +1,4 @@
-#include "report/data/build/check_codes.h"
+#include "report/data/builders/check_codes.h"
 
 #include "base/conversions.h"
 #include "base/crc.h"

@@ -1,4 +1,4 @@
-#include "report/data/build/report_recipes.h"
+#include "report/data/builders/report_recipes.h"
 
 namespace tamiq {
 namespace {

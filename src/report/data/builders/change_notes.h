@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data/build/notes.h"
+#include "report/data/builders/notes.h"
 
 // What was entered into the recorder during a set's period: a heading for each record, then its values.
 namespace tamiq {

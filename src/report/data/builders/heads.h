@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/answer.h"
-#include "report/data/build/judgement.h"
+#include "report/data/builders/judgement.h"
 #include "report/data/days/report_days.h"
 #include "report/data/judge/hour_checks.h"
 #include "run/run_options.h"

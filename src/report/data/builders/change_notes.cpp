@@ -1,4 +1,4 @@
-#include "report/data/build/change_notes.h"
+#include "report/data/builders/change_notes.h"
 
 #include "archive/tables/composition.h"
 #include "archive/tables/constants_texts.h"
@@ -7,7 +7,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
-#include "report/data/build/head_lines.h"
+#include "report/data/builders/head_lines.h"
 #include "report/data/days/billing.h"
 #include "report/data/judge/values_at_time.h"
 

@@ -1,4 +1,4 @@
-#include "report/data/build/daily_rows.h"
+#include "report/data/builders/daily_rows.h"
 
 #include "report/data/days/kept_hours.h"
 

@@ -2,7 +2,7 @@
 
 #include "device/answer.h"
 #include "device/request.h"
-#include "report/data/build/report.h"
+#include "report/data/builders/report.h"
 
 namespace tamiq {
 

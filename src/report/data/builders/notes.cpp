@@ -1,7 +1,7 @@
-#include "report/data/build/notes.h"
+#include "report/data/builders/notes.h"
 
 #include "device/event_flags.h"
-#include "report/data/build/change_notes.h"
+#include "report/data/builders/change_notes.h"
 
 namespace tamiq {
 namespace {

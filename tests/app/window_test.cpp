@@ -136,7 +136,7 @@ TEST(Choices, FollowTheLinkTheActionAndTheKind)
         QStringList Clicks;
         QString Kinds;
         QString Periods;
-    } steps[] = {
+    } judge[] = {
         {Protocol::Rtu, {}, "[Посуточный], Почасовой", byDates},
         {Protocol::File, {"rbtReadArchieve", "rbtAllArch"}, allKinds, "[Полный]"},
         {Protocol::Ascii, {}, "Посуточный, Почасовой, Событий, [Все архивы]", "[Полный]"},
@@ -162,8 +162,8 @@ TEST(Choices, FollowTheLinkTheActionAndTheKind)
     };
     TestWindow window;
     window.Start();
-    for (const auto& step : steps) {
-        SCOPED_TRACE(&step - steps);
+    for (const auto& step : judge) {
+        SCOPED_TRACE(&step - judge);
         window.Choose(step.Link);
         for (const QString& button : step.Clicks)
             window.Click(button);

@@ -796,7 +796,7 @@ void ExpectMembersToBillAsTransducers(const Reports& channel, const sim::Meter& 
 std::optional<std::int64_t> HeadReading(const ReportSet& set, const char* edge)
 {
     static const QRegularExpression reading("(?:Vсу|М)=(\\d+)");
-    for (const QString& line : set.HeadLines) {
+    for (const QString& line : set.HeadText) {
         if (!line.contains(edge))
             continue;
         const QRegularExpressionMatch match = reading.match(line);
@@ -822,7 +822,7 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t u
     for (const ReportSet& set : sets) {
         const std::optional<std::int64_t> opening = HeadReading(set, "начала отчетного периода");
         const std::optional<std::int64_t> closing = HeadReading(set, "конца отчетного периода");
-        ASSERT_TRUE(opening && closing) << set.HeadLines.join('\n').toStdString();
+        ASSERT_TRUE(opening && closing) << set.HeadText.join('\n').toStdString();
         edges.emplace_back(*opening, *closing);
         measured += set.Totals.VnuItog;
     }
@@ -864,7 +864,7 @@ void ExpectHeadsToGiveTheBill(const std::vector<ReportSet>& sets, std::int64_t u
 std::optional<std::int64_t> HeadWorkingReading(const ReportSet& set, const char* edge)
 {
     static const QRegularExpression reading("(?:Vру|Теплота)=(\\d+(?:,\\d+)?)");
-    for (const QString& line : set.HeadLines) {
+    for (const QString& line : set.HeadText) {
         if (!line.contains(edge))
             continue;
         const QRegularExpressionMatch match = reading.match(line);
@@ -883,7 +883,7 @@ void ExpectHeadsToGiveTheWorkingBill(const std::vector<ReportSet>& sets, std::in
     SCOPED_TRACE("property 2, the working readings of " + sets.front().Totals.PeriodName.toStdString());
     const std::optional<std::int64_t> opening = HeadWorkingReading(sets.front(), "начала отчетного периода");
     const std::optional<std::int64_t> closing = HeadWorkingReading(sets.back(), "конца отчетного периода");
-    ASSERT_TRUE(opening && closing) << sets.front().HeadLines.join('\n').toStdString();
+    ASSERT_TRUE(opening && closing) << sets.front().HeadText.join('\n').toStdString();
     std::int64_t billed = 0;
     for (const ReportSet& set : sets)
         billed += Known(WorkingOf(set.Totals.HeatItog, set.Totals.VrabItog, heat));

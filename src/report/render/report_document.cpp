@@ -19,18 +19,18 @@ void AddLines(Blocks& blocks, const QStringList& lines, TextStyle style = TextSt
 }
 
 /// What a sheet says of the meter: the whole head, or just the lines that name it.
-QStringList MeterLines(const Report& report, const ReportSet& set, bool firstSheet)
+QStringList MeterText(const Report& report, const ReportSet& set, bool firstSheet)
 {
     constexpr int kNamingLines = 2;
     if (!report.PrintsHead)
-        return set.TitleLines.mid(kFirstRepeatedHeadLine);
-    return firstSheet ? set.HeadLines : set.HeadLines.mid(0, kNamingLines);
+        return set.TitleText.mid(kFirstRepeatedHeadLine);
+    return firstSheet ? set.HeadText : set.HeadText.mid(0, kNamingLines);
 }
 
 /// Every sheet of a set starts with its title, so that none can be taken for another set's.
 Section TitledSection(const ReportSet& set, const QStringList& meterLines)
 {
-    const QStringList& titles = set.TitleLines;
+    const QStringList& titles = set.TitleText;
     Blocks blocks{Paragraph{titles.value(kTitle), TextStyle::Title, Align::Center},
                   Paragraph{titles.value(kProvenance), TextStyle::Small, Align::Center}, Gap{},
                   Paragraph{titles.value(kOwner).simplified(), TextStyle::Strong}};
@@ -54,14 +54,14 @@ QString AuthenticityMarks(const s800ReportItog& totals)
 void AddClosing(Blocks& blocks, const s800ReportItog& totals)
 {
     blocks.insert(blocks.end(), {Gap{}, Paragraph{AuthenticityMarks(totals), TextStyle::Strong},
-                                 Paragraph{totals.VersionLine}, Gap{40},
+                                 Paragraph{totals.VersionText}, Gap{40},
                                  Signatures{{"Представитель поставщика", totals.Supplier.trimmed()},
                                             {"Представитель потребителя", totals.Customer.trimmed()}}});
 }
 
 Section VolumesSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, MeterLines(report, set, true));
+    Section section = TitledSection(set, MeterText(report, set, true));
     Blocks& blocks = section.Blocks;
     blocks.push_back(VolumesTable(report, set));
     if (IsOfVirtualChannel(report.Form))
@@ -73,18 +73,18 @@ Section VolumesSection(const Report& report, const ReportSet& set)
 
 Section CountersSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, MeterLines(report, set, false));
+    Section section = TitledSection(set, MeterText(report, set, false));
     section.Blocks.push_back(CountersTable(report, set));
     return section;
 }
 
 Section NotesSection(const Report& report, const ReportSet& set)
 {
-    Section section = TitledSection(set, MeterLines(report, set, false));
+    Section section = TitledSection(set, MeterText(report, set, false));
     section.Blocks.insert(
         section.Blocks.end(),
-        {Paragraph{set.NoteLines.front().trimmed(), TextStyle::Strong, Align::Center}, Gap{}});
-    AddLines(section.Blocks, set.NoteLines.mid(1));
+        {Paragraph{set.NoteText.front().trimmed(), TextStyle::Strong, Align::Center}, Gap{}});
+    AddLines(section.Blocks, set.NoteText.mid(1));
     return section;
 }
 
@@ -97,7 +97,7 @@ void AddCommercialSet(Document& document, const Report& report, const ReportSet&
     const bool reduced = report.Form == ReportForm::frxKX800ReducedReport;
     if (!reduced)
         document.push_back(CountersSection(report, set));
-    if ((reduced || report.PrintsNotes) && !set.NoteLines.isEmpty())
+    if ((reduced || report.PrintsNotes) && !set.NoteText.isEmpty())
         document.push_back(NotesSection(report, set));
 }
 
@@ -118,7 +118,7 @@ Table TableOf(const Grid& grid)
 
 Section DeviceSection(const ReportSet& set)
 {
-    Section section = TitledSection(set, set.HeadLines);
+    Section section = TitledSection(set, set.HeadText);
     for (const ReportTable& table : set.Tables)
         section.Blocks.insert(section.Blocks.end(), {Paragraph{table.Caption, TextStyle::Strong}, Gap{8},
                                                      TableOf(table.Cells), Gap{}});

@@ -6,7 +6,7 @@
 #include "base/units.h"
 #include "devicedata/device_summary.h"
 #include "report/data/builders/check_codes.h"
-#include "report/data/builders/title_lines.h"
+#include "report/data/builders/titles.h"
 #include "report/run/report_file_name.h"
 
 namespace tamiq {
@@ -98,8 +98,8 @@ Report DeviceReport(const RunContext& run, TitleKind kind, std::vector<ReportTab
 
     ReportSet set;
     BuildReportTitleLines(kind, set, run.Request, answer);
-    set.HeadLines << QString("Счетчик газа %1 № %2; ПП № %3")
-                         .arg(summary.MeterName, summary.MeterNumber, summary.PPSerialNumber);
+    set.HeadText << QString("Счетчик газа %1 № %2; ПП № %3")
+                        .arg(summary.MeterName, summary.MeterNumber, summary.PPSerialNumber);
     set.Totals.ItogCRC = CheckCodeOf(tables, pp.FactoryNumber);
     FillSignatures(set.Totals, answer);
     set.Tables = std::move(tables);

@@ -5,7 +5,7 @@
 #include "device/flash_service_block.h"
 #include "device/meter_rules.h"
 #include "devicedata/open_device.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/report_recipes.h"
 #include "report/data/builders/set_builder.h"
 #include "report/data/days/day_sums.h"

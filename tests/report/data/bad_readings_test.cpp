@@ -181,7 +181,7 @@ Bill DailyBill(const sim::Meter& meter, const Family& family)
         bill.Hours.push_back(row.TimeOn);
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
-    bill.Notes = set.NoteLines;
+    bill.Notes = set.NoteText;
     return bill;
 }
 
@@ -191,7 +191,7 @@ Bill HourlyBill(const std::vector<ReportSet>& sets)
     Bill bill;
     for (const ReportSet& set : sets) {
         Add(bill, set.Totals, set.Totals.TimeOnItog);
-        bill.Notes += set.NoteLines;
+        bill.Notes += set.NoteText;
     }
     return bill;
 }
@@ -652,11 +652,11 @@ TEST(BadReadingsAtTheReportingHour, CloseNoDay)
         for (std::size_t i = 0; i < sets.size(); ++i) {
             measured += sets[i].Totals.VnuItog;
             intactMeasured += intactSets[i].Totals.VnuItog;
-            EXPECT_FALSE(sets[i].HeadLines.join('\n').contains("4294967040"));
+            EXPECT_FALSE(sets[i].HeadText.join('\n').contains("4294967040"));
             EXPECT_THAT(Each(sets[i], &Row::Vnorm), testing::Contains(-256).Times(0));
         }
         EXPECT_EQ(measured, intactMeasured);
-        EXPECT_EQ(sets[0].HeadLines.last(), "на момент конца отчетного периода: Vсу=102400 м3; Vру=1200 м3");
+        EXPECT_EQ(sets[0].HeadText.last(), "на момент конца отчетного периода: Vсу=102400 м3; Vру=1200 м3");
     }
 }
 
@@ -708,14 +708,14 @@ std::pair<Bill, QStringList> EdgeBill(const sim::Meter& meter, const Family& fam
     }
     Add(bill, days.Totals, days.Totals.TimeOnItog);
     bill.Volumes.back().push_back(WorkingOf(days.Totals, heat));
-    bill.Notes = days.NoteLines;
-    QStringList heads = days.HeadLines;
+    bill.Notes = days.NoteText;
+    QStringList heads = days.HeadText;
     ReportRun hourly(meter, link, channel);
     for (const ReportSet& set : hourly.Over(March(2), March(3)).AtUserHour(family.UserHour).Hourly()) {
         Add(bill, set.Totals, set.Totals.TimeOnItog);
         bill.Volumes.back().push_back(WorkingOf(set.Totals, heat));
-        bill.Notes += set.NoteLines;
-        heads += set.HeadLines;
+        bill.Notes += set.NoteText;
+        heads += set.HeadText;
     }
     return {bill, heads};
 }
@@ -849,7 +849,7 @@ Bill ChannelDailyBill(const sim::Meter& meter, const ReportCase& report)
     }
     Add(bill, set.Totals, set.Totals.TimeOnItog);
     AddMembers(bill, set.Totals);
-    bill.Notes = set.NoteLines;
+    bill.Notes = set.NoteText;
     return bill;
 }
 
@@ -865,7 +865,7 @@ Bill ChannelHourlyBill(const sim::Meter& meter, const ReportCase& report)
         ExpectSoundRows(set, 9 * 100 + 200);
         Add(bill, set.Totals, set.Totals.TimeOnItog);
         AddMembers(bill, set.Totals);
-        bill.Notes += set.NoteLines;
+        bill.Notes += set.NoteText;
     }
     return bill;
 }
@@ -981,7 +981,7 @@ TEST(ABadReadingOfAMember, ClosesNoDay)
         Numbers measured(3);
         Numbers intactMeasured(3);
         for (std::size_t i = 0; i < sets.size(); ++i) {
-            EXPECT_FALSE(sets[i].HeadLines.join('\n').contains("4294967040")) << i;
+            EXPECT_FALSE(sets[i].HeadText.join('\n').contains("4294967040")) << i;
             for (const auto& [set, sums] :
                  {std::pair{&sets[i], &measured}, {&intactSets[i], &intactMeasured}}) {
                 (*sums)[0] += set->Totals.VnuItog;

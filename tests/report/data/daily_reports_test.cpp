@@ -77,7 +77,7 @@ TEST_P(DailyReport, BillsByItsOwnRules)
     EXPECT_NEAR(totals.TimeOnItog, (72 - 22 / 60.0) / 24, 1e-6);
     EXPECT_NEAR(totals.RuntimeStart, 24, 1e-5);
     EXPECT_EQ(totals.ItogCRC, ComputeTotalsCheckCode(totals));
-    EXPECT_EQ(set.TitleLines[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
+    EXPECT_EQ(set.TitleText[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
 
     const bool old = variant.Firmware < 500;
     EXPECT_EQ(
@@ -86,7 +86,7 @@ TEST_P(DailyReport, BillsByItsOwnRules)
             old ? ComputePinNumberExt400(2400, 9501, 4750, 95, 24, 0, run.Answer.Common400.ConstantsPassword)
                 : ComputePinNumber(run.Answer.Common800.ConstantsPassword, 1200, 2400, 95, 9501)));
     EXPECT_EQ(totals.PinLetters.size(), old ? 0 : 2);
-    EXPECT_EQ(set.NoteLines[0].trimmed(),
+    EXPECT_EQ(set.NoteText[0].trimmed(),
               old ? "Нештатные ситуации ПП № 1001" : "Нештатные ситуации ПП 1 № 1001");
     EXPECT_THAT(run.Report.FileName.toStdString(), testing::StartsWith("1001_(Days_Report)_(2024.04.10_12-"));
 }
@@ -103,7 +103,7 @@ TEST(DailyReport800, OfADayStretchedOverSeveralIsOneOfTheirPeriod)
         ReportRun stretched(TroubledMeter(987), link);
         stretched.Options.PeriodChoice = PeriodKind::OneDay;
         const ReportSet days = stretched.Daily();
-        EXPECT_EQ(days.TitleLines[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
+        EXPECT_EQ(days.TitleText[0], "Отчет за период (01.03.24 10:00 - 05.03.24 10:00)");
         EXPECT_EQ(days.Totals.PeriodName, "период");
         EXPECT_EQ(VolumesOf(days.Totals), VolumesOf(period.Totals));
         EXPECT_THAT(Each(days, &Row::NoData), ElementsAre(false, false, true, false));
@@ -111,7 +111,7 @@ TEST(DailyReport800, OfADayStretchedOverSeveralIsOneOfTheirPeriod)
         ReportRun single(TroubledMeter(987), link);
         single.Over(March(2), March(2)).Options.PeriodChoice = PeriodKind::OneDay;
         const ReportSet day = single.Daily();
-        EXPECT_EQ(day.TitleLines[0], "Отчет за 2 март 2024 г. (02.03.24 10:00 - 03.03.24 10:00)");
+        EXPECT_EQ(day.TitleText[0], "Отчет за 2 март 2024 г. (02.03.24 10:00 - 03.03.24 10:00)");
         EXPECT_EQ(day.Totals.PeriodName, "2 март 2024 г.");
         EXPECT_EQ(VolumesOf(day.Rows.at(0)), VolumesOf(period.Rows[1]));
     }
@@ -153,7 +153,7 @@ TEST_P(DailyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
     EXPECT_EQ(VolumesOf(set.Rows[3]), variant.OpenDay);
     EXPECT_EQ((Numbers{set.Totals.VitogItog, set.Totals.Tns0Itog}), variant.Totals);
     EXPECT_EQ(set.Totals.EndDateTime, March(11, 10));
-    EXPECT_THAT(set.HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
+    EXPECT_THAT(set.HeadText.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, DailyReportReadMidDay, testing::ValuesIn(kMidDays));
@@ -165,7 +165,7 @@ TEST(DailyReport800, AtTheUserHourCallsAPeriodFinishedOnlyOnceItsLastDayHadEnded
     const auto completion = [](int lastDay) {
         ReportRun run(ReadMidDay(850));
         const ReportSet set = run.Over(March(1), March(lastDay)).AtUserHour(16).Daily();
-        return set.HeadLines.filter("Отчетный период").join('\n').toStdString();
+        return set.HeadText.filter("Отчетный период").join('\n').toStdString();
     };
     EXPECT_THAT(completion(2), testing::StartsWith("Отчетный период завершен"));
     EXPECT_THAT(completion(3), testing::StartsWith("Отчетный период НЕ завершен"));
@@ -334,7 +334,7 @@ TEST_P(ReportWithoutContractFlow, LeavesWhatItBillsUnavailable)
     EXPECT_EQ(VolumesOf(troubled.Totals), variant.Totals);
     EXPECT_EQ(hourly ? sets.at(2).Totals.VnsItog : troubled.Rows.at(2).Vns, -1); // the missing day
     EXPECT_THAT(
-        troubled.HeadLines.filter("Q дог.=").join('\n').toStdString(),
+        troubled.HeadText.filter("Q дог.=").join('\n').toStdString(),
         testing::AllOf(testing::HasSubstr("Q дог.= * "), testing::Not(testing::HasSubstr("4294967295"))));
 }
 
@@ -502,7 +502,7 @@ TEST(DailyReport800, BillsHourlyLossesAlikeFromEverySourceOrWarnsThatItCannot)
         ReportRun run(meter, code);
         const ReportSet set = run.Over(March(2), March(2)).Daily();
         EXPECT_EQ(set.Totals.VptpItog, 540) << static_cast<int>(code);
-        EXPECT_TRUE(set.HeadLines.at(0).contains("регистратор ВД-7-985"));
+        EXPECT_TRUE(set.HeadText.at(0).contains("регистратор ВД-7-985"));
         EXPECT_THAT(run.View.Messages, testing::IsEmpty());
     }
 

@@ -82,7 +82,7 @@ TEST_P(DamagedDays, BillADayWhoseRecordWasErasedFromItsHours)
     EXPECT_EQ(day, expected);
     EXPECT_EQ(TotalsOf(damaged.Month.Totals), TotalsOf(intact.Month.Totals));
 
-    EXPECT_EQ(damaged.Day.HeadLines, intact.Day.HeadLines);
+    EXPECT_EQ(damaged.Day.HeadText, intact.Day.HeadText);
     EXPECT_EQ(damaged.Day.Rows.size(), 24U);
     EXPECT_EQ(Each(damaged.Day, &Row::Qnorm), Each(intact.Day, &Row::Qnorm));
     EXPECT_EQ(TotalsOf(damaged.Day.Totals), TotalsOf(intact.Day.Totals));
@@ -599,7 +599,7 @@ TEST_P(DamagedDays, OpenAndCloseThePeriodWithTheReadingsOfTheHoursOfADayWhoseRec
                                               {kKelvin, {0x9A, 0xBC, 0xDE, 0xF0}}}}};
             ReportRun damaged(meter, reading.Link, channel);
             const ReportSet set = damaged.Over(At(3, 1), At(3, 31)).Daily();
-            EXPECT_EQ(set.HeadLines, month.HeadLines);
+            EXPECT_EQ(set.HeadText, month.HeadText);
             EXPECT_EQ(TotalsOf(set.Totals), TotalsOf(month.Totals));
         }
     }

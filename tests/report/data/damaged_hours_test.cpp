@@ -88,7 +88,7 @@ TEST_P(DamagedHours, EndWithTheNewestValidRecord)
     EXPECT_THAT(FiguresOf(set.Rows.at(2)), AreFigures(2300, 23, 60));
     EXPECT_EQ(set.Rows[2].Vns0, 150);
     EXPECT_EQ(set.Totals.VnuItog, set.Rows[0].Qnorm + 2400 + 2300);
-    EXPECT_FALSE(set.HeadLines.join('\n').contains("4294967295"));
+    EXPECT_FALSE(set.HeadText.join('\n').contains("4294967295"));
 
     ReportRun hourly(meter);
     const ReportSet last = hourly.Over(March(3), March(3)).AtUserHour(GetParam().UserHour).Hourly().at(0);
@@ -96,7 +96,7 @@ TEST_P(DamagedHours, EndWithTheNewestValidRecord)
     EXPECT_EQ((Numbers{last.Rows.back().Tns0, last.Rows.back().Vns0}), (Numbers{3600, 150}));
     EXPECT_EQ(last.Totals.VnuItog, 2300);
     EXPECT_EQ(last.Totals.Tns0Itog, 60);
-    EXPECT_EQ(last.HeadLines.last(), "на момент конца отчетного периода: Vсу=7100 м3; Vру=3550 м3");
+    EXPECT_EQ(last.HeadText.last(), "на момент конца отчетного периода: Vсу=7100 м3; Vру=3550 м3");
 }
 
 // Nor does one dated years away tell that the days after the recorder's clock had come.

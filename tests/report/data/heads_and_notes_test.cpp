@@ -108,8 +108,8 @@ TEST(Heads, OfATransducer)
     const RunOptions options;
     const ReportSource source{request, answer, options};
     const Judgement judged = JudgeReport(source);
-    const HourSteps<sHour800Arch>& steps = judged.Hours800();
-    EXPECT_THAT(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, 0, 0, steps),
+    const HourJudge<sHour800Arch>& judge = judged.Hours800();
+    EXPECT_THAT(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, 0, 0, judge),
                 ElementsAre("Счетчик газа Велзо-КМ9М № 7001; регистратор ВД-5-850; адр. 1, 9600 бит/с",
                             "ПП1 № 1001; диаметр ПП, мм 80; диаметр тела обтекания, мм 24;",
                             "Диапазон расходов, м3/ч Qнаим.ст.усл.= 10 ... Qнаиб.раб.усл.= 1600",
@@ -125,15 +125,15 @@ TEST(Heads, OfATransducer)
                             "на момент начала отчетного периода: Vсу=9999600 м3; Vру=3800 м3",
                             "на момент конца отчетного периода: Vсу=2000 м3; Vру=5000 м3"));
 
-    EXPECT_EQ(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, {}, {}, steps)[11],
+    EXPECT_EQ(BuildReportHead800(answer, {}, judged.Counters(), 1, 0, {}, {}, judge)[11],
               "Отчетный период НЕ завершен, Tнар, ч 100,0");
-    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, judged.Counters(), 1, {}, {}, {}, steps).mid(9, 3),
+    EXPECT_THAT(BuildReportHead800UserHour(answer, {}, judged.Counters(), 1, {}, {}, {}, judge).mid(9, 3),
                 ElementsAre("Договорные параметры: P дог., кПа *; t дог., °C *;",
                             "Q дог.= * м3/ч; Контрактный час *; Начало месяца *;",
                             "Отчетный период НЕ завершен, Tнар, 4 *..*"));
-    const auto stepsOf = [&steps]() -> const auto&
+    const auto stepsOf = [&judge]() -> const auto&
     {
-        return steps;
+        return judge;
     };
     EXPECT_EQ(BuildReportHead800Ext(answer, {}, judged.Counters(), 1, {}, {}, stepsOf).size(), 14);
 }
@@ -214,10 +214,10 @@ TEST(Heads, OpenThePeriodAtTheReadingsFromWhichTheCountersRolledOver)
             pp.VolumeWrap = 7'500'000;
             pp.StartVolume = 7'500'000 - 2400 - 50;
         }
-        EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Daily().HeadLines,
+        EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Daily().HeadText,
                     testing::Contains(c.Start));
         if (c.Channel < 5) {
-            EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Hourly().at(0).HeadLines,
+            EXPECT_THAT(ReportRun(meter, c.Link, c.Channel).Over(March(2), March(2)).Hourly().at(0).HeadText,
                         testing::Contains(c.Start));
         }
     }
@@ -263,7 +263,7 @@ TEST(Heads, TakeTheirReadingsFromRecordsWhoseCountersAreReal)
         QStringList heads;
         for (const ReportSet& set :
              ReportRun(meter, c.Link, c.Channel).Over(March(6), March(8)).AtUserHour(c.UserHour).Hourly())
-            heads += set.HeadLines;
+            heads += set.HeadText;
         for (const QString& line : c.Lines)
             EXPECT_THAT(heads, testing::Contains(line));
         EXPECT_FALSE(heads.join('\n').contains("4294967295"));

@@ -67,13 +67,13 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
         PinDigitsOf(
             old ? ComputePinNumberExt400(2301, 7101, 3550, 71, 23, 7, run.Answer.Common400.ConstantsPassword)
                 : ComputePinNumberHours(run.Answer, 1150, 2301, variant.TroubledDay.back(), 71)));
-    EXPECT_EQ(sets[1].NoteLines.at(0).trimmed(), "Нештатные ситуации ПП № 1001");
+    EXPECT_EQ(sets[1].NoteText.at(0).trimmed(), "Нештатные ситуации ПП № 1001");
 
     // A day that the recorder stood through without records, between two of them, measured nothing: each of
     // its hours is one without a record at the readings before it, billed as downtime, in every family, and
     // its head opens and closes at those readings.
     const ReportSet& dark = sets[2];
-    EXPECT_EQ(dark.TitleLines[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
+    EXPECT_EQ(dark.TitleText[0], "Суточный отчет (03.03.24 10:00 - 04.03.24 10:00)");
     EXPECT_FALSE(dark.Totals.NoData);
     EXPECT_THAT(Each(dark, &Row::TimeOn), testing::AllOf(testing::SizeIs(24), testing::Each(0)));
     EXPECT_THAT(Each(dark, &Row::Vnorm), testing::Each(7101));
@@ -81,7 +81,7 @@ TEST_P(HourlyReport, BillsByItsOwnRules)
     EXPECT_EQ(VolumesOf(dark.Totals), (Numbers{0, 3600, 0, 0, 3600, -1, 3600}));
     EXPECT_EQ((Numbers{dark.Totals.VrabItog, dark.Totals.Tns0Itog}), (Numbers{0, 1440}));
     EXPECT_EQ(dark.Totals.ItogCRC, ComputeTotalsCheckCode(dark.Totals));
-    const QString head = dark.HeadLines.join('\n');
+    const QString head = dark.HeadText.join('\n');
     EXPECT_TRUE(head.contains("начала отчетного периода: Vсу=7101 м3; Vру=3550 м3") &&
                 head.contains("конца отчетного периода: Vсу=7101 м3; Vру=3550 м3"))
         << head.toStdString();
@@ -127,8 +127,8 @@ TEST_P(HourlyReportReadMidDay, BillsNoHourAfterTheRecordersClock)
     volumes.push_back(open.Tns0Itog);
     EXPECT_EQ(volumes, variant.OpenDay);
     // However many of its hours were kept, a day that had not ended is no finished period.
-    EXPECT_THAT(sets[2].HeadLines.filter("Отчетный период завершен"), testing::SizeIs(1));
-    EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
+    EXPECT_THAT(sets[2].HeadText.filter("Отчетный период завершен"), testing::SizeIs(1));
+    EXPECT_THAT(sets[3].HeadText.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, HourlyReportReadMidDay, testing::ValuesIn(kMidDays));

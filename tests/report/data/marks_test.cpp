@@ -1,6 +1,6 @@
 #include "report/data/builders/check_codes.h"
 #include "report/data/builders/pin.h"
-#include "report/data/builders/title_lines.h"
+#include "report/data/builders/titles.h"
 #include "support/fake_clock.h"
 
 #include <cmath>
@@ -64,7 +64,7 @@ TEST(Pin, LongTextOfEachLayout)
     EXPECT_EQ(BuildDevicePinText(DecodePPBlock(PPLayout::Block950, image), 970), "");
 }
 
-TEST(TitleLines, NameThePeriodAndTheSource)
+TEST(TitleText, NameThePeriodAndTheSource)
 {
     struct Case {
         TitleKind kind;
@@ -97,7 +97,7 @@ TEST(TitleLines, NameThePeriodAndTheSource)
         BuildReportTitleLines(expected.kind, set,
                               {.ConnectionCode = expected.code, .PhoneNumber = "1", .Clock = &clock}, answer);
         const bool dated = expected.kind != TitleKind::Graduation;
-        EXPECT_THAT(set.TitleLines,
+        EXPECT_THAT(set.TitleText,
                     testing::ElementsAre(expected.title + (dated ? span : QString()),
                                          expected.provenance + QString(" | Версия ПО Tamiq - 0.5.3.15)"),
                                          "Предприятие-владелец: Завод"));

@@ -133,8 +133,8 @@ TEST(VirtualChannel, BillsNoHourAfterTheRecordersClock)
     EXPECT_EQ(sets[3].Rows[2].HC.trimmed(), "0");
     for (const MemberTotals& member : sets[3].Totals.Members)
         EXPECT_EQ((Numbers{member.Tns0Itog, member.Vns0Itog}), (Numbers{90, 225})) << member.Transducer;
-    EXPECT_THAT(sets[2].HeadLines.filter("Отчетный период завершен"), testing::SizeIs(1));
-    EXPECT_THAT(sets[3].HeadLines.filter("Отчетный период завершен"), testing::IsEmpty());
+    EXPECT_THAT(sets[2].HeadText.filter("Отчетный период завершен"), testing::SizeIs(1));
+    EXPECT_THAT(sets[3].HeadText.filter("Отчетный период завершен"), testing::IsEmpty());
 }
 
 // No record comes before the recorder's first one, of 1 March 11:00, and its counters need not have begun at
@@ -199,7 +199,7 @@ TEST(VirtualChannel, GivesADifferenceOnlyItsMeasuredVolume)
 {
     ReportRun run(ThreeLines(), RecorderDump, kDifference);
     const ReportSet set = run.Daily();
-    EXPECT_THAT(set.HeadLines, Contains("Формула канала: V6=+Q1-Q3"));
+    EXPECT_THAT(set.HeadText, Contains("Формула канала: V6=+Q1-Q3"));
     EXPECT_THAT(set.Rows.at(1).PPQnu, ElementsAre(2301, -1, 7090, -1));
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{7101 - 21490, 0, 0, -1, -1, -1, -1}));
     EXPECT_EQ(set.Totals.Members.at(1).MemberPP, 1003U);
@@ -220,7 +220,7 @@ TEST(VirtualChannel, ListsTheHoursOfTheRecordersDayOrOfTheUsers)
         ASSERT_EQ(set.Rows.size(), 24U);
         EXPECT_THAT(set.Rows[2].PPQnu, ElementsAre(63, 126, -1, -1));
         EXPECT_EQ(set.Rows[2].Qnorm, 189);
-        EXPECT_THAT(set.HeadLines, Contains("Формула канала: V5=+Q1+Q2"));
+        EXPECT_THAT(set.HeadText, Contains("Формула канала: V5=+Q1+Q2"));
 
         // At the user's hour 17.5 m³ of НС1 are cut, and a member's total leaves its losses out.
         EXPECT_EQ(VolumesOf(set.Totals.Members.at(0)), userHour ? (Numbers{2301, 55, 17, 50, 122, 10, 2423})
@@ -281,7 +281,7 @@ TEST(VirtualChannel, ShowsAMemberWhoseBlockWasNotReadAsNotRead)
             run.Wire->EveryAnswer = LoseSecondBlock(*run.Wire);
 
         const ReportSet set = run.Daily();
-        EXPECT_EQ(set.HeadLines.value(2), "ПП1 № 1001,ПП2 № не прочитан");
+        EXPECT_EQ(set.HeadText.value(2), "ПП1 № 1001,ПП2 № не прочитан");
         EXPECT_THAT(set.Totals.Members.at(0).MemberPP, testing::Optional(1001U));
         EXPECT_EQ(set.Totals.Members.at(1).MemberPP, std::nullopt);
         EXPECT_THAT(run.Stages().filter("данных ПП 2"),

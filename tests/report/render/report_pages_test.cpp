@@ -20,10 +20,10 @@ using Row = sDay800ReportCD;
 Report MakeReport(ReportForm form, int rows, int headLines = 15)
 {
     ReportSet set;
-    set.TitleLines =
+    set.TitleText =
         QStringList{"Отчет за март", "Сохранен сегодня", "Предприятие-владелец: <b>Завод</b> <sub>1</sub>"};
-    set.HeadLines = QStringList(headLines, "Строка шапки");
-    set.NoteLines = QStringList{"      Нештатные ситуации ПП № 7", "Типа НС0"};
+    set.HeadText = QStringList(headLines, "Строка шапки");
+    set.NoteText = QStringList{"      Нештатные ситуации ПП № 7", "Типа НС0"};
     const Date first = *MakeDate(2024, 3, 1);
     for (int i = 0; i < rows; ++i) {
         const Date day = first + std::chrono::days(i);
@@ -230,7 +230,7 @@ TEST_F(ReportPages, ACounterBeyondItsRangeIsNotAvailable)
         meter.PP(1).CounterSets = {{test::March(2, 14, 30), 2'529'628'640}};
         test::ReportRun run(meter, link);
         const ReportSet set = run.Over(test::March(2), test::March(2)).Hourly().at(0);
-        EXPECT_THAT(set.HeadLines.mid(set.HeadLines.size() - 2),
+        EXPECT_THAT(set.HeadText.mid(set.HeadText.size() - 2),
                     ElementsAre("на момент начала отчетного периода: Vсу=2400 м3; Vру=1200 м3",
                                 "на момент конца отчетного периода: Vсу=* м3; Vру=2400 м3"));
         const QStringList pages = Pages(run.Report);

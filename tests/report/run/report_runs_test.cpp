@@ -48,7 +48,7 @@ TEST(ReportRuns, GiveTheSameRowsAndCodesOverALinkAndFromAnImageAfterAnotherMeter
             EXPECT_EQ(Comparable(set.Rows), Comparable(expected.Rows));
             EXPECT_EQ(set.Totals.ItogCRC + set.Totals.PinDigits,
                       expected.Totals.ItogCRC + expected.Totals.PinDigits);
-            EXPECT_EQ(set.HeadLines + set.NoteLines, expected.HeadLines + expected.NoteLines);
+            EXPECT_EQ(set.HeadText + set.NoteText, expected.HeadText + expected.NoteText);
         }
     }
 }

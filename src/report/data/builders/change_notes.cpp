@@ -7,7 +7,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/days/billing.h"
 #include "report/data/judge/values_at_time.h"
 
@@ -22,12 +22,12 @@ template <typename Record>
 QStringList Note(const Record& record, const QStringList& values, const Precision& digits)
 {
     const RecordStamp& stamp = record.Stamp;
-    QStringList lines("Изменение от " + FormatDate2000(stamp.Year, stamp.Month, stamp.Day) + ". В " +
-                      FormatHourMinute(stamp.Hour, stamp.Minute) + " при Тнар=" +
-                      FormatFixed(TimeToHours(record.Tnar), digits.TimeRuntimeDotDigits) + " ч введено:");
+    QStringList entries("Изменение от " + FormatDate2000(stamp.Year, stamp.Month, stamp.Day) + ". В " +
+                        FormatHourMinute(stamp.Hour, stamp.Minute) + " при Тнар=" +
+                        FormatFixed(TimeToHours(record.Tnar), digits.TimeRuntimeDotDigits) + " ч введено:");
     for (const QString& value : values)
-        lines << Indented(value);
-    return lines;
+        entries << Indented(value);
+    return entries;
 }
 
 bool IsWithin(const s800ReportItog& totals, RunTime time)
@@ -36,7 +36,7 @@ bool IsWithin(const s800ReportItog& totals, RunTime time)
            time.TotalSeconds() <= WholeSeconds(totals.RuntimeEnd);
 }
 
-QString BadSignalLine(bool counted)
+QString BadSignalText(bool counted)
 {
     return QString("Объем газа при \"плохом сигнале Q\" - ") +
            (counted ? "учитывать" : "вычислять по Тнс, Qдог");
@@ -61,7 +61,7 @@ QStringList ChangedValues(const sConstRec32& record, const sAnswer& answer, cons
              : "Суточные Vптп = " + LossesText(record.Ptp, QString::number(record.Ptp)) + " м3/сут"},
         {ContractHour, "Контрактный час = " + QString::number(record.ContractHour)},
         {ContractDay, "Дата начала контрактного месяца = " + QString::number(record.ContractDay)},
-        {BadSignalAccounting, BadSignalLine(HasFlag(record, ConstFlag::CountsBadSignal))},
+        {BadSignalAccounting, BadSignalText(HasFlag(record, ConstFlag::CountsBadSignal))},
         {CompositionLock, QString("Блокировка изменения состава газа - ") +
                               (HasFlag(record, ConstFlag::CompositionLocked) ? "да" : "нет")},
         {ClockSet, "Установка даты/времени"},
@@ -69,20 +69,20 @@ QStringList ChangedValues(const sConstRec32& record, const sAnswer& answer, cons
         {MediumLock, kBadRecord},
         {BatteryReplaced, kBadRecord},
     };
-    QStringList lines;
-    for (const auto& [change, line] : changes) {
+    QStringList entries;
+    for (const auto& [change, entry] : changes) {
         if (HasChange(record, change))
-            lines << line;
+            entries << entry;
     }
-    return lines;
+    return entries;
 }
 
-QString DensityLine(float density, const Precision& digits)
+QString DensityText(float density, const Precision& digits)
 {
     return "Плотность: " + FormatFixed(density, digits.DensityDotDigits) + " кг/м3";
 }
 
-QString ShareLine(const QString& name, float percent, const Precision& digits)
+QString ShareText(const QString& name, float percent, const Precision& digits)
 {
     return name + ": " + FormatFixed(percent, digits.GasPercentDotDigits) + " %";
 }
@@ -91,18 +91,18 @@ QString ShareLine(const QString& name, float percent, const Precision& digits)
 template <typename Record, typename EndsList>
 QStringList AddMediumNotes(const Record& record, const Precision& digits, const EndsList& endsList)
 {
-    QStringList lines("Среда: " + MediumWithMethod(record.Medium));
+    QStringList entries("Среда: " + MediumWithMethod(record.Medium));
     const Composition composition = CompositionOf(record.Medium);
     if (composition == Composition::None)
-        return lines;
+        return entries;
     const bool listedInFull = composition == Composition::Full;
-    lines << DensityLine(record.Density(), digits);
+    entries << DensityText(record.Density(), digits);
     for (std::size_t slot = 0; slot < record.Codes.size() && !(listedInFull && endsList(slot)); ++slot) {
         const int code = record.Codes[slot];
         if (listedInFull || code == kCarbonDioxideCode || code == kNitrogenCode)
-            lines << ShareLine(ComponentName(code), record.Values[slot], digits);
+            entries << ShareText(ComponentName(code), record.Values[slot], digits);
     }
-    return lines;
+    return entries;
 }
 
 QStringList ChangedValues(const sConst400Rec& record, const sAnswer&, const Precision& digits)
@@ -122,39 +122,39 @@ QStringList ChangedValues(const sConst400Rec& record, const sAnswer&, const Prec
     case BoundaryTemperature: return {"Tгран = " + celsius(record.Tgran)};
     case FlowBelowBoundary: return {"Qдог при t<Tгран = " + flow(record.QdogBelow)};
     case FlowAboveBoundary: return {"Qдог при t>Tгран = " + flow(record.QdogAbove)};
-    case BadSignalAccounting: return {BadSignalLine(record.CountsBadSignal)};
+    case BadSignalAccounting: return {BadSignalText(record.CountsBadSignal)};
     case ContractTemperature: return {"Tдог = " + celsius(record.Tdog)};
     case ContractPressure: return {"Pдог = " + FormatFixed(record.Pdog, digits.PressureDotDigits) + " кПа"};
     }
     return {kBadRecord};
 }
 
-QStringList VektaMediumLines(const sGasChangeRec& record, const sAnswer& answer, const Precision& digits)
+QStringList VektaMediumText(const sGasChangeRec& record, const sAnswer& answer, const Precision& digits)
 {
     const Firmware firmware = answer.Firmware;
     constexpr int kExtraComponents = 2;
     const int medium = record.Medium;
-    QStringList lines("Среда: " + NameTable(NameGroup::VektaMedium, medium) + " (" +
-                      VektaMethodName(medium, answer.UserMediumName) + ')');
+    QStringList entries("Среда: " + NameTable(NameGroup::VektaMedium, medium) + " (" +
+                        VektaMethodName(medium, answer.UserMediumName) + ')');
     if (medium == kNx19 || medium == kGerg91 || medium == kGost30319_2) {
-        lines << DensityLine(record.Density(), digits)
-              << ShareLine("CO2", record.Values[kCarbonDioxidePlace], digits)
-              << ShareLine("N2", record.Values[kNitrogenPlace], digits);
+        entries << DensityText(record.Density(), digits)
+                << ShareText("CO2", record.Values[kCarbonDioxidePlace], digits)
+                << ShareText("N2", record.Values[kNitrogenPlace], digits);
     } else if (medium == kVnicSmv || medium == kMr113 || medium == kUserMedium) {
-        lines << DensityLine(record.Density(), digits);
+        entries << DensityText(record.Density(), digits);
         for (const auto& components :
              {MainComponents(record), ExtraComponents(record, firmware, kExtraComponents)}) {
             for (const GasComponent& component : components)
-                lines << ShareLine(component.Name, component.Percent, digits);
+                entries << ShareText(component.Name, component.Percent, digits);
         }
     }
-    return lines;
+    return entries;
 }
 
 QStringList ChangedValues(const sGasChangeRec& record, const sAnswer& answer, const Precision& digits)
 {
     if (answer.Firmware.Is900Family())
-        return VektaMediumLines(record, answer, digits);
+        return VektaMediumText(record, answer, digits);
     if (answer.Firmware.In({{700, 899}, {609, 628}}))
         return AddMediumNotes(record, digits, [&](std::size_t slot) { return record.Values[slot] == 0; });
     return {};
@@ -164,14 +164,14 @@ template <typename Record>
 QStringList ConstantsNotes(const std::vector<Record>& records, const s800ReportItog& totals,
                            const sAnswer& answer, const Precision& digits)
 {
-    QStringList lines;
+    QStringList entries;
     if (!records.empty() && ArchiveWasJustCleared(totals, answer, kClearingNoteHours))
-        lines << Note(records.front(), {kArchiveCleared}, digits);
+        entries << Note(records.front(), {kArchiveCleared}, digits);
     for (const Record& record : records) {
         if (IsWithin(totals, record.Tnar))
-            lines << Note(record, ChangedValues(record, answer, digits), digits);
+            entries << Note(record, ChangedValues(record, answer, digits), digits);
     }
-    return lines;
+    return entries;
 }
 
 std::optional<RunTime> TimeOfClearing(const sAnswer& answer)
@@ -193,12 +193,12 @@ QString Indented(const QString& text)
 
 QStringList AddGasChangeNotes(const s800ReportItog& totals, const sAnswer& answer, const Precision& digits)
 {
-    QStringList lines;
+    QStringList entries;
     for (const sGasChangeRec& record : answer.pGasChangeArch) {
         if (IsWithin(totals, record.Tnar) && !IsSecondHalf(record, answer))
-            lines << Note(record, ChangedValues(record, answer, digits), digits);
+            entries << Note(record, ChangedValues(record, answer, digits), digits);
     }
-    return lines;
+    return entries;
 }
 
 QStringList AddConstantsChangeNotes800(const s800ReportItog& totals, const sAnswer& answer,

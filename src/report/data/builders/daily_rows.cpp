@@ -102,12 +102,12 @@ bool TakeEnds(RecordedPeriod& period)
 
 } // namespace
 
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                                             const MemberSteps& members)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
-    DropUnsoundDays(period.Days, source.Answer, source.Channel(), steps, members, DayCheck::Readings);
+    DropUnsoundDays(period.Days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
     if (!TakeEnds(period))
         return std::nullopt;
     period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
@@ -151,12 +151,12 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 }
 
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period,
-                  const std::function<const HourSteps<sHour800Arch>&()>& steps)
+                  const std::function<const HourJudge<sHour800Arch>&()>& judge)
 {
     std::optional<KeptHours> kept;
     return CutEndsOf(period, [&](Date day, int hour) {
         if (!kept)
-            kept.emplace(source, steps());
+            kept.emplace(source, judge());
         return kept->RunsOf(day, hour);
     });
 }

@@ -72,8 +72,8 @@ struct RecordedPeriod {
 };
 
 // Both give nothing when there is no sound record.
-/// `steps` judge the ring's hours, and `members` those of a virtual channel's members.
-std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+/// `judge` judges the ring's hours, and `members` those of a virtual channel's members.
+std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                                             const MemberSteps& members);
 /// The same of `DailyAvgRecords61`, which were asked for by the period's dates.
 std::optional<RecordedPeriod> PeriodOfRequests(const ReportSource& source);
@@ -83,9 +83,9 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
                                                     const RequestedHours& requested);
 
 /// The hours whose readings open or close a period of `pDay800Arch` whose first or last day is billed from
-/// them, as `steps()` judge them: asked for only where an end is cut from the hours.
+/// them, as `judge()` judges them: asked for only where an end is cut from the hours.
 CutEnds CutEndsOf(const ReportSource& source, const RecordedPeriod& period,
-                  const std::function<const HourSteps<sHour800Arch>&()>& steps);
+                  const std::function<const HourJudge<sHour800Arch>&()>& judge);
 /// The same of a period whose days `runsOf(day, hour)` cuts from the hours, such as that of the days asked
 /// for by date.
 CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<HourRun>(Date, int)>& runsOf);

@@ -116,16 +116,16 @@ HourRun SpanOfDays(const ReportDays<HourRun>& days)
     return span;
 }
 
-DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>& steps,
+DailySet OpenSummedSet(const ReportSource& source, const HourJudge<sHour400Arch>& judge,
                        const CounterRange& counters, HourRun span, int hour)
 {
     const sAnswer& answer = source.Answer;
-    const sHour400Arch first = HourOf400(answer, steps, span.FirstIndex);
+    const sHour400Arch first = HourOf400(answer, judge, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
     // The period starts where a record of its first date is kept, or where its first day opens with readings
     // at its edge, as at hour 23.
     const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom) ||
-                        OpensAtItsEdge(steps, {.FirstIndex = span.FirstIndex,
+                        OpensAtItsEdge(judge, {.FirstIndex = span.FirstIndex,
                                                .Opens = AtHour(DateOf(source.Options.PeriodFrom), hour)});
     // It ends where the record of its end is kept, or where the step after its last record crosses its end,
     // as one across a reading at the edge that is no reading does.
@@ -133,10 +133,10 @@ DailySet OpenSummedSet(const ReportSource& source, const HourSteps<sHour400Arch>
                              .LastIndex = span.LastIndex,
                              .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};
     const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
-                      CarriedFrom(steps, lastDay);
+                      CarriedFrom(judge, lastDay);
     const QStringList head =
         BuildReportHead400OfHours(source.Answer, source.Options, counters, IndexIf(starts, span.FirstIndex),
-                                  IndexIf(ends, span.LastIndex), steps);
+                                  IndexIf(ends, span.LastIndex), judge);
     DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
     set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
     set.Totals().RuntimeEnd = TimeToHours(last.Tnar);
@@ -163,7 +163,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement&
     const sAnswer& headAnswer = cut.FirstHour || cut.LastHour
                                     ? hours.Source().Answer
                                     : hours.ForHead(period->FirstDay, period->LastDay);
-    const auto steps400 = [&hours]() -> decltype(auto) { return hours.Steps400(); };
+    const auto steps400 = [&hours]() -> decltype(auto) { return hours.Judge400(); };
     SetBuilder opened =
         SetBuilder::ForPeriod(source, period->StartHour, period->EndHour,
                               BuildReportHead400OfDays(headAnswer, source.Options, judged.Counters(),
@@ -190,7 +190,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement&
         for (const HourRun run : runs) {
             sDay800ReportCD row = SummedDayRow(
                 set, sums, DayBounds::Recorded(day, hour),
-                SumHours400ForDay(hours.Source().Answer, hours.Steps400(), run), answer.Firmware);
+                SumHours400ForDay(hours.Source().Answer, hours.Judge400(), run), answer.Firmware);
             // Its rows, as the records' own, leave the losses unset.
             row.Vptp = 0;
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
@@ -212,17 +212,17 @@ BuiltReport PrepareDays400Report(const ReportSource& source, const Judgement& ju
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const DateTime until = BillableUntil(answer);
-    const HourSteps<sHour400Arch>& steps = judged.Hours400();
-    const ReportDays<HourRun> days = CutHours(source.Options, steps, hour, until);
+    const HourJudge<sHour400Arch>& judge = judged.Hours400();
+    const ReportDays<HourRun> days = CutHours(source.Options, judge, hour, until);
     if (!FirstWithData(days))
         return {};
 
-    DailySet set = OpenSummedSet(source, steps, judged.Counters(), SpanOfDays(days), hour);
+    DailySet set = OpenSummedSet(source, judge, judged.Counters(), SpanOfDays(days), hour);
     UnroundedSums sums;
     sDayHoursSum last;
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {
-            last = SumHours400ForDay(answer, steps, run);
+            last = SumHours400ForDay(answer, judge, run);
             set.AddRow(SummedDayRow(set, sums, DayBounds::Cut(day, hour), last, answer.Firmware));
         }
         if (runs.empty())

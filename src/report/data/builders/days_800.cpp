@@ -168,7 +168,7 @@ public:
     /// `requested` has to outlast it.
     explicit RequestedDays(const RequestedHours& requested)
         : requested_(requested), source_(requested.Source()), records_(source_.Answer.DailyAvgRecords61),
-          hours_(source_, requested.Steps800()), limit_(FlowLimitOf(source_.Answer)),
+          hours_(source_, requested.Judge800()), limit_(FlowLimitOf(source_.Answer)),
           sensors_(Sensors::Of(source_.Answer.PPBlock))
     {
     }
@@ -206,15 +206,15 @@ private:
 /// record is none, is billed from them. Only a day without either has no data.
 class PagedDays {
 public:
-    /// `steps` judge the ring's hours; both have to outlast it.
-    PagedDays(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
-        : source_(source), records_(source.Answer.pDay800Arch), hours_(source, steps),
+    /// `judge` judges the ring's hours; both have to outlast it.
+    PagedDays(const ReportSource& source, const HourJudge<sHour800Arch>& judge)
+        : source_(source), records_(source.Answer.pDay800Arch), hours_(source, judge),
           sensors_(Sensors::Of(source.Answer.PPBlock))
     {
     }
 
     const std::vector<sDay800Arch>& Records() const { return records_; }
-    const HourSteps<sHour800Arch>& Steps() const { return hours_.Steps(); }
+    const HourJudge<sHour800Arch>& Judge() const { return hours_.Judge(); }
     static constexpr auto kHourOf = &sDay800Arch::ContractHour;
 
     DayFigures FiguresAt(int index) const
@@ -227,12 +227,12 @@ public:
     std::optional<DayBill> HoursBillAt(int index) const
     {
         std::vector<int> kept = KeptHoursOf(source_.Answer, records_[index]);
-        std::erase_if(kept, [this](int hour) { return !hours_.Steps().IsRecord(hour); });
+        std::erase_if(kept, [this](int hour) { return !hours_.Judge().IsRecord(hour); });
         if (kept.empty())
             return std::nullopt;
         const double end = TimeToHours(records_[index].Tnar);
         const FlowAt flowAt = ContractFlowAt(source_, end);
-        return BillHours(hours_.Steps(), kept,
+        return BillHours(hours_.Judge(), kept,
                          AtHour(*DateOf(records_[index].Stamp), OpeningHour(records_, index, kHourOf)),
                          flowAt, flowAt(end));
     }
@@ -275,21 +275,21 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
 /// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
 /// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
 /// is no reading does.
-QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+QStringList UserHourHead(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                          const CounterRange& counters, HourRun firstRun, HourRun lastRun)
 {
     const RunOptions& options = source.Options;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
     const bool starts =
         DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom) ||
-        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(steps, firstRun));
+        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(judge, firstRun));
     const bool ends =
         (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
-         (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(steps, lastRun))) &&
+         (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(judge, lastRun))) &&
         lastRun.DayHadEnded();
     return BuildReportHead800UserHour(source.Answer, options, counters, TransducerOf(source.Channel()),
                                       IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
-                                      BoundaryIndex(hours, lastRun, options.ReportHour), steps);
+                                      BoundaryIndex(hours, lastRun, options.ReportHour), judge);
 }
 
 } // namespace
@@ -297,14 +297,14 @@ QStringList UserHourHead(const ReportSource& source, const HourSteps<sHour800Arc
 BuiltReport PrepareDays800Report(const ReportSource& source, const Judgement& judged)
 {
     PagedDays days(source, judged.Hours800());
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Steps(), judged.Members());
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Judge(), judged.Members());
     if (!period)
         return {};
     const QStringList head =
         BuildReportHead800(source.Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
-                           period->FirstDay, period->LastDay, period->First, days.Steps(),
+                           period->FirstDay, period->LastDay, period->First, days.Judge(),
                            CutEndsOf(
-                               source, *period, [&]() -> const auto& { return days.Steps(); }));
+                               source, *period, [&]() -> const auto& { return days.Judge(); }));
     return BillRecords(source, kPagesRules,
                        SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head), *period,
                        days);
@@ -329,18 +329,18 @@ bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement& judged)
 {
-    constexpr int kMeterAndTransducerLines = 2;
+    constexpr int kMeterAndTransducerEntries = 2;
 
     const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period = SoundPeriodOfRequests(source, hours);
     if (!period)
         return {};
-    const auto steps800 = [&hours]() -> decltype(auto) { return hours.Steps800(); };
+    const auto steps800 = [&hours]() -> decltype(auto) { return hours.Judge800(); };
     const QStringList head = BuildReportHead800Ext(
         hours.Source().Answer, source.Options, judged.Counters(), TransducerOf(source.Channel()),
         period->FirstDay, period->LastDay, steps800, CutEndsOf(hours.Source(), *period, steps800));
     SetBuilder set = SetBuilder::ForPeriod(source, period->StartHour, period->EndHour, head);
-    set.RepeatHeadInTitle(kMeterAndTransducerLines);
+    set.RepeatHeadInTitle(kMeterAndTransducerEntries);
     RequestedDays days(hours);
     return BillRecords(hours.Source(), kRequestsRules, std::move(set), *period, days);
 }
@@ -426,8 +426,8 @@ BuiltReport PrepareDays800ReportUserHour(const ReportSource& source, const Judge
     Bill800 bill(
         source, kUserHourRules,
         SetBuilder::ForPeriod(source, hour, hour,
-                              UserHourHead(source, kept.Steps(), judged.Counters(), firstRun, lastRun)),
-        TimeToHours(hours[kept.Steps().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
+                              UserHourHead(source, kept.Judge(), judged.Counters(), firstRun, lastRun)),
+        TimeToHours(hours[kept.Judge().Valid().ReferenceOf(firstRun.FirstIndex)].Tnar),
         hours[lastRun.LastIndex].Tnar);
     for (const auto& [day, runs] : days) {
         for (const HourRun run : runs) {

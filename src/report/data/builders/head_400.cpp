@@ -4,7 +4,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "report/data/builders/builders.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/judged_days.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/judge/hour_checks.h"
@@ -20,9 +20,9 @@ bool IsOlderMeter(Firmware firmware)
 
 /// The counter was set within the step into the valid record at `index`, which its own increment of the hour
 /// then does not take back to the reading before it.
-bool IsSetInto(const HourSteps<sHour400Arch>& steps, int index)
+bool IsSetInto(const HourJudge<sHour400Arch>& judge, int index)
 {
-    const std::optional<HourStep> step = steps.To(index);
+    const std::optional<HourStep> step = judge.To(index);
     return step && step->Fault;
 }
 
@@ -32,32 +32,32 @@ bool IsSetInto(const HourSteps<sHour400Arch>& steps, int index)
 /// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
 /// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
 /// working counter.
-PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps,
+PeriodEnds EndsOfHours400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge,
                           const CounterRange& range, RecordIndex first, RecordIndex last, int reportHour)
 {
-    const std::vector<sHour400Arch>& hours = steps.Hours();
+    const std::vector<sHour400Arch>& hours = judge.Hours();
     PeriodEnds ends{.Range = range};
-    const PeriodRecords records(steps, ends.Range);
+    const PeriodRecords records(judge, ends.Range);
     const auto readings = [](const sHour400Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
     };
     // The valid record at `index`, where it is stamped at a day's edge and read no working counter, with the
     // working readings there.
     const auto workingAtEdge = [&](int index) {
-        return steps.IsValid(index) ? WorkingAtEdge(steps, index, reportHour, ends.Range) : std::nullopt;
+        return judge.IsValid(index) ? WorkingAtEdge(judge, index, reportHour, ends.Range) : std::nullopt;
     };
     const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
     if (first) {
         const int index = static_cast<int>(*first);
         const int opening = records.Opening(index);
-        if (const std::optional<sHour400Arch> edge = OpeningAtEdge(steps, index, reportHour, ends.Range)) {
+        if (const std::optional<sHour400Arch> edge = OpeningAtEdge(judge, index, reportHour, ends.Range)) {
             ends.Start = readings(*edge);
-        } else if (opening == index || (opening == steps.Valid().ReferenceOf(index) &&
-                                        records.HasRealCounters(index) && !IsSetInto(steps, index))) {
-            const sHour400Arch hour = HourOf400(answer, steps, index);
+        } else if (opening == index || (opening == judge.Valid().ReferenceOf(index) &&
+                                        records.HasRealCounters(index) && !IsSetInto(judge, index))) {
+            const sHour400Arch hour = HourOf400(answer, judge, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
-            const std::optional<int> before = steps.Valid().Before(index);
+            const std::optional<int> before = judge.Valid().Before(index);
             if (const std::optional<sHour400Arch> working = before ? workingAtEdge(*before) : std::nullopt) {
                 ends.Start->Working = working->Vru;
                 ends.Start->Heat = working->Heat;
@@ -68,13 +68,13 @@ PeriodEnds EndsOfHours400(const sAnswer& answer, const HourSteps<sHour400Arch>& 
     }
     if (last) {
         const int index = static_cast<int>(*last);
-        const std::optional<sHour400Arch> edge = ClosingAtEdge(steps, index, reportHour, ends.Range);
+        const std::optional<sHour400Arch> edge = ClosingAtEdge(judge, index, reportHour, ends.Range);
         ends.End = readings(edge ? *edge : atEdge(records.Closing(index)));
     }
     return ends;
 }
 
-QString CurrentCompositionLine(const sAnswer& answer, const Precision& digits)
+QString CurrentCompositionText(const sAnswer& answer, const Precision& digits)
 {
     constexpr int kNaturalGas = 2;
     constexpr int kAssociatedGas = 3;
@@ -85,11 +85,11 @@ QString CurrentCompositionLine(const sAnswer& answer, const Precision& digits)
     const auto share = [&](int code) {
         return stated ? FormatFixed(ListedShare(pp, code), digits.GasPercentDotDigits) : kUnknown;
     };
-    return CompositionLine(share(kNitrogenCode), share(kCarbonDioxideCode),
+    return CompositionText(share(kNitrogenCode), share(kCarbonDioxideCode),
                            FormatFixed(pp.Density, digits.DensityDotDigits));
 }
 
-QStringList ContractLines(const sAnswer& answer)
+QStringList ContractText(const sAnswer& answer)
 {
     const CommonBlock400& block = answer.Common400;
     const PPDataBlock& pp = answer.PPBlock;
@@ -101,8 +101,8 @@ QStringList ContractLines(const sAnswer& answer)
         return value ? FormatFixed(*value, decimals) : kUnknown;
     };
     return {IsOlderMeter(answer.Firmware)
-                ? ContractConditionsLine("101.325", "20")
-                : ContractConditionsLine(fixed(pp.ContractPressure, 1), fixed(pp.ContractTemperature, 2)),
+                ? ContractConditionsText("101.325", "20")
+                : ContractConditionsText(fixed(pp.ContractPressure, 1), fixed(pp.ContractTemperature, 2)),
             flowLine(block.ContractFlowHigh, "более"), flowLine(block.ContractFlowLow, "менее"),
             QString("Время отчета (контрактный час) %1:00, дата усл. начала месяца %2-е число.")
                 .arg(block.ReportHour)
@@ -124,44 +124,44 @@ QStringList Head400(const sAnswer& answer, const RunOptions& options, const Peri
 {
     const Precision& digits = options.Digits;
     const DeviceSummary summary = SummarizeDevice(answer, digits);
-    QStringList lines;
-    lines << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
-                 summary.MeterNumber + RecorderText(answer, answer.Common400);
-    lines << "Диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " + summary.InnerSize + ';';
-    lines << GraduationLines(summary, CountsMass400(answer) ? "Диапазон расходов, кг/ч Qнаим.раб.усл.= "
-                                                            : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
-    lines << MediumLine(summary.Medium, summary.Method) << CurrentCompositionLine(answer, digits)
-          << ContractLines(answer);
-    lines << CompletionText(ends) + "T нар. " + RunHoursText(ends.Start, digits) + ".." +
-                 RunHoursText(ends.End, digits);
-    lines << kReadingsHeading;
-    lines << StartReadingsLine(ends, UnitsOfHead400(answer, source, ends.Start.has_value()));
-    lines << EndReadingsLine(ends, UnitsOfHead400(answer, source, ends.End.has_value()));
-    return lines;
+    QStringList head;
+    head << (IsOlderMeter(answer.Firmware) ? "Счетчик газа ДОРК-1 № " : "Счетчик газа Велзо-КМ9М № ") +
+                summary.MeterNumber + RecorderText(answer, answer.Common400);
+    head << "Диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " + summary.InnerSize + ';';
+    head << GraduationText(summary, CountsMass400(answer) ? "Диапазон расходов, кг/ч Qнаим.раб.усл.= "
+                                                          : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
+    head << MediumText(summary.Medium, summary.Method) << CurrentCompositionText(answer, digits)
+         << ContractText(answer);
+    head << CompletionText(ends) + "T нар. " + RunHoursText(ends.Start, digits) + ".." +
+                RunHoursText(ends.End, digits);
+    head << kReadingsHeading;
+    head << StartReadingsText(ends, UnitsOfHead400(answer, source, ends.Start.has_value()));
+    head << EndReadingsText(ends, UnitsOfHead400(answer, source, ends.End.has_value()));
+    return head;
 }
 
 } // namespace
 
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
                                      const CounterRange& counters, RecordIndex firstRecord,
-                                     RecordIndex lastRecord, const AskForSteps<sHour400Arch>& steps,
+                                     RecordIndex lastRecord, const AskForJudge<sHour400Arch>& judge,
                                      CutEnds cut)
 {
-    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstRecord, lastRecord, counters);
+    PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, judge, firstRecord, lastRecord, counters);
     if (cut.FirstHour)
-        ends.Start = EndsOfHours400(answer, steps(), counters, cut.FirstHour, {}, cut.OpeningHour).Start;
+        ends.Start = EndsOfHours400(answer, judge(), counters, cut.FirstHour, {}, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = EndsOfHours400(answer, steps(), counters, {}, cut.LastHour, cut.ClosingHour).End;
+        ends.End = EndsOfHours400(answer, judge(), counters, {}, cut.LastHour, cut.ClosingHour).End;
     return Head400(answer, options, ends, Head400Source::DailyAvgRecords61);
 }
 
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
                                       const CounterRange& counters, RecordIndex firstRecord,
-                                      RecordIndex lastRecord, const HourSteps<sHour400Arch>& steps)
+                                      RecordIndex lastRecord, const HourJudge<sHour400Arch>& judge)
 {
     return Head400(
         answer, options,
-        EndsOfHours400(answer, steps, counters, firstRecord, lastRecord, ReportHour400(answer, options)),
+        EndsOfHours400(answer, judge, counters, firstRecord, lastRecord, ReportHour400(answer, options)),
         Head400Source::Hour400Arch);
 }
 

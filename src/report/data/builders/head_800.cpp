@@ -3,7 +3,7 @@
 #include "base/number_format.h"
 #include "device/meter_rules.h"
 #include "device/name_table.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/judged_days.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/days/hours_without_records.h"
@@ -40,60 +40,60 @@ QString ModelSuffix(const sAnswer& answer)
     }
 }
 
-QString MeterLine(const sAnswer& answer, const DeviceSummary& summary)
+QString MeterText(const sAnswer& answer, const DeviceSummary& summary)
 {
     return "Счетчик газа Велзо" + ModelSuffix(answer) + (answer.Firmware.IsVekta() ? "-Векта № " : " № ") +
            summary.MeterNumber + RecorderText(answer, answer.Common800);
 }
 
-QStringList TransducerLines(const sAnswer& answer, const DeviceSummary& summary, int transducer)
+QStringList TransducerText(const sAnswer& answer, const DeviceSummary& summary, int transducer)
 {
     const QString name = "ПП" + QString::number(transducer) + " № " + summary.PPSerialNumber + "; ";
     if (answer.Firmware.IsVekta()) {
         return QStringList(name + "типоразмер ПП, мм " + summary.Diameter + "; путь луча, мм " +
                            summary.InnerSize + ';') +
-               GraduationLines(summary, "Диапазон расходов, м3/ч Qнаим.раб.усл.= ");
+               GraduationText(summary, "Диапазон расходов, м3/ч Qнаим.раб.усл.= ");
     }
     return QStringList(name + "диаметр ПП, мм " + summary.Diameter + "; диаметр тела обтекания, мм " +
                        summary.InnerSize + ';') +
-           GraduationLines(summary, HasMassAndHeatLayout(answer) ? "Диапазон расходов, кг/ч Qнаим.ст.усл.= "
-                                                                 : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
+           GraduationText(summary, HasMassAndHeatLayout(answer) ? "Диапазон расходов, кг/ч Qнаим.ст.усл.= "
+                                                                : "Диапазон расходов, м3/ч Qнаим.ст.усл.= ");
 }
 
-QString CompositionInForceLine(const GasInForce& gas, bool vekta)
+QString CompositionInForceText(const GasInForce& gas, bool vekta)
 {
     const bool vektaMixture = (gas.Medium >= kNx19 && gas.Medium <= kMr113) ||
                               (gas.Medium >= kUserMedium && gas.Medium <= kGost30319_3);
     if (vekta && gas.Medium == kMr118)
         return "Состав: N2,% " + FormatGeneral(gas.N2, 6) + " ; CO2,% " + FormatGeneral(gas.Co2, 5) + '.';
     if (vekta && vektaMixture)
-        return CompositionLine(FormatGeneral(gas.N2, 6) + ' ', FormatGeneral(gas.Co2, 5) + ' ',
+        return CompositionText(FormatGeneral(gas.N2, 6) + ' ', FormatGeneral(gas.Co2, 5) + ' ',
                                FormatGeneral(gas.Density, 5));
     if (!vekta && StatesComposition(gas.Medium))
-        return CompositionLine(FormatGeneral(gas.N2, 5), FormatGeneral(gas.Co2, 5) + ' ',
+        return CompositionText(FormatGeneral(gas.N2, 5), FormatGeneral(gas.Co2, 5) + ' ',
                                FormatGeneral(gas.Density, 4));
-    return CompositionLine(kUnknown, kUnknown, FormatGeneral(gas.Density, 5));
+    return CompositionText(kUnknown, kUnknown, FormatGeneral(gas.Density, 5));
 }
 
-QStringList GasLines(const std::optional<GasInForce>& gas, const sAnswer& answer)
+QStringList GasText(const std::optional<GasInForce>& gas, const sAnswer& answer)
 {
     const bool vekta = answer.Firmware.IsVekta();
     if (!gas)
-        return {MediumLine(kUnknown, kUnknown), CompositionLine(kUnknown, kUnknown, kUnknown)};
-    return {MediumLine(NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, gas->Medium),
+        return {MediumText(kUnknown, kUnknown), CompositionText(kUnknown, kUnknown, kUnknown)};
+    return {MediumText(NameTable(vekta ? NameGroup::VektaMedium : NameGroup::Medium, gas->Medium),
                        MethodName(vekta, gas->Medium, answer.UserMediumName)),
-            CompositionInForceLine(*gas, vekta)};
+            CompositionInForceText(*gas, vekta)};
 }
 
-QString ConditionsLine(const std::optional<sConstRec32>& constants)
+QString ConditionsText(const std::optional<sConstRec32>& constants)
 {
     if (!constants)
         return "Договорные параметры: P дог., кПа *; t дог., °C *;";
-    return ContractConditionsLine(QString::number(static_cast<std::int16_t>(constants->Pdog)),
+    return ContractConditionsText(QString::number(static_cast<std::int16_t>(constants->Pdog)),
                                   QString::number((constants->Tdog - kZeroCelsiusHundredths) / 100));
 }
 
-QString ContractFlowLine(const std::optional<sConstRec32>& constants, int contractHour, bool steam)
+QString ContractFlowAndHourText(const std::optional<sConstRec32>& constants, int contractHour, bool steam)
 {
     const QString unit = steam ? " кг/ч" : " м3/ч";
     if (!constants)
@@ -116,17 +116,17 @@ QStringList TransducerHead(const sAnswer& answer, const Precision& digits, int t
     const bool steam = HasMassAndHeatLayout(answer);
     const PeriodEnds& ends = period.ends;
 
-    QStringList lines;
-    lines << MeterLine(answer, summary) << TransducerLines(answer, summary, transducer) << kConstantsHeading;
-    lines << GasLines(period.gas, answer) << ConditionsLine(period.constants);
-    lines << ContractFlowLine(period.constants, period.contractHour, steam);
+    QStringList head;
+    head << MeterText(answer, summary) << TransducerText(answer, summary, transducer) << kConstantsHeading;
+    head << GasText(period.gas, answer) << ConditionsText(period.constants);
+    head << ContractFlowAndHourText(period.constants, period.contractHour, steam);
     if (ends.End || wording != Unfinished::LeftOut) {
         const bool statesEnd = ends.End || !ends.Start;
-        lines << RunTimeLabel(ends, wording) + RunHoursText(ends.Start, digits) +
-                     (statesEnd ? ".." + RunHoursText(ends.End, digits) : "");
+        head << RunTimeLabel(ends, wording) + RunHoursText(ends.Start, digits) +
+                    (statesEnd ? ".." + RunHoursText(ends.End, digits) : "");
     }
     const ReportUnits units = steam ? ReportUnits::MassAndHeat : ReportUnits::Volume;
-    return lines << kReadingsHeading << StartReadingsLine(ends, units) << EndReadingsLine(ends, units);
+    return head << kReadingsHeading << StartReadingsText(ends, units) << EndReadingsText(ends, units);
 }
 
 void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Readings>& start)
@@ -142,22 +142,22 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
 /// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
 /// `reportHour` and a step crosses an end, that end's readings are those that the days' bills share the
 /// step at, as where the record of the edge is lost or no reading.
-PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex first, RecordIndex last,
+PeriodEnds EndsOfHours800(const HourJudge<sHour800Arch>& judge, RecordIndex first, RecordIndex last,
                           const CounterRange& range, std::optional<int> reportHour = std::nullopt)
 {
-    const std::vector<sHour800Arch>& hours = steps.Hours();
-    const PeriodRecords records(steps, range);
+    const std::vector<sHour800Arch>& hours = judge.Hours();
+    const PeriodRecords records(judge, range);
     const auto readings = [](const sHour800Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
     const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
         Readings taken = readings(edge ? *edge : hours.at(index));
         // A run-time reading that is none is worked from the readings around it.
-        if (const std::optional<std::int64_t> seconds = steps.RunSecondsAt(index);
-            !edge && seconds && !steps.ReadsRunTime(index))
+        if (const std::optional<std::int64_t> seconds = judge.RunSecondsAt(index);
+            !edge && seconds && !judge.ReadsRunTime(index))
             taken.RunHours = SecondsToHours(*seconds);
-        if (!edge && reportHour && steps.IsValid(index)) {
-            if (const std::optional<sHour800Arch> working = WorkingAtEdge(steps, index, *reportHour, range))
+        if (!edge && reportHour && judge.IsValid(index)) {
+            if (const std::optional<sHour800Arch> working = WorkingAtEdge(judge, index, *reportHour, range))
                 taken.Working = working->Vru;
         }
         return taken;
@@ -165,12 +165,12 @@ PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex firs
     PeriodEnds ends{.Range = range};
     if (first) {
         const int index = static_cast<int>(*first);
-        ends.Start = atEdge(reportHour ? OpeningAtEdge(steps, index, *reportHour, range) : std::nullopt,
+        ends.Start = atEdge(reportHour ? OpeningAtEdge(judge, index, *reportHour, range) : std::nullopt,
                             records.Opening(index));
     }
     if (last) {
         const int index = static_cast<int>(*last);
-        ends.End = atEdge(reportHour ? ClosingAtEdge(steps, index, *reportHour, range) : std::nullopt,
+        ends.End = atEdge(reportHour ? ClosingAtEdge(judge, index, *reportHour, range) : std::nullopt,
                           records.Closing(index));
     }
     return ends;
@@ -178,13 +178,13 @@ PeriodEnds EndsOfHours800(const HourSteps<sHour800Arch>& steps, RecordIndex firs
 
 /// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
 /// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
-void TakeCutEnds(PeriodEnds& ends, const HourSteps<sHour800Arch>& steps, CutEnds cut,
+void TakeCutEnds(PeriodEnds& ends, const HourJudge<sHour800Arch>& judge, CutEnds cut,
                  const CounterRange& range)
 {
     if (cut.FirstHour)
-        ends.Start = EndsOfHours800(steps, cut.FirstHour, {}, range, cut.OpeningHour).Start;
+        ends.Start = EndsOfHours800(judge, cut.FirstHour, {}, range, cut.OpeningHour).Start;
     if (cut.LastHour)
-        ends.End = EndsOfHours800(steps, {}, cut.LastHour, range, cut.ClosingHour).End;
+        ends.End = EndsOfHours800(judge, {}, cut.LastHour, range, cut.ClosingHour).End;
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
@@ -206,7 +206,7 @@ PeriodEnds EndsStoodAt(const sHour800Arch& stood, const CounterRange& range)
 }
 
 /// The judge of the channel's own hours, or of a member's.
-const HourSteps<sHour800Arch>& StepsOf(const Judgement& judged, std::optional<std::size_t> slot)
+const HourJudge<sHour800Arch>& JudgeOf(const Judgement& judged, std::optional<std::size_t> slot)
 {
     return slot ? judged.Member(*slot) : judged.Hours800();
 }
@@ -221,7 +221,7 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
     const PeriodEnds ends = endsOf(own, nullptr, std::nullopt);
     QString terms;
     QStringList serials;
-    QStringList memberLines;
+    QStringList memberText;
     std::size_t position = 0;
     for (const int transducer : formula.Members()) {
         const PPDataBlock none;
@@ -235,27 +235,27 @@ QStringList ChannelHead(const sAnswer& answer, const Precision& digits, int chan
 
         terms += formula.TermOf(transducer);
         serials << name + " № " + MemberNumberText(block.KnownFactoryNumber());
-        memberLines << name + ": " + ContractFlowLine(constants, contractHour, steam);
-        memberLines << name + ": " + MemberReadingsText(endsOf(members[position], &block, position), steam);
+        memberText << name + ": " + ContractFlowAndHourText(constants, contractHour, steam);
+        memberText << name + ": " + MemberReadingsText(endsOf(members[position], &block, position), steam);
         ++position;
     }
-    return QStringList{MeterLine(answer, SummarizeDevice(answer, digits)),
+    return QStringList{MeterText(answer, SummarizeDevice(answer, digits)),
                        "Формула канала: V" + QString::number(channel) + '=' + terms, serials.join(','),
                        kConstantsHeading,
                        RunTimeLabel(ends, Unfinished::StatedWithFour) + RunHoursText(ends.Start, digits) +
                            ".." + RunHoursText(ends.End, digits)} +
-           memberLines;
+           memberText;
 }
 
 } // namespace
 
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
                                int transducer, RecordIndex firstDay, RecordIndex lastDay,
-                               RecordIndex lookupDay, const HourSteps<sHour800Arch>& steps, CutEnds cut)
+                               RecordIndex lookupDay, const HourJudge<sHour800Arch>& judge, CutEnds cut)
 {
     Period period{EndsOfJudgedDays(
-        answer.pDay800Arch, [&steps]() -> const auto& { return steps; }, firstDay, lastDay, range)};
-    TakeCutEnds(period.ends, steps, cut, range);
+        answer.pDay800Arch, [&judge]() -> const auto& { return judge; }, firstDay, lastDay, range)};
+    TakeCutEnds(period.ends, judge, cut, range);
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -267,12 +267,12 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options, const CounterRange& range,
                                   int transducer, RecordIndex firstDay, RecordIndex lastDay,
-                                  const AskForSteps<sHour800Arch>& steps, CutEnds cut)
+                                  const AskForJudge<sHour800Arch>& judge, CutEnds cut)
 {
-    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, steps, firstDay, lastDay, range),
+    Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, judge, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     if (cut.FirstHour || cut.LastHour)
-        TakeCutEnds(period.ends, steps(), cut, range);
+        TakeCutEnds(period.ends, judge(), cut, range);
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }
@@ -280,11 +280,11 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options,
                                        const CounterRange& range, int transducer, RecordIndex firstHour,
                                        RecordIndex lastHour, RecordIndex lookupHour,
-                                       const HourSteps<sHour800Arch>& steps)
+                                       const HourJudge<sHour800Arch>& judge)
 {
-    Period period{.ends = EndsOfHours800(steps, firstHour, lastHour, range, options.ReportHour),
+    Period period{.ends = EndsOfHours800(judge, firstHour, lastHour, range, options.ReportHour),
                   .contractHour = options.ReportHour};
-    LookUpByTime(period, answer, EndsOfHours800(steps, firstHour ? firstHour : lookupHour, {}, range).Start);
+    LookUpByTime(period, answer, EndsOfHours800(judge, firstHour ? firstHour : lookupHour, {}, range).Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
@@ -308,15 +308,15 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
                        answer.pDayVChMember,
                        [&](const auto& days, const PPDataBlock* block, std::optional<std::size_t> slot) {
                            const CounterRange range = judged.CountersOf(slot);
-                           const auto steps = [&]() -> const auto&
+                           const auto judge = [&]() -> const auto&
                            {
-                               return StepsOf(judged, slot);
+                               return JudgeOf(judged, slot);
                            };
                            // The channel's own records keep volumes of the day, which no hour reads.
-                           PeriodEnds ends = block ? EndsOfJudgedDays(days, steps, firstDay, lastDay, range)
+                           PeriodEnds ends = block ? EndsOfJudgedDays(days, judge, firstDay, lastDay, range)
                                                    : EndsOfDays(days, firstDay, lastDay, range);
                            if (cut.FirstHour || cut.LastHour)
-                               TakeCutEnds(ends, steps(), cut, range);
+                               TakeCutEnds(ends, judge(), cut, range);
                            return ends;
                        });
 }
@@ -330,7 +330,7 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
         [&](const auto& /*hours*/, const PPDataBlock* block, std::optional<std::size_t> slot) {
             // A member's step across an edge is shared as a transducer's is; the channel's
             // own records keep volumes of the hour.
-            return EndsOfHours800(StepsOf(judged, slot), firstHour, lastHour, judged.CountersOf(slot),
+            return EndsOfHours800(JudgeOf(judged, slot), firstHour, lastHour, judged.CountersOf(slot),
                                   block ? std::optional(options.ReportHour) : std::nullopt);
         });
 }
@@ -341,11 +341,11 @@ QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOption
     return ChannelHead(
         answer, options.Digits, channel, contractHour, answer.pHour800Arch, answer.pHourVChMember,
         [&](const auto& /*hours*/, const PPDataBlock* /*block*/, std::optional<std::size_t> slot) {
-            const HourSteps<sHour800Arch>& steps = StepsOf(judged, slot);
+            const HourJudge<sHour800Arch>& judge = JudgeOf(judged, slot);
             const std::optional<int> own =
-                steps.IsValid(stood) ? std::optional(stood) : steps.Valid().Before(stood);
+                judge.IsValid(stood) ? std::optional(stood) : judge.Valid().Before(stood);
             const CounterRange range = judged.CountersOf(slot);
-            return own ? EndsStoodAt(StoodReadings(steps, *own), range) : PeriodEnds{.Range = range};
+            return own ? EndsStoodAt(StoodReadings(judge, *own), range) : PeriodEnds{.Range = range};
         });
 }
 

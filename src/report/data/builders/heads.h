@@ -26,27 +26,27 @@ struct CutEnds {
 /// Hands out the steps of the hours that came by request, as the report judged them, when a head first asks
 /// for them: where a day is doubted or an end is cut from the hours.
 template <typename Hour>
-using AskForSteps = std::function<const HourSteps<Hour>&()>;
+using AskForJudge = std::function<const HourJudge<Hour>&()>;
 
 /// From `pDay800Arch`. `lookupDay` gives the constants and the gas when the first day is missing. Where
-/// `cut` names an hour, that end's readings are those of the hours, whose records `steps` judges.
+/// `cut` names an hour, that end's readings are those of the hours, whose records `judge` judges.
 QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options, const CounterRange& counters,
                                int transducer, RecordIndex firstDay, RecordIndex lastDay,
-                               RecordIndex lookupDay, const HourSteps<sHour800Arch>& steps, CutEnds cut = {});
+                               RecordIndex lookupDay, const HourJudge<sHour800Arch>& judge, CutEnds cut = {});
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
-/// hours of `pHour800Arch`, as `steps` judge them. Where `cut` names an hour, that end's readings are those
+/// hours of `pHour800Arch`, as `judge` judges them. Where `cut` names an hour, that end's readings are those
 /// of the hours.
 QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& options,
                                   const CounterRange& counters, int transducer, RecordIndex firstDay,
-                                  RecordIndex lastDay, const AskForSteps<sHour800Arch>& steps,
+                                  RecordIndex lastDay, const AskForJudge<sHour800Arch>& judge,
                                   CutEnds cut = {});
 
-/// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `steps` judges.
+/// From `pHour800Arch`, for days that are cut at the user's reporting hour, whose records `judge` judges.
 QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& options,
                                        const CounterRange& counters, int transducer, RecordIndex firstHour,
                                        RecordIndex lastHour, RecordIndex lookupHour,
-                                       const HourSteps<sHour800Arch>& steps);
+                                       const HourJudge<sHour800Arch>& judge);
 
 /// Of a day that the recorder stood through without records, cut at `contractHour`: it opens and closes at
 /// the readings that the counters `stood` at.
@@ -70,16 +70,16 @@ QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOption
                                           const Judgement& judged, int contractHour, int stood);
 
 /// From `DailyAvgRecords61`, the counters of a record that disagree with the days beside it are judged by the
-/// hours of `pHour400Arch`, where those that came by request are laid out, as `steps` judge them. Where `cut`
-/// names an hour, that end's readings are those of the hours.
+/// hours of `pHour400Arch`, where those that came by request are laid out, as `judge` judges them. Where
+/// `cut` names an hour, that end's readings are those of the hours.
 QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& options,
                                      const CounterRange& counters, RecordIndex firstRecord,
-                                     RecordIndex lastRecord, const AskForSteps<sHour400Arch>& steps,
+                                     RecordIndex lastRecord, const AskForJudge<sHour400Arch>& judge,
                                      CutEnds cut = {});
-/// From `pHour400Arch`, whose records `steps` judges.
+/// From `pHour400Arch`, whose records `judge` judges.
 QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& options,
                                       const CounterRange& counters, RecordIndex firstRecord,
-                                      RecordIndex lastRecord, const HourSteps<sHour400Arch>& steps);
+                                      RecordIndex lastRecord, const HourJudge<sHour400Arch>& judge);
 
 /// Of a day that the recorder stood through without records: it opens and closes at the readings that the
 /// counters `stood` at.

@@ -55,16 +55,16 @@ int HourBeforePeriod(const ReportSource& source, const ReportDays<int>& days, Ho
 
 /// The sets of the days of `pDay800Arch`. Each is opened with `head(index)`, then finished by
 /// `withData(set, index)` or `withoutData(set)`. A day without a record keeps the last reporting hour seen.
-/// `steps` judge the ring's hours, and `members` those of a virtual channel's members.
+/// `judge` judges the ring's hours, and `members` those of a virtual channel's members.
 template <typename Head, typename WithData, typename WithoutData>
-BuiltReport SetsOfStoredDays(const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+BuiltReport SetsOfStoredDays(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                              const MemberSteps& members, Head head, WithData withData,
                              WithoutData withoutData)
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
     ReportDays<int> days = SortDays(source.Options, records, hourOf);
-    DropUnsoundDays(days, source.Answer, source.Channel(), steps, members, DayCheck::Readings);
+    DropUnsoundDays(days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
     int hour = HourBeforePeriod(source, days, hourOf);
     return SetsOfDays(
         days, BillableUntil(source.Answer),

@@ -1,5 +1,5 @@
 #include "report/data/builders/daily_rows.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/hourly_rows.h"
 #include "report/data/builders/pin.h"
 #include "report/data/requests/requested_hours.h"
@@ -115,66 +115,66 @@ ReportSet StoodDaySet400(SetBuilder set, const sAnswer& answer, const sHour400Ar
     return CloseDay400(set, answer, day);
 }
 
-/// A day without records: one that the recorder stood through between two records of `steps`, or else one
+/// A day without records: one that the recorder stood through between two records of `judge`, or else one
 /// that no reading bounds, billed as downtime.
 ReportSet DayWithoutRecords400(SetBuilder set, const sAnswer& answer, const RunOptions& options,
-                               const HourSteps<sHour400Arch>& steps, const CounterRange& counters,
+                               const HourJudge<sHour400Arch>& judge, const CounterRange& counters,
                                DateTime until)
 {
     const s800ReportItog& totals = set.Totals();
-    const std::optional<int> stood = StoodThroughDay(steps, totals.StartDateTime, totals.EndDateTime);
+    const std::optional<int> stood = StoodThroughDay(judge, totals.StartDateTime, totals.EndDateTime);
     if (!stood)
         return MissingDaySet400(std::move(set), answer, until);
-    const sHour400Arch standing = StoodReadings(steps, *stood);
+    const sHour400Arch standing = StoodReadings(judge, *stood);
     set.ReplaceHead(BuildReportHead400StoodDay(answer, options, counters, standing));
     return StoodDaySet400(std::move(set), answer, standing);
 }
 
 /// The record at whose readings the counters stood in the hours before the valid one at `index`; none before
 /// the oldest.
-const sHour400Arch* StandingBefore(const HourSteps<sHour400Arch>& steps, int index)
+const sHour400Arch* StandingBefore(const HourJudge<sHour400Arch>& judge, int index)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    return before ? &steps.Hours()[static_cast<std::size_t>(*before)] : nullptr;
+    const std::optional<int> before = judge.Valid().Before(index);
+    return before ? &judge.Hours()[static_cast<std::size_t>(*before)] : nullptr;
 }
 
 /// A record that is not valid has no row, and the next is taken across it. One whose counters moved in a
 /// way that nothing explains is billed as an hour without a record. Hours without a record have rows of
 /// their time without power, unless the day has no run time: its records' own volumes then bill it. The
-/// caller has taken the `steps` of `pHour400Arch` once for all its days.
-ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sHour400Arch>& steps,
+/// caller has taken the `judge` of `pHour400Arch` once for all its days.
+ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourJudge<sHour400Arch>& judge,
                        const CounterRange& counters, HourRun run)
 {
     const Sensors sensors = Sensors::Of(answer.PPBlock);
-    const sDayHoursSum sum = SumHours400ForDay(answer, steps, run);
+    const sDayHoursSum sum = SumHours400ForDay(answer, judge, run);
     const bool billsDowntime = sum.RunSeconds > 0;
     // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
     // of the next step that it bills, and what that record books.
-    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
-    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
+    const std::optional<CarriedStep> carried = CarriedFrom(judge, run);
+    const bool closesBooked = carried && judge.IsNoReadingForCounters(run.LastIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        const Bookings booked = steps.BookingsOf(index);
-        if (steps.IsValid(index)) {
-            const std::optional<HourStep> step = steps.To(index);
-            const std::optional<HourStep> within = StepWithinDay(steps, index, run);
-            const sHour400Arch hour = HourOf400(answer, steps, index, run);
+        const Bookings booked = judge.BookingsOf(index);
+        if (judge.IsValid(index)) {
+            const std::optional<HourStep> step = judge.To(index);
+            const std::optional<HourStep> within = StepWithinDay(judge, index, run);
+            const sHour400Arch hour = HourOf400(answer, judge, index, run);
             sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
             ShowWorkingStep(row, within);
             if (step && step->Fault)
                 row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
             // Nothing tells what the oldest record's hour ran: the day bills it as without power.
             if (billsDowntime && !within) {
-                row.Tns0 = SecondsOfRow(steps, index, run.Opens);
+                row.Tns0 = SecondsOfRow(judge, index, run.Opens);
                 row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
             }
-            if (billsDowntime && FollowsHoursWithoutRecords(steps, index, run.Opens)) {
+            if (billsDowntime && FollowsHoursWithoutRecords(judge, index, run.Opens)) {
                 AddHoursWithoutRecords400(
                     set, answer,
-                    HoursBeforeRecord(steps, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
-                    StandingBefore(steps, index));
+                    HoursBeforeRecord(judge, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
+                    StandingBefore(judge, index));
             }
             AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
-        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+        } else if (judge.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
             // Its readings and run time are not available: the next valid record takes their step.
             sDay800ReportCD row = StoredHourRow400(answer.pHour400Arch[index], sensors, booked);
             row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
@@ -184,13 +184,13 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
         }
     }
     if (carried) {
-        sHour400Arch hour = ClosingRecord(steps, run, *carried, counters);
+        sHour400Arch hour = ClosingRecord(judge, run, *carried, counters);
         hour.TnarHours = TimeToHours(hour.Tnar);
         hour.dV = carried->Part.Volume;
         hour.dVru = carried->Part.WorkingVolume;
         hour.dHeat = carried->Part.Heat;
         SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
-        const Bookings booked = closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None();
+        const Bookings booked = closesBooked ? judge.BookingsOf(run.LastIndex) : Bookings::None();
         if (closesBooked) {
             const sHour400Arch& last = answer.pHour400Arch[run.LastIndex];
             hour.Tns = last.Tns;
@@ -202,9 +202,9 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
         ShowWorkingStep(row, carried->Part);
         AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
-    if (const std::vector<HourWithoutRecord> after = HoursAfterRun(steps, run);
+    if (const std::vector<HourWithoutRecord> after = HoursAfterRun(judge, run);
         billsDowntime && !after.empty())
-        AddHoursWithoutRecords400(set, answer, after, &answer.pHour400Arch[*LastValidOf(steps, run)]);
+        AddHoursWithoutRecords400(set, answer, after, &answer.pHour400Arch[*LastValidOf(judge, run)]);
 
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
@@ -220,30 +220,30 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourSteps<sH
 /// The run time since the record `counted`, or the hour before, tells the time on better than the record
 /// does, where the run time of both lies on its line: as the judgement of the hours counts it, no more than
 /// the clock allows between them.
-int SecondsOnOf(const sHourRec52& hour, const HourSteps<sHour400Arch>& steps, int index,
+int SecondsOnOf(const sHourRec52& hour, const HourJudge<sHour400Arch>& judge, int index,
                 std::optional<int> counted)
 {
     const int from = counted.value_or(index - 1);
-    if (from >= 0 && steps.IsRecord(from) && steps.ReadsRunTime(from))
-        return steps.RunTimeBetween(from, index);
+    if (from >= 0 && judge.IsRecord(from) && judge.ReadsRunTime(from))
+        return judge.RunTimeBetween(from, index);
     return hour.Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hour.Tns0;
 }
 
-/// Each field as `steps` judge it, with the `secondsOn` that `SecondsOnOf` gives. A record whose run time
+/// Each field as `judge` judges it, with the `secondsOn` that `SecondsOnOf` gives. A record whose run time
 /// lies off its counter's line tells no time on, which the next record whose run time is a reading takes from
 /// `counted`.
-sDay800ReportCD RequestedHourRow(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index,
+sDay800ReportCD RequestedHourRow(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index,
                                  std::optional<int> counted, int secondsOn, Date day)
 {
     const sHourRec52& hour = answer.HourlyRecords52[index];
-    const Bookings booked = steps.BookingsOf(index);
-    const bool reads = steps.ReadsRunTime(index);
+    const Bookings booked = judge.BookingsOf(index);
+    const bool reads = judge.ReadsRunTime(index);
     const int from = counted.value_or(index - 1);
     sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
     row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
     row.ReportDate = NextDayAt(day, 0);
     row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
-    ShowVolumes(row, RequestedVolumes(hour, steps, index));
+    ShowVolumes(row, RequestedVolumes(hour, judge, index));
     row.Tns0 = reads ? std::max(kSecondsPerHour * std::max(index - from, 1) - secondsOn, 0) : 0;
     row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
     row.Tns2 = booked.Ns2Seconds ? hour.Tns2 : kNotAvailable;
@@ -257,27 +257,27 @@ sDay800ReportCD RequestedHourRow(const sAnswer& answer, const HourSteps<sHour400
     return row;
 }
 
-/// From the hours that came by request, and `steps` over them as `RequestedHours::Source` lays them out: each
+/// From the hours that came by request, and `judge` over them as `RequestedHours::Source` lays them out: each
 /// record's fields are judged as those of a stored hour. An НС1 time of the record that is no reading is not
 /// available, and adds nothing to any total.
 ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAvgRec61& record,
-                             const HoursByRunTime& hours, const HourSteps<sHour400Arch>& steps)
+                             const HoursByRunTime& hours, const HourJudge<sHour400Arch>& judge)
 {
     const DayFigures day =
         MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(answer)), Sensors::Of(answer.PPBlock));
     s800ReportItog& totals = set.Totals();
     const std::vector<sHourRec52>& records = answer.HourlyRecords52;
     const DateTime closes = totals.EndDateTime;
-    const std::vector<int> indices = RequestedHoursOfDay(hours, steps, day, closes);
+    const std::vector<int> indices = RequestedHoursOfDay(hours, judge, day, closes);
     RequestedHoursWithout without(totals.StartDateTime);
     std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = records[index];
-        const Bookings booked = steps.BookingsOf(index);
-        const bool reads = steps.ReadsRunTime(index);
-        const int secondsOn = reads ? SecondsOnOf(hour, steps, index, counted) : 0;
+        const Bookings booked = judge.BookingsOf(index);
+        const bool reads = judge.ReadsRunTime(index);
+        const int secondsOn = reads ? SecondsOnOf(hour, judge, index, counted) : 0;
         sDay800ReportCD row =
-            RequestedHourRow(answer, steps, index, counted, secondsOn, DateOf(totals.StartDateTime));
+            RequestedHourRow(answer, judge, index, counted, secondsOn, DateOf(totals.StartDateTime));
         if (reads) {
             const int from = counted.value_or(index - 1);
             AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
@@ -335,21 +335,21 @@ BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& j
 {
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
-    const HourSteps<sHour400Arch>& steps = judged.Hours400();
+    const HourJudge<sHour400Arch>& judge = judged.Hours400();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(
             source, day, hour, hour,
-            BuildReportHead400OfHours(answer, source.Options, judged.Counters(), first, last, steps));
+            BuildReportHead400OfHours(answer, source.Options, judged.Counters(), first, last, judge));
     };
     const DateTime until = BillableUntil(answer);
     return SetsOfDays(
-        CutHours(source.Options, steps, hour, until), until,
+        CutHours(source.Options, judge, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, steps,
+            return CutDaySet400(open(day, run.FirstIndex, ClosingIndex(run)), answer, judge,
                                 judged.Counters(), run);
         },
         [&](Date day) {
-            return DayWithoutRecords400(open(day, std::nullopt, std::nullopt), answer, source.Options, steps,
+            return DayWithoutRecords400(open(day, std::nullopt, std::nullopt), answer, source.Options, judge,
                                         judged.Counters(), until);
         });
 }
@@ -364,10 +364,10 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
     std::optional<HoursByRunTime> byRunTime;
     const auto hours = [&]() -> const HoursByRunTime& {
         if (!byRunTime)
-            byRunTime.emplace(requested.Steps400());
+            byRunTime.emplace(requested.Judge400());
         return *byRunTime;
     };
-    const auto steps400 = [&requested]() -> decltype(auto) { return requested.Steps400(); };
+    const auto steps400 = [&requested]() -> decltype(auto) { return requested.Judge400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
                                   BuildReportHead400OfDays(requested.ForHead(index, index), source.Options,
@@ -379,21 +379,21 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
         DaysOfRequests(requested, period), until,
         [&](Date day, const RequestedDay& entry) {
             const sAnswer& laid = requested.Source().Answer;
-            const HourSteps<sHour400Arch>& steps = requested.Steps400();
+            const HourJudge<sHour400Arch>& judge = requested.Judge400();
             if (const int* index = std::get_if<int>(&entry))
                 return RequestedDaySet400(open(day, *index), answer, answer.DailyAvgRecords61[*index],
-                                          hours(), steps);
+                                          hours(), judge);
             // A day whose record is none is cut from its hours, as a stored day is.
             const HourRun run = std::get<HourRun>(entry);
             return CutDaySet400(
                 SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,
                                    BuildReportHead400OfHours(laid, source.Options, judged.Counters(),
-                                                             run.FirstIndex, ClosingIndex(run), steps)),
-                laid, steps, judged.Counters(), run);
+                                                             run.FirstIndex, ClosingIndex(run), judge)),
+                laid, judge, judged.Counters(), run);
         },
         [&](Date day) {
             return DayWithoutRecords400(open(day, std::nullopt), requested.Source().Answer, source.Options,
-                                        requested.Steps400(), judged.Counters(), until);
+                                        requested.Judge400(), judged.Counters(), until);
         });
     if (std::ranges::any_of(report.Sets, MixesUpUnits))
         return {.Ended = BuiltReport::Outcome::RequestsUnfit};

@@ -1,6 +1,6 @@
 #include "device/meter_rules.h"
 #include "report/data/builders/daily_rows.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/hourly_rows.h"
 #include "report/data/builders/pin.h"
 #include "report/data/days/contract_in_force.h"
@@ -61,11 +61,11 @@ sDay800ReportCD StoredHourRow800(SetBuilder& set, const sAnswer& answer, const s
 
 /// The row of a record that is no reading for its counters: it shows what the record books in its hour,
 /// while its readings and run time are not available, and the next valid record takes their step.
-sDay800ReportCD BookedHourRow(SetBuilder& set, const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+sDay800ReportCD BookedHourRow(SetBuilder& set, const sAnswer& answer, const HourJudge<sHour800Arch>& judge,
                               int index)
 {
     sDay800ReportCD row =
-        StoredHourRow800(set, answer, std::nullopt, steps.Hours()[index], steps.BookingsOf(index));
+        StoredHourRow800(set, answer, std::nullopt, judge.Hours()[index], judge.BookingsOf(index));
     row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = kNotAvailable;
     return row;
 }
@@ -85,20 +85,20 @@ void AddHoursWithoutRecords800(SetBuilder& set, const std::vector<HourWithoutRec
 }
 
 /// Where the hours before the record at `index` have none, their rows come first.
-void AddHoursBefore(SetBuilder& set, const HourSteps<sHour800Arch>& steps, int index, DateTime opens,
+void AddHoursBefore(SetBuilder& set, const HourJudge<sHour800Arch>& judge, int index, DateTime opens,
                     const std::optional<HourStep>& step, const sDay800ReportCD& row, ContractFlow flow)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    AddHoursWithoutRecords800(set, HoursBeforeRecord(steps, index, opens, step ? step->Seconds : 0, row.Tns0),
-                              before ? &steps.Hours()[*before] : nullptr, flow);
+    const std::optional<int> before = judge.Valid().Before(index);
+    AddHoursWithoutRecords800(set, HoursBeforeRecord(judge, index, opens, step ? step->Seconds : 0, row.Tns0),
+                              before ? &judge.Hours()[*before] : nullptr, flow);
 }
 
 /// The hours after the last record of a day that had more of them.
-void AddHoursAfter800(SetBuilder& set, const HourSteps<sHour800Arch>& steps, HourRun run,
+void AddHoursAfter800(SetBuilder& set, const HourJudge<sHour800Arch>& judge, HourRun run,
                       const FlowAt& flowAt)
 {
-    if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps, run); !hours.empty()) {
-        const sHour800Arch& standing = steps.Hours()[*LastValidOf(steps, run)];
+    if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(judge, run); !hours.empty()) {
+        const sHour800Arch& standing = judge.Hours()[*LastValidOf(judge, run)];
         AddHoursWithoutRecords800(set, hours, &standing, flowAt(TimeToHours(standing.Tnar)));
     }
 }
@@ -148,34 +148,34 @@ ReportSet CloseRecordedDay(SetBuilder& set, const ReportSource& source, const Da
 }
 
 /// What the hour at `index` gained within a day that the recorder closed, which opens at `start`.
-std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourJudge<sHour800Arch>& judge,
                                          int index, EdgeReadings start, const CounterRange& range)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    if (before && SplitAt(steps, *before, index, start.Time)) {
-        const HourStep whole = steps.Between(*before, index);
-        if (const std::optional<HourStep> earlier = PartUpTo(steps.Hours()[*before], whole, start, range))
+    const std::optional<int> before = judge.Valid().Before(index);
+    if (before && SplitAt(judge, *before, index, start.Time)) {
+        const HourStep whole = judge.Between(*before, index);
+        if (const std::optional<HourStep> earlier = PartUpTo(judge.Hours()[*before], whole, start, range))
             return HourStep{.Seconds = whole.Seconds - earlier->Seconds,
                             .Volume = whole.Volume - earlier->Volume,
                             .WorkingVolume = whole.WorkingVolume - earlier->WorkingVolume,
                             .WorkingUnknown = whole.WorkingUnknown};
     }
-    return StepOfHour(answer, steps, index, {.Opens = start.Time}, start);
+    return StepOfHour(answer, judge, index, {.Opens = start.Time}, start);
 }
 
 /// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
 /// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
 /// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day
 /// with run time before its opening. A step across an outage over the opening ran within the day alone.
-std::optional<int> RunSecondsOfHour(const HourSteps<sHour800Arch>& steps, int index, EdgeReadings opening)
+std::optional<int> RunSecondsOfHour(const HourJudge<sHour800Arch>& judge, int index, EdgeReadings opening)
 {
-    const sHour800Arch& hour = steps.Hours()[index];
-    const std::optional<int> before = steps.Valid().Before(index);
-    const DateTime since = before ? *ToDateTime(steps.Hours()[*before].Stamp) : opening.Time;
-    const std::int64_t counted = before ? SecondsBetween(steps.Hours()[*before].Tnar, hour.Tnar)
+    const sHour800Arch& hour = judge.Hours()[index];
+    const std::optional<int> before = judge.Valid().Before(index);
+    const DateTime since = before ? *ToDateTime(judge.Hours()[*before].Stamp) : opening.Time;
+    const std::int64_t counted = before ? SecondsBetween(judge.Hours()[*before].Tnar, hour.Tnar)
                                         : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
     const std::int64_t clock = (*ToDateTime(hour.Stamp) - std::max(since, opening.Time)).count();
-    if ((since < opening.Time && SplitAt(steps, *before, index, opening.Time)) || counted < 0 ||
+    if ((since < opening.Time && SplitAt(judge, *before, index, opening.Time)) || counted < 0 ||
         counted > clock + kSecondsPerMinute)
         return std::nullopt;
     return static_cast<int>(std::min(counted, clock));
@@ -193,7 +193,7 @@ struct StepsOfDay {
 /// where it is given, had not measured (`others`) among them by the time that their run-time counter ran:
 /// each takes its share, and the last what the shares before it left. Tells whether it could; nothing
 /// changes where it cannot.
-bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std::optional<int>>& places,
+bool ShareRestOfDay(const HourJudge<sHour800Arch>& judge, const std::vector<std::optional<int>>& places,
                     const std::vector<std::size_t>& untold, HourStep* closing, EdgeReadings opening,
                     const DayFigures& day, const HourStep& others, StepsOfDay& stepsOfDay)
 {
@@ -204,7 +204,7 @@ bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std:
     std::vector<int> seconds;
     std::int64_t allSeconds = 0;
     for (const std::size_t place : untold) {
-        const std::optional<int> ran = RunSecondsOfHour(steps, *places[place], opening);
+        const std::optional<int> ran = RunSecondsOfHour(judge, *places[place], opening);
         if (!ran)
             return false;
         takers.push_back(nullptr);
@@ -246,7 +246,7 @@ bool ShareRestOfDay(const HourSteps<sHour800Arch>& steps, const std::vector<std:
 /// opening readings, which the day's record gives, lie off its counter or a fault in the day puts them off
 /// it. Where a lost hour leaves that rest unknown, or a run-time counter does not tell an hour's run time,
 /// each such hour is one without a record.
-StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourJudge<sHour800Arch>& judge,
                             const CounterRange& range, const DayFigures& day, ReadingsAtClose atClose,
                             const std::vector<std::optional<int>>& places, DateTime opens, DateTime closes)
 {
@@ -259,12 +259,12 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     std::optional<int> lastValid;
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
-        if (!index || !steps.IsValid(*index))
+        if (!index || !judge.IsValid(*index))
             continue;
         lastValid = *index;
         const std::optional<HourStep>& step = stepsOfDay.Gained[place] =
-            StoredStepOfHour(answer, steps, *index, opening, range);
-        const bool isFirst = !steps.Valid().Before(*index) && !HourRingHasWrapped(answer);
+            StoredStepOfHour(answer, judge, *index, opening, range);
+        const bool isFirst = !judge.Valid().Before(*index) && !HourRingHasWrapped(answer);
         if (isFirst && step)
             first = place;
         else if (isFirst || (step && step->Fault))
@@ -290,12 +290,12 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     HourStep others = measured;
     CarriedStep* byVolume = nullptr; // where the day's volume, not its record's counters, tells the part
     if (const std::optional<int> last = places.empty() ? std::nullopt : places.back();
-        lastValid && !(last && steps.IsValid(*last))) {
+        lastValid && !(last && judge.IsValid(*last))) {
         const HourRun run = {.LastIndex = *lastValid, .Opens = closes - std::chrono::days(1)};
-        stepsOfDay.Carried = CarriedFrom(steps, run);
+        stepsOfDay.Carried = CarriedFrom(judge, run);
         if (stepsOfDay.Carried) {
             CarriedStep& carried = *stepsOfDay.Carried;
-            const HourStep whole = steps.Between(run.LastIndex, carried.Index);
+            const HourStep whole = judge.Between(run.LastIndex, carried.Index);
             if (const std::optional<HourStep> part =
                     atClose == ReadingsAtClose::OnTheLine
                         ? PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)
@@ -310,17 +310,17 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourSteps<sHour800Arch>
     }
     HourStep* closing = byVolume ? &byVolume->Part : nullptr;
     const bool shared = !untold.empty() && !lost &&
-                        ShareRestOfDay(steps, places, untold, closing, opening, day, others, stepsOfDay);
+                        ShareRestOfDay(judge, places, untold, closing, opening, day, others, stepsOfDay);
     if (byVolume && !shared) {
         const int last = *lastValid;
-        byVolume->Part = ClosingPart(answer.pHour800Arch[last], steps.Between(last, byVolume->Index), day,
+        byVolume->Part = ClosingPart(answer.pHour800Arch[last], judge.Between(last, byVolume->Index), day,
                                      closes, measured, range, atClose)
                              .value_or(byVolume->Part);
     }
     return stepsOfDay;
 }
 
-ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                        const CounterRange& range, int dayIndex, DateTime until)
 {
     const sAnswer& answer = source.Answer;
@@ -341,29 +341,29 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSte
     const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index,
                              const Bookings& booked) {
         AddHourByMinutes(set, rowOf(hour, step, booked, kSecondsPerHour),
-                         flowAt(RuntimeAtStart(steps, index)));
+                         flowAt(RuntimeAtStart(judge, index)));
     };
     std::vector<int> kept;
     std::optional<int> lastValid;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
     const StepsOfDay stepsOfDay = StepsOfStoredDay(
-        answer, steps, range, day, ReadingsAtCloseOf(record, steps), places, opens, set.Totals().EndDateTime);
+        answer, judge, range, day, ReadingsAtCloseOf(record, judge), places, opens, set.Totals().EndDateTime);
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
-        if (index && steps.IsValid(*index)) {
+        if (index && judge.IsValid(*index)) {
             kept.push_back(*index);
             lastValid = *index;
             const std::optional<HourStep>& step = stepsOfDay.Gained[place];
-            const ContractFlow flow = flowAt(RuntimeAtStart(steps, *index));
-            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, steps.BookingsOf(*index),
-                                        SecondsOfRow(steps, *index, opens));
+            const ContractFlow flow = flowAt(RuntimeAtStart(judge, *index));
+            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, judge.BookingsOf(*index),
+                                        SecondsOfRow(judge, *index, opens));
             // The day's record tells what came before the ring's oldest record: those hours have no rows.
-            if (steps.Valid().Before(*index))
-                AddHoursBefore(set, steps, *index, opens, step, row, flow);
+            if (judge.Valid().Before(*index))
+                AddHoursBefore(set, judge, *index, opens, step, row, flow);
             AddHourByMinutes(set, std::move(row), flow);
             continue;
         }
-        const bool booked = index && steps.IsNoReadingForCounters(*index);
+        const bool booked = index && judge.IsNoReadingForCounters(*index);
         if (booked)
             kept.push_back(*index);
         // The day's last hour whose record is lost or no reading for its counters has a row where the next
@@ -372,32 +372,32 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourSte
                              .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
         if (place + 1 == places.size() && stepsOfDay.Carried) {
             const CarriedStep& carried = *stepsOfDay.Carried;
-            addHour(ClosingRecord(steps, run, carried, range), carried.Part, carried.Index,
-                    booked ? steps.BookingsOf(*index) : Bookings::None());
+            addHour(ClosingRecord(judge, run, carried, range), carried.Part, carried.Index,
+                    booked ? judge.BookingsOf(*index) : Bookings::None());
         } else if (booked) {
-            AddHourByMinutes(set, BookedHourRow(set, answer, steps, *index),
-                             flowAt(RuntimeAtStart(steps, *index)), Measured::Nothing);
+            AddHourByMinutes(set, BookedHourRow(set, answer, judge, *index),
+                             flowAt(RuntimeAtStart(judge, *index)), Measured::Nothing);
         } else {
             set.SkipRow();
         }
     }
     if (!kept.empty())
-        AddHoursAfter800(set, steps,
+        AddHoursAfter800(set, judge,
                          {.FirstIndex = kept.front(),
                           .LastIndex = kept.back(),
                           .DaySeconds = PassedOfDay(opens, until),
                           .Opens = opens},
                          flowAt);
-    const DayBill bill = BillHours(steps, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
+    const DayBill bill = BillHours(judge, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
 
-/// From the hours that came by request, and `steps` over them as `RequestedHours::Source` lays them out: each
+/// From the hours that came by request, and `judge` over them as `RequestedHours::Source` lays them out: each
 /// record's fields are judged as those of a stored hour, and a record whose run time lies off its counter's
 /// line tells no time on, which the next record whose run time is a reading takes across it. Each record
 /// tells its own volume of the hour.
 ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int dayIndex,
-                             const HoursByRunTime& hoursByRunTime, const HourSteps<sHour800Arch>& steps)
+                             const HoursByRunTime& hoursByRunTime, const HourJudge<sHour800Arch>& judge)
 {
     const sDayAvgRec61& record = source.Answer.DailyAvgRecords61[dayIndex];
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
@@ -406,25 +406,25 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int day
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const DateTime closes = set.Totals().EndDateTime;
-    const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, steps, day, closes);
+    const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, judge, day, closes);
     RequestedHoursWithout without(RequestedDayOpens(source, dayIndex, set.Totals().StartDateTime));
     std::optional<int> counted;
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
-        const Bookings booked = steps.BookingsOf(index);
+        const Bookings booked = judge.BookingsOf(index);
         sDay800ReportCD row = HourRow(hour, Sensors::Of(source.Answer.PPBlock));
         set.TakeFlags(row, booked.FlagA, booked.FlagB);
         row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
         row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
-        const bool reads = steps.ReadsRunTime(index);
+        const bool reads = judge.ReadsRunTime(index);
         const int secondsOn = !reads ? 0
                               : counted
-                                  ? steps.RunTimeBetween(*counted, index)
+                                  ? judge.RunTimeBetween(*counted, index)
                                   : day.SecondsOn() - hoursByRunTime.SecondsUntilEnd(index, day, closes);
         row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
-        ShowVolumes(row, RequestedVolumes(hour, steps, index));
+        ShowVolumes(row, RequestedVolumes(hour, judge, index));
         // A time without power that is no reading is what the run time leaves of the hour.
-        row.Tns0 = steps.BoundsOf(index).Time(hour.Tns0).value_or(std::max(kSecondsPerHour - secondsOn, 0));
+        row.Tns0 = judge.BoundsOf(index).Time(hour.Tns0).value_or(std::max(kSecondsPerHour - secondsOn, 0));
         const ContractFlow flow = flowAt(counted ? TimeToHours(hours[*counted].Tnar)
                                                  : TimeToHours(hour.Tnar) - SecondsToHours(secondsOn));
         if (reads) {
@@ -476,8 +476,8 @@ sDay800ReportCD CutHourRow(SetBuilder& set, const sAnswer& answer, const sHour80
 /// At the recorder's hour a day cut from hours bills its losses as one that the recorder closed.
 enum class CutLosses { Unknown, AsRecorded };
 
-/// From the `steps` of `pHour800Arch`, which the caller has taken once for all its days.
-ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSteps<sHour800Arch>& steps,
+/// From the `judge` of `pHour800Arch`, which the caller has taken once for all its days.
+ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                        const CounterRange& counters, HourRun run, DateTime opens,
                        CutLosses losses = CutLosses::Unknown)
 {
@@ -485,30 +485,30 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourSte
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
     // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
     // of the next step that it bills, and what that record books.
-    const std::optional<CarriedStep> carried = CarriedFrom(steps, run);
-    const bool closesBooked = carried && steps.IsNoReadingForCounters(run.LastIndex);
+    const std::optional<CarriedStep> carried = CarriedFrom(judge, run);
+    const bool closesBooked = carried && judge.IsNoReadingForCounters(run.LastIndex);
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
-        if (steps.IsValid(index)) {
-            const std::optional<HourStep> step = StepWithinDay(steps, index, run);
+        const ContractFlow flow = flowAt(RuntimeAtStart(judge, index));
+        if (judge.IsValid(index)) {
+            const std::optional<HourStep> step = StepWithinDay(judge, index, run);
             sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
-                                             steps.BookingsOf(index), SecondsOfRow(steps, index, opens));
-            AddHoursBefore(set, steps, index, opens, step, row, flow);
+                                             judge.BookingsOf(index), SecondsOfRow(judge, index, opens));
+            AddHoursBefore(set, judge, index, opens, step, row, flow);
             AddHour800(set, std::move(row), step ? Measured::Hour : Measured::Nothing);
-        } else if (steps.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
-            sDay800ReportCD row = BookedHourRow(set, answer, steps, index);
+        } else if (judge.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
+            sDay800ReportCD row = BookedHourRow(set, answer, judge, index);
             BillNs1(row, flow.OverSeconds(row.Tns1));
             AddHour800(set, std::move(row), Measured::Nothing);
         }
     }
     if (carried)
-        AddHour800(set, CutHourRow(set, answer, ClosingRecord(steps, run, *carried, counters), carried->Part,
-                                   flowAt(RuntimeAtStart(steps, carried->Index)),
-                                   closesBooked ? steps.BookingsOf(run.LastIndex) : Bookings::None()));
-    AddHoursAfter800(set, steps, run, flowAt);
+        AddHour800(set, CutHourRow(set, answer, ClosingRecord(judge, run, *carried, counters), carried->Part,
+                                   flowAt(RuntimeAtStart(judge, carried->Index)),
+                                   closesBooked ? judge.BookingsOf(run.LastIndex) : Bookings::None()));
+    AddHoursAfter800(set, judge, run, flowAt);
 
     const sDayHoursSum sum =
-        SumHours800ForDay(steps, BillHours(steps, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));
+        SumHours800ForDay(judge, BillHours(judge, run, opens, flowAt), run, Sensors::Of(answer.PPBlock));
     const DayFigures day = FiguresOf(sum);
     s800ReportItog& totals = set.Totals();
     FillDayTotals(totals, day);
@@ -551,17 +551,17 @@ ReportSet StoodDaySet800(SetBuilder set, const ReportSource& source, const sHour
     return CloseDay800(set, source.Answer, day);
 }
 
-/// A day without records: one that the recorder stood through between two records of `steps`, or else one
+/// A day without records: one that the recorder stood through between two records of `judge`, or else one
 /// that no reading bounds, billed as downtime at the contract in force at `runtime`.
 ReportSet DayWithoutRecords800(SetBuilder set, const ReportSource& source,
-                               const HourSteps<sHour800Arch>& steps, const CounterRange& counters,
+                               const HourJudge<sHour800Arch>& judge, const CounterRange& counters,
                                double runtime, DateTime until)
 {
     const s800ReportItog& totals = set.Totals();
-    const std::optional<int> stood = StoodThroughDay(steps, totals.StartDateTime, totals.EndDateTime);
+    const std::optional<int> stood = StoodThroughDay(judge, totals.StartDateTime, totals.EndDateTime);
     if (!stood)
         return MissingDaySet800(std::move(set), source, runtime, until);
-    const sHour800Arch standing = StoodReadings(steps, *stood);
+    const sHour800Arch standing = StoodReadings(judge, *stood);
     set.ReplaceHead(BuildReportHead800StoodDay(source.Answer, source.Options, counters,
                                                TransducerOf(source.Channel()),
                                                ToCivil(totals.StartDateTime).Hour, standing));
@@ -576,13 +576,13 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     const DateTime opens = set.Totals().StartDateTime;
     const std::vector<HourRun> runs = kept.RunsFrom(opens);
     if (runs.empty())
-        return DayWithoutRecords800(std::move(set), source, kept.Steps(), counters, standing.At(opens),
+        return DayWithoutRecords800(std::move(set), source, kept.Judge(), counters, standing.At(opens),
                                     until);
     const HourRun run = runs.front();
     set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
                                                counters, TransducerOf(source.Channel()), run.FirstIndex,
-                                               ClosingIndex(run), run.FirstIndex, kept.Steps()));
-    return CutDaySet800(std::move(set), source, kept.Steps(), counters, run, opens, CutLosses::AsRecorded);
+                                               ClosingIndex(run), run.FirstIndex, kept.Judge()));
+    return CutDaySet800(std::move(set), source, kept.Judge(), counters, run, opens, CutLosses::AsRecorded);
 }
 
 } // namespace
@@ -593,13 +593,13 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
     StandingRunTime standing(source.Answer.pHour800Arch);
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
-        source, kept.Steps(), judged.Members(),
+        source, kept.Judge(), judged.Members(),
         [&](RecordIndex day) {
             return BuildReportHead800(source.Answer, source.Options, judged.Counters(),
-                                      TransducerOf(source.Channel()), day, day, day, kept.Steps());
+                                      TransducerOf(source.Channel()), day, day, day, kept.Judge());
         },
         [&](SetBuilder set, int index) {
-            return StoredDaySet(std::move(set), source, kept.Steps(), judged.Counters(), index, until);
+            return StoredDaySet(std::move(set), source, kept.Judge(), judged.Counters(), index, until);
         },
         [&](SetBuilder set) {
             return LostDaySet(std::move(set), source, kept, judged.Counters(), standing, until);
@@ -615,14 +615,14 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
     std::optional<HoursByRunTime> byRunTime;
     const auto hours = [&]() -> const HoursByRunTime& {
         if (!byRunTime)
-            byRunTime.emplace(requested.Steps800());
+            byRunTime.emplace(requested.Judge800());
         return *byRunTime;
     };
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {
         if (!kept)
-            kept.emplace(requested.Source(), requested.Steps800());
+            kept.emplace(requested.Source(), requested.Judge800());
         return *kept;
     };
     std::optional<StandingRunTime<sHour800Arch>> storedStanding;
@@ -630,7 +630,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
     // Days before the first record are cut at its reporting hour.
     const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
     int hour = period ? period->StartHour : 0;
-    const auto steps800 = [&requested]() -> decltype(auto) { return requested.Steps800(); };
+    const auto steps800 = [&requested]() -> decltype(auto) { return requested.Judge800(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800Ext(requested.ForHead(index, index), source.Options,
@@ -641,7 +641,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
         requested.SoundDays(), until,
         [&](Date day, int index) {
             hour = records[index].ReportHour;
-            return RequestedDaySet800(open(day, index), source, index, hours(), requested.Steps800());
+            return RequestedDaySet800(open(day, index), source, index, hours(), requested.Judge800());
         },
         [&](Date day) {
             if (requested.CutsFromHours(day, hour)) {
@@ -652,7 +652,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
                     return LostDaySet(open(day, std::nullopt), requested.Source(), keptHours(),
                                       judged.Counters(), *storedStanding, until);
             }
-            return DayWithoutRecords800(open(day, std::nullopt), requested.Source(), requested.Steps800(),
+            return DayWithoutRecords800(open(day, std::nullopt), requested.Source(), requested.Judge800(),
                                         judged.Counters(), standing.At(AtHour(day, hour)), until);
         });
 }
@@ -661,22 +661,22 @@ BuiltReport PrepareHours800ReportUserHour(const ReportSource& source, const Judg
 {
     const int hour = source.Options.ReportHour;
     StandingRunTime standing(source.Answer.pHour800Arch);
-    const HourSteps<sHour800Arch>& steps = judged.Hours800();
+    const HourJudge<sHour800Arch>& judge = judged.Hours800();
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800UserHour(source.Answer, source.Options, judged.Counters(),
                                                              TransducerOf(source.Channel()), first, last,
-                                                             first, steps));
+                                                             first, judge));
     };
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfDays(
-        CutHours(source.Options, steps, hour, until), until,
+        CutHours(source.Options, judge, hour, until), until,
         [&](Date day, HourRun run) {
-            return CutDaySet800(open(day, run.FirstIndex, ClosingIndex(run)), source, steps,
+            return CutDaySet800(open(day, run.FirstIndex, ClosingIndex(run)), source, judge,
                                 judged.Counters(), run, AtHour(day, hour));
         },
         [&](Date day) {
-            return DayWithoutRecords800(open(day, std::nullopt, std::nullopt), source, steps,
+            return DayWithoutRecords800(open(day, std::nullopt, std::nullopt), source, judge,
                                         judged.Counters(), standing.At(AtHour(day, hour)), until);
         });
 }

@@ -18,11 +18,11 @@ public:
 
     /// Of `pHour800Arch`: a transducer's counters bounded by its block, or a virtual channel's volumes of the
     /// hour, which no counter's bound fits.
-    const HourSteps<sHour800Arch>& Hours800() const { return hours800_; }
-    const HourSteps<sHour400Arch>& Hours400() const { return hours400_; }
+    const HourJudge<sHour800Arch>& Hours800() const { return hours800_; }
+    const HourJudge<sHour400Arch>& Hours400() const { return hours400_; }
     /// Of `pHourVChMember`, by slot, each bounded by its member's block.
-    const std::deque<HourSteps<sHour800Arch>>& Members() const { return members_; }
-    const HourSteps<sHour800Arch>& Member(std::size_t slot) const { return members_.at(slot); }
+    const std::deque<HourJudge<sHour800Arch>>& Members() const { return members_; }
+    const HourJudge<sHour800Arch>& Member(std::size_t slot) const { return members_.at(slot); }
     /// The hours that came by request, laid out as the ring's are, and judged when first asked for.
     const RequestedHours& Requested() const { return requested_; }
 
@@ -37,10 +37,10 @@ public:
 private:
     const sAnswer& answer_;
     CounterRange counters_;
-    HourSteps<sHour800Arch> hours800_;
-    HourSteps<sHour400Arch> hours400_;
+    HourJudge<sHour800Arch> hours800_;
+    HourJudge<sHour400Arch> hours400_;
     // A deque, since the steps of an archive refer to themselves and cannot move.
-    std::deque<HourSteps<sHour800Arch>> members_;
+    std::deque<HourJudge<sHour800Arch>> members_;
     RequestedHours requested_;
 };
 

@@ -54,11 +54,11 @@ struct ReportTable {
 
 /// A daily report is one set for the whole period; an hourly report has one for each day.
 struct ReportSet {
-    QStringList TitleLines; ///< title, provenance, owner; then any lines that repeat the head's first ones
-    QStringList HeadLines;
+    QStringList TitleText; ///< title, provenance, owner; then any lines that repeat the head's first ones
+    QStringList HeadText;
     std::vector<sDay800ReportCD> Rows;
     s800ReportItog Totals;
-    QStringList NoteLines;
+    QStringList NoteText;
     std::vector<ReportTable> Tables; ///< device reports only
 };
 

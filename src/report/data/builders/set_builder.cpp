@@ -5,7 +5,7 @@
 #include "report/data/builders/check_codes.h"
 #include "report/data/builders/notes.h"
 #include "report/data/builders/pin.h"
-#include "report/data/builders/title_lines.h"
+#include "report/data/builders/titles.h"
 
 namespace tamiq {
 namespace {
@@ -34,7 +34,7 @@ SetBuilder::SetBuilder(const ReportSource& source, bool hourly, DateTime start, 
                                                                        : Subject::Transducer800),
       hourly_(hourly)
 {
-    set_.HeadLines = std::move(head);
+    set_.HeadText = std::move(head);
     set_.Totals.StartDateTime = start;
     set_.Totals.EndDateTime = end;
     BuildReportTitleLines(hourly ? TitleKind::HourlyDay : TitleKindOf(source.Options), set_, source.Request,
@@ -42,9 +42,9 @@ SetBuilder::SetBuilder(const ReportSource& source, bool hourly, DateTime start, 
     FillSignatures(set_.Totals, source.Answer);
 }
 
-void SetBuilder::RepeatHeadInTitle(int lineCount)
+void SetBuilder::RepeatHeadInTitle(int entries)
 {
-    set_.TitleLines << set_.HeadLines.mid(0, lineCount);
+    set_.TitleText << set_.HeadText.mid(0, entries);
 }
 
 void SetBuilder::TakeFlags(sDay800ReportCD& row, std::uint8_t flagA, std::uint16_t flagB)
@@ -84,7 +84,7 @@ ReportSet SetBuilder::Close(std::uint32_t pinNumber)
         const auto notes = subject_ == Subject::Transducer400 ? BuildAbnormalSituationNotes400
                                                               : BuildAbnormalSituationNotes800;
         totals.HCItog = NsCodes(totals.FlagAOr, totals.FlagBOr);
-        set_.NoteLines << NotesHeading() << notes(totals, source_.Answer, source_.Options.Digits);
+        set_.NoteText << NotesHeading() << notes(totals, source_.Answer, source_.Options.Digits);
     }
     return std::move(set_);
 }
@@ -108,7 +108,7 @@ ReportSet SetBuilder::CloseWithoutData()
     if (subject_ == Subject::Transducer400) {
         totals.HeatItog = kNotAvailable;
         totals.HCItog = "0";
-        set_.NoteLines << NotesHeading();
+        set_.NoteText << NotesHeading();
     }
     // A channel's losses are its members', and an empty day leaves them at 0.
     if (subject_ != Subject::VirtualChannel)

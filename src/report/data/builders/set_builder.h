@@ -21,9 +21,9 @@ public:
 
     s800ReportItog& Totals() { return set_.Totals; }
     const s800ReportItog& Totals() const { return set_.Totals; }
-    void RepeatHeadInTitle(int lineCount);
+    void RepeatHeadInTitle(int entries);
     /// For a set whose records turn out other than its head was built for.
-    void ReplaceHead(QStringList head) { set_.HeadLines = std::move(head); }
+    void ReplaceHead(QStringList head) { set_.HeadText = std::move(head); }
 
     /// Gives a row the abnormal situations of its record, and notes them for the totals.
     void TakeFlags(sDay800ReportCD& row, std::uint8_t flagA, std::uint16_t flagB);

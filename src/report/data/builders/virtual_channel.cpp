@@ -1,5 +1,5 @@
 #include "report/data/builders/daily_rows.h"
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 #include "report/data/builders/hourly_rows.h"
 #include "report/data/builders/pin.h"
 #include "report/data/days/contract_in_force.h"
@@ -35,7 +35,7 @@ class ChannelSet {
 public:
     /// `judged` has to outlast it.
     ChannelSet(const ReportSource& source, const Judgement& judged, SetBuilder set)
-        : answer_(source.Answer), judged_(judged), steps_(judged.Hours800()), set_(std::move(set))
+        : answer_(source.Answer), judged_(judged), judge_(judged.Hours800()), set_(std::move(set))
     {
         Totals().Members = MembersOf(source);
         for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot)
@@ -72,9 +72,9 @@ public:
         const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
         std::vector<std::pair<DayFigures, DayBill>> members;
         for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot) {
-            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-            DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
-            members.emplace_back(FiguresOf(SumHours800ForDay(steps, bill, run, {})), std::move(bill));
+            const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
+            DayBill bill = BillHours(judge, run, opens, FlowOf(slot, runtime));
+            members.emplace_back(FiguresOf(SumHours800ForDay(judge, bill, run, {})), std::move(bill));
         }
 
         sDay800ReportCD row{.DateBegin = bounds.Begin,
@@ -134,23 +134,23 @@ public:
         Totals().TimeOnItog = sum.RunHours();
         const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
-            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
             int ns1Seconds = 0;
             for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
                 // A record that is no reading for its counters still books its hour.
-                if (!steps.IsRecord(index) || IsFaultOfMember(slot, index))
+                if (!judge.IsRecord(index) || IsFaultOfMember(slot, index))
                     continue;
-                const Bookings booked = steps.BookingsOf(index);
-                if (steps.IsValid(index))
-                    Grow(member.VnuItog, VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index)));
+                const Bookings booked = judge.BookingsOf(index);
+                if (judge.IsValid(index))
+                    Grow(member.VnuItog, VolumeWithinDay(judge, index, run, VolumeOfMember(slot, index)));
                 Grow(member.Vns2Itog, static_cast<std::int64_t>(booked.Ns2Volume.value_or(0)));
                 ns1Seconds += booked.Ns1Seconds.value_or(0);
             }
-            if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+            if (const std::optional<CarriedStep> carried = CarriedFrom(judge, run))
                 Grow(member.VnuItog, carried->Part.Volume);
-            const DayBill bill = BillHours(steps, run, opens, FlowOf(slot, runtime));
+            const DayBill bill = BillHours(judge, run, opens, FlowOf(slot, runtime));
             // The hours wholly without power, which have no record, are as much its downtime as the others.
-            const int downSeconds = SumTimesAndFlags800(steps, run).DownSeconds;
+            const int downSeconds = SumTimesAndFlags800(judge, run).DownSeconds;
             member.Tns0Itog = RoundedMinutes(downSeconds);
             member.Tns1Itog = RoundedMinutes(ns1Seconds);
             member.Vns0Itog = bill.Downtime.OverSeconds(downSeconds);
@@ -213,18 +213,18 @@ public:
             return atEnd ? AtEnd(day, totals.EndDateTime) : AtStart(day, range, totals.StartDateTime);
         };
         const EdgeReadings edge = edgeOf(answer_.pDay800Arch[dayIndex], CounterRange::Unbounded());
-        const int counted = edge.RunSeconds - steps_.Hours()[before].Tnar.TotalSeconds();
-        if (counted < 0 || counted > steps_.Between(before, index).Seconds)
+        const int counted = edge.RunSeconds - judge_.Hours()[before].Tnar.TotalSeconds();
+        if (counted < 0 || counted > judge_.Between(before, index).Seconds)
             return std::nullopt;
-        EdgeParts parts{.Seconds = RunSecondsUpTo(steps_.Hours()[before], edge)};
+        EdgeParts parts{.Seconds = RunSecondsUpTo(judge_.Hours()[before], edge)};
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
-            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-            if (!steps.IsValid(index) || steps.Valid().Before(index) != before ||
+            const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
+            if (!judge.IsValid(index) || judge.Valid().Before(index) != before ||
                 IsFaultOfMember(slot, index))
                 return std::nullopt;
             const CounterRange range = judged_.CountersOf(slot);
             const std::optional<HourStep> part =
-                PartUpTo(steps.Hours()[before], steps.Between(before, index),
+                PartUpTo(judge.Hours()[before], judge.Between(before, index),
                          edgeOf(answer_.pDayVChMember[slot].at(dayIndex), range), range);
             if (!part)
                 return std::nullopt;
@@ -242,18 +242,18 @@ public:
 
     /// What a member's valid records measured from the one stamped at the day's opening up to the one at
     /// `last`; nothing where none is stamped there.
-    static std::optional<HourStep> MeasuredSince(const HourSteps<sHour800Arch>& steps, DateTime opens,
+    static std::optional<HourStep> MeasuredSince(const HourJudge<sHour800Arch>& judge, DateTime opens,
                                                  int last)
     {
         HourStep measured;
         for (int index = last;;) {
-            const DateTime time = *ToDateTime(steps.Hours()[index].Stamp);
-            const std::optional<int> before = steps.Valid().Before(index);
+            const DateTime time = *ToDateTime(judge.Hours()[index].Stamp);
+            const std::optional<int> before = judge.Valid().Before(index);
             if (time == opens)
                 return measured;
             if (time < opens || !before)
                 return std::nullopt;
-            const HourStep step = steps.Between(*before, index);
+            const HourStep step = judge.Between(*before, index);
             measured.Volume += step.Volume;
             measured.WorkingVolume += step.WorkingVolume;
             index = *before;
@@ -272,46 +272,46 @@ public:
     MemberParts MemberPartsAtEdges(int index, DateTime opens, std::optional<DateTime> closes,
                                    std::optional<int> dayIndex = std::nullopt) const
     {
-        const std::optional<int> channelBefore = steps_.Valid().Before(index);
-        if ((channelBefore && SplitAt(steps_, *channelBefore, index, opens)) ||
-            (closes && ToDateTime(steps_.Hours()[index].Stamp) != *closes))
+        const std::optional<int> channelBefore = judge_.Valid().Before(index);
+        if ((channelBefore && SplitAt(judge_, *channelBefore, index, opens)) ||
+            (closes && ToDateTime(judge_.Hours()[index].Stamp) != *closes))
             return {};
         MemberParts parts(memberSteps_.size());
         bool any = false;
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
-            const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+            const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
             const CounterRange range = judged_.CountersOf(slot);
             const std::vector<sDay800Arch>& days = answer_.pDayVChMember[slot];
             const std::optional<DayFigures> day = dayIndex && *dayIndex < std::ssize(days)
                                                       ? std::optional(FiguresOf(days[*dayIndex]))
                                                       : std::nullopt;
-            const std::optional<int> before = steps.Valid().Before(index);
-            const std::optional<int> next = steps.Valid().After(index);
+            const std::optional<int> before = judge.Valid().Before(index);
+            const std::optional<int> next = judge.Valid().After(index);
             if (!before) {
                 // The recorder's first record gained what its member counted since the day opened.
                 const std::optional<HourStep> first =
-                    day && steps.IsValid(index)
-                        ? StepOfHour(answer_, steps, index, {}, AtStart(*day, range, opens))
+                    day && judge.IsValid(index)
+                        ? StepOfHour(answer_, judge, index, {}, AtStart(*day, range, opens))
                         : std::nullopt;
                 if (first)
                     parts[slot] = first->Volume;
-            } else if (steps.IsValid(index)) {
-                const std::optional<StepSplit> split = SplitAt(steps, *before, index, opens);
+            } else if (judge.IsValid(index)) {
+                const std::optional<StepSplit> split = SplitAt(judge, *before, index, opens);
                 if (!split)
                     continue;
                 const std::optional<HourStep> earlier =
-                    day ? PartUpTo(steps.Hours()[*before], steps.Between(*before, index),
+                    day ? PartUpTo(judge.Hours()[*before], judge.Between(*before, index),
                                    AtStart(*day, range, opens), range)
                         : std::nullopt;
                 const std::int64_t whole = VolumeOfMember(slot, index);
                 parts[slot] = whole - (earlier ? std::int64_t{earlier->Volume} : split->EarlierPart(whole));
             } else if (const std::optional<StepSplit> split =
-                           closes && next ? SplitAt(steps, *before, *next, *closes) : std::nullopt) {
-                const HourStep whole = steps.Between(*before, *next);
+                           closes && next ? SplitAt(judge, *before, *next, *closes) : std::nullopt) {
+                const HourStep whole = judge.Between(*before, *next);
                 const std::optional<HourStep> part =
-                    day ? ClosingPart(steps.Hours()[*before], whole, *day, *closes,
-                                      MeasuredSince(steps, opens, *before), range,
-                                      ReadingsAtCloseOf(MemberDay(slot, *dayIndex), steps))
+                    day ? ClosingPart(judge.Hours()[*before], whole, *day, *closes,
+                                      MeasuredSince(judge, opens, *before), range,
+                                      ReadingsAtCloseOf(MemberDay(slot, *dayIndex), judge))
                         : std::nullopt;
                 parts[slot] = (part ? *part : split->Earlier(whole)).Volume;
             }
@@ -326,8 +326,8 @@ public:
     {
         if (!parts.empty() && parts[slot])
             return *parts[slot];
-        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-        return steps.IsValid(index) ? VolumeWithinDay(steps, index, run, VolumeOfMember(slot, index))
+        const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
+        return judge.IsValid(index) ? VolumeWithinDay(judge, index, run, VolumeOfMember(slot, index))
                                     : kNotAvailable;
     }
 
@@ -336,7 +336,7 @@ public:
     std::int64_t ChannelVolumeOfRow(int index, HourRun run, const MemberParts& parts)
     {
         if (parts.empty())
-            return VolumeWithinDay(steps_, index, run, ChannelVolumeOf(index));
+            return VolumeWithinDay(judge_, index, run, ChannelVolumeOf(index));
         std::vector<std::int64_t> volumes;
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot)
             volumes.push_back(Known(MemberVolumeOfRow(slot, index, run, parts)));
@@ -354,7 +354,7 @@ public:
     /// the day, the channel's volume of that hour is its members' parts within the day, as its rows show.
     sDayHoursSum SumOfCutDay(HourRun run)
     {
-        return SumHoursTotalForDay(steps_, run, [&](int index) {
+        return SumHoursTotalForDay(judge_, run, [&](int index) {
             const MemberParts parts = index >= run.FirstIndex && index <= run.LastIndex
                                           ? MemberPartsOfRun(index, run)
                                           : MemberParts{};
@@ -378,7 +378,7 @@ public:
                     const std::optional<EdgeParts>& earlier = std::nullopt, const MemberParts& atEdges = {},
                     const std::optional<EdgeReadings>& opening = std::nullopt)
     {
-        if (!index || !steps_.IsValid(*index)) {
+        if (!index || !judge_.IsValid(*index)) {
             set_.SkipRow();
             return;
         }
@@ -389,7 +389,7 @@ public:
         if (countsFlagB13)
             set_.CountFlagB13(row, flagB);
         std::optional<HourStep> step =
-            StepOfHour(answer_, steps_, *index, earlier ? HourRun{} : run, opening);
+            StepOfHour(answer_, judge_, *index, earlier ? HourRun{} : run, opening);
         if (step && earlier)
             step->Seconds -= earlier->Seconds;
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
@@ -397,8 +397,8 @@ public:
             MarkDowntime(row);
         const int seconds = step ? step->Seconds : 0;
         AddHoursWithoutRecords(
-            HoursBeforeRecord(steps_, *index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
-            steps_.Valid().Before(*index));
+            HoursBeforeRecord(judge_, *index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
+            judge_.Valid().Before(*index));
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
             later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
@@ -434,8 +434,8 @@ public:
     /// The rows of the hours without a record after the last valid one of `run`.
     void AddHoursAfter(HourRun run)
     {
-        if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(steps_, run); !hours.empty())
-            AddHoursWithoutRecords(hours, *LastValidOf(steps_, run));
+        if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(judge_, run); !hours.empty())
+            AddHoursWithoutRecords(hours, *LastValidOf(judge_, run));
     }
 
     /// The rows of the day at `dayIndex`, which the recorder closed, from the hours at `places`. The lost
@@ -456,10 +456,10 @@ public:
         std::vector<RecordRow> records;
         for (std::size_t place = 0; place < places.size(); ++place) {
             const std::optional<int> index = places[place];
-            if (index && steps_.IsValid(*index)) {
+            if (index && judge_.IsValid(*index)) {
                 firstKept = firstKept.value_or(*index);
-                const std::optional<int> before = steps_.Valid().Before(*index);
-                const bool crosses = before && SplitAt(steps_, *before, *index, opens);
+                const std::optional<int> before = judge_.Valid().Before(*index);
+                const bool crosses = before && SplitAt(judge_, *before, *index, opens);
                 AddHourRow(index, false, {.Opens = opens},
                            crosses ? PartsBefore(*before, *index, dayIndex, false) : std::nullopt,
                            MemberPartsAtEdges(*index, opens,
@@ -474,7 +474,7 @@ public:
             const HourRun run = {.LastIndex = lastKept.value_or(0),
                                  .Opens = Totals().EndDateTime - std::chrono::days(1)};
             const std::optional<CarriedStep> carried =
-                place + 1 == places.size() && lastKept ? CarriedFrom(steps_, run) : std::nullopt;
+                place + 1 == places.size() && lastKept ? CarriedFrom(judge_, run) : std::nullopt;
             if (!carried || !AddClosingRow(run, PartsBefore(*lastKept, carried->Index, dayIndex, true)))
                 AddHourRow(index, false, {.Opens = opens});
         }
@@ -542,7 +542,7 @@ public:
         }
         // A row whose every member's fault took its share books what its members' flags do.
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const std::optional<HourStep> step = steps_.To(records[i].Index);
+            const std::optional<HourStep> step = judge_.To(records[i].Index);
             if (!HasFaultOfAMember(records[i].Index) || faults[i] > 0 || (step && step->Fault))
                 continue;
             const auto [flagA, flagB] = FlagsOfMembers(records[i].Index);
@@ -555,12 +555,12 @@ public:
     /// Tells whether there is one.
     bool AddClosingRow(HourRun run, const std::optional<EdgeParts>& parts = std::nullopt)
     {
-        std::optional<CarriedStep> carried = CarriedFrom(steps_, run);
+        std::optional<CarriedStep> carried = CarriedFrom(judge_, run);
         if (!carried)
             return false;
         if (parts)
             carried->Part.Seconds = parts->Seconds;
-        const sHour800Arch closing = ClosingRecord(steps_, run, *carried, CounterRange::Unbounded());
+        const sHour800Arch closing = ClosingRecord(judge_, run, *carried, CounterRange::Unbounded());
         sDay800ReportCD row = HourRow(closing.Stamp, closing.Tnar);
         set_.TakeFlags(row, 0, 0);
         row.TimeOn = SecondsToHours(carried->Part.Seconds);
@@ -601,7 +601,7 @@ public:
     ReportSet CloseCutDay(HourRun run, DateTime opens, bool atRecordersHour = false)
     {
         for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-            if (steps_.IsValid(index))
+            if (judge_.IsValid(index))
                 AddHourRow(index, true, run, std::nullopt, MemberPartsOfRun(index, run));
         }
         AddClosingRow(run);
@@ -710,8 +710,8 @@ private:
     /// that no wrap explains: its hour is one without a record.
     bool IsFaultOfMember(std::size_t slot, int index) const
     {
-        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
-        const std::optional<HourStep> step = steps.IsValid(index) ? steps.To(index) : std::nullopt;
+        const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
+        const std::optional<HourStep> step = judge.IsValid(index) ? judge.To(index) : std::nullopt;
         return step && step->Fault;
     }
 
@@ -728,9 +728,9 @@ private:
     /// hour of a fault.
     std::uint32_t VolumeOfMember(std::size_t slot, int index) const
     {
-        const HourSteps<sHour800Arch>& steps = memberSteps_[slot];
+        const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
         const std::optional<HourStep> step =
-            steps.IsValid(index) ? StepOfHour(answer_, steps, index) : std::nullopt;
+            judge.IsValid(index) ? StepOfHour(answer_, judge, index) : std::nullopt;
         return step && !step->Fault ? step->Volume : 0;
     }
 
@@ -739,9 +739,9 @@ private:
     /// record tells what the recorder's first one gained.
     bool HoldsMembersSteps(int index) const
     {
-        for (std::size_t slot = 0; const HourSteps<sHour800Arch>& steps : memberSteps_) {
-            if (!steps.IsValid(index) ||
-                ((index > 0 || !HourRingHasWrapped(answer_)) && steps.Valid().Before(index) != index - 1) ||
+        for (std::size_t slot = 0; const HourJudge<sHour800Arch>& judge : memberSteps_) {
+            if (!judge.IsValid(index) ||
+                ((index > 0 || !HourRingHasWrapped(answer_)) && judge.Valid().Before(index) != index - 1) ||
                 IsFaultOfMember(slot++, index))
                 return false;
         }
@@ -752,9 +752,9 @@ private:
     std::pair<std::uint8_t, std::uint16_t> FlagsOfMembers(int index) const
     {
         std::pair<std::uint8_t, std::uint16_t> flags;
-        for (const HourSteps<sHour800Arch>& steps : memberSteps_) {
-            if (steps.IsRecord(index)) {
-                const Bookings booked = steps.BookingsOf(index);
+        for (const HourJudge<sHour800Arch>& judge : memberSteps_) {
+            if (judge.IsRecord(index)) {
+                const Bookings booked = judge.BookingsOf(index);
                 flags.first |= booked.FlagA;
                 flags.second |= booked.FlagB;
             }
@@ -764,9 +764,9 @@ private:
 
     const sAnswer& answer_;
     const Judgement& judged_;
-    const HourSteps<sHour800Arch>& steps_; ///< of the channel's records, which hold volumes of the hour
+    const HourJudge<sHour800Arch>& judge_; ///< of the channel's records, which hold volumes of the hour
     /// Of the formula's members, by slot, each bounded by its member's block.
-    std::vector<std::reference_wrapper<const HourSteps<sHour800Arch>>> memberSteps_;
+    std::vector<std::reference_wrapper<const HourJudge<sHour800Arch>>> memberSteps_;
     SetBuilder set_;
 };
 
@@ -792,7 +792,7 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement&
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     KeptHours kept(source, judged.Hours800());
-    const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Steps(), judged.Members());
+    const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Judge(), judged.Members());
     if (!period)
         return {};
     const QStringList head = BuildReportHead800VCh(
@@ -871,7 +871,7 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement
     StandingRunTime stood(answer.pHour800Arch);
     const DateTime until = BillableUntil(answer);
     return SetsOfStoredDays(
-        source, kept.Steps(), judged.Members(),
+        source, kept.Judge(), judged.Members(),
         [&](RecordIndex day) {
             return BuildReportHead800VCh(answer, source.Options, source.Channel(), judged, day, day);
         },

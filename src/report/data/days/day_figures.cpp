@@ -100,7 +100,7 @@ DayFigures RecordedFigures(const Day& day, double timeOn, float celsius)
 } // namespace
 
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
-                     const HourSteps<sHour800Arch>& steps, const MemberSteps& members, DayCheck check)
+                     const HourJudge<sHour800Arch>& judge, const MemberSteps& members, DayCheck check)
 {
     const std::vector<sDay800Arch>& records = answer.pDay800Arch;
     // A day record that opens apart from the record before it may book a volume that is no step of its
@@ -114,8 +114,8 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
         if (!opens)
             return false;
         if (!IsVirtualChannel(channel))
-            return !steps.Hours().empty() &&
-                   DisagreesWithItsLine(records[index], *opens, steps, SetWithinDay::Measured);
+            return !judge.Hours().empty() &&
+                   DisagreesWithItsLine(records[index], *opens, judge, SetWithinDay::Measured);
         for (std::size_t slot = 0; slot < counted; ++slot) {
             const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
             if (!members[slot].Hours().empty() && index < std::ssize(entries) &&
@@ -128,7 +128,7 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
     // virtual channel's record where a member's is.
     const auto booksOtherGas = [&](int index) {
         if (!IsVirtualChannel(channel))
-            return BooksOtherGasThanItsHours(records, index, steps, FlowLimitOf(answer));
+            return BooksOtherGasThanItsHours(records, index, judge, FlowLimitOf(answer));
         for (std::size_t slot = 0; slot < counted; ++slot) {
             const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
             if (index < std::ssize(entries) &&
@@ -148,7 +148,7 @@ void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
     };
     const auto eachClosedADay = [&](std::span<const int> found) {
         if (!IsVirtualChannel(channel))
-            return EachClosedADay(records, found, &sDay800Arch::ContractHour, steps);
+            return EachClosedADay(records, found, &sDay800Arch::ContractHour, judge);
         for (std::size_t slot = 0; slot < counted; ++slot) {
             const std::vector<sDay800Arch>& entries = answer.pDayVChMember.at(slot);
             if (std::ranges::any_of(found, [&](int index) { return index >= std::ssize(entries); }) ||

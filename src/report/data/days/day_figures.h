@@ -9,7 +9,7 @@
 namespace tamiq {
 
 /// The judges of a virtual channel's members' hours, by slot.
-using MemberSteps = std::deque<HourSteps<sHour800Arch>>;
+using MemberSteps = std::deque<HourJudge<sHour800Arch>>;
 
 /// A transducer's reporting day, whichever archive it came from.
 struct DayFigures {
@@ -48,10 +48,10 @@ enum class DayCheck {
 
 /// Leaves out the records of `pDay800Arch` that are no records, and those of a day with more than one: a copy
 /// of the record before it, one dated away from the records beside it, and all of the records that bear one
-/// date but differ. `steps` judge the ring's hours, which tell where a record's day opened, and `members`
+/// date but differ. `judge` judges the ring's hours, which tell where a record's day opened, and `members`
 /// those of a virtual channel's members, by slot.
 void DropUnsoundDays(ReportDays<int>& days, const sAnswer& answer, int channel,
-                     const HourSteps<sHour800Arch>& steps, const MemberSteps& members,
+                     const HourJudge<sHour800Arch>& judge, const MemberSteps& members,
                      DayCheck check = DayCheck::Whole);
 
 /// Leaves out the records of `DailyAvgRecords61` that `isNone` takes for none, and those of a date with more

@@ -55,14 +55,14 @@ std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
 
 } // namespace
 
-std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourJudge<sHour800Arch>& judge, int index,
                                    HourRun run, const std::optional<EdgeReadings>& opening)
 {
-    if (std::optional<HourStep> step = StepWithinDay(steps, index, run))
+    if (std::optional<HourStep> step = StepWithinDay(judge, index, run))
         return step;
     if (HourRingHasWrapped(answer) || !opening)
         return std::nullopt;
-    return PartFrom(*opening, steps.Hours()[index]);
+    return PartFrom(*opening, judge.Hours()[index]);
 }
 
 EdgeReadings AtEnd(const DayFigures& day, DateTime closes)

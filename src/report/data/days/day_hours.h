@@ -30,11 +30,11 @@ EdgeReadings AtStart(const DayFigures& day, const CounterRange& range, DateTime 
 /// The run time from the record `from` to the `edge`, no more than the clock allows between them.
 int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge);
 
-/// What an hour of the records of `steps`, the channel's own or a member's, gained since the valid record
+/// What an hour of the records of `judge`, the channel's own or a member's, gained since the valid record
 /// before it, within the day of `run` where one is given. Nothing tells what the first hour of a recorder's
 /// life gained but the `opening` readings of its day, where the recorder closed that day; the hour before
 /// the oldest one of a wrapped ring is lost.
-std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourSteps<sHour800Arch>& steps, int index,
+std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourJudge<sHour800Arch>& judge, int index,
                                    HourRun run = {},
                                    const std::optional<EdgeReadings>& opening = std::nullopt);
 
@@ -49,9 +49,9 @@ std::optional<HourStep> PartUpTo(const sHour800Arch& from, const HourStep& whole
 enum class ReadingsAtClose : std::uint8_t { OnTheLine, OffTheLine };
 
 template <typename Day, typename Hour>
-ReadingsAtClose ReadingsAtCloseOf(const Day& record, const HourSteps<Hour>& steps)
+ReadingsAtClose ReadingsAtCloseOf(const Day& record, const HourJudge<Hour>& judge)
 {
-    return ReadingsOffTheLineAtClose(record, steps) ? ReadingsAtClose::OffTheLine
+    return ReadingsOffTheLineAtClose(record, judge) ? ReadingsAtClose::OffTheLine
                                                     : ReadingsAtClose::OnTheLine;
 }
 
@@ -69,19 +69,19 @@ std::optional<HourStep> ClosingPart(const sHour800Arch& from, const HourStep& wh
 std::optional<HourStep> RestOfDay(const DayFigures& day, const HourStep& measured);
 
 /// Records that came by request name no day: a day's hours are those whose run time lies within its own, on
-/// the scale of the run time that the recorder counted (`HourSteps::CountedRunTime`), so that a run-time
+/// the scale of the run time that the recorder counted (`HourJudge::CountedRunTime`), so that a run-time
 /// counter started again from 0 as power came back shows no time twice.
 class HoursByRunTime {
 public:
     template <typename Hour>
-    explicit HoursByRunTime(const HourSteps<Hour>& steps)
+    explicit HoursByRunTime(const HourJudge<Hour>& judge)
     {
-        const std::vector<Hour>& hours = steps.Hours();
+        const std::vector<Hour>& hours = judge.Hours();
         for (int index = 0; index < std::ssize(hours); ++index) {
             hours_.push_back({.Reading = hours[static_cast<std::size_t>(index)].Tnar.TotalSeconds(),
-                              .Counted = steps.CountedRunTime(index),
-                              .Time = steps.IsRecord(index) && steps.ReadsRunTime(index)
-                                          ? steps.Valid().TimeOf(index)
+                              .Counted = judge.CountedRunTime(index),
+                              .Time = judge.IsRecord(index) && judge.ReadsRunTime(index)
+                                          ? judge.Valid().TimeOf(index)
                                           : std::nullopt});
             sorted_.emplace_back(hours_.back().Counted, index);
             byReading_.emplace_back(hours_.back().Reading, index);

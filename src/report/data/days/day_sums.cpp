@@ -12,23 +12,23 @@ namespace {
 /// Visits the valid records of a run by index, each with what it gained within the day since the valid record
 /// before it. The oldest valid record stands for itself, and takes none.
 template <typename Hour, typename Visit>
-void WalkRun(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+void WalkRun(const HourJudge<Hour>& judge, HourRun run, Visit visit)
 {
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (steps.IsValid(index))
-            visit(index, StepWithinDay(steps, index, run));
+        if (judge.IsValid(index))
+            visit(index, StepWithinDay(judge, index, run));
     }
 }
 
 /// Visits the records of a run as `WalkRun` does, and besides them those that are no reading for their
 /// counters, which book their own hours but gain nothing: they come without a step, and not `valid`.
 template <typename Hour, typename Visit>
-void WalkRecords(const HourSteps<Hour>& steps, HourRun run, Visit visit)
+void WalkRecords(const HourJudge<Hour>& judge, HourRun run, Visit visit)
 {
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (steps.IsValid(index))
-            visit(index, StepWithinDay(steps, index, run), true);
-        else if (steps.IsNoReadingForCounters(index))
+        if (judge.IsValid(index))
+            visit(index, StepWithinDay(judge, index, run), true);
+        else if (judge.IsNoReadingForCounters(index))
             visit(index, std::nullopt, false);
     }
 }
@@ -45,23 +45,23 @@ constexpr bool CountsBookings(const std::optional<HourStep>& step)
 /// clock was set back between two records, the step between them holds as much time as its run time: a meter
 /// whose counter went on did not stop, and the day holds two runs, neither of which bills the other's time.
 template <typename Hour>
-int SecondsToAccountFor(const HourSteps<Hour>& steps, HourRun run)
+int SecondsToAccountFor(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::vector<Hour>& hours = steps.Hours();
+    const std::vector<Hour>& hours = judge.Hours();
     const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
     const auto since = [](DateTime from, DateTime to) {
         return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
     };
     const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
     std::int64_t seconds = 0;
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        const DateTime before = timeOf(steps.Valid().ReferenceOf(index));
+    WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
+        const DateTime before = timeOf(judge.Valid().ReferenceOf(index));
         if (step && before >= timeOf(index))
             seconds += step->Seconds;
         else
             seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
     });
-    if (const std::optional<int> next = steps.Valid().After(run.LastIndex);
+    if (const std::optional<int> next = judge.Valid().After(run.LastIndex);
         !next || timeOf(run.LastIndex) < timeOf(*next))
         seconds += since(timeOf(run.LastIndex), end);
     return static_cast<int>(seconds);
@@ -69,18 +69,18 @@ int SecondsToAccountFor(const HourSteps<Hour>& steps, HourRun run)
 
 /// A counter fault gains nothing, so that its hour is billed as one without a record.
 template <typename Hour>
-sDayHoursSum SumTimesAndFlags(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run)
+sDayHoursSum SumTimesAndFlags(const HourJudge<Hour>& judge, const std::vector<Hour>& hours, HourRun run)
 {
     sDayHoursSum sum{.RuntimeRawEnd = hours[run.LastIndex].Tnar};
-    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
+    WalkRecords(judge, run, [&](int index, const std::optional<HourStep>& step, bool) {
         sum.RunSeconds += step ? step->Seconds : 0;
-        const Bookings booked = steps.BookingsOf(index);
+        const Bookings booked = judge.BookingsOf(index);
         sum.FlagA |= booked.FlagA;
         sum.FlagB |= booked.FlagB;
     });
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+    if (const std::optional<CarriedStep> carried = CarriedFrom(judge, run))
         sum.RunSeconds += carried->Part.Seconds;
-    sum.DownSeconds = std::max(SecondsToAccountFor(steps, run) - sum.RunSeconds, 0);
+    sum.DownSeconds = std::max(SecondsToAccountFor(judge, run) - sum.RunSeconds, 0);
     return sum;
 }
 
@@ -112,20 +112,20 @@ private:
 
 /// What both families of transducers sum alike.
 template <typename Hour>
-sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hour>& hours, HourRun run,
+sDayHoursSum SumMeasurements(const HourJudge<Hour>& judge, const std::vector<Hour>& hours, HourRun run,
                              const Sensors& sensors)
 {
-    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
+    sDayHoursSum sum = SumTimesAndFlags(judge, hours, run);
     sum.VnormEnd = hours[run.LastIndex].V;
     sum.VrabEnd = hours[run.LastIndex].Vru;
     WeightedMean pressure(sensors.Kilopascals);
     WeightedMean temperature(sensors.Kelvin);
-    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+    WalkRecords(judge, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
         const Hour& hour = hours[index];
         const HourStep gained = step.value_or(HourStep{});
         if (gained.Fault)
             return;
-        GrowIfKnown(sum.Vns2Sum, steps.BookingsOf(index).Ns2Volume.value_or(0));
+        GrowIfKnown(sum.Vns2Sum, judge.BookingsOf(index).Ns2Volume.value_or(0));
         if (!valid)
             return;
         sum.VnormDelta += gained.Volume;
@@ -134,7 +134,7 @@ sDayHoursSum SumMeasurements(const HourSteps<Hour>& steps, const std::vector<Hou
         temperature.Add(gained.Seconds, hour.T);
     });
     // The part of the next record's step that lies in the day was measured at that record's means.
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run)) {
+    if (const std::optional<CarriedStep> carried = CarriedFrom(judge, run)) {
         sum.VnormDelta += carried->Part.Volume;
         sum.VrabDelta += carried->Part.WorkingVolume;
         pressure.Add(carried->Part.Seconds, hours[carried->Index].P);
@@ -153,13 +153,13 @@ float SumOfNs(float first, float second, float third)
 }
 
 /// Whether every reading of heat that the run's steps take, from the reference on, is one.
-bool ReadsEveryHeat(const HourSteps<sHour400Arch>& steps, HourRun run)
+bool ReadsEveryHeat(const HourJudge<sHour400Arch>& judge, HourRun run)
 {
-    const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
-    bool every = steps.WorkingReadingAtOrBefore(reference) == reference &&
-                 steps.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
-        every = every && steps.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
+    const int reference = judge.Valid().ReferenceOf(run.FirstIndex);
+    bool every = judge.WorkingReadingAtOrBefore(reference) == reference &&
+                 judge.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
+    WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
+        every = every && judge.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
     });
     return every;
 }
@@ -167,46 +167,46 @@ bool ReadsEveryHeat(const HourSteps<sHour400Arch>& steps, HourRun run)
 /// From the counter's readings at the run's ends, and the parts of the steps that it shares with the days
 /// beside it. Where a reading of heat is none, or a step of it no meter gains, the run's sound steps are
 /// summed instead, as its rows show them.
-void SumHeat(const HourSteps<sHour400Arch>& steps, HourRun run, sDayHoursSum& sum)
+void SumHeat(const HourJudge<sHour400Arch>& judge, HourRun run, sDayHoursSum& sum)
 {
-    const std::vector<sHour400Arch>& hours = steps.Hours();
+    const std::vector<sHour400Arch>& hours = judge.Hours();
     sum.HeatEnd = hours[run.LastIndex].Heat;
-    if (!ReadsEveryHeat(steps, run)) {
+    if (!ReadsEveryHeat(judge, run)) {
         sum.HeatDelta = 0;
-        WalkRun(steps, run,
+        WalkRun(judge, run,
                 [&](int, const std::optional<HourStep>& step) { sum.HeatDelta += step ? step->Heat : 0; });
     } else {
-        const int reference = steps.Valid().ReferenceOf(run.FirstIndex);
+        const int reference = judge.Valid().ReferenceOf(run.FirstIndex);
         const float before = hours[reference].Heat;
         const float after = hours[run.LastIndex].Heat;
         sum.HeatDelta = after >= before ? after - before : float{kVolumeCounterWrap} - before + after;
-        if (const std::optional<StepSplit> split = SplitAt(steps, reference, run.FirstIndex, run.Opens))
-            sum.HeatDelta -= split->EarlierHeat(steps.Between(reference, run.FirstIndex).Heat);
+        if (const std::optional<StepSplit> split = SplitAt(judge, reference, run.FirstIndex, run.Opens))
+            sum.HeatDelta -= split->EarlierHeat(judge.Between(reference, run.FirstIndex).Heat);
     }
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+    if (const std::optional<CarriedStep> carried = CarriedFrom(judge, run))
         sum.HeatDelta += carried->Part.Heat;
 }
 
 } // namespace
 
-DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> indices, DateTime opens,
+DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd)
 {
-    const std::vector<sHour800Arch>& hours = steps.Hours();
+    const std::vector<sHour800Arch>& hours = judge.Hours();
     DayBill bill = DayBill::At(atEnd);
     DateTime since = opens;
     for (const int index : indices) {
-        if (!steps.IsRecord(index))
+        if (!judge.IsRecord(index))
             continue;
-        const ContractFlow flow = flowAt(RuntimeAtStart(steps, index));
-        const int ns1Seconds = steps.BookingsOf(index).Ns1Seconds.value_or(0);
+        const ContractFlow flow = flowAt(RuntimeAtStart(judge, index));
+        const int ns1Seconds = judge.BookingsOf(index).Ns1Seconds.value_or(0);
         // A record that is no reading for its counters books its НС1 time, and leaves its downtime to the
         // step across it.
-        if (!steps.IsValid(index)) {
+        if (!judge.IsValid(index)) {
             bill.Ns1.Add(flow, ns1Seconds);
             continue;
         }
-        const std::optional<HourStep> step = steps.To(index);
+        const std::optional<HourStep> step = judge.To(index);
         const DateTime time = *ToDateTime(hours[index].Stamp);
         bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
         bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
@@ -215,19 +215,19 @@ DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> ind
     return bill;
 }
 
-DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt)
+DayBill BillHours(const HourJudge<sHour800Arch>& judge, HourRun run, DateTime opens, const FlowAt& flowAt)
 {
     std::vector<int> indices(run.LastIndex - run.FirstIndex + 1);
     std::iota(indices.begin(), indices.end(), run.FirstIndex);
-    return BillHours(steps, indices, opens, flowAt, flowAt(TimeToHours(steps.Hours()[run.LastIndex].Tnar)));
+    return BillHours(judge, indices, opens, flowAt, flowAt(TimeToHours(judge.Hours()[run.LastIndex].Tnar)));
 }
 
-sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index, HourRun run)
+sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index, HourRun run)
 {
     sHour400Arch hour = answer.pHour400Arch[index];
-    const std::optional<int> before = steps.Valid().Before(index);
-    const HourStep step = StepWithinDay(steps, index, run).value_or(HourStep{});
-    const int lasts = SecondsOfRow(steps, index, run.Opens);
+    const std::optional<int> before = judge.Valid().Before(index);
+    const HourStep step = StepWithinDay(judge, index, run).value_or(HourStep{});
+    const int lasts = SecondsOfRow(judge, index, run.Opens);
     // The reader took the record before as it stands, and its whole run time, which a day may share, in an
     // hour.
     const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
@@ -245,23 +245,23 @@ sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& ste
     return hour;
 }
 
-sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run)
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, HourRun run)
 {
-    const std::vector<sHour400Arch>& hours = steps.Hours();
+    const std::vector<sHour400Arch>& hours = judge.Hours();
     const CommonBlock400& block = answer.Common400;
-    sDayHoursSum sum = SumMeasurements(steps, hours, run, Sensors::Of(answer.PPBlock));
+    sDayHoursSum sum = SumMeasurements(judge, hours, run, Sensors::Of(answer.PPBlock));
 
     int ns1Seconds = 0;
     int ns2Seconds = 0;
     float offVolume = 0;
-    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
+    WalkRecords(judge, run, [&](int index, const std::optional<HourStep>& step, bool valid) {
         if (CountsBookings(step)) {
-            const Bookings booked = steps.BookingsOf(index);
+            const Bookings booked = judge.BookingsOf(index);
             ns1Seconds += booked.Ns1Seconds.value_or(0);
             ns2Seconds += booked.Ns2Seconds.value_or(0);
         }
         if (valid)
-            GrowIfKnown(offVolume, HourOf400(answer, steps, index, run).Voff);
+            GrowIfKnown(offVolume, HourOf400(answer, judge, index, run).Voff);
     });
     sum.TnsMinutes = ns1Seconds / kSecondsPerMinute;
     if (KeepsTns2(block.Version))
@@ -283,18 +283,18 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Ar
     sum.VnsSum = SumOfNs(KeepsTns2(block.Version) ? 0 : sum.Vns2Sum, sum.Vns0Sum, sum.Vns1Sum);
 
     if (answer.Firmware.CountsHeat())
-        SumHeat(steps, run, sum);
+        SumHeat(judge, run, sum);
     return sum;
 }
 
-sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+sDayHoursSum SumHours800ForDay(const HourJudge<sHour800Arch>& judge, const DayBill& bill, HourRun run,
                                const Sensors& sensors)
 {
-    const std::vector<sHour800Arch>& hours = steps.Hours();
-    sDayHoursSum sum = SumMeasurements(steps, hours, run, sensors);
+    const std::vector<sHour800Arch>& hours = judge.Hours();
+    sDayHoursSum sum = SumMeasurements(judge, hours, run, sensors);
     int ns1Seconds = 0;
-    WalkRecords(steps, run, [&](int index, const std::optional<HourStep>& step, bool) {
-        ns1Seconds += CountsBookings(step) ? steps.BookingsOf(index).Ns1Seconds.value_or(0) : 0;
+    WalkRecords(judge, run, [&](int index, const std::optional<HourStep>& step, bool) {
+        ns1Seconds += CountsBookings(step) ? judge.BookingsOf(index).Ns1Seconds.value_or(0) : 0;
     });
     sum.TnsMinutes = RoundedMinutes(ns1Seconds);
 
@@ -304,23 +304,23 @@ sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBi
     return sum;
 }
 
-sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run)
+sDayHoursSum SumTimesAndFlags800(const HourJudge<sHour800Arch>& judge, HourRun run)
 {
-    return SumTimesAndFlags(steps, steps.Hours(), run);
+    return SumTimesAndFlags(judge, judge.Hours(), run);
 }
 
-sDayHoursSum SumHoursTotalForDay(const HourSteps<sHour800Arch>& steps, HourRun run,
+sDayHoursSum SumHoursTotalForDay(const HourJudge<sHour800Arch>& judge, HourRun run,
                                  const ChannelVolumeAt& volumeOf)
 {
-    const std::vector<sHour800Arch>& hours = steps.Hours();
-    sDayHoursSum sum = SumTimesAndFlags(steps, hours, run);
-    WalkRun(steps, run, [&](int index, const std::optional<HourStep>& step) {
+    const std::vector<sHour800Arch>& hours = judge.Hours();
+    sDayHoursSum sum = SumTimesAndFlags(judge, hours, run);
+    WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
         sum.VnormDelta +=
             step && step->Fault
                 ? 0
-                : static_cast<std::uint32_t>(VolumeWithinDay(steps, index, run, volumeOf(index)));
+                : static_cast<std::uint32_t>(VolumeWithinDay(judge, index, run, volumeOf(index)));
     });
-    if (const std::optional<CarriedStep> carried = CarriedFrom(steps, run))
+    if (const std::optional<CarriedStep> carried = CarriedFrom(judge, run))
         sum.VnormDelta += static_cast<std::uint32_t>(carried->Split.EarlierPart(volumeOf(carried->Index)));
     return sum;
 }

@@ -50,18 +50,18 @@ struct sDayHoursSum {
 /// day that the record closes takes the earlier part, in the record's own hour, and the next day the rest.
 /// `within` is the standard counter's step into `index` within the day of `run`, from `before`.
 template <typename Hour>
-void ShareWorkingAtTheEdges(const HourSteps<Hour>& steps, int before, int index, HourRun run,
+void ShareWorkingAtTheEdges(const HourJudge<Hour>& judge, int before, int index, HourRun run,
                             HourStep& within)
 {
-    const auto timeOf = [&steps](int record) { return *ToDateTime(steps.Hours()[record].Stamp); };
+    const auto timeOf = [&judge](int record) { return *ToDateTime(judge.Hours()[record].Stamp); };
     std::optional<HourStep> part;
-    if (const int from = steps.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
+    if (const int from = judge.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
         if (from != before && timeOf(from) < run.Opens)
-            part = WorkingPartAt(steps, from, index, run.Opens, false);
-    } else if (const std::optional<int> next = steps.Valid().After(index);
+            part = WorkingPartAt(judge, from, index, run.Opens, false);
+    } else if (const std::optional<int> next = judge.Valid().After(index);
                next && timeOf(index) == run.Closes()) {
-        if (const int sound = steps.WorkingReadingAtOrBefore(index); sound != index)
-            part = WorkingPartAt(steps, sound, *next, run.Closes(), true);
+        if (const int sound = judge.WorkingReadingAtOrBefore(index); sound != index)
+            part = WorkingPartAt(judge, sound, *next, run.Closes(), true);
     }
     if (part) {
         within.WorkingVolume = part->WorkingVolume;
@@ -73,26 +73,26 @@ void ShareWorkingAtTheEdges(const HourSteps<Hour>& steps, int before, int index,
 /// What the step into the valid record at `index` gained within the day of `run`; nothing for the oldest
 /// valid record.
 template <typename Hour>
-std::optional<HourStep> StepWithinDay(const HourSteps<Hour>& steps, int index, HourRun run)
+std::optional<HourStep> StepWithinDay(const HourJudge<Hour>& judge, int index, HourRun run)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
+    const std::optional<int> before = judge.Valid().Before(index);
     if (!before)
         return std::nullopt;
-    const HourStep step = steps.Between(*before, index);
-    if (const std::optional<StepSplit> split = SplitAt(steps, *before, index, run.Opens))
+    const HourStep step = judge.Between(*before, index);
+    if (const std::optional<StepSplit> split = SplitAt(judge, *before, index, run.Opens))
         return split->Later(step);
     HourStep within = step;
-    if (steps.KeepsCounters() && !step.Fault)
-        ShareWorkingAtTheEdges(steps, *before, index, run, within);
+    if (judge.KeepsCounters() && !step.Fault)
+        ShareWorkingAtTheEdges(judge, *before, index, run, within);
     return within;
 }
 
 /// What of a volume of the hour at `index`, such as a virtual channel's, lies within the day of `run`.
 template <typename Hour>
-std::int64_t VolumeWithinDay(const HourSteps<Hour>& steps, int index, HourRun run, std::int64_t volume)
+std::int64_t VolumeWithinDay(const HourJudge<Hour>& judge, int index, HourRun run, std::int64_t volume)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    const std::optional<StepSplit> split = before ? SplitAt(steps, *before, index, run.Opens) : std::nullopt;
+    const std::optional<int> before = judge.Valid().Before(index);
+    const std::optional<StepSplit> split = before ? SplitAt(judge, *before, index, run.Opens) : std::nullopt;
     return split ? volume - split->EarlierPart(volume) : volume;
 }
 
@@ -105,19 +105,19 @@ struct CarriedStep {
 };
 
 template <typename Hour>
-std::optional<CarriedStep> CarriedFrom(const HourSteps<Hour>& steps, HourRun run)
+std::optional<CarriedStep> CarriedFrom(const HourJudge<Hour>& judge, HourRun run)
 {
     // A virtual channel's member may have no record where the channel's run ends: its step then begins at
     // its last record within the run.
     const std::optional<int> last =
-        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+        judge.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : judge.Valid().Before(run.LastIndex);
     if (!last || *last < run.FirstIndex)
         return std::nullopt;
-    const std::optional<int> next = steps.Valid().After(run.LastIndex);
-    const std::optional<StepSplit> split = next ? SplitAt(steps, *last, *next, run.Closes()) : std::nullopt;
+    const std::optional<int> next = judge.Valid().After(run.LastIndex);
+    const std::optional<StepSplit> split = next ? SplitAt(judge, *last, *next, run.Closes()) : std::nullopt;
     if (!split)
         return std::nullopt;
-    return CarriedStep{*next, *split, split->Earlier(steps.Between(*last, *next))};
+    return CarriedStep{*next, *split, split->Earlier(judge.Between(*last, *next))};
 }
 
 /// The record with which the day of `run` would have closed, where the step after its last record carries a
@@ -125,26 +125,26 @@ std::optional<CarriedStep> CarriedFrom(const HourSteps<Hour>& steps, HourRun run
 /// and measured at the means of the record that carries the step. Its abnormal situations are that record's,
 /// and stay with the next day.
 template <typename Hour>
-Hour ClosingRecord(const HourSteps<Hour>& steps, HourRun run, const CarriedStep& carried,
+Hour ClosingRecord(const HourJudge<Hour>& judge, HourRun run, const CarriedStep& carried,
                    const CounterRange& range)
 {
-    return RecordAtMoment(steps, run.LastIndex, carried.Index, run.Closes(), carried.Part, range);
+    return RecordAtMoment(judge, run.LastIndex, carried.Index, run.Closes(), carried.Part, range);
 }
 
 /// Whether the day of `run` opens with readings at its edge: its first record lies within it, and the valid
 /// record that the step into it begins from lies at the edge or before it.
 template <typename Hour>
-bool OpensAtItsEdge(const HourSteps<Hour>& steps, HourRun run)
+bool OpensAtItsEdge(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::optional<int> before = steps.Valid().Before(run.FirstIndex);
-    const auto time = [&steps](int index) { return ToDateTime(steps.Hours()[index].Stamp); };
+    const std::optional<int> before = judge.Valid().Before(run.FirstIndex);
+    const auto time = [&judge](int index) { return ToDateTime(judge.Hours()[index].Stamp); };
     return before && time(*before) <= run.Opens && time(run.FirstIndex) <= run.Closes();
 }
 
 /// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
 /// moved in a way that nothing explains, or its step began the day before, it gains what its step gives
 /// within the day in place of what the reader took from the record before. Without a run, no step is shared.
-sHour400Arch HourOf400(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, int index,
+sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index,
                        HourRun run = {});
 
 /// What a day's abnormal situations are billed at: the contract in force in each of its hours.
@@ -161,33 +161,33 @@ using FlowAt = std::function<ContractFlow(double)>;
 
 /// An hour is billed at the contract in force when it began, so that a change of contract on the hour bills
 /// the hours after it and none before. It began with the valid record before it.
-inline double RuntimeAtStart(const HourSteps<sHour800Arch>& steps, int index)
+inline double RuntimeAtStart(const HourJudge<sHour800Arch>& judge, int index)
 {
-    return TimeToHours(steps.Hours()[steps.Valid().ReferenceOf(index)].Tnar);
+    return TimeToHours(judge.Hours()[judge.Valid().ReferenceOf(index)].Tnar);
 }
 
 /// The hours at `indices` of `pHour800Arch`, each at the contract in force when it began, and the rest of the
 /// day at `atEnd`. An hour's time without power is what its run time lacks of the time since the hour before,
 /// or since `opens`: the hours that have no valid record go with the one that follows them, and one whose
 /// counters moved as nothing explains was wholly without power.
-DayBill BillHours(const HourSteps<sHour800Arch>& steps, std::span<const int> indices, DateTime opens,
+DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd);
 /// A run's rest is at the contract in force at its end.
-DayBill BillHours(const HourSteps<sHour800Arch>& steps, HourRun run, DateTime opens, const FlowAt& flowAt);
+DayBill BillHours(const HourJudge<sHour800Arch>& judge, HourRun run, DateTime opens, const FlowAt& flowAt);
 
 /// From `pHour400Arch`, whose steps the caller has taken once for all its days.
-sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourSteps<sHour400Arch>& steps, HourRun run);
+sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, HourRun run);
 /// From the steps of `pHour800Arch`, which the caller has taken once for all its days.
-sDayHoursSum SumHours800ForDay(const HourSteps<sHour800Arch>& steps, const DayBill& bill, HourRun run,
+sDayHoursSum SumHours800ForDay(const HourJudge<sHour800Arch>& judge, const DayBill& bill, HourRun run,
                                const Sensors& sensors);
 /// The run time, the downtime and the flags alone, from the steps of `pHour800Arch` or of a virtual channel's
 /// member, which the caller has taken once for all its days.
-sDayHoursSum SumTimesAndFlags800(const HourSteps<sHour800Arch>& steps, HourRun run);
+sDayHoursSum SumTimesAndFlags800(const HourJudge<sHour800Arch>& judge, HourRun run);
 /// A virtual channel's volume of the hour at an index of `pHour800Arch`, which the caller knows.
 using ChannelVolumeAt = std::function<std::int64_t(int)>;
 
 /// From a virtual channel's `pHour800Arch`: the times, the flags and `VnormDelta` alone.
-sDayHoursSum SumHoursTotalForDay(const HourSteps<sHour800Arch>& steps, HourRun run,
+sDayHoursSum SumHoursTotalForDay(const HourJudge<sHour800Arch>& judge, HourRun run,
                                  const ChannelVolumeAt& volumeOf);
 
 } // namespace tamiq

@@ -19,10 +19,10 @@ std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last
 /// is later or no record is before it: the hours of the recorder's first day before its first record, and
 /// those of the day of a wrapped ring's oldest record before it, have none.
 template <typename Hour>
-DateTime SinceRecordBefore(const HourSteps<Hour>& steps, int index, DateTime opens)
+DateTime SinceRecordBefore(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
-    const std::optional<int> before = steps.Valid().Before(index);
-    return before ? std::max(*ToDateTime(steps.Hours()[*before].Stamp), opens) : opens;
+    const std::optional<int> before = judge.Valid().Before(index);
+    return before ? std::max(*ToDateTime(judge.Hours()[*before].Stamp), opens) : opens;
 }
 
 /// How long the row of the valid record at `index` lasts, within the day that opens at `opens`: an hour, or
@@ -30,10 +30,10 @@ DateTime SinceRecordBefore(const HourSteps<Hour>& steps, int index, DateTime ope
 /// its hours. What its run time lacks of it is its time without power. A record that the clock shows no
 /// later than the one before it, as after it was set back, is taken for an hour.
 template <typename Hour>
-int SecondsOfRow(const HourSteps<Hour>& steps, int index, DateTime opens)
+int SecondsOfRow(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
-    const std::optional<DateTime> at = ToDateTime(steps.Hours()[index].Stamp);
-    const std::int64_t seconds = at ? (*at - SinceRecordBefore(steps, index, opens)).count() : 0;
+    const std::optional<DateTime> at = ToDateTime(judge.Hours()[index].Stamp);
+    const std::int64_t seconds = at ? (*at - SinceRecordBefore(judge, index, opens)).count() : 0;
     return seconds > 0 && seconds < kSecondsPerHour ? static_cast<int>(seconds) : kSecondsPerHour;
 }
 
@@ -41,11 +41,11 @@ int SecondsOfRow(const HourSteps<Hour>& steps, int index, DateTime opens)
 /// time of the step into it that neither its run time of `stepSeconds` nor its own row's `rowSeconds` of
 /// time without power hold is theirs.
 template <typename Hour>
-std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, int index, DateTime opens,
+std::vector<HourWithoutRecord> HoursBeforeRecord(const HourJudge<Hour>& judge, int index, DateTime opens,
                                                  int stepSeconds, int rowSeconds)
 {
-    const DateTime since = SinceRecordBefore(steps, index, opens);
-    const DateTime at = *ToDateTime(steps.Hours()[index].Stamp);
+    const DateTime since = SinceRecordBefore(judge, index, opens);
+    const DateTime at = *ToDateTime(judge.Hours()[index].Stamp);
     return HoursWithoutRecords(since, at - std::chrono::hours(1),
                                (at - since).count() - stepSeconds - rowSeconds);
 }
@@ -53,32 +53,32 @@ std::vector<HourWithoutRecord> HoursBeforeRecord(const HourSteps<Hour>& steps, i
 /// Whether the valid record at `index` lies more than an hour after the one before it, within the day that
 /// opens at `opens`, so that hours without a record may lie between them.
 template <typename Hour>
-bool FollowsHoursWithoutRecords(const HourSteps<Hour>& steps, int index, DateTime opens)
+bool FollowsHoursWithoutRecords(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
-    return *ToDateTime(steps.Hours()[index].Stamp) - SinceRecordBefore(steps, index, opens) >
+    return *ToDateTime(judge.Hours()[index].Stamp) - SinceRecordBefore(judge, index, opens) >
            std::chrono::hours(1);
 }
 
 /// The last valid record of `run`, if it has one.
 template <typename Hour>
-std::optional<int> LastValidOf(const HourSteps<Hour>& steps, HourRun run)
+std::optional<int> LastValidOf(const HourJudge<Hour>& judge, HourRun run)
 {
     const std::optional<int> last =
-        steps.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : steps.Valid().Before(run.LastIndex);
+        judge.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : judge.Valid().Before(run.LastIndex);
     return last && *last >= run.FirstIndex ? last : std::nullopt;
 }
 
 /// The hours without a record after the last valid one of `run`, up to as much of its day as had come,
 /// where no step after it carries a part of the day. A clock set back leaves none.
 template <typename Hour>
-std::vector<HourWithoutRecord> HoursAfterRun(const HourSteps<Hour>& steps, HourRun run)
+std::vector<HourWithoutRecord> HoursAfterRun(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::optional<int> last = LastValidOf(steps, run);
-    if (!last || CarriedFrom(steps, run))
+    const std::optional<int> last = LastValidOf(judge, run);
+    if (!last || CarriedFrom(judge, run))
         return {};
-    const DateTime from = *ToDateTime(steps.Hours()[*last].Stamp);
-    if (const std::optional<int> next = steps.Valid().After(*last);
-        next && *ToDateTime(steps.Hours()[*next].Stamp) <= from)
+    const DateTime from = *ToDateTime(judge.Hours()[*last].Stamp);
+    if (const std::optional<int> next = judge.Valid().After(*last);
+        next && *ToDateTime(judge.Hours()[*next].Stamp) <= from)
         return {};
     const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
     return HoursWithoutRecords(from, end, (end - from).count());
@@ -89,18 +89,18 @@ std::vector<HourWithoutRecord> HoursAfterRun(const HourSteps<Hour>& steps, HourR
 /// recorder without power leaves it: the day lies between two records, which tell that nothing passed in
 /// it. None for a day before the oldest record or after the newest, which no reading bounds.
 template <typename Hour>
-std::optional<int> StoodThroughDay(const HourSteps<Hour>& steps, DateTime opens, DateTime closes)
+std::optional<int> StoodThroughDay(const HourJudge<Hour>& judge, DateTime opens, DateTime closes)
 {
-    using Among = typename HourSteps<Hour>::Among;
-    const std::span<const int> atClose = steps.AtOrBefore(closes);
-    if (atClose.empty() || *ToDateTime(steps.Hours()[atClose.front()].Stamp) > opens)
+    using Among = typename HourJudge<Hour>::Among;
+    const std::span<const int> atClose = judge.AtOrBefore(closes);
+    if (atClose.empty() || *ToDateTime(judge.Hours()[atClose.front()].Stamp) > opens)
         return std::nullopt;
-    const std::span<const int> before = steps.AtOrBefore(opens, Among::Readings);
+    const std::span<const int> before = judge.AtOrBefore(opens, Among::Readings);
     if (before.empty())
         return std::nullopt;
     const int stood = before.back();
-    const std::optional<int> next = steps.Valid().After(stood);
-    if (!next || *ToDateTime(steps.Hours()[*next].Stamp) <= closes || SplitAt(steps, stood, *next, closes))
+    const std::optional<int> next = judge.Valid().After(stood);
+    if (!next || *ToDateTime(judge.Hours()[*next].Stamp) <= closes || SplitAt(judge, stood, *next, closes))
         return std::nullopt;
     return stood;
 }
@@ -109,10 +109,10 @@ std::optional<int> StoodThroughDay(const HourSteps<Hour>& steps, DateTime opens,
 /// line: a working counter, or a heat meter's counter of heat, whose reading there is none stood at its
 /// sound reading before.
 template <typename Hour>
-Hour StoodReadings(const HourSteps<Hour>& steps, int stood)
+Hour StoodReadings(const HourJudge<Hour>& judge, int stood)
 {
-    Hour hour = steps.Hours()[stood];
-    const Hour& working = steps.Hours()[steps.WorkingReadingAtOrBefore(stood)];
+    Hour hour = judge.Hours()[stood];
+    const Hour& working = judge.Hours()[judge.WorkingReadingAtOrBefore(stood)];
     hour.Vru = working.Vru;
     if constexpr (requires { hour.Heat; })
         hour.Heat = working.Heat;

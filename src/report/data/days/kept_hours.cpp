@@ -4,8 +4,8 @@
 #include "report/data/days/contract_in_force.h"
 
 namespace tamiq {
-KeptHours::KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps)
-    : source_(source), steps_(steps), sensors_(Sensors::Of(source.Answer.PPBlock))
+KeptHours::KeptHours(const ReportSource& source, const HourJudge<sHour800Arch>& judge)
+    : source_(source), judge_(judge), sensors_(Sensors::Of(source.Answer.PPBlock))
 {
 }
 
@@ -13,7 +13,7 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
 {
     auto [days, isNew] = daysByHour_.try_emplace(hour);
     if (isNew)
-        days->second = CutHours(source_.Options, steps_, hour, BillableUntil(source_.Answer));
+        days->second = CutHours(source_.Options, judge_, hour, BillableUntil(source_.Answer));
     const std::vector<HourRun>* const runs = FoundOn(days->second, day);
     return runs ? *runs : std::vector<HourRun>{};
 }
@@ -31,12 +31,12 @@ RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)
 
 DayBill KeptHours::BillOf(HourRun run, DateTime opens) const
 {
-    return BillHours(steps_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(steps_.Hours(), run)));
+    return BillHours(judge_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(judge_.Hours(), run)));
 }
 
 DayFigures KeptHours::FiguresOf(HourRun run, const DayBill& bill) const
 {
-    return tamiq::FiguresOf(SumHours800ForDay(steps_, bill, run, sensors_));
+    return tamiq::FiguresOf(SumHours800ForDay(judge_, bill, run, sensors_));
 }
 
 } // namespace tamiq

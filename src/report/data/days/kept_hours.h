@@ -12,13 +12,13 @@ namespace tamiq {
 
 class KeptHours {
 public:
-    /// The hours of `source` as `steps` judge them, which the report has judged once for all its builders;
+    /// The hours of `source` as `judge` judges them, which the report has judged once for all its builders;
     /// both have to outlast it.
-    KeptHours(const ReportSource& source, const HourSteps<sHour800Arch>& steps);
+    KeptHours(const ReportSource& source, const HourJudge<sHour800Arch>& judge);
     KeptHours(const KeptHours&) = delete;
     KeptHours& operator=(const KeptHours&) = delete;
 
-    const HourSteps<sHour800Arch>& Steps() const { return steps_; }
+    const HourJudge<sHour800Arch>& Judge() const { return judge_; }
 
     /// Of the day that ends at `hour` after `day`; none where the ring kept none of its hours.
     std::vector<HourRun> RunsOf(Date day, int hour);
@@ -35,7 +35,7 @@ public:
 
 private:
     const ReportSource& source_;
-    const HourSteps<sHour800Arch>& steps_;
+    const HourJudge<sHour800Arch>& judge_;
     Sensors sensors_;
     std::map<int, ReportDays<HourRun>> daysByHour_;
 };

@@ -110,17 +110,17 @@ int OpeningHour(const std::vector<Record>& records, int index, HourOf hourOf)
     return before < kHoursPerDay ? before : std::invoke(hourOf, records[index]);
 }
 
-/// Cuts the hourly records of `steps` into reporting days. The record stamped at `reportHour` closes the day
+/// Cuts the hourly records of `judge` into reporting days. The record stamped at `reportHour` closes the day
 /// that ends there. One that is no valid record, by its time or by its counters, neither starts nor ends a
 /// run, and the run is taken across it. A day is cut short at `until`.
 template <typename Record>
-ReportDays<HourRun> CutHours(const RunOptions& options, const HourSteps<Record>& steps, int reportHour,
+ReportDays<HourRun> CutHours(const RunOptions& options, const HourJudge<Record>& judge, int reportHour,
                              DateTime until)
 {
     using namespace std::chrono_literals;
 
-    const std::vector<Record>& records = steps.Hours();
-    const ValidHours<Record>& valid = steps.Valid();
+    const std::vector<Record>& records = judge.Hours();
+    const ValidHours<Record>& valid = judge.Valid();
     ReportDays<HourRun> days = DaysOfPeriod<HourRun>(options);
     std::vector<HourRun>* open = nullptr;
     std::optional<DateTime> before;

@@ -132,7 +132,7 @@ struct s800ReportItog : VolumeTotals {
     QString PinLetters;
     QString PINlong;
     QString ItogCRC;
-    QString VersionLine;
+    QString VersionText;
     QString Customer;
     QString Supplier;
 };

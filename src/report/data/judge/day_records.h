@@ -121,11 +121,11 @@ enum class SetWithinDay : std::uint8_t { Measured, PutsOffItsCounters };
 /// The line of the hours takes a step from the valid record `opening` up to `closes` for a set of the
 /// counter.
 template <typename Hour>
-bool IsSetWithinDay(const HourSteps<Hour>& steps, int opening, DateTime closes)
+bool IsSetWithinDay(const HourJudge<Hour>& judge, int opening, DateTime closes)
 {
-    for (std::optional<int> index = steps.Valid().After(opening);
-         index && *ToDateTime(steps.Hours()[*index].Stamp) <= closes; index = steps.Valid().After(*index)) {
-        if (steps.Between(*steps.Valid().Before(*index), *index).Fault)
+    for (std::optional<int> index = judge.Valid().After(opening);
+         index && *ToDateTime(judge.Hours()[*index].Stamp) <= closes; index = judge.Valid().After(*index)) {
+        if (judge.Between(*judge.Valid().Before(*index), *index).Fault)
             return true;
     }
     return false;
@@ -141,17 +141,17 @@ bool IsSetWithinDay(const HourSteps<Hour>& steps, int opening, DateTime closes)
 /// hours cannot tell: a set within the day leaves their record as it is, while the 400 family's days are
 /// billed from their hours then.
 template <typename Day, typename Hour>
-bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourSteps<Hour>& steps, SetWithinDay sets)
+bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourJudge<Hour>& judge, SetWithinDay sets)
 {
-    const std::span<const int> atOpening = steps.AtOrBefore(opens);
+    const std::span<const int> atOpening = judge.AtOrBefore(opens);
     if (atOpening.empty())
         return false;
     const int opening = atOpening.back();
-    const Hour& hour = steps.Hours()[opening];
-    if (!steps.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
-        (sets == SetWithinDay::Measured && IsSetWithinDay(steps, opening, opens + std::chrono::days(1))))
+    const Hour& hour = judge.Hours()[opening];
+    if (!judge.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
+        (sets == SetWithinDay::Measured && IsSetWithinDay(judge, opening, opens + std::chrono::days(1))))
         return false;
-    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
+    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, judge);
     return !(off && off->Standard);
 }
 
@@ -165,12 +165,12 @@ struct GasOfHours {
 };
 
 template <typename Hour>
-std::optional<GasOfHours> GasOfHoursOver(const HourSteps<Hour>& steps, DateTime opens, DateTime closes)
+std::optional<GasOfHours> GasOfHoursOver(const HourJudge<Hour>& judge, DateTime opens, DateTime closes)
 {
-    using Among = typename HourSteps<Hour>::Among;
-    const auto readingAt = [&steps](DateTime moment) -> std::optional<int> {
-        const std::span<const int> at = steps.AtOrBefore(moment, Among::Readings);
-        if (at.size() != 1 || steps.Valid().TimeOf(at.front()) != moment)
+    using Among = typename HourJudge<Hour>::Among;
+    const auto readingAt = [&judge](DateTime moment) -> std::optional<int> {
+        const std::span<const int> at = judge.AtOrBefore(moment, Among::Readings);
+        if (at.size() != 1 || judge.Valid().TimeOf(at.front()) != moment)
             return std::nullopt;
         return at.front();
     };
@@ -180,12 +180,12 @@ std::optional<GasOfHours> GasOfHoursOver(const HourSteps<Hour>& steps, DateTime 
         return std::nullopt;
     GasOfHours gas;
     for (int index = *first; index != *last;) {
-        const std::optional<int> next = steps.Valid().After(index);
-        const std::optional<DateTime> from = steps.Valid().TimeOf(index);
-        const std::optional<DateTime> to = next ? steps.Valid().TimeOf(*next) : std::nullopt;
+        const std::optional<int> next = judge.Valid().After(index);
+        const std::optional<DateTime> from = judge.Valid().TimeOf(index);
+        const std::optional<DateTime> to = next ? judge.Valid().TimeOf(*next) : std::nullopt;
         if (!from || !to || *to <= *from || *to > closes)
             return std::nullopt;
-        const HourStep step = steps.Between(index, *next);
+        const HourStep step = judge.Between(index, *next);
         if (step.Fault)
             gas.UnrecordedSeconds += std::chrono::duration_cast<std::chrono::seconds>(*to - *from).count();
         else
@@ -210,7 +210,7 @@ bool BooksOtherThanItsCountersStep(const std::vector<Day>& days, int index)
 /// beyond that is none, where the hours hold the whole day, and the hours bill the day. A meter whose largest
 /// flow is not known bounds no hour without a record.
 template <typename Day, typename Hour>
-bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const HourSteps<Hour>& steps,
+bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const HourJudge<Hour>& judge,
                                const FlowLimit& limit)
 {
     const Day& day = days[index];
@@ -218,10 +218,10 @@ bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const Ho
         return false;
     const int reportHour = ReportHourOf(day);
     const std::optional<Date> date = DateOf(day.Stamp);
-    if (!date || reportHour >= kHoursPerDay || steps.Hours().empty())
+    if (!date || reportHour >= kHoursPerDay || judge.Hours().empty())
         return false;
     const std::optional<GasOfHours> gas =
-        GasOfHoursOver(steps, AtHour(*date, reportHour), NextDayAt(*date, reportHour));
+        GasOfHoursOver(judge, AtHour(*date, reportHour), NextDayAt(*date, reportHour));
     if (!gas)
         return false;
     constexpr double kShare = 0.01;
@@ -238,15 +238,15 @@ bool BooksOtherGasThanItsHours(const std::vector<Day>& days, int index, const Ho
 /// The hourly record at which a day record closed its day: one stamped at the moment that the record's date
 /// and `hour` tell, whose standard counter is the record's. None where no such record of the ring reads it.
 template <typename Day, typename Hour>
-std::optional<int> ClosingReadingOf(const Day& day, int hour, const HourSteps<Hour>& steps)
+std::optional<int> ClosingReadingOf(const Day& day, int hour, const HourJudge<Hour>& judge)
 {
     const std::optional<Date> date = DateOf(day.Stamp);
     if (!date || hour < 0 || hour >= kHoursPerDay)
         return std::nullopt;
     const DateTime closes = NextDayAt(*date, hour);
-    for (const int index : steps.AtOrBefore(closes)) {
-        if (steps.Valid().TimeOf(index) == closes && steps.ReadsStandard(index) &&
-            steps.Hours()[static_cast<std::size_t>(index)].V == day.V)
+    for (const int index : judge.AtOrBefore(closes)) {
+        if (judge.Valid().TimeOf(index) == closes && judge.ReadsStandard(index) &&
+            judge.Hours()[static_cast<std::size_t>(index)].V == day.V)
             return index;
     }
     return std::nullopt;
@@ -258,12 +258,12 @@ std::optional<int> ClosingReadingOf(const Day& day, int hour, const HourSteps<Ho
 /// else none of them tells which is the day's.
 template <typename Day, typename Hour, typename HourOf>
 bool EachClosedADay(const std::vector<Day>& days, std::span<const int> found, HourOf hourOf,
-                    const HourSteps<Hour>& steps)
+                    const HourJudge<Hour>& judge)
 {
     std::vector<int> closings;
     for (const int index : found) {
         const Day& day = days[static_cast<std::size_t>(index)];
-        const std::optional<int> closing = ClosingReadingOf(day, std::invoke(hourOf, day), steps);
+        const std::optional<int> closing = ClosingReadingOf(day, std::invoke(hourOf, day), judge);
         if (!closing || std::ranges::find(closings, *closing) != closings.end())
             return false;
         closings.push_back(*closing);

@@ -418,20 +418,20 @@ class JudgeKey {
 };
 
 template <typename Hour>
-class HourSteps {
+class HourJudge {
 public:
     /// `moments` are the readings that the day records keep, which the line takes where an hour's reading of
     /// the same moment is none.
-    HourSteps(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit,
+    HourJudge(JudgeKey /*key*/, const std::vector<Hour>& hours, FlowLimit limit,
               std::vector<MomentReading> moments = {})
-        : HourSteps(hours, limit, Counter::Standard, nullptr)
+        : HourJudge(hours, limit, Counter::Standard, nullptr)
     {
         moments_ = std::move(moments);
         std::ranges::sort(moments_, {}, &MomentReading::At);
     }
     // Its records' judgement refers to it.
-    HourSteps(const HourSteps&) = delete;
-    HourSteps& operator=(const HourSteps&) = delete;
+    HourJudge(const HourJudge&) = delete;
+    HourJudge& operator=(const HourJudge&) = delete;
 
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
@@ -497,7 +497,7 @@ public:
     /// Its working counter's reading, or a heat meter's of heat, lies on that counter's line.
     bool ReadsWorking(int index) const
     {
-        const HourSteps* working = Working();
+        const HourJudge* working = Working();
         return working && working->IsValid(index);
     }
 
@@ -583,7 +583,7 @@ public:
     /// counted; `index` itself where none did.
     int WorkingReadingAtOrBefore(int index) const
     {
-        const HourSteps* working = Working();
+        const HourJudge* working = Working();
         if (!working || working->IsValid(index))
             return index;
         return working->Valid().Before(index).value_or(index);
@@ -643,7 +643,7 @@ private:
     enum class Counter : std::int8_t { Standard, Working };
 
     /// The working counter's judge takes the records' times as the standard counter's judge found them.
-    HourSteps(const std::vector<Hour>& hours, FlowLimit limit, Counter counter, const HourSteps* owner)
+    HourJudge(const std::vector<Hour>& hours, FlowLimit limit, Counter counter, const HourJudge* owner)
         : hours_(hours), valid_(owner ? owner->valid_ : ValidHours<Hour>(hours)), limit_(limit),
           counter_(counter), owner_(owner)
     {
@@ -652,10 +652,10 @@ private:
 
     /// The judge of the working counter's readings, where the records keep counters; made once it is asked,
     /// since many walks over the records never ask for a working counter's step.
-    const HourSteps* Working() const
+    const HourJudge* Working() const
     {
         if (!working_ && counter_ == Counter::Standard && limit_.ChecksVolumes)
-            working_.reset(new HourSteps(hours_, limit_, Counter::Working, this));
+            working_.reset(new HourJudge(hours_, limit_, Counter::Working, this));
         return working_.get();
     }
 
@@ -681,7 +681,7 @@ private:
         const bool fault = limit_.ChecksVolumes && !IsSoundStep(step, beforeIndex, afterIndex);
         // A heat meter's counter of heat has a line of its own, which a set of its counter of mass leaves as
         // it is: the hour still gained its heat.
-        const HourSteps* working = !fault || (kCountsHeat && limit_.KeepsHeat) ? Working() : nullptr;
+        const HourJudge* working = !fault || (kCountsHeat && limit_.KeepsHeat) ? Working() : nullptr;
         if (working)
             working->TakeWorkingStep(step, beforeIndex, afterIndex);
         if (fault)
@@ -757,7 +757,7 @@ private:
             return FindSpan(beforeIndex, afterIndex);
         // Every line of the record's counters, and the flow that their own records show, ask it of each step
         // between neighbours: it is found once for each, for both counters' judges.
-        const HourSteps& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = owner_ ? *owner_ : *this;
         Span& span = judge.spanFromBefore_[static_cast<std::size_t>(afterIndex)];
         if (span.Longest < 0)
             span = FindSpan(beforeIndex, afterIndex);
@@ -832,7 +832,7 @@ private:
     {
         const RunTime before = hours_[beforeIndex].Tnar;
         const RunTime after = hours_[afterIndex].Tnar;
-        const HourSteps& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = owner_ ? *owner_ : *this;
         if (after.TotalSeconds() < before.TotalSeconds() &&
             judge.RunTimeLines().SetBetween(beforeIndex, afterIndex))
             return after.TotalSeconds();
@@ -847,7 +847,7 @@ private:
         if (afterIndex != beforeIndex + 1)
             return FindRunSeconds(beforeIndex, afterIndex);
         // The lines of both counters ask it of every step between neighbours: it is found once for each.
-        const HourSteps& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = owner_ ? *owner_ : *this;
         std::int64_t& seconds = judge.runSecondsFromBefore_[static_cast<std::size_t>(afterIndex)];
         if (seconds < 0)
             seconds = FindRunSeconds(beforeIndex, afterIndex);
@@ -856,7 +856,7 @@ private:
 
     std::int64_t FindRunSeconds(int beforeIndex, int afterIndex) const
     {
-        const HourSteps& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = owner_ ? *owner_ : *this;
         const Lines& runTime = judge.RunTimeLines();
         const std::int64_t clock = SpanOf(beforeIndex, afterIndex).Clock;
         const bool startedAgain =
@@ -1015,7 +1015,7 @@ private:
     /// working counter counts volume.
     bool Vouches() const
     {
-        const HourSteps& standard = owner_ ? *owner_ : *this;
+        const HourJudge& standard = owner_ ? *owner_ : *this;
         return standard.limit_.ChecksVolumes && (standard.limit_.KeepsHeat || standard.limit_.KnowsFlow());
     }
 
@@ -1220,7 +1220,7 @@ private:
     {
         if (conversion_)
             return *conversion_;
-        const HourSteps& working = *Working();
+        const HourJudge& working = *Working();
         Conversion& chain = conversion_.emplace();
         const std::size_t count = hours_.size();
         chain.Chained.assign(count, false);
@@ -1273,9 +1273,9 @@ private:
     ValidHours<Hour> valid_;
     FlowLimit limit_;
     Counter counter_;
-    const HourSteps*
+    const HourJudge*
         owner_; ///< of the working counter's judge: the standard counter's, which judges run time
-    mutable std::unique_ptr<HourSteps> working_;
+    mutable std::unique_ptr<HourJudge> working_;
     mutable std::optional<Lines> runTimeLines_; ///< of the standard counter's judge
     mutable std::optional<Lines> volumeLines_;
     mutable std::optional<Lines> ownLines_;

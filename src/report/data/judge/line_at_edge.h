@@ -104,42 +104,42 @@ void TellByVolumesOfTheHour(const std::vector<Hour>& hours, int before, int afte
 /// How the counters of the record stamped `boundary` between `before` and `after` share the step between
 /// them, each where its readings lie in step with the records around it.
 template <typename Hour>
-void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTime boundary, StepSplit& split)
+void TellByCounters(const HourJudge<Hour>& judge, int before, int after, DateTime boundary, StepSplit& split)
 {
-    const std::vector<Hour>& hours = steps.Hours();
-    if (!steps.KeepsCounters()) {
+    const std::vector<Hour>& hours = judge.Hours();
+    if (!judge.KeepsCounters()) {
         TellByVolumesOfTheHour(hours, before, after, boundary, split);
         return;
     }
     for (int index = before + 1; index < after; ++index) {
         if (ToDateTime(hours[index].Stamp) != boundary)
             continue;
-        const HourStep earlier = steps.Between(before, index);
-        const HourStep later = steps.Between(index, after);
-        const HourStep whole = steps.Between(before, after);
+        const HourStep earlier = judge.Between(before, index);
+        const HourStep later = judge.Between(index, after);
+        const HourStep whole = judge.Between(before, after);
         const auto told = [](long double part, long double rest, long double all) {
             return part + rest == all ? std::optional(StepSplit::Told{part, all}) : std::nullopt;
         };
         const bool working = !earlier.WorkingUnknown && !later.WorkingUnknown && !whole.WorkingUnknown;
-        if (!earlier.Fault && !later.Fault && steps.ReadsStandard(index))
+        if (!earlier.Fault && !later.Fault && judge.ReadsStandard(index))
             split.Standard = told(earlier.Volume, later.Volume, whole.Volume);
-        else if (const std::optional<std::uint32_t> reading = steps.StandardReadingAt(before, index, after);
+        else if (const std::optional<std::uint32_t> reading = judge.StandardReadingAt(before, index, after);
                  reading && !whole.Fault)
             // The standard reading there is none, and a day record's of the same moment lies on the line.
             split.Standard = told(VolumeBetween(hours[before].V, *reading),
                                   VolumeBetween(*reading, hours[after].V), whole.Volume);
-        else if (const std::optional<long double> share = steps.StandardShareAt(before, index, after);
+        else if (const std::optional<long double> share = judge.StandardShareAt(before, index, after);
                  share && !whole.Fault)
             // The standard reading there is none: the working counter's steps tell its share of the gas.
             split.Standard = StepSplit::Told{*share * whole.Volume, static_cast<long double>(whole.Volume)};
         if (working && !earlier.Fault && !later.Fault)
             split.Working = told(earlier.WorkingVolume, later.WorkingVolume, whole.WorkingVolume);
-        else if (!whole.WorkingUnknown && steps.ReadsWorking(before) && steps.ReadsWorking(index) &&
-                 steps.ReadsWorking(after))
+        else if (!whole.WorkingUnknown && judge.ReadsWorking(before) && judge.ReadsWorking(index) &&
+                 judge.ReadsWorking(after))
             // The standard reading there is none, and the working counter's own readings tell its share.
             split.Working = told(VolumeBetween(hours[before].Vru, hours[index].Vru),
                                  VolumeBetween(hours[index].Vru, hours[after].Vru), whole.WorkingVolume);
-        else if (const std::optional<long double> share = steps.WorkingShareAt(before, index, after);
+        else if (const std::optional<long double> share = judge.WorkingShareAt(before, index, after);
                  share && !whole.WorkingUnknown)
             // The working reading there is none: the standard counter's steps tell its share.
             split.Working =
@@ -149,14 +149,14 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
             // no reading, the heat counter's still tells its part, if it and the one before are sound.
             std::optional<float> part = earlier.Heat;
             if (earlier.Fault)
-                part = steps.WorkingReadingAtOrBefore(before) == before &&
-                               steps.WorkingReadingAtOrBefore(index) == index
+                part = judge.WorkingReadingAtOrBefore(before) == before &&
+                               judge.WorkingReadingAtOrBefore(index) == index
                            ? std::optional(HeatBetween(hours[before].Heat, hours[index].Heat))
                            : std::nullopt;
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
             if (working && part && *part <= whole.Heat)
                 split.Heat = StepSplit::Told{*part, whole.Heat};
-            else if (const std::optional<long double> share = steps.WorkingShareAt(before, index, after);
+            else if (const std::optional<long double> share = judge.WorkingShareAt(before, index, after);
                      share && !whole.WorkingUnknown)
                 // The heat reading there is none: the mass counter's steps tell its share.
                 split.Heat = StepSplit::Told{*share * whole.Heat, whole.Heat};
@@ -168,28 +168,28 @@ void TellByCounters(const HourSteps<Hour>& steps, int before, int after, DateTim
 /// Where the step from the valid record `before` to the one `after` crosses `boundary` with run time for
 /// both sides. A counter fault is no step to share, nor one across a clock that was set back.
 template <typename Hour>
-std::optional<StepSplit> SplitAt(const HourSteps<Hour>& steps, int before, int after, DateTime boundary)
+std::optional<StepSplit> SplitAt(const HourJudge<Hour>& judge, int before, int after, DateTime boundary)
 {
-    const DateTime from = *ToDateTime(steps.Hours()[before].Stamp);
-    const DateTime to = *ToDateTime(steps.Hours()[after].Stamp);
+    const DateTime from = *ToDateTime(judge.Hours()[before].Stamp);
+    const DateTime to = *ToDateTime(judge.Hours()[after].Stamp);
     if (!(from < boundary && boundary < to))
         return std::nullopt;
-    const HourStep step = steps.Between(before, after);
+    const HourStep step = judge.Between(before, after);
     const int later = static_cast<int>(std::min<std::int64_t>(step.Seconds, (to - boundary).count()));
     if (step.Fault || later == step.Seconds)
         return std::nullopt;
     StepSplit split{.Seconds = step.Seconds, .EarlierSeconds = step.Seconds - later};
-    TellByCounters(steps, before, after, boundary, split);
+    TellByCounters(judge, before, after, boundary, split);
     return split;
 }
 
 /// The working counter's part of the step from `from` to `to` that lies on one side of `boundary`.
 template <typename Hour>
-std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, int to, DateTime boundary,
+std::optional<HourStep> WorkingPartAt(const HourJudge<Hour>& judge, int from, int to, DateTime boundary,
                                       bool earlier)
 {
-    const HourStep whole = steps.Between(from, to);
-    const std::optional<StepSplit> split = SplitAt(steps, from, to, boundary);
+    const HourStep whole = judge.Between(from, to);
+    const std::optional<StepSplit> split = SplitAt(judge, from, to, boundary);
     if (whole.WorkingUnknown || !split)
         return std::nullopt;
     return earlier ? split->Earlier(whole) : split->Later(whole);
@@ -200,21 +200,21 @@ std::optional<HourStep> WorkingPartAt(const HourSteps<Hour>& steps, int from, in
 /// counter's step from its sound reading before it to the next record shared at the edge, as the days' bills
 /// share it. None where the record lies inside a day, its working reading stands, or nothing tells it.
 template <typename Hour>
-std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, int reportHour,
+std::optional<Hour> WorkingAtEdge(const HourJudge<Hour>& judge, int index, int reportHour,
                                   const CounterRange& range)
 {
-    const std::optional<DateTime> edge = ToDateTime(steps.Hours()[index].Stamp);
+    const std::optional<DateTime> edge = ToDateTime(judge.Hours()[index].Stamp);
     if (!edge || *edge != AtHour(DateOf(*edge), reportHour))
         return std::nullopt;
-    const int sound = steps.WorkingReadingAtOrBefore(index);
-    const std::optional<int> next = steps.Valid().After(index);
+    const int sound = judge.WorkingReadingAtOrBefore(index);
+    const std::optional<int> next = judge.Valid().After(index);
     if (sound == index || !next)
         return std::nullopt;
-    const std::optional<HourStep> part = WorkingPartAt(steps, sound, *next, *edge, true);
+    const std::optional<HourStep> part = WorkingPartAt(judge, sound, *next, *edge, true);
     if (!part)
         return std::nullopt;
-    const Hour& from = steps.Hours()[sound];
-    Hour hour = steps.Hours()[index];
+    const Hour& from = judge.Hours()[sound];
+    Hour hour = judge.Hours()[index];
     hour.Vru = CounterAfter(from.Vru, part->WorkingVolume, range.Working);
     if constexpr (requires { hour.Heat; }) {
         hour.Heat = static_cast<float>(CounterRange::After(from.Heat, part->Heat, kVolumeCounterWrap));
@@ -228,11 +228,11 @@ std::optional<Hour> WorkingAtEdge(const HourSteps<Hour>& steps, int index, int r
 /// one, `nextIndex`, of which `part` lies before the moment: stamped then, with the first record's readings
 /// and that part added to them, and measured at the means of the record that ends the step.
 template <typename Hour>
-Hour RecordAtMoment(const HourSteps<Hour>& steps, int lastIndex, int nextIndex, DateTime moment,
+Hour RecordAtMoment(const HourJudge<Hour>& judge, int lastIndex, int nextIndex, DateTime moment,
                     const HourStep& part, const CounterRange& range)
 {
-    const Hour& last = steps.Hours()[lastIndex];
-    const Hour& next = steps.Hours()[nextIndex];
+    const Hour& last = judge.Hours()[lastIndex];
+    const Hour& next = judge.Hours()[nextIndex];
     const CivilTime end = ToCivil(moment);
     constexpr int kRunTimeWrapSeconds = kRunTimeWrapHours * kSecondsPerHour;
     const int runSeconds = (last.Tnar.TotalSeconds() + part.Seconds) % kRunTimeWrapSeconds;
@@ -267,37 +267,37 @@ Hour RecordAtMoment(const HourSteps<Hour>& steps, int lastIndex, int nextIndex, 
 /// stamped there and the step from the valid record `before` to the next one crosses it: the readings that
 /// the bills of the days on either side share the step at. None where nothing crosses the edge.
 template <typename Hour>
-std::optional<Hour> RecordAtEdge(const HourSteps<Hour>& steps, int before, DateTime edge,
+std::optional<Hour> RecordAtEdge(const HourJudge<Hour>& judge, int before, DateTime edge,
                                  const CounterRange& range)
 {
-    const std::optional<int> next = steps.IsValid(before) ? steps.Valid().After(before) : std::nullopt;
-    const std::optional<StepSplit> split = next ? SplitAt(steps, before, *next, edge) : std::nullopt;
+    const std::optional<int> next = judge.IsValid(before) ? judge.Valid().After(before) : std::nullopt;
+    const std::optional<StepSplit> split = next ? SplitAt(judge, before, *next, edge) : std::nullopt;
     if (!split)
         return std::nullopt;
-    return RecordAtMoment(steps, before, *next, edge, split->Earlier(steps.Between(before, *next)), range);
+    return RecordAtMoment(judge, before, *next, edge, split->Earlier(judge.Between(before, *next)), range);
 }
 
 /// Of the day, cut at `reportHour`, whose first valid record is `first`: at its opening.
 template <typename Hour>
-std::optional<Hour> OpeningAtEdge(const HourSteps<Hour>& steps, int first, int reportHour,
+std::optional<Hour> OpeningAtEdge(const HourJudge<Hour>& judge, int first, int reportHour,
                                   const CounterRange& range)
 {
-    const std::optional<int> before = steps.Valid().Before(first);
-    const std::optional<DateTime> time = ToDateTime(steps.Hours()[first].Stamp);
-    return before && time ? RecordAtEdge(steps, *before, OpeningOfDay(*time, reportHour), range)
+    const std::optional<int> before = judge.Valid().Before(first);
+    const std::optional<DateTime> time = ToDateTime(judge.Hours()[first].Stamp);
+    return before && time ? RecordAtEdge(judge, *before, OpeningOfDay(*time, reportHour), range)
                           : std::nullopt;
 }
 
 /// Of the day, cut at `reportHour`, whose last record is `last`: at its end. A virtual channel's member may
 /// have no valid record there, and its step then begins at its valid record before.
 template <typename Hour>
-std::optional<Hour> ClosingAtEdge(const HourSteps<Hour>& steps, int last, int reportHour,
+std::optional<Hour> ClosingAtEdge(const HourJudge<Hour>& judge, int last, int reportHour,
                                   const CounterRange& range)
 {
-    const std::optional<DateTime> time = ToDateTime(steps.Hours()[last].Stamp);
-    const std::optional<int> before = steps.IsValid(last) ? std::optional(last) : steps.Valid().Before(last);
+    const std::optional<DateTime> time = ToDateTime(judge.Hours()[last].Stamp);
+    const std::optional<int> before = judge.IsValid(last) ? std::optional(last) : judge.Valid().Before(last);
     return time && before
-               ? RecordAtEdge(steps, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
+               ? RecordAtEdge(judge, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
                : std::nullopt;
 }
 
@@ -324,21 +324,21 @@ struct OffTheLineAtClose {
 /// reading, the day's same reading is none either. Nothing where the ring no longer holds the hour, or the
 /// line holds both readings.
 template <typename Day, typename Hour>
-std::optional<OffTheLineAtClose> ReadingsOffTheLineAtClose(const Day& day, const HourSteps<Hour>& steps)
+std::optional<OffTheLineAtClose> ReadingsOffTheLineAtClose(const Day& day, const HourJudge<Hour>& judge)
 {
     const int reportHour = ReportHourOf(day);
     const std::optional<Date> date = DateOf(day.Stamp);
     if (!date || reportHour >= kHoursPerDay)
         return std::nullopt;
     const DateTime closes = NextDayAt(*date, reportHour);
-    const std::span<const int> atClose = steps.AtOrBefore(closes);
-    if (atClose.empty() || ToDateTime(steps.Hours()[atClose.front()].Stamp) != closes)
+    const std::span<const int> atClose = judge.AtOrBefore(closes);
+    if (atClose.empty() || ToDateTime(judge.Hours()[atClose.front()].Stamp) != closes)
         return std::nullopt;
     for (const int index : atClose) {
-        const Hour& hour = steps.Hours()[index];
+        const Hour& hour = judge.Hours()[index];
         const OffTheLineAtClose off{.Index = index,
-                                    .Standard = !steps.IsValid(index) && hour.V == day.V,
-                                    .Working = steps.WorkingReadingAtOrBefore(index) != index &&
+                                    .Standard = !judge.IsValid(index) && hour.V == day.V,
+                                    .Working = judge.WorkingReadingAtOrBefore(index) != index &&
                                                hour.Vru == day.Vru};
         if (off.Standard || off.Working)
             return off;
@@ -350,19 +350,19 @@ std::optional<OffTheLineAtClose> ReadingsOffTheLineAtClose(const Day& day, const
 /// `ReadingsOffTheLineAtClose` takes for none gives way to the reading at the edge at which the days' bills
 /// share the step across it. Where the ring no longer holds the hour, the day's counters stand.
 template <typename Day, typename Hour>
-Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& range)
+Day JudgedByHours(Day day, const HourJudge<Hour>& judge, const CounterRange& range)
 {
     const int reportHour = ReportHourOf(day);
-    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, steps);
+    const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, judge);
     if (!off)
         return day;
     if (!off->Standard) {
         // The standard counter's step ends at the record.
-        if (const std::optional<Hour> working = WorkingAtEdge(steps, off->Index, reportHour, range))
+        if (const std::optional<Hour> working = WorkingAtEdge(judge, off->Index, reportHour, range))
             day.Vru = working->Vru;
         return day;
     }
-    if (const std::optional<Hour> edge = ClosingAtEdge(steps, off->Index, reportHour, range)) {
+    if (const std::optional<Hour> edge = ClosingAtEdge(judge, off->Index, reportHour, range)) {
         day.V = edge->V;
         if (off->Working)
             day.Vru = edge->Vru;
@@ -374,13 +374,13 @@ Day JudgedByHours(Day day, const HourSteps<Hour>& steps, const CounterRange& ran
 /// crosses the edge without run time before it, as while the recorder was off: they stood there up to the
 /// edge, whatever the step gained after it.
 template <typename Hour>
-std::optional<Hour> StoodAtEdge(const HourSteps<Hour>& steps, int before, DateTime edge)
+std::optional<Hour> StoodAtEdge(const HourJudge<Hour>& judge, int before, DateTime edge)
 {
-    const std::optional<int> next = steps.Valid().After(before);
-    const std::optional<DateTime> to = next ? ToDateTime(steps.Hours()[*next].Stamp) : std::nullopt;
-    if (!to || *to <= edge || steps.Between(before, *next).Seconds > (*to - edge).count())
+    const std::optional<int> next = judge.Valid().After(before);
+    const std::optional<DateTime> to = next ? ToDateTime(judge.Hours()[*next].Stamp) : std::nullopt;
+    if (!to || *to <= edge || judge.Between(before, *next).Seconds > (*to - edge).count())
         return std::nullopt;
-    return steps.Hours()[before];
+    return judge.Hours()[before];
 }
 
 /// The counters on the hours' line at `edge`, a moment at which a day cut at `reportHour` opens or closes:
@@ -388,24 +388,24 @@ std::optional<Hour> StoodAtEdge(const HourSteps<Hour>& steps, int before, DateTi
 /// or at which the counters stood where the recorder was off across it. None where the ring holds no step at
 /// the edge.
 template <typename Hour>
-std::optional<Hour> LineAtEdge(const HourSteps<Hour>& steps, DateTime edge, int reportHour,
+std::optional<Hour> LineAtEdge(const HourJudge<Hour>& judge, DateTime edge, int reportHour,
                                const CounterRange& range)
 {
-    const std::vector<Hour>& hours = steps.Hours();
-    if (const std::span<const int> at = steps.AtOrBefore(edge);
+    const std::vector<Hour>& hours = judge.Hours();
+    if (const std::span<const int> at = judge.AtOrBefore(edge);
         !at.empty() && ToDateTime(hours[at.front()].Stamp) == edge) {
         const int index = at.front();
-        if (!steps.IsValid(index))
-            return ClosingAtEdge(steps, index, reportHour, range);
-        return WorkingAtEdge(steps, index, reportHour, range).value_or(hours[index]);
+        if (!judge.IsValid(index))
+            return ClosingAtEdge(judge, index, reportHour, range);
+        return WorkingAtEdge(judge, index, reportHour, range).value_or(hours[index]);
     }
-    using Among = typename HourSteps<Hour>::Among;
-    const std::span<const int> before = steps.AtOrBefore(edge, Among::Readings);
+    using Among = typename HourJudge<Hour>::Among;
+    const std::span<const int> before = judge.AtOrBefore(edge, Among::Readings);
     if (before.empty())
         return std::nullopt;
-    if (std::optional<Hour> shared = RecordAtEdge(steps, before.front(), edge, range))
+    if (std::optional<Hour> shared = RecordAtEdge(judge, before.front(), edge, range))
         return shared;
-    return StoodAtEdge(steps, before.front(), edge);
+    return StoodAtEdge(judge, before.front(), edge);
 }
 
 } // namespace tamiq

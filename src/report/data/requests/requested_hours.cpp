@@ -99,8 +99,8 @@ struct RequestedHours::Stored {
     sAnswer Answer;
     ReportSource Source;
     std::set<DateTime> Stamps;
-    mutable std::optional<HourSteps<sHour400Arch>> Steps400;
-    mutable std::optional<HourSteps<sHour800Arch>> Steps800;
+    mutable std::optional<HourJudge<sHour400Arch>> Judge400;
+    mutable std::optional<HourJudge<sHour800Arch>> Judge800;
     /// The 400 family's hours cut into days, by the hour at which they are cut, once each is asked for.
     mutable std::map<int, ReportDays<HourRun>> Days400ByHour;
 };
@@ -132,29 +132,29 @@ const sAnswer& RequestedHours::ForHead(RecordIndex first, RecordIndex last) cons
     return doubted(first) || doubted(last) ? Source().Answer : source_.Answer;
 }
 
-const HourSteps<sHour800Arch>& RequestedHours::Steps800() const
+const HourJudge<sHour800Arch>& RequestedHours::Judge800() const
 {
     const Stored& laid = Laid();
-    if (!laid.Steps800)
-        laid.Steps800.emplace(key_, laid.Answer.pHour800Arch, limit_,
+    if (!laid.Judge800)
+        laid.Judge800.emplace(key_, laid.Answer.pHour800Arch, limit_,
                               MomentReadingsOf(source_.Answer.DailyAvgRecords61));
-    return *laid.Steps800;
+    return *laid.Judge800;
 }
 
-const HourSteps<sHour400Arch>& RequestedHours::Steps400() const
+const HourJudge<sHour400Arch>& RequestedHours::Judge400() const
 {
     const Stored& laid = Laid();
-    if (!laid.Steps400)
-        laid.Steps400.emplace(key_, laid.Answer.pHour400Arch, limit_,
+    if (!laid.Judge400)
+        laid.Judge400.emplace(key_, laid.Answer.pHour400Arch, limit_,
                               MomentReadingsOf(source_.Answer.DailyAvgRecords61));
-    return *laid.Steps400;
+    return *laid.Judge400;
 }
 
 std::vector<HourRun> RequestedHours::HoursOfDay400(Date day, int hour) const
 {
     auto [days, isNew] = Laid().Days400ByHour.try_emplace(hour);
     if (isNew)
-        days->second = CutHours(source_.Options, Steps400(), hour, BillableUntil(source_.Answer));
+        days->second = CutHours(source_.Options, Judge400(), hour, BillableUntil(source_.Answer));
     const std::vector<HourRun>* const runs = FoundOn(days->second, day);
     return runs ? *runs : std::vector<HourRun>{};
 }
@@ -175,8 +175,8 @@ bool RequestedHours::DisagreesWithItsHours(int index) const
     const DateTime opens = AtHour(*date, opening);
     if (is400)
         return !laid.pHour400Arch.empty() &&
-               DisagreesWithItsLine(day, opens, Steps400(), SetWithinDay::PutsOffItsCounters);
-    return !laid.pHour800Arch.empty() && DisagreesWithItsLine(day, opens, Steps800(), SetWithinDay::Measured);
+               DisagreesWithItsLine(day, opens, Judge400(), SetWithinDay::PutsOffItsCounters);
+    return !laid.pHour800Arch.empty() && DisagreesWithItsLine(day, opens, Judge800(), SetWithinDay::Measured);
 }
 
 bool RequestedHours::IsNone(int index) const
@@ -190,7 +190,7 @@ bool RequestedHours::IsNone(int index) const
         return true;
     const std::vector<sDayAvgRec61>& days = source_.Answer.DailyAvgRecords61;
     if (!IsVirtualChannel(source_.Channel()) && BooksOtherThanItsCountersStep(days, index) &&
-        BooksOtherGasThanItsHours(days, index, Steps800(), limit_))
+        BooksOtherGasThanItsHours(days, index, Judge800(), limit_))
         return true;
     if (HoldsSoundBookings(day, limit_))
         return false;
@@ -221,7 +221,7 @@ bool RequestedHours::EachClosedADay(std::span<const int> found) const
 {
     return !source_.Answer.Firmware.Is400Family() && !IsVirtualChannel(source_.Channel()) &&
            tamiq::EachClosedADay(source_.Answer.DailyAvgRecords61, found, &sDayAvgRec61::ReportHour,
-                                 Steps800());
+                                 Judge800());
 }
 
 bool RequestedHours::HadRecord(Date day) const

@@ -26,9 +26,9 @@ public:
     /// The hours as `Source` lays them out, judged when first asked for: the same steps judge a day record
     /// against its hours, and bill the rows and the heads of the report. A report that needs no hours judges
     /// none.
-    const HourSteps<sHour800Arch>& Steps800() const;
-    const HourSteps<sHour400Arch>& Steps400() const;
-    /// The runs of hours of `day` cut at `hour`, of the 400 family's hours as `Steps400` judge them, up to
+    const HourJudge<sHour800Arch>& Judge800() const;
+    const HourJudge<sHour400Arch>& Judge400() const;
+    /// The runs of hours of `day` cut at `hour`, of the 400 family's hours as `Judge400` judge them, up to
     /// the time that the recorder was read.
     std::vector<HourRun> HoursOfDay400(Date day, int hour) const;
 
@@ -80,16 +80,16 @@ DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDat
 
 /// The hours that came by request for a day asked for by its date, which closed at `closes`, in the
 /// archive's order: those whose run time lies within the day, and the records between them whose run time
-/// lies off its counter's line and so tells nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
+/// lies off its counter's line and so tells nothing. `judge` is `RequestedHours::Judge800` or `Judge400`.
 template <typename Hour>
-std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourSteps<Hour>& steps,
+std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourJudge<Hour>& judge,
                                      const DayFigures& day, DateTime closes)
 {
     std::vector<int> indices;
     for (const int index : hours.Of(day, closes)) {
         if (!indices.empty()) {
             for (int between = indices.back() + 1; between < index; ++between) {
-                if (steps.IsRecord(between) && !steps.ReadsRunTime(between))
+                if (judge.IsRecord(between) && !judge.ReadsRunTime(between))
                     indices.push_back(between);
             }
         }
@@ -100,14 +100,14 @@ std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourStep
 
 /// What an hour that came by request measured: the volumes that its record tells of the hour, where they are
 /// readings; else, where that record is torn, the step of its counters from the hour before it, where the
-/// judge takes that step; else nothing. `steps` are `RequestedHours::Steps800` or `Steps400`.
+/// judge takes that step; else nothing. `judge` is `RequestedHours::Judge800` or `Judge400`.
 template <typename Hour>
-std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourSteps<Hour>& steps, int index)
+std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourJudge<Hour>& judge, int index)
 {
-    if (!steps.KeepsCounters() || steps.BoundsOf(index).Volume(hour.Q))
+    if (!judge.KeepsCounters() || judge.BoundsOf(index).Volume(hour.Q))
         return HourStep{.Volume = hour.Q, .WorkingVolume = hour.Qru};
-    const std::optional<HourStep> step = steps.IsValid(index) ? steps.To(index) : std::nullopt;
-    if (!step || step->Fault || steps.Valid().Before(index) != index - 1)
+    const std::optional<HourStep> step = judge.IsValid(index) ? judge.To(index) : std::nullopt;
+    if (!step || step->Fault || judge.Valid().Before(index) != index - 1)
         return std::nullopt;
     return step;
 }

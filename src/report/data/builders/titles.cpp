@@ -1,4 +1,4 @@
-#include "report/data/builders/title_lines.h"
+#include "report/data/builders/titles.h"
 
 #include "base/version.h"
 #include "device/name_table.h"
@@ -12,7 +12,7 @@ struct Title {
     QString periodName;
 };
 
-QString VersionLine()
+QString VersionText()
 {
     return "Версия ПО Tamiq - " + ProgramVersion();
 }
@@ -61,7 +61,7 @@ QString Provenance(const sRequest& request, const sAnswer& answer)
     const CivilTime civil = ToCivil(time);
     return (copy ? "Сформирован " : "Сохранен ") + FormatDate(time) + " в " +
            FormatTimeHMS(civil.Hour, civil.Minute, civil.Second) + SourceText(request) + " | " +
-           VersionLine() + ")";
+           VersionText() + ")";
 }
 
 } // namespace
@@ -69,14 +69,14 @@ QString Provenance(const sRequest& request, const sAnswer& answer)
 void BuildReportTitleLines(TitleKind kind, ReportSet& set, const sRequest& request, const sAnswer& answer)
 {
     const Title title = TitleOf(kind, set.Totals);
-    set.TitleLines = {title.line, Provenance(request, answer), "Предприятие-владелец: " + answer.PlantName};
+    set.TitleText = {title.line, Provenance(request, answer), "Предприятие-владелец: " + answer.PlantName};
     set.Totals.PeriodName = title.periodName;
 }
 
 void FillSignatures(s800ReportItog& totals, const sAnswer& answer)
 {
     totals.PINlong = BuildDevicePinText(answer.PPBlock, answer.Firmware);
-    totals.VersionLine = VersionLine();
+    totals.VersionText = VersionText();
     totals.Customer = answer.ConsumerName;
     totals.Supplier = answer.SupplierName;
 }

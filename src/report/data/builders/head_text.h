@@ -4,7 +4,7 @@
 #include "report/data/builders/heads.h"
 #include "report/data/builders/report.h"
 
-// The lines that the heads of all families share.
+// What the heads of all families print alike.
 namespace tamiq {
 
 constexpr char kUnknown[] = "*";
@@ -38,42 +38,42 @@ float HeatBefore(float heat, float gained);
 template <typename Hour>
 class PeriodRecords {
 public:
-    PeriodRecords(const HourSteps<Hour>& steps, const CounterRange& range) : steps_(steps), range_(range) {}
+    PeriodRecords(const HourJudge<Hour>& judge, const CounterRange& range) : judge_(judge), range_(range) {}
 
     /// The record that the hour at `first` starts from.
     int Opening(int first) const
     {
-        const int reference = steps_.Valid().ReferenceOf(first);
+        const int reference = judge_.Valid().ReferenceOf(first);
         return reference == first ? first : Across(reference).value_or(reference);
     }
 
     /// The record that the hour at `last` ends with.
     int Closing(int last) const { return Across(last).value_or(last); }
 
-    bool HasRealCounters(int index) const { return tamiq::HasRealCounters(steps_.Hours()[index], range_); }
+    bool HasRealCounters(int index) const { return tamiq::HasRealCounters(judge_.Hours()[index], range_); }
 
 private:
     std::optional<int> Across(int index) const
     {
-        if (HasRealCounters(index) || steps_.IsValid(index))
+        if (HasRealCounters(index) || judge_.IsValid(index))
             return index;
         const std::optional<int> before = NearestReal(index, -1);
         const std::optional<int> after = NearestReal(index, 1);
-        if (before && after && !steps_.Between(*before, *after).Fault)
+        if (before && after && !judge_.Between(*before, *after).Fault)
             return *before;
         return std::nullopt;
     }
 
     std::optional<int> NearestReal(int index, int direction) const
     {
-        for (index += direction; index >= 0 && index < std::ssize(steps_.Hours()); index += direction) {
-            if (steps_.IsValid(index) && HasRealCounters(index))
+        for (index += direction; index >= 0 && index < std::ssize(judge_.Hours()); index += direction) {
+            if (judge_.IsValid(index) && HasRealCounters(index))
                 return index;
         }
         return std::nullopt;
     }
 
-    const HourSteps<Hour>& steps_;
+    const HourJudge<Hour>& judge_;
     CounterRange range_;
 };
 
@@ -102,11 +102,11 @@ QString ContractFlowText(std::uint32_t perHour);
 QString RecorderText(const sAnswer& answer, const CommonSettings& block);
 
 /// The flow range after `flowLabel`, the two graduation ranges and their check sums.
-QStringList GraduationLines(const DeviceSummary& summary, const QString& flowLabel);
+QStringList GraduationText(const DeviceSummary& summary, const QString& flowLabel);
 
-QString MediumLine(const QString& medium, const QString& method);
-QString CompositionLine(const QString& n2, const QString& co2, const QString& density);
-QString ContractConditionsLine(const QString& pressure, const QString& temperature);
+QString MediumText(const QString& medium, const QString& method);
+QString CompositionText(const QString& n2, const QString& co2, const QString& density);
+QString ContractConditionsText(const QString& pressure, const QString& temperature);
 
 /// The media below firmware 950 whose nitrogen and carbon dioxide a head states.
 bool StatesComposition(int medium);
@@ -116,7 +116,7 @@ QString RunHoursText(const std::optional<Readings>& readings, const Precision& d
 QString CompletionText(const PeriodEnds& ends);
 
 constexpr char kReadingsHeading[] = "Показания накопительных счетчиков";
-QString StartReadingsLine(const PeriodEnds& ends, ReportUnits units);
-QString EndReadingsLine(const PeriodEnds& ends, ReportUnits units);
+QString StartReadingsText(const PeriodEnds& ends, ReportUnits units);
+QString EndReadingsText(const PeriodEnds& ends, ReportUnits units);
 
 } // namespace tamiq

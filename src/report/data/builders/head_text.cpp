@@ -1,4 +1,4 @@
-#include "report/data/builders/head_lines.h"
+#include "report/data/builders/head_text.h"
 
 #include "base/conversions.h"
 #include "base/number_format.h"
@@ -54,7 +54,7 @@ QString RecorderText(const sAnswer& answer, const CommonSettings& block)
         .arg(BaudRateOf(answer));
 }
 
-QStringList GraduationLines(const DeviceSummary& summary, const QString& flowLabel)
+QStringList GraduationText(const DeviceSummary& summary, const QString& flowLabel)
 {
     return {flowLabel + summary.FlowMin + " ... Qнаиб.раб.усл.= " + summary.FlowMax,
             "диапазон градуировки датчика абсолютного давления, " + summary.PressureUnit + ' ' +
@@ -63,17 +63,17 @@ QStringList GraduationLines(const DeviceSummary& summary, const QString& flowLab
             "Контрольная сумма градуировочных таблиц P, T, Q: " + summary.CheckSums};
 }
 
-QString MediumLine(const QString& medium, const QString& method)
+QString MediumText(const QString& medium, const QString& method)
 {
     return "Измеряемая среда: " + medium + "; метод расчета K: " + method + '.';
 }
 
-QString CompositionLine(const QString& n2, const QString& co2, const QString& density)
+QString CompositionText(const QString& n2, const QString& co2, const QString& density)
 {
     return "Состав: N2,% " + n2 + "; CO2,% " + co2 + "; плотность, кг/м3 " + density + '.';
 }
 
-QString ContractConditionsLine(const QString& pressure, const QString& temperature)
+QString ContractConditionsText(const QString& pressure, const QString& temperature)
 {
     return "Договорные параметры:  P дог., кПа " + pressure + "; t дог., °C " + temperature + ';';
 }
@@ -94,12 +94,12 @@ QString CompletionText(const PeriodEnds& ends)
     return ends.End ? "Отчетный период завершен, " : "Отчетный период НЕ завершен, ";
 }
 
-QString StartReadingsLine(const PeriodEnds& ends, ReportUnits units)
+QString StartReadingsText(const PeriodEnds& ends, ReportUnits units)
 {
     return "на момент начала отчетного периода: " + ReadingsText(ends.Start, ends.Range, units);
 }
 
-QString EndReadingsLine(const PeriodEnds& ends, ReportUnits units)
+QString EndReadingsText(const PeriodEnds& ends, ReportUnits units)
 {
     return "на момент конца отчетного периода: " + ReadingsText(ends.End, ends.Range, units);
 }

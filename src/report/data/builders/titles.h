@@ -15,7 +15,7 @@ inline TitleKind TitleKindOf(const RunOptions& options)
     return StretchesPastOneDay(options) ? TitleKind::Period : static_cast<TitleKind>(options.PeriodChoice);
 }
 
-/// Gives a set, whose totals already have their dates, its three title lines and its period name.
+/// Gives a set, whose totals already have their dates, its three titles and its period name.
 void BuildReportTitleLines(TitleKind kind, ReportSet& set, const sRequest& request, const sAnswer& answer);
 
 /// What closes every set, with data or without: the long PIN, the version line and the two representatives.

@@ -30,10 +30,11 @@ struct SecondDay {
     ReportSet Hourly;
 };
 
-SecondDay SecondDayOf(const sim::Meter& meter, const Family& family)
+SecondDay SecondDayOf(const sim::Meter& meter, const Family& family,
+                      ConnectionCode link = ConnectionCode::RecorderDump)
 {
-    ReportRun daily(meter);
-    ReportRun hourly(meter);
+    ReportRun daily(meter, link);
+    ReportRun hourly(meter, link);
     return {daily.AtUserHour(family.UserHour).Daily().Rows.at(1),
             hourly.Over(March(2), March(2)).AtUserHour(family.UserHour).Hourly().at(0)};
 }
@@ -53,27 +54,29 @@ auto AreFigures(double measured, double on, double downMinutes)
 class DamagedHours : public testing::TestWithParam<Family> {};
 
 // An erased hour and one stamped years away are no records: the hours around them are taken across them, and
-// the day neither gains nor splits.
+// the day neither gains nor splits. Over the link as from the image: a record stamped years away does not
+// come with the hours of its day, and the step across it counted two hours of run time, all of them on.
 TEST_P(DamagedHours, TakeTheHoursAcrossARecordThatIsNone)
 {
-    for (const sim::Time shown : {sim::Time{}, sim::At(2099, 3, 2, 15), sim::At(2020, 3, 2, 15)}) {
-        SCOPED_TRACE(sim::Stamp(shown).Year);
-        sim::Meter meter(GetParam().Firmware);
-        meter.DamagedHours = {{March(2, 15), shown == sim::Time{} ? std::nullopt : std::optional(shown)}};
+    for (const ConnectionCode link : {ConnectionCode::RecorderDump, ConnectionCode::Rtu})
+        for (const sim::Time shown : {sim::Time{}, sim::At(2099, 3, 2, 15), sim::At(2020, 3, 2, 15)}) {
+            SCOPED_TRACE(testing::Message() << sim::Stamp(shown).Year << " " << static_cast<int>(link));
+            sim::Meter meter(GetParam().Firmware);
+            meter.DamagedHours = {{March(2, 15), shown == sim::Time{} ? std::nullopt : std::optional(shown)}};
 
-        const SecondDay day = SecondDayOf(meter, GetParam());
-        EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
-        EXPECT_EQ(day.Daily.Vns0, 0);
-        const std::vector<Row>& rows = day.Hourly.Rows;
-        ASSERT_EQ(rows.size(), 23U);
-        EXPECT_EQ(rows[3].ReportDateText, "02.03.24 14:00");
-        EXPECT_EQ(rows[4].ReportDateText, "02.03.24 16:00");
-        EXPECT_EQ(rows[4].Qnorm, 200);
-        EXPECT_DOUBLE_EQ(rows[4].TimeOn, 2);
-        EXPECT_EQ(rows[4].Tns0, 0);
-        EXPECT_EQ(day.Hourly.Totals.VnuItog, 2400);
-        EXPECT_EQ(day.Hourly.Totals.Tns0Itog, 0);
-    }
+            const SecondDay day = SecondDayOf(meter, GetParam(), link);
+            EXPECT_THAT(FiguresOf(day.Daily), AreFigures(2400, 24, 0));
+            EXPECT_EQ(day.Daily.Vns0, 0);
+            const std::vector<Row>& rows = day.Hourly.Rows;
+            ASSERT_EQ(rows.size(), 23U);
+            EXPECT_EQ(rows[3].ReportDateText, "02.03.24 14:00");
+            EXPECT_EQ(rows[4].ReportDateText, "02.03.24 16:00");
+            EXPECT_EQ(rows[4].Qnorm, 200);
+            EXPECT_DOUBLE_EQ(rows[4].TimeOn, 2);
+            EXPECT_EQ(rows[4].Tns0, 0);
+            EXPECT_EQ(day.Hourly.Totals.VnuItog, 2400);
+            EXPECT_EQ(day.Hourly.Totals.Tns0Itog, 0);
+        }
 }
 
 // The newest record erased, the day ends with the one before it: an hour short, which is billed as downtime

@@ -31,6 +31,14 @@ sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors)
     return row;
 }
 
+std::vector<std::optional<int>> PlacesOf(HourRun run)
+{
+    std::vector<std::optional<int>> places;
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
+        places.emplace_back(index);
+    return places;
+}
+
 void ShowVolumes(sDay800ReportCD& row, const std::optional<HourStep>& measured)
 {
     row.Qnorm = measured ? Low32(measured->Volume) : kNotAvailable;

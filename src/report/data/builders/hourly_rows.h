@@ -168,6 +168,11 @@ inline HourRun RunOfKept(const std::vector<int>& kept, DateTime opens, DateTime 
             .Opens = opens};
 }
 
+/// Shares the `rest` of a closed day among the rows that ran `seconds` each, by the run time that their
+/// rows show in whole seconds: each takes its share, less what falls short of a whole unit, and the last
+/// what the shares before it left. None where they ran no time.
+std::optional<std::vector<std::int64_t>> SharedByRunTime(std::int64_t rest, std::span<const int> seconds);
+
 /// A row with its time. A stamp that is no real time prints as the bare numbers.
 sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar);
 /// With the measurements of an hour that came by request.

@@ -200,42 +200,28 @@ bool ShareRestOfDay(const HourJudge<sHour800Arch>& judge, const std::vector<std:
     const std::optional<HourStep> rest = RestOfDay(day, others);
     if (!rest)
         return false;
-    std::vector<HourStep*> takers;
     std::vector<int> seconds;
-    std::int64_t allSeconds = 0;
     for (const std::size_t place : untold) {
         const std::optional<int> ran = RunSecondsOfHour(judge, *places[place], opening);
         if (!ran)
             return false;
-        takers.push_back(nullptr);
         seconds.push_back(*ran);
-        allSeconds += *ran;
     }
-    if (closing) {
-        takers.push_back(closing);
+    if (closing)
         seconds.push_back(closing->Seconds);
-        allSeconds += closing->Seconds;
-    }
-    if (allSeconds == 0)
+    const auto volumes = SharedByRunTime(rest->Volume, seconds);
+    if (!volumes)
         return false;
-    HourStep given;
-    for (std::size_t i = 0; i < takers.size(); ++i) {
-        const auto share = [&](std::uint32_t whole, std::uint32_t already) {
-            return i + 1 == takers.size()
-                       ? whole - already
-                       : static_cast<std::uint32_t>(std::int64_t{whole} * seconds[i] / allSeconds);
-        };
+    const auto working = *SharedByRunTime(others.WorkingUnknown ? 0 : rest->WorkingVolume, seconds);
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
         const HourStep step{.Seconds = seconds[i],
-                            .Volume = share(rest->Volume, given.Volume),
-                            .WorkingVolume =
-                                others.WorkingUnknown ? 0 : share(rest->WorkingVolume, given.WorkingVolume),
+                            .Volume = static_cast<std::uint32_t>((*volumes)[i]),
+                            .WorkingVolume = static_cast<std::uint32_t>(working[i]),
                             .WorkingUnknown = others.WorkingUnknown};
-        given.Volume += step.Volume;
-        given.WorkingVolume += step.WorkingVolume;
-        if (takers[i])
-            *takers[i] = step;
-        else
+        if (i < untold.size())
             stepsOfDay.Gained[untold[i]] = step;
+        else
+            *closing = step;
     }
     return true;
 }

@@ -370,12 +370,12 @@ public:
         return sum;
     }
 
-    /// The row of the valid record at `index`. A step that
+    /// The row of the valid record at `index`; gives the run time that it shows, in seconds. A step that
     /// began the day before shows the part of it that the day of `run` takes, or what is not `earlier` in it.
     /// The recorder's first record ran from the `opening` of its day where the recorder closed that day;
     /// elsewhere nothing tells what its hour gained.
-    void AddHourRow(int index, bool countsFlagB13, HourRun run, const std::optional<EdgeParts>& earlier,
-                    const MemberParts& atEdges, const std::optional<EdgeReadings>& opening = std::nullopt)
+    int AddHourRow(int index, bool countsFlagB13, HourRun run, const std::optional<EdgeParts>& earlier,
+                   const MemberParts& atEdges, const std::optional<EdgeReadings>& opening = std::nullopt)
     {
         const sHour800Arch& hour = answer_.pHour800Arch[index];
         sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
@@ -406,6 +406,7 @@ public:
                    : earlier ? later[slot]
                              : MemberVolumeOfRow(slot, index, run, atEdges);
         });
+        return std::max(seconds, 0);
     }
 
     /// The rows of hours without a record, in which the counters stood at the record at `standing`. Its
@@ -453,14 +454,14 @@ public:
                  [&](int index, std::size_t place) {
                      const std::optional<int> before = judge_.Valid().Before(index);
                      const bool crosses = before && SplitAt(judge_, *before, index, opens);
-                     AddHourRow(
+                     const int seconds = AddHourRow(
                          index, false, {.Opens = opens},
                          crosses ? PartsBefore(*before, index, dayIndex, false) : std::nullopt,
                          MemberPartsAtEdges(index, opens,
                                             place + 1 == places.size() ? std::optional(closes) : std::nullopt,
                                             dayIndex),
                          opening);
-                     records.push_back({set_.Rows().size() - 1, index});
+                     records.push_back({set_.Rows().size() - 1, index, seconds});
                  },
              .Lost = [this] { set_.SkipRow(); },
              .Closing =
@@ -478,6 +479,7 @@ public:
     struct RecordRow {
         std::size_t Row = 0;
         int Index = 0;
+        int Seconds = 0; ///< of run time, as its row shows them
     };
 
     /// The members' records of a day that the recorder closed hold what each measured. The hours of a
@@ -505,23 +507,20 @@ public:
             std::int64_t shown = 0;
             for (const sDay800ReportCD& row : rows)
                 shown += Known(row.PPQnu[column]);
-            double allHours = 0;
+            std::vector<int> seconds;
             for (const std::size_t i : untold) {
                 shown -= Known(rows[records[i].Row].PPQnu[column]);
-                allHours += std::max(rows[records[i].Row].TimeOn, 0.0);
+                seconds.push_back(records[i].Seconds);
             }
             const std::int64_t rest = std::int64_t{FiguresOf(days[dayIndex]).Qnorm} - shown;
-            if (rest < 0 || allHours <= 0 ||
-                std::ranges::any_of(rows, [](const sDay800ReportCD& row) { return row.QnormUnknown; }))
+            const auto shares = rest < 0 || std::ranges::any_of(rows, &sDay800ReportCD::QnormUnknown)
+                                    ? std::nullopt
+                                    : SharedByRunTime(rest, seconds);
+            if (!shares)
                 continue;
-            std::int64_t given = 0;
             for (std::size_t k = 0; k < untold.size(); ++k) {
                 sDay800ReportCD& row = rows[records[untold[k]].Row];
-                const std::int64_t share =
-                    k + 1 == untold.size() ? rest - given
-                                           : static_cast<std::int64_t>(static_cast<double>(rest) *
-                                                                       std::max(row.TimeOn, 0.0) / allHours);
-                given += share;
+                const std::int64_t share = (*shares)[k];
                 const std::int64_t gained = share - Known(row.PPQnu[column]);
                 row.PPQnu[column] = Low32(share);
                 row.Qnorm = Low32(Known(row.Qnorm) + (member.Subtracted ? -gained : gained));

@@ -82,6 +82,25 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, const HourJudge<sHour80
         });
 }
 
+/// The hours that came by request in the order of their run time, sorted once a day first asks for them:
+/// many reports never do.
+class HoursByRunTimeWhenAsked {
+public:
+    /// `sort()` sorts them.
+    explicit HoursByRunTimeWhenAsked(std::function<HoursByRunTime()> sort) : sort_(std::move(sort)) {}
+
+    const HoursByRunTime& operator()()
+    {
+        if (!hours_)
+            hours_.emplace(sort_());
+        return *hours_;
+    }
+
+private:
+    std::function<HoursByRunTime()> sort_;
+    std::optional<HoursByRunTime> hours_;
+};
+
 /// The hour at the end of a day whose last record is lost or not valid, where the step after the day's last
 /// valid record carries a part of the day.
 struct ClosingHour {

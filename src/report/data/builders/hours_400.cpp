@@ -370,12 +370,7 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const RequestedHours& requested = judged.Requested();
-    std::optional<HoursByRunTime> byRunTime;
-    const auto hours = [&]() -> const HoursByRunTime& {
-        if (!byRunTime)
-            byRunTime.emplace(requested.Judge400());
-        return *byRunTime;
-    };
+    HoursByRunTimeWhenAsked hours([&requested] { return HoursByRunTime(requested.Judge400()); });
     const auto steps400 = [&requested]() -> decltype(auto) { return requested.Judge400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,

@@ -587,12 +587,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();
-    std::optional<HoursByRunTime> byRunTime;
-    const auto hours = [&]() -> const HoursByRunTime& {
-        if (!byRunTime)
-            byRunTime.emplace(requested.Judge800());
-        return *byRunTime;
-    };
+    HoursByRunTimeWhenAsked hours([&requested] { return HoursByRunTime(requested.Judge800()); });
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {

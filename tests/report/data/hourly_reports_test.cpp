@@ -1,4 +1,5 @@
 #include "report/data/builders/check_codes.h"
+#include "report/data/builders/hourly_rows.h"
 #include "report/data/builders/pin.h"
 #include "report/data/report_run.h"
 
@@ -357,6 +358,19 @@ TEST(HourlyReport400, TurnsToThePagesWhenTheRequestsMixUpMinutesAndSeconds)
     ReportRun run(recorder.State(), Rtu);
     Attach(run, recorder, Rtu);
     EXPECT_EQ(VolumesOf(run.Hourly().at(1).Totals), (Numbers{2301, 55, 14, 50, 119, -1, 2420}));
+}
+
+// The rest of a closed day goes to the hours that tell nothing by the whole seconds that their rows show:
+// two hours of 21 min each take 3 m³ of 6 each, the shares fall short of a whole unit, and the last takes
+// what they left.
+TEST(RestOfADay, IsSharedByTheWholeSecondsOfRunTimeThatTheRowsShow)
+{
+    using Shares = std::optional<std::vector<std::int64_t>>;
+    EXPECT_EQ(SharedByRunTime(6, std::vector{1260, 1260}), (Shares{{3, 3}}));
+    EXPECT_EQ(SharedByRunTime(10, std::vector{1000, 1000, 1000}), (Shares{{3, 3, 4}}));
+    EXPECT_EQ(SharedByRunTime(7, std::vector{0, 3600}), (Shares{{0, 7}}));
+    EXPECT_EQ(SharedByRunTime(7, std::vector{3600, 0}), (Shares{{7, 0}}));
+    EXPECT_EQ(SharedByRunTime(7, std::vector{0, 0}), std::nullopt);
 }
 
 } // namespace

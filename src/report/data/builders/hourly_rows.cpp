@@ -2,6 +2,8 @@
 
 #include "archive/tables/hour_ring.h"
 
+#include <numeric>
+
 namespace tamiq {
 
 sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar)
@@ -29,6 +31,28 @@ sDay800ReportCD HourRow(const sHourRec52& hour, const Sensors& sensors)
     row.Tns1 = hour.Tns1;
     row.Vns2 = Low32(hour.Qns2);
     return row;
+}
+
+std::vector<std::optional<int>> PlacesOf(HourRun run)
+{
+    std::vector<std::optional<int>> places;
+    for (int index = run.FirstIndex; index <= run.LastIndex; ++index)
+        places.emplace_back(index);
+    return places;
+}
+
+std::optional<std::vector<std::int64_t>> SharedByRunTime(std::int64_t rest, std::span<const int> seconds)
+{
+    const std::int64_t allSeconds = std::accumulate(seconds.begin(), seconds.end(), std::int64_t{0});
+    if (allSeconds == 0)
+        return std::nullopt;
+    std::vector<std::int64_t> shares;
+    std::int64_t given = 0;
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        shares.push_back(i + 1 == seconds.size() ? rest - given : rest * seconds[i] / allSeconds);
+        given += shares.back();
+    }
+    return shares;
 }
 
 void ShowVolumes(sDay800ReportCD& row, const std::optional<HourStep>& measured)

@@ -5,6 +5,9 @@
 #include "report/data/days/day_hours.h"
 #include "report/data/days/hours_without_records.h"
 
+#include <functional>
+#include <span>
+
 // What the builders of hourly reports share.
 namespace tamiq {
 
@@ -78,6 +81,116 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, const HourJudge<sHour80
             return withoutData(SetBuilder::ForDay(source, day, hour, hour, head(std::nullopt)));
         });
 }
+
+/// The hours that came by request in the order of their run time, sorted once a day first asks for them:
+/// many reports never do.
+class HoursByRunTimeWhenAsked {
+public:
+    /// `sort()` sorts them.
+    explicit HoursByRunTimeWhenAsked(std::function<HoursByRunTime()> sort) : sort_(std::move(sort)) {}
+
+    const HoursByRunTime& operator()()
+    {
+        if (!hours_)
+            hours_.emplace(sort_());
+        return *hours_;
+    }
+
+private:
+    std::function<HoursByRunTime()> sort_;
+    std::optional<HoursByRunTime> hours_;
+};
+
+/// The hour at the end of a day whose last record is lost or not valid, where the step after the day's last
+/// valid record carries a part of the day.
+struct ClosingHour {
+    const CarriedStep& Carried;
+    int LastValid = 0;
+    /// The record of the day's last hour, where it is no reading for its counters: the row books what it
+    /// does.
+    std::optional<int> Books;
+};
+
+/// How a family makes the rows of a day's hours. `WalkHoursOfDay` asks it for each hour in their order.
+struct HourRowsRecipe {
+    /// The row of the valid record at `index`, the day's hour at `place`, after the rows of any hours without
+    /// a record before it.
+    std::function<void(int index, std::size_t place)> Valid;
+    /// The row of a record that is no reading for its counters, which books its hour. Without it, such a
+    /// record has no row, as a lost one.
+    std::function<void(int index)> Booked;
+    /// An hour of a day that the recorder closed that has no row keeps its row's number.
+    std::function<void()> Lost;
+    /// The row at the day's end, which comes last.
+    std::function<void(const ClosingHour&)> Closing;
+};
+
+/// The hours of a day that is cut from the records of `run`, each a place of its own.
+std::vector<std::optional<int>> PlacesOf(HourRun run);
+
+/// Where the record of the last of a day's hours at `places` is lost or not valid, the part of the step after
+/// its last valid one that the day, which closes at `closes`, takes.
+template <typename Hour>
+std::optional<CarriedStep> CarriedPastPlaces(const HourJudge<Hour>& judge,
+                                             std::span<const std::optional<int>> places, DateTime closes)
+{
+    const auto isValid = [&judge](std::optional<int> index) { return index && judge.IsValid(*index); };
+    const auto last = std::find_if(places.rbegin(), places.rend(), isValid);
+    if (last == places.rend() || last == places.rbegin())
+        return std::nullopt;
+    return CarriedFrom(judge, {.LastIndex = **last, .Opens = closes - std::chrono::days(1)});
+}
+
+/// Makes the rows of a day's hours at `places` by `rows`, in their order: at each place the index of its
+/// record, or none where the record is lost. Where the step after the day's last valid record `carried` a
+/// part of the day, a record of its last hour that is not valid gives its place to the row at the day's end.
+/// Gives the records that book their hours: the valid ones, and those that are no reading for their
+/// counters where they have rows.
+template <typename Hour>
+std::vector<int> WalkHoursOfDay(const HourJudge<Hour>& judge, std::span<const std::optional<int>> places,
+                                const std::optional<CarriedStep>& carried, const HourRowsRecipe& rows)
+{
+    std::vector<int> kept;
+    std::optional<int> lastValid;
+    for (std::size_t place = 0; place < places.size(); ++place) {
+        const std::optional<int> index = places[place];
+        if (index && judge.IsValid(*index)) {
+            kept.push_back(*index);
+            lastValid = index;
+            rows.Valid(*index, place);
+            continue;
+        }
+        const bool booked = index && rows.Booked && judge.IsNoReadingForCounters(*index);
+        if (booked)
+            kept.push_back(*index);
+        if (carried && place + 1 == places.size())
+            break;
+        if (booked)
+            rows.Booked(*index);
+        else if (rows.Lost)
+            rows.Lost();
+    }
+    if (carried) {
+        const std::optional<int> last = places.empty() ? std::nullopt : places.back();
+        const bool books = last && judge.IsNoReadingForCounters(*last);
+        rows.Closing({*carried, lastValid.value_or(0), books ? last : std::nullopt});
+    }
+    return kept;
+}
+
+/// The run of the records `kept` of a day that opens at `opens`, as far as the day had come by `until`.
+inline HourRun RunOfKept(const std::vector<int>& kept, DateTime opens, DateTime until)
+{
+    return {.FirstIndex = kept.front(),
+            .LastIndex = kept.back(),
+            .DaySeconds = PassedOfDay(opens, until),
+            .Opens = opens};
+}
+
+/// Shares the `rest` of a closed day among the rows that ran `seconds` each, by the run time that their
+/// rows show in whole seconds: each takes its share, less what falls short of a whole unit, and the last
+/// what the shares before it left. None where they ran no time.
+std::optional<std::vector<std::int64_t>> SharedByRunTime(std::int64_t rest, std::span<const int> seconds);
 
 /// A row with its time. A stamp that is no real time prints as the bare numbers.
 sDay800ReportCD HourRow(RecordStamp stamp, RunTime tnar);

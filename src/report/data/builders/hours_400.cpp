@@ -148,60 +148,69 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourJudge<sH
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const sDayHoursSum sum = SumHours400ForDay(answer, judge, run);
     const bool billsDowntime = sum.RunSeconds > 0;
+    const auto add = [&](sDay800ReportCD row, const Bookings& booked) {
+        AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
+    };
     // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
     // of the next step that it bills, and what that record books.
-    const std::optional<CarriedStep> carried = CarriedFrom(judge, run);
-    const bool closesBooked = carried && judge.IsNoReadingForCounters(run.LastIndex);
-    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        const Bookings booked = judge.BookingsOf(index);
-        if (judge.IsValid(index)) {
-            const std::optional<HourStep> step = judge.To(index);
-            const std::optional<HourStep> within = StepWithinDay(judge, index, run);
-            const sHour400Arch hour = HourOf400(answer, judge, index, run);
-            sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
-            ShowWorkingStep(row, within);
-            if (step && step->Fault)
-                row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
-            // Nothing tells what the oldest record's hour ran: the day bills it as without power.
-            if (billsDowntime && !within) {
-                row.Tns0 = SecondsOfRow(judge, index, run.Opens);
-                row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
-            }
-            if (billsDowntime && FollowsHoursWithoutRecords(judge, index, run.Opens)) {
-                AddHoursWithoutRecords400(
-                    set, answer,
-                    HoursBeforeRecord(judge, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
-                    StandingBefore(judge, index));
-            }
-            AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
-        } else if (judge.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
-            // Its readings and run time are not available: the next valid record takes their step.
-            sDay800ReportCD row = StoredHourRow400(answer.pHour400Arch[index], sensors, booked);
-            row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
-            row.Heat = row.HeatCounter = kNoMean;
-            row.Tns0 = row.Vns0 = 0;
-            AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
-        }
-    }
-    if (carried) {
-        sHour400Arch hour = ClosingRecord(judge, run, *carried, counters);
-        hour.TnarHours = TimeToHours(hour.Tnar);
-        hour.dV = carried->Part.Volume;
-        hour.dVru = carried->Part.WorkingVolume;
-        hour.dHeat = carried->Part.Heat;
-        SetHoursOn400(hour, carried->Part.Seconds, answer.Common400);
-        const Bookings booked = closesBooked ? judge.BookingsOf(run.LastIndex) : Bookings::None();
-        if (closesBooked) {
-            const sHour400Arch& last = answer.pHour400Arch[run.LastIndex];
-            hour.Tns = last.Tns;
-            hour.Tns2 = last.Tns2;
-            hour.Qns1 = last.Qns1;
-            hour.Qns2 = last.Qns2;
-        }
-        sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
-        ShowWorkingStep(row, carried->Part);
-        AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
-    }
+    WalkHoursOfDay(
+        judge, PlacesOf(run), CarriedFrom(judge, run),
+        {.Valid =
+             [&](int index, std::size_t) {
+                 const Bookings booked = judge.BookingsOf(index);
+                 const std::optional<HourStep> step = judge.To(index);
+                 const std::optional<HourStep> within = StepWithinDay(judge, index, run);
+                 sDay800ReportCD row =
+                     StoredHourRow400(HourOf400(answer, judge, index, run), sensors, booked);
+                 ShowWorkingStep(row, within);
+                 if (step && step->Fault)
+                     row.Tns1 = row.Tns2 = row.Vns1 = row.Vns2 = 0;
+                 // Nothing tells what the oldest record's hour ran: the day bills it as without
+                 // power.
+                 if (billsDowntime && !within) {
+                     row.Tns0 = SecondsOfRow(judge, index, run.Opens);
+                     row.Vns0 = ContractFlow(LargerContractFlow(answer.Common400)).OverSeconds(row.Tns0);
+                 }
+                 if (billsDowntime && FollowsHoursWithoutRecords(judge, index, run.Opens)) {
+                     AddHoursWithoutRecords400(
+                         set, answer,
+                         HoursBeforeRecord(judge, index, run.Opens, within ? within->Seconds : 0, row.Tns0),
+                         StandingBefore(judge, index));
+                 }
+                 add(std::move(row), booked);
+             },
+         .Booked =
+             [&](int index) {
+                 // Its readings and run time are not available: the next valid record takes their
+                 // step.
+                 const Bookings booked = judge.BookingsOf(index);
+                 sDay800ReportCD row = StoredHourRow400(answer.pHour400Arch[index], sensors, booked);
+                 row.Qnorm = row.Qrab = row.Vnorm = row.Vrab = row.TimeOn = kNotAvailable;
+                 row.Heat = row.HeatCounter = kNoMean;
+                 row.Tns0 = row.Vns0 = 0;
+                 add(std::move(row), booked);
+             },
+         .Closing =
+             [&](const ClosingHour& closing) {
+                 const CarriedStep& carried = closing.Carried;
+                 sHour400Arch hour = ClosingRecord(judge, run, carried, counters);
+                 hour.TnarHours = TimeToHours(hour.Tnar);
+                 hour.dV = carried.Part.Volume;
+                 hour.dVru = carried.Part.WorkingVolume;
+                 hour.dHeat = carried.Part.Heat;
+                 SetHoursOn400(hour, carried.Part.Seconds, answer.Common400);
+                 if (closing.Books) {
+                     const sHour400Arch& last = answer.pHour400Arch[*closing.Books];
+                     hour.Tns = last.Tns;
+                     hour.Tns2 = last.Tns2;
+                     hour.Qns1 = last.Qns1;
+                     hour.Qns2 = last.Qns2;
+                 }
+                 const Bookings booked = closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None();
+                 sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
+                 ShowWorkingStep(row, carried.Part);
+                 add(std::move(row), booked);
+             }});
     if (const std::vector<HourWithoutRecord> after = HoursAfterRun(judge, run);
         billsDowntime && !after.empty())
         AddHoursWithoutRecords400(set, answer, after, &answer.pHour400Arch[*LastValidOf(judge, run)]);
@@ -361,12 +370,7 @@ BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{
         .Days = DaysOfPeriod<int>(source.Options), .StartHour = presentHour, .EndHour = presentHour});
     const RequestedHours& requested = judged.Requested();
-    std::optional<HoursByRunTime> byRunTime;
-    const auto hours = [&]() -> const HoursByRunTime& {
-        if (!byRunTime)
-            byRunTime.emplace(requested.Judge400());
-        return *byRunTime;
-    };
+    HoursByRunTimeWhenAsked hours([&requested] { return HoursByRunTime(requested.Judge400()); });
     const auto steps400 = [&requested]() -> decltype(auto) { return requested.Judge400(); };
     const auto open = [&](Date day, RecordIndex index) {
         return SetBuilder::ForDay(source, day, period.StartHour, period.EndHour,

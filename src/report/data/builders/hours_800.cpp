@@ -200,42 +200,28 @@ bool ShareRestOfDay(const HourJudge<sHour800Arch>& judge, const std::vector<std:
     const std::optional<HourStep> rest = RestOfDay(day, others);
     if (!rest)
         return false;
-    std::vector<HourStep*> takers;
     std::vector<int> seconds;
-    std::int64_t allSeconds = 0;
     for (const std::size_t place : untold) {
         const std::optional<int> ran = RunSecondsOfHour(judge, *places[place], opening);
         if (!ran)
             return false;
-        takers.push_back(nullptr);
         seconds.push_back(*ran);
-        allSeconds += *ran;
     }
-    if (closing) {
-        takers.push_back(closing);
+    if (closing)
         seconds.push_back(closing->Seconds);
-        allSeconds += closing->Seconds;
-    }
-    if (allSeconds == 0)
+    const auto volumes = SharedByRunTime(rest->Volume, seconds);
+    if (!volumes)
         return false;
-    HourStep given;
-    for (std::size_t i = 0; i < takers.size(); ++i) {
-        const auto share = [&](std::uint32_t whole, std::uint32_t already) {
-            return i + 1 == takers.size()
-                       ? whole - already
-                       : static_cast<std::uint32_t>(std::int64_t{whole} * seconds[i] / allSeconds);
-        };
+    const auto working = *SharedByRunTime(others.WorkingUnknown ? 0 : rest->WorkingVolume, seconds);
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
         const HourStep step{.Seconds = seconds[i],
-                            .Volume = share(rest->Volume, given.Volume),
-                            .WorkingVolume =
-                                others.WorkingUnknown ? 0 : share(rest->WorkingVolume, given.WorkingVolume),
+                            .Volume = static_cast<std::uint32_t>((*volumes)[i]),
+                            .WorkingVolume = static_cast<std::uint32_t>(working[i]),
                             .WorkingUnknown = others.WorkingUnknown};
-        given.Volume += step.Volume;
-        given.WorkingVolume += step.WorkingVolume;
-        if (takers[i])
-            *takers[i] = step;
-        else
+        if (i < untold.size())
             stepsOfDay.Gained[untold[i]] = step;
+        else
+            *closing = step;
     }
     return true;
 }
@@ -289,23 +275,19 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourJudge<sHour800Arch>
     // cannot share, takes it alone.
     HourStep others = measured;
     CarriedStep* byVolume = nullptr; // where the day's volume, not its record's counters, tells the part
-    if (const std::optional<int> last = places.empty() ? std::nullopt : places.back();
-        lastValid && !(last && judge.IsValid(*last))) {
-        const HourRun run = {.LastIndex = *lastValid, .Opens = closes - std::chrono::days(1)};
-        stepsOfDay.Carried = CarriedFrom(judge, run);
-        if (stepsOfDay.Carried) {
-            CarriedStep& carried = *stepsOfDay.Carried;
-            const HourStep whole = judge.Between(run.LastIndex, carried.Index);
-            if (const std::optional<HourStep> part =
-                    atClose == ReadingsAtClose::OnTheLine
-                        ? PartUpTo(answer.pHour800Arch[run.LastIndex], whole, AtEnd(day, closes), range)
-                        : std::nullopt) {
-                carried.Part = *part;
-                others.Volume += part->Volume;
-                others.WorkingVolume += part->WorkingVolume;
-            } else {
-                byVolume = &carried;
-            }
+    stepsOfDay.Carried = CarriedPastPlaces(judge, places, closes);
+    if (stepsOfDay.Carried) {
+        CarriedStep& carried = *stepsOfDay.Carried;
+        const HourStep whole = judge.Between(*lastValid, carried.Index);
+        if (const std::optional<HourStep> part =
+                atClose == ReadingsAtClose::OnTheLine
+                    ? PartUpTo(answer.pHour800Arch[*lastValid], whole, AtEnd(day, closes), range)
+                    : std::nullopt) {
+            carried.Part = *part;
+            others.Volume += part->Volume;
+            others.WorkingVolume += part->WorkingVolume;
+        } else {
+            byVolume = &carried;
         }
     }
     HourStep* closing = byVolume ? &byVolume->Part : nullptr;
@@ -338,56 +320,44 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourJud
             BillAsMissing(row);
         return row;
     };
-    const auto addHour = [&](const sHour800Arch& hour, const std::optional<HourStep>& step, int index,
-                             const Bookings& booked) {
-        AddHourByMinutes(set, rowOf(hour, step, booked, kSecondsPerHour),
-                         flowAt(RuntimeAtStart(judge, index)));
-    };
-    std::vector<int> kept;
-    std::optional<int> lastValid;
     const std::vector<std::optional<int>> places = HoursOfDay(answer, answer.pDay800Arch[dayIndex]);
-    const StepsOfDay stepsOfDay = StepsOfStoredDay(
-        answer, judge, range, day, ReadingsAtCloseOf(record, judge), places, opens, set.Totals().EndDateTime);
-    for (std::size_t place = 0; place < places.size(); ++place) {
-        const std::optional<int> index = places[place];
-        if (index && judge.IsValid(*index)) {
-            kept.push_back(*index);
-            lastValid = *index;
-            const std::optional<HourStep>& step = stepsOfDay.Gained[place];
-            const ContractFlow flow = flowAt(RuntimeAtStart(judge, *index));
-            sDay800ReportCD row = rowOf(answer.pHour800Arch[*index], step, judge.BookingsOf(*index),
-                                        SecondsOfRow(judge, *index, opens));
-            // The day's record tells what came before the ring's oldest record: those hours have no rows.
-            if (judge.Valid().Before(*index))
-                AddHoursBefore(set, judge, *index, opens, step, row, flow);
-            AddHourByMinutes(set, std::move(row), flow);
-            continue;
-        }
-        const bool booked = index && judge.IsNoReadingForCounters(*index);
-        if (booked)
-            kept.push_back(*index);
-        // The day's last hour whose record is lost or no reading for its counters has a row where the next
-        // record carries a part of the day; it books what that record does.
-        const HourRun run = {.LastIndex = lastValid.value_or(0),
-                             .Opens = set.Totals().EndDateTime - std::chrono::days(1)};
-        if (place + 1 == places.size() && stepsOfDay.Carried) {
-            const CarriedStep& carried = *stepsOfDay.Carried;
-            addHour(ClosingRecord(judge, run, carried, range), carried.Part, carried.Index,
-                    booked ? judge.BookingsOf(*index) : Bookings::None());
-        } else if (booked) {
-            AddHourByMinutes(set, BookedHourRow(set, answer, judge, *index),
-                             flowAt(RuntimeAtStart(judge, *index)), Measured::Nothing);
-        } else {
-            set.SkipRow();
-        }
-    }
+    const DateTime closes = set.Totals().EndDateTime;
+    const StepsOfDay stepsOfDay =
+        StepsOfStoredDay(answer, judge, range, day, ReadingsAtCloseOf(record, judge), places, opens, closes);
+    // The day's last hour whose record is lost or no reading for its counters has a row where the next record
+    // carries a part of the day; it books what that record does.
+    const std::vector<int> kept = WalkHoursOfDay(
+        judge, places, stepsOfDay.Carried,
+        {.Valid =
+             [&](int index, std::size_t place) {
+                 const std::optional<HourStep>& step = stepsOfDay.Gained[place];
+                 const ContractFlow flow = flowAt(RuntimeAtStart(judge, index));
+                 sDay800ReportCD row = rowOf(answer.pHour800Arch[index], step, judge.BookingsOf(index),
+                                             SecondsOfRow(judge, index, opens));
+                 // The day's record tells what came before the ring's oldest record: those hours have no
+                 // rows.
+                 if (judge.Valid().Before(index))
+                     AddHoursBefore(set, judge, index, opens, step, row, flow);
+                 AddHourByMinutes(set, std::move(row), flow);
+             },
+         .Booked =
+             [&](int index) {
+                 AddHourByMinutes(set, BookedHourRow(set, answer, judge, index),
+                                  flowAt(RuntimeAtStart(judge, index)), Measured::Nothing);
+             },
+         .Lost = [&set] { set.SkipRow(); },
+         .Closing =
+             [&](const ClosingHour& closing) {
+                 const CarriedStep& carried = closing.Carried;
+                 const HourRun run = {.LastIndex = closing.LastValid, .Opens = closes - std::chrono::days(1)};
+                 AddHourByMinutes(set,
+                                  rowOf(ClosingRecord(judge, run, carried, range), carried.Part,
+                                        closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None(),
+                                        kSecondsPerHour),
+                                  flowAt(RuntimeAtStart(judge, carried.Index)));
+             }});
     if (!kept.empty())
-        AddHoursAfter800(set, judge,
-                         {.FirstIndex = kept.front(),
-                          .LastIndex = kept.back(),
-                          .DaySeconds = PassedOfDay(opens, until),
-                          .Opens = opens},
-                         flowAt);
+        AddHoursAfter800(set, judge, RunOfKept(kept, opens, until), flowAt);
     const DayBill bill = BillHours(judge, kept, set.Totals().StartDateTime, flowAt, flowAt(day.RuntimeEnd()));
     return CloseRecordedDay(set, source, day, bill, NoFlowSecondsOf(answer, dayIndex));
 }
@@ -485,26 +455,31 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourJud
     const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
     // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
     // of the next step that it bills, and what that record books.
-    const std::optional<CarriedStep> carried = CarriedFrom(judge, run);
-    const bool closesBooked = carried && judge.IsNoReadingForCounters(run.LastIndex);
-    for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        const ContractFlow flow = flowAt(RuntimeAtStart(judge, index));
-        if (judge.IsValid(index)) {
-            const std::optional<HourStep> step = StepWithinDay(judge, index, run);
-            sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
-                                             judge.BookingsOf(index), SecondsOfRow(judge, index, opens));
-            AddHoursBefore(set, judge, index, opens, step, row, flow);
-            AddHour800(set, std::move(row), step ? Measured::Hour : Measured::Nothing);
-        } else if (judge.IsNoReadingForCounters(index) && !(closesBooked && index == run.LastIndex)) {
-            sDay800ReportCD row = BookedHourRow(set, answer, judge, index);
-            BillNs1(row, flow.OverSeconds(row.Tns1));
-            AddHour800(set, std::move(row), Measured::Nothing);
-        }
-    }
-    if (carried)
-        AddHour800(set, CutHourRow(set, answer, ClosingRecord(judge, run, *carried, counters), carried->Part,
-                                   flowAt(RuntimeAtStart(judge, carried->Index)),
-                                   closesBooked ? judge.BookingsOf(run.LastIndex) : Bookings::None()));
+    WalkHoursOfDay(
+        judge, PlacesOf(run), CarriedFrom(judge, run),
+        {.Valid =
+             [&](int index, std::size_t) {
+                 const ContractFlow flow = flowAt(RuntimeAtStart(judge, index));
+                 const std::optional<HourStep> step = StepWithinDay(judge, index, run);
+                 sDay800ReportCD row = CutHourRow(set, answer, answer.pHour800Arch[index], step, flow,
+                                                  judge.BookingsOf(index), SecondsOfRow(judge, index, opens));
+                 AddHoursBefore(set, judge, index, opens, step, row, flow);
+                 AddHour800(set, std::move(row), step ? Measured::Hour : Measured::Nothing);
+             },
+         .Booked =
+             [&](int index) {
+                 sDay800ReportCD row = BookedHourRow(set, answer, judge, index);
+                 BillNs1(row, flowAt(RuntimeAtStart(judge, index)).OverSeconds(row.Tns1));
+                 AddHour800(set, std::move(row), Measured::Nothing);
+             },
+         .Closing =
+             [&](const ClosingHour& closing) {
+                 const CarriedStep& carried = closing.Carried;
+                 AddHour800(set,
+                            CutHourRow(set, answer, ClosingRecord(judge, run, carried, counters),
+                                       carried.Part, flowAt(RuntimeAtStart(judge, carried.Index)),
+                                       closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None()));
+             }});
     AddHoursAfter800(set, judge, run, flowAt);
 
     const sDayHoursSum sum =
@@ -612,12 +587,7 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();
-    std::optional<HoursByRunTime> byRunTime;
-    const auto hours = [&]() -> const HoursByRunTime& {
-        if (!byRunTime)
-            byRunTime.emplace(requested.Judge800());
-        return *byRunTime;
-    };
+    HoursByRunTimeWhenAsked hours([&requested] { return HoursByRunTime(requested.Judge800()); });
     // The hours as they are laid out, of the days cut from them.
     std::optional<KeptHours> kept;
     const auto keptHours = [&]() -> KeptHours& {

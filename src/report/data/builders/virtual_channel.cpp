@@ -370,48 +370,43 @@ public:
         return sum;
     }
 
-    /// An hour without a valid record has no row, in a day that the recorder closed or in one cut from hours.
-    /// A step that began the day before shows the part of it that the day of `run` takes, or what is not
-    /// `earlier` in it. The recorder's first record ran from the `opening` of its day where the recorder
-    /// closed that day; elsewhere nothing tells what its hour gained.
-    void AddHourRow(std::optional<int> index, bool countsFlagB13, HourRun run,
-                    const std::optional<EdgeParts>& earlier = std::nullopt, const MemberParts& atEdges = {},
-                    const std::optional<EdgeReadings>& opening = std::nullopt)
+    /// The row of the valid record at `index`; gives the run time that it shows, in seconds. A step that
+    /// began the day before shows the part of it that the day of `run` takes, or what is not `earlier` in it.
+    /// The recorder's first record ran from the `opening` of its day where the recorder closed that day;
+    /// elsewhere nothing tells what its hour gained.
+    int AddHourRow(int index, bool countsFlagB13, HourRun run, const std::optional<EdgeParts>& earlier,
+                   const MemberParts& atEdges, const std::optional<EdgeReadings>& opening = std::nullopt)
     {
-        if (!index || !judge_.IsValid(*index)) {
-            set_.SkipRow();
-            return;
-        }
-        const sHour800Arch& hour = answer_.pHour800Arch[*index];
+        const sHour800Arch& hour = answer_.pHour800Arch[index];
         sDay800ReportCD row = HourRow(hour.Stamp, hour.Tnar);
-        const auto [flagA, flagB] = FlagsOfMembers(*index);
+        const auto [flagA, flagB] = FlagsOfMembers(index);
         set_.TakeFlags(row, flagA, flagB);
         if (countsFlagB13)
             set_.CountFlagB13(row, flagB);
-        std::optional<HourStep> step =
-            StepOfHour(answer_, judge_, *index, earlier ? HourRun{} : run, opening);
+        std::optional<HourStep> step = StepOfHour(answer_, judge_, index, earlier ? HourRun{} : run, opening);
         if (step && earlier)
             step->Seconds -= earlier->Seconds;
         row.TimeOn = step ? SecondsToHours(step->Seconds) : kNotAvailable;
-        if ((step && step->Fault) || HasFaultOfAMember(*index))
+        if ((step && step->Fault) || HasFaultOfAMember(index))
             MarkDowntime(row);
         const int seconds = step ? step->Seconds : 0;
         AddHoursWithoutRecords(
-            HoursBeforeRecord(judge_, *index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
-            judge_.Valid().Before(*index));
+            HoursBeforeRecord(judge_, index, run.Opens, seconds, std::max(kSecondsPerHour - seconds, 0)),
+            judge_.Valid().Before(index));
         std::vector<std::int64_t> later;
         for (std::size_t slot = 0; earlier && slot < memberSteps_.size(); ++slot)
-            later.push_back(VolumeOfMember(slot, *index) - earlier->Volumes[slot]);
+            later.push_back(VolumeOfMember(slot, index) - earlier->Volumes[slot]);
         const bool unknown = !step && !HourRingHasWrapped(answer_);
         row.QnormUnknown = unknown;
         row.Qnorm = Low32(unknown   ? kNotAvailable
                           : earlier ? SignedSum(later)
-                                    : ChannelVolumeOfRow(*index, run, atEdges));
+                                    : ChannelVolumeOfRow(index, run, atEdges));
         AddRow(std::move(row), [&](std::size_t slot) {
             return unknown   ? kNotAvailable
                    : earlier ? later[slot]
-                             : MemberVolumeOfRow(slot, *index, run, atEdges);
+                             : MemberVolumeOfRow(slot, index, run, atEdges);
         });
+        return std::max(seconds, 0);
     }
 
     /// The rows of hours without a record, in which the counters stood at the record at `standing`. Its
@@ -445,44 +440,38 @@ public:
     void AddHourRows(const std::vector<std::optional<int>>& places, int dayIndex, DateTime until)
     {
         const DateTime opens = Totals().StartDateTime;
-        std::optional<int> firstKept;
+        const DateTime closes = Totals().EndDateTime;
         // The channel's record of the day gives the run time that it opened with; its members' give their
         // readings.
         const EdgeReadings opening{
             .RunSeconds = AtStart(FiguresOf(answer_.pDay800Arch[dayIndex]), CounterRange::Unbounded(), opens)
                               .RunSeconds,
             .Time = opens};
-        std::optional<int> lastKept;
         std::vector<RecordRow> records;
-        for (std::size_t place = 0; place < places.size(); ++place) {
-            const std::optional<int> index = places[place];
-            if (index && judge_.IsValid(*index)) {
-                firstKept = firstKept.value_or(*index);
-                const std::optional<int> before = judge_.Valid().Before(*index);
-                const bool crosses = before && SplitAt(judge_, *before, *index, opens);
-                AddHourRow(index, false, {.Opens = opens},
-                           crosses ? PartsBefore(*before, *index, dayIndex, false) : std::nullopt,
-                           MemberPartsAtEdges(*index, opens,
-                                              place + 1 == places.size() ? std::optional(Totals().EndDateTime)
-                                                                         : std::nullopt,
-                                              dayIndex),
-                           opening);
-                records.push_back({set_.Rows().size() - 1, *index});
-                lastKept = index;
-                continue;
-            }
-            const HourRun run = {.LastIndex = lastKept.value_or(0),
-                                 .Opens = Totals().EndDateTime - std::chrono::days(1)};
-            const std::optional<CarriedStep> carried =
-                place + 1 == places.size() && lastKept ? CarriedFrom(judge_, run) : std::nullopt;
-            if (!carried || !AddClosingRow(run, PartsBefore(*lastKept, carried->Index, dayIndex, true)))
-                AddHourRow(index, false, {.Opens = opens});
-        }
-        if (lastKept)
-            AddHoursAfter({.FirstIndex = *firstKept,
-                           .LastIndex = *lastKept,
-                           .DaySeconds = PassedOfDay(opens, until),
-                           .Opens = opens});
+        const std::vector<int> kept = WalkHoursOfDay(
+            judge_, places, CarriedPastPlaces(judge_, places, closes),
+            {.Valid =
+                 [&](int index, std::size_t place) {
+                     const std::optional<int> before = judge_.Valid().Before(index);
+                     const bool crosses = before && SplitAt(judge_, *before, index, opens);
+                     const int seconds = AddHourRow(
+                         index, false, {.Opens = opens},
+                         crosses ? PartsBefore(*before, index, dayIndex, false) : std::nullopt,
+                         MemberPartsAtEdges(index, opens,
+                                            place + 1 == places.size() ? std::optional(closes) : std::nullopt,
+                                            dayIndex),
+                         opening);
+                     records.push_back({set_.Rows().size() - 1, index, seconds});
+                 },
+             .Lost = [this] { set_.SkipRow(); },
+             .Closing =
+                 [&](const ClosingHour& closing) {
+                     AddClosingRow({.LastIndex = closing.LastValid, .Opens = closes - std::chrono::days(1)},
+                                   closing.Carried,
+                                   PartsBefore(closing.LastValid, closing.Carried.Index, dayIndex, true));
+                 }});
+        if (!kept.empty())
+            AddHoursAfter(RunOfKept(kept, opens, until));
         GiveRestsOfDay(dayIndex, records);
     }
 
@@ -490,6 +479,7 @@ public:
     struct RecordRow {
         std::size_t Row = 0;
         int Index = 0;
+        int Seconds = 0; ///< of run time, as its row shows them
     };
 
     /// The members' records of a day that the recorder closed hold what each measured. The hours of a
@@ -517,23 +507,20 @@ public:
             std::int64_t shown = 0;
             for (const sDay800ReportCD& row : rows)
                 shown += Known(row.PPQnu[column]);
-            double allHours = 0;
+            std::vector<int> seconds;
             for (const std::size_t i : untold) {
                 shown -= Known(rows[records[i].Row].PPQnu[column]);
-                allHours += std::max(rows[records[i].Row].TimeOn, 0.0);
+                seconds.push_back(records[i].Seconds);
             }
             const std::int64_t rest = std::int64_t{FiguresOf(days[dayIndex]).Qnorm} - shown;
-            if (rest < 0 || allHours <= 0 ||
-                std::ranges::any_of(rows, [](const sDay800ReportCD& row) { return row.QnormUnknown; }))
+            const auto shares = rest < 0 || std::ranges::any_of(rows, &sDay800ReportCD::QnormUnknown)
+                                    ? std::nullopt
+                                    : SharedByRunTime(rest, seconds);
+            if (!shares)
                 continue;
-            std::int64_t given = 0;
             for (std::size_t k = 0; k < untold.size(); ++k) {
                 sDay800ReportCD& row = rows[records[untold[k]].Row];
-                const std::int64_t share =
-                    k + 1 == untold.size() ? rest - given
-                                           : static_cast<std::int64_t>(static_cast<double>(rest) *
-                                                                       std::max(row.TimeOn, 0.0) / allHours);
-                given += share;
+                const std::int64_t share = (*shares)[k];
                 const std::int64_t gained = share - Known(row.PPQnu[column]);
                 row.PPQnu[column] = Low32(share);
                 row.Qnorm = Low32(Known(row.Qnorm) + (member.Subtracted ? -gained : gained));
@@ -551,28 +538,24 @@ public:
     }
 
     /// Where the last record of the day of `run` is lost, a row at the day's end shows the part of the next
-    /// step that the day takes, for the channel and for each member, or the `parts` that its records give.
-    /// Tells whether there is one.
-    bool AddClosingRow(HourRun run, const std::optional<EdgeParts>& parts = std::nullopt)
+    /// step that the day takes, `carried` for the channel and for each member, or the `parts` that its
+    /// records give.
+    void AddClosingRow(HourRun run, CarriedStep carried, const std::optional<EdgeParts>& parts = std::nullopt)
     {
-        std::optional<CarriedStep> carried = CarriedFrom(judge_, run);
-        if (!carried)
-            return false;
         if (parts)
-            carried->Part.Seconds = parts->Seconds;
-        const sHour800Arch closing = ClosingRecord(judge_, run, *carried, CounterRange::Unbounded());
+            carried.Part.Seconds = parts->Seconds;
+        const sHour800Arch closing = ClosingRecord(judge_, run, carried, CounterRange::Unbounded());
         sDay800ReportCD row = HourRow(closing.Stamp, closing.Tnar);
         set_.TakeFlags(row, 0, 0);
-        row.TimeOn = SecondsToHours(carried->Part.Seconds);
+        row.TimeOn = SecondsToHours(carried.Part.Seconds);
         row.Qnorm = Low32(parts ? SignedSum(parts->Volumes)
-                                : carried->Split.EarlierPart(ChannelVolumeOf(carried->Index)));
+                                : carried.Split.EarlierPart(ChannelVolumeOf(carried.Index)));
         AddRow(std::move(row), [&](std::size_t slot) -> std::int64_t {
             if (parts)
                 return parts->Volumes[slot];
             const std::optional<CarriedStep> part = CarriedFrom(memberSteps_[slot].get(), run);
             return part ? part->Part.Volume : 0;
         });
-        return true;
     }
 
     /// Only the measured volume can be subtracted: a difference has no other totals.
@@ -600,11 +583,12 @@ public:
     /// recorder's hour, its members bill their losses as for a day that it closed.
     ReportSet CloseCutDay(HourRun run, DateTime opens, bool atRecordersHour = false)
     {
-        for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-            if (judge_.IsValid(index))
-                AddHourRow(index, true, run, std::nullopt, MemberPartsOfRun(index, run));
-        }
-        AddClosingRow(run);
+        WalkHoursOfDay(judge_, PlacesOf(run), CarriedFrom(judge_, run),
+                       {.Valid =
+                            [&](int index, std::size_t) {
+                                AddHourRow(index, true, run, std::nullopt, MemberPartsOfRun(index, run));
+                            },
+                        .Closing = [&](const ClosingHour& closing) { AddClosingRow(run, closing.Carried); }});
         AddHoursAfter(run);
         const sDayHoursSum sum = SumOfCutDay(run);
         CountHours(run, opens, sum);

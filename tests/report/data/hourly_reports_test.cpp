@@ -238,6 +238,13 @@ TEST(HourlyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
         const s800ReportItog totals = ReportRun(meter, link).Over(March(2), March(2)).Hourly().at(0).Totals;
         EXPECT_EQ(VolumesOf(totals), (Numbers{2250, 0, 0, 0, 0, 540, 2790}));
         EXPECT_EQ(totals.NoFlowTime, 5400);
+        // The ring's oldest day has no counter of the time without flow before it, so that neither that time
+        // nor the losses are known; by request the day before comes too. As the day's row of the daily
+        // report tells them.
+        const s800ReportItog oldest = ReportRun(meter, link).Over(March(1), March(1)).Hourly().at(0).Totals;
+        const Row day = ReportRun(meter, link).Over(March(1), March(1)).Daily().Rows.at(0);
+        EXPECT_EQ(oldest.VptpItog, link == Rtu ? 0 : kNotAvailable);
+        EXPECT_EQ(std::pair(oldest.VptpItog, oldest.NoFlowTime), std::pair(day.Vptp, day.NoFlowTime));
     }
 }
 

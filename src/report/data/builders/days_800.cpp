@@ -120,17 +120,12 @@ private:
 
     void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)
     {
-        if (!countsNoFlowTime_) {
-            row.Vptp = losses_;
-            row.NoFlowTime = kSecondsPerDay;
-        } else if (noFlowSeconds) {
-            row.Vptp = losses_ == kNotAvailable ? kNotAvailable : LossesWithoutFlow(losses_, *noFlowSeconds);
-            row.NoFlowTime = *noFlowSeconds;
+        const DayLosses losses =
+            LossesOfDay(PresentLosses(source_), countsNoFlowTime_, noFlowSeconds, rules_.ZeroIsAlwaysKnown);
+        row.Vptp = losses.Volume;
+        row.NoFlowTime = losses.NoFlowSeconds;
+        if (countsNoFlowTime_ && noFlowSeconds)
             Grow(set_.Totals().NoFlowTime, *noFlowSeconds);
-        } else {
-            row.Vptp = losses_ == 0 && rules_.ZeroIsAlwaysKnown ? 0 : kNotAvailable;
-            row.NoFlowTime = kNotAvailable;
-        }
     }
 
     ReportSource source_;

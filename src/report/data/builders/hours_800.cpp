@@ -117,16 +117,10 @@ ReportSet CloseDay800(SetBuilder& set, const sAnswer& answer, const DayFigures& 
 /// As in a daily report, only a multi-ray transducer keeps its losses as hourly.
 void FillTotalsLosses(s800ReportItog& totals, const ReportSource& source, std::optional<int> noFlowSeconds)
 {
-    const std::int32_t losses = Low32(PresentLosses(source));
-    if (losses == kNotAvailable || !LossesAreHourly(source.Answer)) {
-        totals.VptpItog = losses;
-        totals.NoFlowTime = kSecondsPerDay;
-    } else if (noFlowSeconds) {
-        totals.VptpItog = LossesWithoutFlow(losses, *noFlowSeconds);
-        totals.NoFlowTime = *noFlowSeconds;
-    } else {
-        totals.VptpItog = losses == 0 ? 0 : kNotAvailable;
-    }
+    const DayLosses losses = LossesOfDay(PresentLosses(source), LossesAreHourly(source.Answer), noFlowSeconds,
+                                         /*zeroIsKnown=*/true);
+    totals.VptpItog = Low32(losses.Volume);
+    totals.NoFlowTime = losses.NoFlowSeconds;
 }
 
 /// The totals of a day that the recorder closed are its record's, not the sums of the rows. Its minutes are

@@ -191,4 +191,25 @@ constexpr std::int64_t LossesWithoutFlow(std::int64_t hundredthsPerHour, int sec
     return hundredthsPerHour * seconds / (100 * kSecondsPerHour);
 }
 
+/// A day's losses and its time without flow.
+struct DayLosses {
+    std::int64_t Volume = kNotAvailable;
+    int NoFlowSeconds = kNotAvailable;
+};
+
+/// What a day bills of the `losses` that a block sets. Losses kept whole for the day are billed whole; those
+/// kept as hourly accrue over the day's `noFlowSeconds`, and where that time is not known neither are they,
+/// unless they are 0 and `zeroIsKnown`.
+constexpr DayLosses LossesOfDay(std::uint32_t losses, bool hourly, std::optional<int> noFlowSeconds,
+                                bool zeroIsKnown)
+{
+    const std::int64_t set = SetLosses(losses);
+    if (!hourly)
+        return {.Volume = set, .NoFlowSeconds = kSecondsPerDay};
+    if (!noFlowSeconds)
+        return {.Volume = set == 0 && zeroIsKnown ? 0 : kNotAvailable};
+    return {.Volume = set == kNotAvailable ? kNotAvailable : LossesWithoutFlow(set, *noFlowSeconds),
+            .NoFlowSeconds = *noFlowSeconds};
+}
+
 } // namespace tamiq

@@ -3,6 +3,7 @@
 // the image as a job starts it, and the figures read from the PDF that it leaves. The intact images' figures
 // are that maker's, so they pin the healthy bill as well.
 
+#include "report/held_by_the_steps.h"
 #include "support/built_program.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
@@ -76,8 +77,6 @@ struct Rule {
     /// there, Qсу and Vитог may each lie up to `kHeldByTheSteps` from the intact image's for each such end.
     int EndsHeldByTheSteps = 0;
 };
-
-constexpr double kHeldByTheSteps = 2;
 
 struct Case {
     const char* Name; ///< also the damaged image's in tests/data/line, without ".fl2.gz"
@@ -345,7 +344,8 @@ void ExpectHeadsHold(const std::vector<Head>& damaged, const std::vector<Head>& 
             return;
         }
         const double figure = reading.section(' ', 0, 0).toDouble();
-        EXPECT_NEAR(figure, whole.section(' ', 0, 0).toDouble(), kHeldByTheSteps * rule.EndsHeldByTheSteps)
+        EXPECT_NEAR(figure, whole.section(' ', 0, 0).toDouble(),
+                    double(kHeldByTheSteps * rule.EndsHeldByTheSteps))
             << end << ": " << reading.toStdString() << " against " << whole.toStdString();
     };
     if (rule.SameOpening)
@@ -368,7 +368,7 @@ void ExpectTotalsHold(const Totals& damaged, const Totals& intact, const Rule& r
     if (rule.SameTotals) {
         const double off = damaged.Gas - intact.Gas;
         Totals within = intact;
-        if (std::abs(off) <= kHeldByTheSteps * rule.EndsHeldByTheSteps) {
+        if (std::abs(off) <= double(kHeldByTheSteps * rule.EndsHeldByTheSteps)) {
             within.Gas += off;
             within.Billed += off;
         }

@@ -1,4 +1,5 @@
 #include "report/data/report_run.h"
+#include "report/held_by_the_steps.h"
 
 #include "sim/meter/books.h"
 #include "sim/varied_flow.h"
@@ -1099,8 +1100,6 @@ int EndsHeldByTheSteps(const sim::Meter& meter, const Fixture& fixture, const Bu
     }
     return ends;
 }
-
-constexpr std::int64_t kHeldByTheSteps = 2;
 
 /// A bill beside what is expected of it, where `ends` of the period's readings are held by the steps alone
 /// (`EndsHeldByTheSteps`): its standard volume, and its total with it, within `kHeldByTheSteps` of each such

@@ -107,6 +107,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const Ho
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
+    TakeRepeatedDaysIntoPeriod(period.Days, source.Answer, steps);
     DropUnsoundDays(period.Days, source.Answer, source.Channel(), steps, members, DayCheck::Readings);
     if (!TakeEnds(period))
         return std::nullopt;

@@ -64,6 +64,7 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, const HourSteps<sHour80
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
     ReportDays<int> days = SortDays(source.Options, records, hourOf);
+    TakeRepeatedDaysIntoPeriod(days, source.Answer, steps);
     DropUnsoundDays(days, source.Answer, source.Channel(), steps, members, DayCheck::Readings);
     int hour = HourBeforePeriod(source, days, hourOf);
     return SetsOfDays(

@@ -568,6 +568,17 @@ ReportSet DayWithoutRecords800(SetBuilder set, const ReportSource& source,
     return StoodDaySet800(std::move(set), source, standing);
 }
 
+/// The hours of `run`, cut as a day of theirs that opens as the set does, under a head of its own.
+ReportSet CutRunSet(SetBuilder set, const ReportSource& source, const KeptHours& kept,
+                    const CounterRange& counters, HourRun run)
+{
+    const DateTime opens = set.Totals().StartDateTime;
+    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
+                                               counters, TransducerOf(source.Channel()), run.FirstIndex,
+                                               ClosingIndex(run), run.FirstIndex, kept.Steps()));
+    return CutDaySet800(std::move(set), source, kept.Steps(), counters, run, opens, CutLosses::AsRecorded);
+}
+
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
@@ -578,11 +589,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     if (runs.empty())
         return DayWithoutRecords800(std::move(set), source, kept.Steps(), counters, standing.At(opens),
                                     until);
-    const HourRun run = runs.front();
-    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
-                                               counters, TransducerOf(source.Channel()), run.FirstIndex,
-                                               ClosingIndex(run), run.FirstIndex, kept.Steps()));
-    return CutDaySet800(std::move(set), source, kept.Steps(), counters, run, opens, CutLosses::AsRecorded);
+    return CutRunSet(std::move(set), source, kept, counters, runs.front());
 }
 
 } // namespace
@@ -599,6 +606,9 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
                                       TransducerOf(source.Channel()), day, day, day, kept.Steps());
         },
         [&](SetBuilder set, int index) {
+            // A record dated before the period bills the hours of the period that it holds.
+            if (const std::optional<HourRun> run = kept.PeriodRunOf(index))
+                return CutRunSet(std::move(set), source, kept, judged.Counters(), *run);
             return StoredDaySet(std::move(set), source, kept.Steps(), judged.Counters(), index, until);
         },
         [&](SetBuilder set) {

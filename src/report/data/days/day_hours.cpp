@@ -29,6 +29,40 @@ std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
     return kept;
 }
 
+std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                                           int index, Date first)
+{
+    const std::vector<sDay800Arch>& days = answer.pDay800Arch;
+    if (index == 0)
+        return std::nullopt;
+    const sDay800Arch& day = days[index];
+    const sDay800Arch& before = days[index - 1];
+    const std::optional<Date> date = DateOfDay(day, &sDay800Arch::ContractHour);
+    const std::optional<Date> dateBefore = DateOfDay(before, &sDay800Arch::ContractHour);
+    if (!date || !dateBefore || *date >= first ||
+        NextDayAt(*date, day.ContractHour) > NextDayAt(*dateBefore, before.ContractHour))
+        return std::nullopt;
+    const DateTime opens = AtHour(first, day.ContractHour);
+    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
+        const std::optional<DateTime> time = hour ? steps.Valid().TimeOf(*hour) : std::nullopt;
+        if (time && steps.IsValid(*hour) && *time > opens)
+            return PartInPeriod{.FirstHour = *hour, .Day = DateOf(OpeningOfDay(*time, day.ContractHour))};
+    }
+    return std::nullopt;
+}
+
+void TakeRepeatedDaysIntoPeriod(ReportDays<int>& days, const sAnswer& answer,
+                                const HourSteps<sHour800Arch>& steps)
+{
+    if (days.empty())
+        return;
+    for (int index = 0; index < std::ssize(answer.pDay800Arch); ++index) {
+        const std::optional<PartInPeriod> part = PartInPeriodOf(answer, steps, index, days.front().Day);
+        if (std::vector<int>* const found = part ? FoundOn(days, part->Day) : nullptr)
+            found->insert(std::ranges::upper_bound(*found, index), index);
+    }
+}
+
 int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
 {
     const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();

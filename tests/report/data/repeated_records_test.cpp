@@ -275,7 +275,8 @@ const ClockStep kClockSteps[] = {
     // hours stamped 2 March 11:00 to 3 March 09:00 and one stamped 1 March 10:00, which closes 29 February
     // and so lies before the period. Then it closes 1 March again and 2 and 3 March once. After the 47 hours
     // it stamped 72 more, 1 March 11:00 to 4 March 10:00: 119 hours. The repeated record of 29 February
-    // holds, by its hours' stamps, a day of 2 March, and bills the 23 of them in the period.
+    // holds, by its hours' stamps, a day of 2 March, and bills the 23 of them in the period; asked for by the
+    // period's dates, the recorder hands out no record of 29 February, and the run reads the pages.
     {"two_days", 2, {24, 24, 23, 24, 24}},
 };
 
@@ -326,7 +327,7 @@ std::string NameOfClockCase(const testing::TestParamInfo<std::tuple<ClockStep, R
 INSTANTIATE_TEST_SUITE_P(, ClockSetBackDays,
                          testing::Combine(testing::ValuesIn(kClockSteps),
                                           testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
-                                                          Reading{"900", 987},
+                                                          Reading{"900", 987}, Reading{"900_rtu", 987, Rtu},
                                                           Reading{"channel_5", 812, RecorderDump, 5},
                                                           Reading{"channel_5_rtu", 812, Rtu, 5})),
                          NameOfClockCase);

@@ -347,6 +347,8 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement&
 {
     constexpr int kMeterAndTransducerLines = 2;
 
+    if (MissesADayOfAnEarlierDate(source.Answer.DailyAvgRecords61))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period = SoundPeriodOfRequests(source, hours);
     if (!period)

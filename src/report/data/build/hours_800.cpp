@@ -619,6 +619,8 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
 BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    if (MissesADayOfAnEarlierDate(records))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();

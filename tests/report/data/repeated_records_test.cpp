@@ -247,11 +247,12 @@ INSTANTIATE_TEST_SUITE_P(, ClockSetBack,
                                          Reading{"channel_5_rtu", 812, Rtu, 5},
                                          Reading{"channel_5_at_10", 812, RecorderDump, 5, 10}));
 
-/// A clock set back whole days at the recorder's hour, and the hours of the hour records stamped in the
-/// period that each row of the daily report bills, in the order of the rows' dates.
+/// A clock set back whole days at the recorder's hour, the period's first day, and the hours of the hour
+/// records stamped in the period that each row of the daily report bills, in the order of the rows' dates.
 struct ClockStep {
     const char* Name;
     int Days;
+    sim::Time From;
     std::vector<int> RowHours;
 };
 
@@ -263,21 +264,28 @@ void PrintTo(const ClockStep& step, std::ostream* out)
 class ClockSetBackDays : public testing::TestWithParam<std::tuple<ClockStep, Reading>> {};
 
 // At 100 m³/h from 29 February, its clock set back a minute before it closed 2 March at 10:00, by a recorder
-// that closes a day whenever its clock reaches its hour. The period is 1 to 3 March, the hours stamped
-// 1 March 11:00 to 4 March 10:00, and by its clock the recorder first stamped 1 March 11:00 to 3 March 09:00,
-// 47 hours. Every hour it stamped in the period is billed once, with no Vнс and no downtime, in a row of a
-// day record each, and the hourly report of the same days alike.
+// that closes a day whenever its clock reaches its hour. By its clock it first stamped 1 March 11:00 to
+// 3 March 09:00. Every hour that it stamped in the period, which runs to 3 March, is billed once, with no Vнс
+// and no downtime, in a row of a day record each, and the hourly report of the same days alike.
 const ClockStep kClockSteps[] = {
     // It closes 1 March once more a day later, and the ring holds two records of that date, each of 24 hours.
-    // After 47 hours it stamped 49 more, 2 March 10:00 to 4 March 10:00: 96 hours in four rows of a day each.
-    {"a_day", 1, {24, 24, 24, 24}},
+    // After those 47 hours it stamped 49 more, 2 March 10:00 to 4 March 10:00: 96 hours in four rows of a day
+    // each.
+    {"a_day", 1, March(1), {24, 24, 24, 24}},
     // The clock shows 1 March 09:59: the recorder closes 29 February again at its next 10:00, with the 23
     // hours stamped 2 March 11:00 to 3 March 09:00 and one stamped 1 March 10:00, which closes 29 February
     // and so lies before the period. Then it closes 1 March again and 2 and 3 March once. After the 47 hours
     // it stamped 72 more, 1 March 11:00 to 4 March 10:00: 119 hours. The repeated record of 29 February
     // holds, by its hours' stamps, a day of 2 March, and bills the 23 of them in the period; asked for by the
     // period's dates, the recorder hands out no record of 29 February, and the run reads the pages.
-    {"two_days", 2, {24, 24, 23, 24, 24}},
+    {"two_days", 2, March(1), {24, 24, 23, 24, 24}},
+};
+
+/// From 2 March, the repeated record, dated before the period, is the first that holds its hours: 23 stamped
+/// 2 March 11:00 to 3 March 09:00, then 48 stamped 2 March 11:00 to 4 March 10:00, whichever the step.
+const ClockStep kClockStepsBeforeTheFirstDay[] = {
+    {"a_day_from_2_march", 1, March(2), {23, 24, 24}},
+    {"two_days_from_2_march", 2, March(2), {23, 24, 24}},
 };
 
 TEST_P(ClockSetBackDays, BillsEveryHourItStamped)
@@ -294,7 +302,7 @@ TEST_P(ClockSetBackDays, BillsEveryHourItStamped)
     meter.ClockSets = {{March(3, 9, 59), -back.count()}};
 
     ReportRun daily(meter, reading.Link, reading.Channel);
-    const ReportSet days = daily.Over(March(1), March(3)).Daily();
+    const ReportSet days = daily.Over(step.From, March(3)).Daily();
     std::vector<std::int32_t> volumes;
     std::vector<double> hoursOn;
     for (const int hours : step.RowHours) {
@@ -309,7 +317,7 @@ TEST_P(ClockSetBackDays, BillsEveryHourItStamped)
     ReportRun hourly(meter, reading.Link, reading.Channel);
     std::int64_t hours = 0;
     std::int64_t volume = 0;
-    for (const ReportSet& set : hourly.Over(March(1), March(3)).Hourly()) {
+    for (const ReportSet& set : hourly.Over(step.From, March(3)).Hourly()) {
         hours += std::ssize(set.Rows);
         volume += set.Totals.VnuItog;
         EXPECT_EQ(set.Totals.VnsItog, 0);
@@ -328,6 +336,16 @@ INSTANTIATE_TEST_SUITE_P(, ClockSetBackDays,
                          testing::Combine(testing::ValuesIn(kClockSteps),
                                           testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
                                                           Reading{"900", 987}, Reading{"900_rtu", 987, Rtu},
+                                                          Reading{"channel_5", 812, RecorderDump, 5},
+                                                          Reading{"channel_5_rtu", 812, Rtu, 5})),
+                         NameOfClockCase);
+
+// Asked for by the period's dates, the recorder hands out no record that shows the repeat, and the 900 family
+// over a link is not here.
+INSTANTIATE_TEST_SUITE_P(BeforeTheFirstDay, ClockSetBackDays,
+                         testing::Combine(testing::ValuesIn(kClockStepsBeforeTheFirstDay),
+                                          testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
+                                                          Reading{"900", 987},
                                                           Reading{"channel_5", 812, RecorderDump, 5},
                                                           Reading{"channel_5_rtu", 812, Rtu, 5})),
                          NameOfClockCase);

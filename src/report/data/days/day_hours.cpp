@@ -29,26 +29,41 @@ std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
     return kept;
 }
 
-std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
-                                           int index, Date first)
+bool ClosesAgainBeforePeriod(const std::vector<sDay800Arch>& days, int index, Date first)
 {
-    const std::vector<sDay800Arch>& days = answer.pDay800Arch;
-    if (index == 0)
-        return std::nullopt;
+    if (index == 0 || IsACopiedDay(days, index, &sDay800Arch::ContractHour))
+        return false;
     const sDay800Arch& day = days[index];
     const sDay800Arch& before = days[index - 1];
     const std::optional<Date> date = DateOfDay(day, &sDay800Arch::ContractHour);
     const std::optional<Date> dateBefore = DateOfDay(before, &sDay800Arch::ContractHour);
-    if (!date || !dateBefore || *date >= first ||
-        NextDayAt(*date, day.ContractHour) > NextDayAt(*dateBefore, before.ContractHour))
+    return date && dateBefore && *date < first &&
+           NextDayAt(*date, day.ContractHour) <= NextDayAt(*dateBefore, before.ContractHour);
+}
+
+std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
+                                           int index, Date first)
+{
+    const sDay800Arch& day = answer.pDay800Arch[index];
+    if (!ClosesAgainBeforePeriod(answer.pDay800Arch, index, first))
         return std::nullopt;
     const DateTime opens = AtHour(first, day.ContractHour);
+    std::optional<PartInPeriod> part;
     for (const std::optional<int> hour : HoursOfDay(answer, day)) {
         const std::optional<DateTime> time = hour ? steps.Valid().TimeOf(*hour) : std::nullopt;
-        if (time && steps.IsValid(*hour) && *time > opens)
-            return PartInPeriod{.FirstHour = *hour, .Day = DateOf(OpeningOfDay(*time, day.ContractHour))};
+        if (!time || !steps.IsValid(*hour))
+            continue;
+        // The clock set back shows the period's opening again, or a time before it: the rest lies before.
+        if (*time <= opens) {
+            if (part)
+                break;
+            continue;
+        }
+        if (!part)
+            part = {.FirstHour = *hour, .Day = DateOf(OpeningOfDay(*time, day.ContractHour))};
+        part->LastHour = *hour;
     }
-    return std::nullopt;
+    return part;
 }
 
 void TakeRepeatedDaysIntoPeriod(ReportDays<int>& days, const sAnswer& answer,

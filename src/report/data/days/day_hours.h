@@ -11,17 +11,22 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
 /// Of those, the hours that the ring still holds.
 std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day);
 
-/// The hours of the period that a record dated before it holds: from `FirstHour`, of the day `Day`.
+/// The hours of the period that a record dated before it holds: `FirstHour` to `LastHour`, of the day `Day`.
 struct PartInPeriod {
     int FirstHour = 0;
+    int LastHour = 0;
     Date Day;
 };
 
 /// A clock set back whole days at the reporting hour makes the recorder close a day of an earlier date again,
-/// with the hours since the record before it closed, which its clock stamped after that record. Of such a
-/// record of `pDay800Arch`, dated before the period's first day `first`: the first of its hours that `steps`
-/// take for valid and that its clock stamped within the period, and the day that its stamp tells. None of any
-/// other record.
+/// with the hours since the record before it closed, which its clock stamped after that record: the record
+/// `index` is one, dated before the period's first day `first`, that closes no later than the record before
+/// it and is no copy of it.
+bool ClosesAgainBeforePeriod(const std::vector<sDay800Arch>& days, int index, Date first);
+
+/// Of such a record of `pDay800Arch`: the first of its hours that `steps` take for valid and that its clock
+/// stamped within the period, the last of those that follow it there, and the day that the first one's stamp
+/// tells. None of any other record.
 std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourSteps<sHour800Arch>& steps,
                                            int index, Date first);
 

@@ -30,9 +30,12 @@ std::optional<HourRun> KeptHours::PeriodRunOf(int index)
         PartInPeriodOf(source_.Answer, steps_, index, DateOf(source_.Options.PeriodFrom));
     if (!part)
         return std::nullopt;
-    for (const HourRun run : RunsOf(part->Day, source_.Answer.pDay800Arch[index].ContractHour)) {
-        if (run.FirstIndex <= part->FirstHour && part->FirstHour <= run.LastIndex)
+    // Where the clock showed the day's hours again, the day's run goes on with the hours of the record after.
+    for (HourRun run : RunsOf(part->Day, source_.Answer.pDay800Arch[index].ContractHour)) {
+        if (run.FirstIndex <= part->FirstHour && part->FirstHour <= run.LastIndex) {
+            run.LastIndex = std::min(run.LastIndex, part->LastHour);
             return run;
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "report/data/report_run.h"
 #include "sim/sample_meter.h"
 
+#include <numeric>
+
 // Records that a recorder's ring holds twice, or that bear the date or time of the record beside them. Where
 // the ring holds the hours of a day whose record is none, no reading is lost, and every bill is that of the
 // intact memory.
@@ -245,50 +247,108 @@ INSTANTIATE_TEST_SUITE_P(, ClockSetBack,
                                          Reading{"channel_5_rtu", 812, Rtu, 5},
                                          Reading{"channel_5_at_10", 812, RecorderDump, 5, 10}));
 
-class ClockSetBackADay : public testing::TestWithParam<Reading> {};
+/// A clock set back whole days at the recorder's hour, the period's first day, and the hours of the hour
+/// records stamped in the period that each row of the daily report bills, in the order of the rows' dates.
+struct ClockStep {
+    const char* Name;
+    int Days;
+    sim::Time From;
+    std::vector<int> RowHours;
+};
 
-// At 100 m³/h from 29 February, its clock set back 24 h a minute before it closed 2 March at 10:00, by a
-// recorder that closes a day whenever its clock reaches its hour: it closes 1 March once more a day later,
-// and the ring holds two records of that date, each of 24 hours. From 1 March 10:00 to 4 March 10:00 by its
-// clock it stamped the 47 hours up to 3 March 09:00 once and then 49 more, 2 March 10:00 to 4 March 10:00:
-// 9,600 m³ in 96 hours, which the daily report at its hour bills in four rows of a day each, the date held
-// twice in two, and the hourly report of the same days alike.
-TEST_P(ClockSetBackADay, BillsEveryHourItStamped)
+void PrintTo(const ClockStep& step, std::ostream* out)
 {
-    const Reading& reading = GetParam();
+    *out << step.Name;
+}
+
+class ClockSetBackDays : public testing::TestWithParam<std::tuple<ClockStep, Reading>> {};
+
+// At 100 m³/h from 29 February, its clock set back a minute before it closed 2 March at 10:00, by a recorder
+// that closes a day whenever its clock reaches its hour. By its clock it first stamped 1 March 11:00 to
+// 3 March 09:00. Every hour that it stamped in the period, which runs to 3 March, is billed once, with no Vнс
+// and no downtime, in a row of a day record each, and the hourly report of the same days alike.
+const ClockStep kClockSteps[] = {
+    // It closes 1 March once more a day later, and the ring holds two records of that date, each of 24 hours.
+    // After those 47 hours it stamped 49 more, 2 March 10:00 to 4 March 10:00: 96 hours in four rows of a day
+    // each.
+    {"a_day", 1, March(1), {24, 24, 24, 24}},
+    // The clock shows 1 March 09:59: the recorder closes 29 February again at its next 10:00, with the 23
+    // hours stamped 2 March 11:00 to 3 March 09:00 and one stamped 1 March 10:00, which closes 29 February
+    // and so lies before the period. Then it closes 1 March again and 2 and 3 March once. After the 47 hours
+    // it stamped 72 more, 1 March 11:00 to 4 March 10:00: 119 hours. The repeated record of 29 February
+    // holds, by its hours' stamps, a day of 2 March, and bills the 23 of them in the period; asked for by the
+    // period's dates, the recorder hands out no record of 29 February, and the run reads the pages.
+    {"two_days", 2, March(1), {24, 24, 23, 24, 24}},
+};
+
+/// From 2 March, the repeated record, dated before the period, is the first that holds its hours: 23 stamped
+/// 2 March 11:00 to 3 March 09:00, then 48 stamped 2 March 11:00 to 4 March 10:00, whichever the step.
+const ClockStep kClockStepsBeforeTheFirstDay[] = {
+    {"a_day_from_2_march", 1, March(2), {23, 24, 24}},
+    {"two_days_from_2_march", 2, March(2), {23, 24, 24}},
+};
+
+TEST_P(ClockSetBackDays, BillsEveryHourItStamped)
+{
+    const auto& [step, reading] = GetParam();
     const std::int64_t perHour = reading.Channel == 5 ? 300 : 100;
+    const std::int64_t stamped = std::reduce(step.RowHours.begin(), step.RowHours.end());
+    const std::chrono::seconds back = std::chrono::hours(24 * step.Days);
     sim::Meter meter(reading.Firmware, reading.Channel == 5 ? 2 : 1);
     meter.Formulas = {0x0A};
     meter.Start = sim::At(2024, 2, 29, 10);
-    meter.End = March(5, 11);
+    meter.End = March(4, 11) + back;
     meter.ClosesDaysShownAgain = true;
-    meter.ClockSets = {{March(3, 9, 59), -24 * 3600}};
+    meter.ClockSets = {{March(3, 9, 59), -back.count()}};
 
     ReportRun daily(meter, reading.Link, reading.Channel);
-    const ReportSet days = daily.Over(March(1), March(3)).Daily();
-    EXPECT_EQ(Each(days, &Row::Qnorm), std::vector<std::int32_t>(4, static_cast<std::int32_t>(24 * perHour)));
-    EXPECT_EQ(days.Totals.VnuItog, 96 * perHour);
+    const ReportSet days = daily.Over(step.From, March(3)).Daily();
+    std::vector<std::int32_t> volumes;
+    std::vector<double> hoursOn;
+    for (const int hours : step.RowHours) {
+        volumes.push_back(static_cast<std::int32_t>(hours * perHour));
+        hoursOn.push_back(hours);
+    }
+    EXPECT_EQ(Each(days, &Row::Qnorm), volumes);
+    EXPECT_EQ(Each(days, &Row::TimeOn), hoursOn);
+    EXPECT_EQ(days.Totals.VnuItog, stamped * perHour);
     EXPECT_EQ(days.Totals.VnsItog, 0);
-    EXPECT_EQ(Each(days, &Row::TimeOn), std::vector<double>(4, 24));
 
     ReportRun hourly(meter, reading.Link, reading.Channel);
     std::int64_t hours = 0;
     std::int64_t volume = 0;
-    for (const ReportSet& set : hourly.Over(March(1), March(3)).Hourly()) {
+    for (const ReportSet& set : hourly.Over(step.From, March(3)).Hourly()) {
         hours += std::ssize(set.Rows);
         volume += set.Totals.VnuItog;
         EXPECT_EQ(set.Totals.VnsItog, 0);
         EXPECT_EQ(Each(set, &Row::Tns0), std::vector<std::int32_t>(set.Rows.size(), 0));
     }
-    EXPECT_EQ(hours, 96);
-    EXPECT_EQ(volume, 96 * perHour);
+    EXPECT_EQ(hours, stamped);
+    EXPECT_EQ(volume, stamped * perHour);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ClockSetBackADay,
-                         testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
-                                         Reading{"900", 987}, Reading{"900_rtu", 987, Rtu},
-                                         Reading{"channel_5", 812, RecorderDump, 5},
-                                         Reading{"channel_5_rtu", 812, Rtu, 5}));
+std::string NameOfClockCase(const testing::TestParamInfo<std::tuple<ClockStep, Reading>>& info)
+{
+    return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClockSetBackDays,
+                         testing::Combine(testing::ValuesIn(kClockSteps),
+                                          testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
+                                                          Reading{"900", 987}, Reading{"900_rtu", 987, Rtu},
+                                                          Reading{"channel_5", 812, RecorderDump, 5},
+                                                          Reading{"channel_5_rtu", 812, Rtu, 5})),
+                         NameOfClockCase);
+
+// Asked for by the period's dates, the recorder hands out no record that shows the repeat, and the 900 family
+// over a link is not here.
+INSTANTIATE_TEST_SUITE_P(BeforeTheFirstDay, ClockSetBackDays,
+                         testing::Combine(testing::ValuesIn(kClockStepsBeforeTheFirstDay),
+                                          testing::Values(Reading{"800", 812}, Reading{"800_rtu", 812, Rtu},
+                                                          Reading{"900", 987},
+                                                          Reading{"channel_5", 812, RecorderDump, 5},
+                                                          Reading{"channel_5_rtu", 812, Rtu, 5})),
+                         NameOfClockCase);
 
 /// Of each hourly set: the sums of its rows' Qсу, Vнс, Tнс0 and Tвкл to the second.
 std::vector<Numbers> RowSumsOf(const std::vector<ReportSet>& sets)

@@ -13,7 +13,8 @@ struct BuiltReport {
     enum class Outcome {
         Whole,
         CutShort, ///< at `kMaxReportSets`
-        /// The recorder's answers to archive requests mix up minutes and seconds: its pages must be read.
+        /// The recorder's answers to archive requests mix up minutes and seconds, or miss a day that its
+        /// clock set back made it close under an earlier date: its pages must be read.
         RequestsUnfit,
     };
 

@@ -1,5 +1,6 @@
 #include "report/data/builders/daily_rows.h"
 
+#include "report/data/days/day_hours.h"
 #include "report/data/days/kept_hours.h"
 
 namespace tamiq {
@@ -107,6 +108,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const Ho
 {
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     RecordedPeriod period{SortDays(source.Options, records, &sDay800Arch::ContractHour)};
+    TakeRepeatedDaysIntoPeriod(period.Days, source.Answer, judge);
     DropUnsoundDays(period.Days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
     if (!TakeEnds(period))
         return std::nullopt;
@@ -183,6 +185,13 @@ bool PagedDaysNeedHours(const ReportSource& source, const Judgement& judged,
                         const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters)
 {
+    // A record dated before the period that a clock set back made the recorder close again may hold hours of
+    // the period, which its hours tell.
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    for (int index = 0; index < std::ssize(records); ++index) {
+        if (ClosesAgainBeforePeriod(records, index, DateOf(source.Options.PeriodFrom)))
+            return true;
+    }
     const std::optional<RecordedPeriod> period = PeriodOfPages(source, judged.Hours800(), judged.Members());
     if (!period)
         return false;

@@ -177,6 +177,7 @@ public:
     }
     std::optional<int> NoFlowSecondsAt(int index) const { return NoFlowSecondsOf(records_[index]); }
     std::optional<DayBill> HoursBillAt(int /*index*/) const { return std::nullopt; }
+    bool BillPeriodPart(Bill800& /*bill*/, Date /*day*/, int /*index*/) { return false; }
 
     void BillLost(Bill800& bill, Date day, int hour)
     {
@@ -232,6 +233,19 @@ public:
                          flowAt, flowAt(end));
     }
 
+    /// A record dated before the period that holds hours of it, as a clock set back whole days makes the
+    /// recorder write, bills those hours, cut as a day of theirs.
+    bool BillPeriodPart(Bill800& bill, Date day, int index)
+    {
+        const std::optional<HourRun> run = hours_.PeriodRunOf(index);
+        if (!run)
+            return false;
+        const DayBill contracts = hours_.BillOf(*run, run->Opens);
+        bill.AddCutDay(DayBounds::Recorded(day, records_[index].ContractHour),
+                       hours_.FiguresOf(*run, contracts), contracts);
+        return true;
+    }
+
     /// The daily diagnostics may still tell the seconds without flow of a day whose record is none.
     void BillLost(Bill800& bill, Date day, int hour)
     {
@@ -257,6 +271,8 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
     for (const auto& [day, found] : period.Days) {
         for (const int index : found) {
             hour = days.Records()[index].*Days::kHourOf;
+            if (days.BillPeriodPart(bill, day, index))
+                continue;
             bill.AddDay(DayBounds::Recorded(day, hour), days.FiguresAt(index), days.NoFlowSecondsAt(index),
                         days.HoursBillAt(index));
         }
@@ -326,6 +342,8 @@ BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement&
 {
     constexpr int kMeterAndTransducerEntries = 2;
 
+    if (MissesADayOfAnEarlierDate(source.Answer.DailyAvgRecords61))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     const RequestedHours& hours = judged.Requested();
     const std::optional<RecordedPeriod> period = SoundPeriodOfRequests(source, hours);
     if (!period)

@@ -67,6 +67,7 @@ BuiltReport SetsOfStoredDays(const ReportSource& source, const HourJudge<sHour80
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     const auto hourOf = [](const sDay800Arch& day) { return day.Stamp.Hour; };
     ReportDays<int> days = SortDays(source.Options, records, hourOf);
+    TakeRepeatedDaysIntoPeriod(days, source.Answer, judge);
     DropUnsoundDays(days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
     int hour = HourBeforePeriod(source, days, hourOf);
     return SetsOfDays(

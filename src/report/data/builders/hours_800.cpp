@@ -537,6 +537,17 @@ ReportSet DayWithoutRecords800(SetBuilder set, const ReportSource& source,
     return StoodDaySet800(std::move(set), source, standing);
 }
 
+/// The hours of `run`, cut as a day of theirs that opens as the set does, under a head of its own.
+ReportSet CutRunSet(SetBuilder set, const ReportSource& source, const KeptHours& kept,
+                    const CounterRange& counters, HourRun run)
+{
+    const DateTime opens = set.Totals().StartDateTime;
+    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
+                                               counters, TransducerOf(source.Channel()), run.FirstIndex,
+                                               ClosingIndex(run), run.FirstIndex, kept.Judge()));
+    return CutDaySet800(std::move(set), source, kept.Judge(), counters, run, opens, CutLosses::AsRecorded);
+}
+
 /// A day whose record the ring lost, or whose record is none, is cut from the hours that the ring kept of it.
 /// Where they are split, the first run of them stands for the day.
 ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept,
@@ -547,11 +558,7 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
     if (runs.empty())
         return DayWithoutRecords800(std::move(set), source, kept.Judge(), counters, standing.At(opens),
                                     until);
-    const HourRun run = runs.front();
-    set.ReplaceHead(BuildReportHead800UserHour(source.Answer, KeptHours::AtHourOf(source.Options, opens),
-                                               counters, TransducerOf(source.Channel()), run.FirstIndex,
-                                               ClosingIndex(run), run.FirstIndex, kept.Judge()));
-    return CutDaySet800(std::move(set), source, kept.Judge(), counters, run, opens, CutLosses::AsRecorded);
+    return CutRunSet(std::move(set), source, kept, counters, runs.front());
 }
 
 } // namespace
@@ -568,6 +575,9 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
                                       TransducerOf(source.Channel()), day, day, day, kept.Judge());
         },
         [&](SetBuilder set, int index) {
+            // A record dated before the period bills the hours of the period that it holds.
+            if (const std::optional<HourRun> run = kept.PeriodRunOf(index))
+                return CutRunSet(std::move(set), source, kept, judged.Counters(), *run);
             return StoredDaySet(std::move(set), source, kept.Judge(), judged.Counters(), index, until);
         },
         [&](SetBuilder set) {
@@ -578,6 +588,8 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
 BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
+    if (MissesADayOfAnEarlierDate(records))
+        return {.Ended = BuiltReport::Outcome::RequestsUnfit};
     StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();

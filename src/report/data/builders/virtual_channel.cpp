@@ -792,6 +792,13 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement&
         for (const int index : found) {
             const DateTime opens = AtHour(day, OpeningHour(records, index, &sDay800Arch::ContractHour));
             hour = records[index].ContractHour;
+            // A record dated before the period bills the hours of the period that it holds.
+            if (const std::optional<HourRun> run = kept.PeriodRunOf(index)) {
+                runtime = RuntimeAtEnd(source.Answer.pHour800Arch, *run);
+                set.AddCutDay(DayBounds::Recorded(day, hour), *run, run->Opens);
+                set.CountLosses();
+                continue;
+            }
             runtime = TimeToHours(records[index].Tnar);
             set.AddDayRow(DayBounds::Recorded(day, hour), index);
             set.CountDay(index, opens, KeptHoursOf(source.Answer, records[index]));
@@ -854,12 +861,22 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement
     KeptHours kept(source, judged.Hours800());
     StandingRunTime stood(answer.pHour800Arch);
     const DateTime until = BillableUntil(answer);
+    const auto cut = [&](SetBuilder opened, HourRun run) {
+        const DateTime opens = opened.Totals().StartDateTime;
+        opened.ReplaceHead(BuildReportHead800VChUserHour(answer, KeptHours::AtHourOf(source.Options, opens),
+                                                         source.Channel(), judged, run.FirstIndex,
+                                                         ClosingIndex(run)));
+        return ChannelSet(source, judged, std::move(opened)).CloseCutDay(run, opens, true);
+    };
     return SetsOfStoredDays(
         source, kept.Judge(), judged.Members(),
         [&](RecordIndex day) {
             return BuildReportHead800VCh(answer, source.Options, source.Channel(), judged, day, day);
         },
         [&](SetBuilder opened, int index) {
+            // A record dated before the period bills the hours of the period that it holds.
+            if (const std::optional<HourRun> run = kept.PeriodRunOf(index))
+                return cut(std::move(opened), *run);
             ChannelSet set(source, judged, std::move(opened));
             const sDay800Arch& day = answer.pDay800Arch[index];
             set.AddHourRows(HoursOfDay(answer, day), index, until);
@@ -869,14 +886,10 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement
         },
         [&](SetBuilder opened) {
             // A day whose record is lost, or none, is cut from the hours, as at the user's hour.
-            const DateTime opens = opened.Totals().StartDateTime;
-            const std::vector<HourRun> runs = kept.RunsFrom(opens);
+            const std::vector<HourRun> runs = kept.RunsFrom(opened.Totals().StartDateTime);
             if (runs.empty())
                 return ChannelDayWithoutRecords(source, judged, std::move(opened), stood, until);
-            opened.ReplaceHead(BuildReportHead800VChUserHour(
-                answer, KeptHours::AtHourOf(source.Options, opens), source.Channel(), judged,
-                runs.front().FirstIndex, ClosingIndex(runs.front())));
-            return ChannelSet(source, judged, std::move(opened)).CloseCutDay(runs.front(), opens, true);
+            return cut(std::move(opened), runs.front());
         });
 }
 

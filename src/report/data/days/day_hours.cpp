@@ -29,6 +29,55 @@ std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day)
     return kept;
 }
 
+bool ClosesAgainBeforePeriod(const std::vector<sDay800Arch>& days, int index, Date first)
+{
+    if (index == 0 || IsACopiedDay(days, index, &sDay800Arch::ContractHour))
+        return false;
+    const sDay800Arch& day = days[index];
+    const sDay800Arch& before = days[index - 1];
+    const std::optional<Date> date = DateOfDay(day, &sDay800Arch::ContractHour);
+    const std::optional<Date> dateBefore = DateOfDay(before, &sDay800Arch::ContractHour);
+    return date && dateBefore && *date < first &&
+           NextDayAt(*date, day.ContractHour) <= NextDayAt(*dateBefore, before.ContractHour);
+}
+
+std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourJudge<sHour800Arch>& judge,
+                                           int index, Date first)
+{
+    const sDay800Arch& day = answer.pDay800Arch[index];
+    if (!ClosesAgainBeforePeriod(answer.pDay800Arch, index, first))
+        return std::nullopt;
+    const DateTime opens = AtHour(first, day.ContractHour);
+    std::optional<PartInPeriod> part;
+    for (const std::optional<int> hour : HoursOfDay(answer, day)) {
+        const std::optional<DateTime> time = hour ? judge.Valid().TimeOf(*hour) : std::nullopt;
+        if (!time || !judge.IsValid(*hour))
+            continue;
+        // The clock set back shows the period's opening again, or a time before it: the rest lies before.
+        if (*time <= opens) {
+            if (part)
+                break;
+            continue;
+        }
+        if (!part)
+            part = {.FirstHour = *hour, .Day = DateOf(OpeningOfDay(*time, day.ContractHour))};
+        part->LastHour = *hour;
+    }
+    return part;
+}
+
+void TakeRepeatedDaysIntoPeriod(ReportDays<int>& days, const sAnswer& answer,
+                                const HourJudge<sHour800Arch>& judge)
+{
+    if (days.empty())
+        return;
+    for (int index = 0; index < std::ssize(answer.pDay800Arch); ++index) {
+        const std::optional<PartInPeriod> part = PartInPeriodOf(answer, judge, index, days.front().Day);
+        if (std::vector<int>* const found = part ? FoundOn(days, part->Day) : nullptr)
+            found->insert(std::ranges::upper_bound(*found, index), index);
+    }
+}
+
 int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
 {
     const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();

@@ -11,6 +11,30 @@ std::vector<std::optional<int>> HoursOfDay(const sAnswer& answer, const sDay800A
 /// Of those, the hours that the ring still holds.
 std::vector<int> KeptHoursOf(const sAnswer& answer, const sDay800Arch& day);
 
+/// The hours of the period that a record dated before it holds: `FirstHour` to `LastHour`, of the day `Day`.
+struct PartInPeriod {
+    int FirstHour = 0;
+    int LastHour = 0;
+    Date Day;
+};
+
+/// A clock set back whole days at the reporting hour makes the recorder close a day of an earlier date again,
+/// with the hours since the record before it closed, which its clock stamped after that record: the record
+/// `index` is one, dated before the period's first day `first`, that closes no later than the record before
+/// it and is no copy of it.
+bool ClosesAgainBeforePeriod(const std::vector<sDay800Arch>& days, int index, Date first);
+
+/// Of such a record of `pDay800Arch`: the first of its hours that `judge` takes for valid and that its clock
+/// stamped within the period, the last of those that follow it there, and the day that the first one's stamp
+/// tells. None of any other record.
+std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourJudge<sHour800Arch>& judge,
+                                           int index, Date first);
+
+/// Puts each record of `pDay800Arch` that holds hours of the period, by `PartInPeriodOf`, under the date of
+/// their day, in the archive's order among the records found there.
+void TakeRepeatedDaysIntoPeriod(ReportDays<int>& days, const sAnswer& answer,
+                                const HourJudge<sHour800Arch>& judge);
+
 inline bool HourRingHasWrapped(const sAnswer& answer)
 {
     return answer.Common800.HoursRing.Lap != 0;

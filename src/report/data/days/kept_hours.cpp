@@ -2,6 +2,7 @@
 
 #include "report/data/days/billable_time.h"
 #include "report/data/days/contract_in_force.h"
+#include "report/data/days/day_hours.h"
 
 namespace tamiq {
 KeptHours::KeptHours(const ReportSource& source, const HourJudge<sHour800Arch>& judge)
@@ -21,6 +22,22 @@ std::vector<HourRun> KeptHours::RunsOf(Date day, int hour)
 std::vector<HourRun> KeptHours::RunsFrom(DateTime opens)
 {
     return RunsOf(DateOf(opens), ToCivil(opens).Hour);
+}
+
+std::optional<HourRun> KeptHours::PeriodRunOf(int index)
+{
+    const std::optional<PartInPeriod> part =
+        PartInPeriodOf(source_.Answer, judge_, index, DateOf(source_.Options.PeriodFrom));
+    if (!part)
+        return std::nullopt;
+    // Where the clock showed the day's hours again, the day's run goes on with the hours of the record after.
+    for (HourRun run : RunsOf(part->Day, source_.Answer.pDay800Arch[index].ContractHour)) {
+        if (run.FirstIndex <= part->FirstHour && part->FirstHour <= run.LastIndex) {
+            run.LastIndex = std::min(run.LastIndex, part->LastHour);
+            return run;
+        }
+    }
+    return std::nullopt;
 }
 
 RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)

@@ -24,6 +24,9 @@ public:
     std::vector<HourRun> RunsOf(Date day, int hour);
     /// Of the day that opens at `opens`, on the hour.
     std::vector<HourRun> RunsFrom(DateTime opens);
+    /// The hours of the period that the record `index` of `pDay800Arch`, dated before it, holds by
+    /// `PartInPeriodOf`: the run of the day that their stamps tell. None where it holds none.
+    std::optional<HourRun> PeriodRunOf(int index);
 
     /// The options of a day that is cut at the recorder's hour as at a user's: a head built with them reads
     /// the hours that open at `opens`.

@@ -260,6 +260,24 @@ DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDat
     return std::max(byDate, NextDayAt(*dateBefore, before.ReportHour));
 }
 
+bool MissesADayOfAnEarlierDate(const std::vector<sDayAvgRec61>& days)
+{
+    const auto closes = [](const sDayAvgRec61& day) {
+        const std::optional<Date> date = DateOfDay(day, &sDayAvgRec61::ReportHour);
+        return date ? std::optional(NextDayAt(*date, day.ReportHour)) : std::nullopt;
+    };
+    for (std::size_t index = 1; index < days.size(); ++index) {
+        const std::optional<DateTime> closedBefore = closes(days[index - 1]);
+        const std::optional<DateTime> closed = closes(days[index]);
+        const DayFigures day = FiguresOf(days[index]);
+        const int openedAt = day.Tnar.TotalSeconds() - day.SecondsOn();
+        if (closedBefore && closed && *closed <= *closedBefore &&
+            openedAt > days[index - 1].Tnar.TotalSeconds() + kSecondsPerMinute)
+            return true;
+    }
+    return false;
+}
+
 std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int index)
 {
     const std::vector<sDayAvgRec61>& days = source.Answer.DailyAvgRecords61;

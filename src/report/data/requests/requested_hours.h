@@ -78,6 +78,12 @@ std::optional<DateTime> RequestedDayOpensApart(const ReportSource& source, int i
 /// later, as it does where a clock set back made the recorder close a day of that date again.
 DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDate);
 
+/// A clock set back two days or more at the reporting hour makes the recorder close a day of a date before
+/// the period again, and asked for by the period's dates it hands out no record of it: a record of
+/// `DailyAvgRecords61` dated no later than the record before it then opened, by the run time that the
+/// recorder counted, later than that record closed. The days' pages hold every record and must be read.
+bool MissesADayOfAnEarlierDate(const std::vector<sDayAvgRec61>& days);
+
 /// The hours that came by request for a day asked for by its date, which closed at `closes`, in the
 /// archive's order: those whose run time lies within the day, and the records between them whose run time
 /// lies off its counter's line and so tells nothing. `judge` is `RequestedHours::Judge800` or `Judge400`.

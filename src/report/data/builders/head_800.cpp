@@ -342,8 +342,7 @@ QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOption
         answer, options.Digits, channel, contractHour, answer.pHour800Arch, answer.pHourVChMember,
         [&](const auto& /*hours*/, const PPDataBlock* /*block*/, std::optional<std::size_t> slot) {
             const HourJudge<sHour800Arch>& judge = JudgeOf(judged, slot);
-            const std::optional<int> own =
-                judge.IsValid(stood) ? std::optional(stood) : judge.Valid().Before(stood);
+            const std::optional<int> own = LastValidOf(judge, stood);
             const CounterRange range = judged.CountersOf(slot);
             return own ? EndsStoodAt(StoodReadings(judge, *own), range) : PeriodEnds{.Range = range};
         });

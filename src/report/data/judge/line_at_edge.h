@@ -165,6 +165,16 @@ void TellByCounters(const HourJudge<Hour>& judge, int before, int after, DateTim
     }
 }
 
+/// The valid record at `index`, or the nearest one before it; none where that lies before `first`, or there
+/// is none. A virtual channel's member may have no valid record where the channel has one, and its step then
+/// begins at its valid record before.
+template <typename Hour>
+std::optional<int> LastValidOf(const HourJudge<Hour>& judge, int index, int first = 0)
+{
+    const std::optional<int> last = judge.IsValid(index) ? std::optional(index) : judge.Valid().Before(index);
+    return last && *last >= first ? last : std::nullopt;
+}
+
 /// Where the step from the valid record `before` to the one `after` crosses `boundary` with run time for
 /// both sides. A counter fault is no step to share, nor one across a clock that was set back.
 template <typename Hour>
@@ -288,14 +298,13 @@ std::optional<Hour> OpeningAtEdge(const HourJudge<Hour>& judge, int first, int r
                           : std::nullopt;
 }
 
-/// Of the day, cut at `reportHour`, whose last record is `last`: at its end. A virtual channel's member may
-/// have no valid record there, and its step then begins at its valid record before.
+/// Of the day, cut at `reportHour`, whose last record is `last`: at its end.
 template <typename Hour>
 std::optional<Hour> ClosingAtEdge(const HourJudge<Hour>& judge, int last, int reportHour,
                                   const CounterRange& range)
 {
     const std::optional<DateTime> time = ToDateTime(judge.Hours()[last].Stamp);
-    const std::optional<int> before = judge.IsValid(last) ? std::optional(last) : judge.Valid().Before(last);
+    const std::optional<int> before = LastValidOf(judge, last);
     return time && before
                ? RecordAtEdge(judge, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
                : std::nullopt;

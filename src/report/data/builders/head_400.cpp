@@ -37,7 +37,6 @@ PeriodEnds EndsOfHours400(const sAnswer& answer, const HourJudge<sHour400Arch>& 
 {
     const std::vector<sHour400Arch>& hours = judge.Hours();
     PeriodEnds ends{.Range = range};
-    const PeriodRecords records(judge, ends.Range);
     const auto readings = [](const sHour400Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
     };
@@ -49,11 +48,10 @@ PeriodEnds EndsOfHours400(const sAnswer& answer, const HourJudge<sHour400Arch>& 
     const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
     if (first) {
         const int index = static_cast<int>(*first);
-        const int opening = records.Opening(index);
+        const int opening = judge.Valid().ReferenceOf(index);
         if (const std::optional<sHour400Arch> edge = OpeningAtEdge(judge, index, reportHour, ends.Range)) {
             ends.Start = readings(*edge);
-        } else if (opening == index || (opening == judge.Valid().ReferenceOf(index) &&
-                                        records.HasRealCounters(index) && !IsSetInto(judge, index))) {
+        } else if (opening == index || (judge.IsValid(index) && !IsSetInto(judge, index))) {
             const sHour400Arch hour = HourOf400(answer, judge, index);
             ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
                           ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
@@ -69,7 +67,7 @@ PeriodEnds EndsOfHours400(const sAnswer& answer, const HourJudge<sHour400Arch>& 
     if (last) {
         const int index = static_cast<int>(*last);
         const std::optional<sHour400Arch> edge = ClosingAtEdge(judge, index, reportHour, ends.Range);
-        ends.End = readings(edge ? *edge : atEdge(records.Closing(index)));
+        ends.End = readings(edge ? *edge : atEdge(StandingFor(judge, index)));
     }
     return ends;
 }

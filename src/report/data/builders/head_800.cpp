@@ -146,7 +146,6 @@ PeriodEnds EndsOfHours800(const HourJudge<sHour800Arch>& judge, RecordIndex firs
                           const CounterRange& range, std::optional<int> reportHour = std::nullopt)
 {
     const std::vector<sHour800Arch>& hours = judge.Hours();
-    const PeriodRecords records(judge, range);
     const auto readings = [](const sHour800Arch& hour) {
         return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
     };
@@ -166,12 +165,12 @@ PeriodEnds EndsOfHours800(const HourJudge<sHour800Arch>& judge, RecordIndex firs
     if (first) {
         const int index = static_cast<int>(*first);
         ends.Start = atEdge(reportHour ? OpeningAtEdge(judge, index, *reportHour, range) : std::nullopt,
-                            records.Opening(index));
+                            judge.Valid().ReferenceOf(index));
     }
     if (last) {
         const int index = static_cast<int>(*last);
         ends.End = atEdge(reportHour ? ClosingAtEdge(judge, index, *reportHour, range) : std::nullopt,
-                          records.Closing(index));
+                          StandingFor(judge, index));
     }
     return ends;
 }

@@ -30,52 +30,20 @@ std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,
                            long double wrap = kVolumeCounterWrap);
 float HeatBefore(float heat, float gained);
 
-/// Which records' readings open and close a period of hours. A record whose counters are not real has none
-/// to give, and one of the valid records around it whose are stands in for it where the step between the
-/// two is sound: it lost its counters alone. A counter set beyond its range is no such loss, and leaves the
-/// record's own readings, which print as "*". Nor is a working reading that is none, where the standard
-/// reading lies on its line: that one stands, and the working one at a day's edge is the line's.
+/// The record whose readings stand for those of the one at `index` at an end of a period of hours: itself,
+/// where the judgement takes its counters for readings; else the valid record before it, where the step from
+/// that one to the valid one after it is sound, as across a record that lost its counters alone. A counter
+/// set within it leaves no sound step across it, and the record's own readings, which print as "*" where they
+/// lie beyond the counter's range.
 template <typename Hour>
-class PeriodRecords {
-public:
-    PeriodRecords(const HourJudge<Hour>& judge, const CounterRange& range) : judge_(judge), range_(range) {}
-
-    /// The record that the hour at `first` starts from.
-    int Opening(int first) const
-    {
-        const int reference = judge_.Valid().ReferenceOf(first);
-        return reference == first ? first : Across(reference).value_or(reference);
-    }
-
-    /// The record that the hour at `last` ends with.
-    int Closing(int last) const { return Across(last).value_or(last); }
-
-    bool HasRealCounters(int index) const { return tamiq::HasRealCounters(judge_.Hours()[index], range_); }
-
-private:
-    std::optional<int> Across(int index) const
-    {
-        if (HasRealCounters(index) || judge_.IsValid(index))
-            return index;
-        const std::optional<int> before = NearestReal(index, -1);
-        const std::optional<int> after = NearestReal(index, 1);
-        if (before && after && !judge_.Between(*before, *after).Fault)
-            return *before;
-        return std::nullopt;
-    }
-
-    std::optional<int> NearestReal(int index, int direction) const
-    {
-        for (index += direction; index >= 0 && index < std::ssize(judge_.Hours()); index += direction) {
-            if (judge_.IsValid(index) && HasRealCounters(index))
-                return index;
-        }
-        return std::nullopt;
-    }
-
-    const HourJudge<Hour>& judge_;
-    CounterRange range_;
-};
+int StandingFor(const HourJudge<Hour>& judge, int index)
+{
+    if (judge.IsValid(index))
+        return index;
+    const std::optional<int> before = judge.Valid().Before(index);
+    const std::optional<int> after = judge.Valid().After(index);
+    return before && after && !judge.Between(*before, *after).Fault ? *before : index;
+}
 
 /// For the daily records of every family.
 template <typename Day>

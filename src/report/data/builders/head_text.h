@@ -30,39 +30,6 @@ std::int64_t ReadingBefore(std::uint32_t counter, std::uint32_t gained,
                            long double wrap = kVolumeCounterWrap);
 float HeatBefore(float heat, float gained);
 
-/// The record whose readings stand for those of the one at `index` at an end of a period of hours: itself,
-/// where the judgement takes its counters for readings; else the valid record before it, where the step from
-/// that one to the valid one after it is sound, as across a record that lost its counters alone. A counter
-/// set within it leaves no sound step across it, and the record's own readings, which print as "*" where they
-/// lie beyond the counter's range.
-template <typename Hour>
-int StandingFor(const HourJudge<Hour>& judge, int index)
-{
-    if (judge.IsValid(index))
-        return index;
-    const std::optional<int> before = judge.Valid().Before(index);
-    const std::optional<int> after = judge.Valid().After(index);
-    return before && after && !judge.Between(*before, *after).Fault ? *before : index;
-}
-
-/// For the daily records of every family.
-template <typename Day>
-PeriodEnds EndsOfDays(const std::vector<Day>& days, RecordIndex first, RecordIndex last,
-                      const CounterRange& range = {})
-{
-    PeriodEnds ends{.Range = range};
-    if (first) {
-        const Day& day = days.at(*first);
-        ends.Start = {TimeToHours(day.Tnar) - day.Ton, ReadingBefore(day.V, day.Q, range.Standard),
-                      ReadingBefore(day.Vru, day.Qru, range.Working)};
-    }
-    if (last) {
-        const Day& day = days.at(*last);
-        ends.End = {TimeToHours(day.Tnar), day.V, day.Vru};
-    }
-    return ends;
-}
-
 /// A contract flow of all ones bills nothing, and prints as the mark of a value that is not available.
 QString ContractFlowText(std::uint32_t perHour);
 

@@ -5,7 +5,7 @@
 #include "device/meter_rules.h"
 #include "report/data/builders/builders.h"
 #include "report/data/builders/head_text.h"
-#include "report/data/builders/judged_days.h"
+#include "report/data/builders/period_ends.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/judge/hour_checks.h"
 #include "report/data/judge/values_at_time.h"
@@ -18,60 +18,21 @@ bool IsOlderMeter(Firmware firmware)
     return firmware.In(300, 399);
 }
 
-/// The counter was set within the step into the valid record at `index`, which its own increment of the hour
-/// then does not take back to the reading before it.
-bool IsSetInto(const HourJudge<sHour400Arch>& judge, int index)
+/// The 400 family opens a period with what its first record had before its own hour, taken across records
+/// that are not valid; where the counter was set in that hour, or the record's counters are no reading,
+/// with the readings of the valid record before it.
+HoursEnds<sHour400Arch> Family400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge,
+                                  const CounterRange& range, std::optional<int> reportHour = std::nullopt)
 {
-    const std::optional<HourStep> step = judge.To(index);
-    return step && step->Fault;
-}
-
-/// A period begins with what its first record had before its own hour, taken across records that are not
-/// valid, and across one that lost its counters; where the counter was set in that hour, with the reading
-/// before it. Where a step crosses an end of the days cut at
-/// `reportHour`, that end's readings are those that the days' bills share the step at, as where the record
-/// of the edge is lost or no reading; so are the working readings of a record at the edge that read no
-/// working counter.
-PeriodEnds EndsOfHours400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge,
-                          const CounterRange& range, RecordIndex first, RecordIndex last, int reportHour)
-{
-    const std::vector<sHour400Arch>& hours = judge.Hours();
-    PeriodEnds ends{.Range = range};
-    const PeriodRecords records(judge, ends.Range);
-    const auto readings = [](const sHour400Arch& hour) {
-        return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru, hour.Heat};
+    const auto workedBack = [&answer, &judge](int first) -> std::optional<Readings> {
+        const std::optional<HourStep> into = judge.To(first);
+        if (judge.Valid().Before(first) && (!judge.IsValid(first) || (into && into->Fault)))
+            return std::nullopt;
+        const sHour400Arch hour = HourOf400(answer, judge, first);
+        return Readings{TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
+                        ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
     };
-    // The valid record at `index`, where it is stamped at a day's edge and read no working counter, with the
-    // working readings there.
-    const auto workingAtEdge = [&](int index) {
-        return judge.IsValid(index) ? WorkingAtEdge(judge, index, reportHour, ends.Range) : std::nullopt;
-    };
-    const auto atEdge = [&](int index) { return workingAtEdge(index).value_or(hours.at(index)); };
-    if (first) {
-        const int index = static_cast<int>(*first);
-        const int opening = records.Opening(index);
-        if (const std::optional<sHour400Arch> edge = OpeningAtEdge(judge, index, reportHour, ends.Range)) {
-            ends.Start = readings(*edge);
-        } else if (opening == index || (opening == judge.Valid().ReferenceOf(index) &&
-                                        records.HasRealCounters(index) && !IsSetInto(judge, index))) {
-            const sHour400Arch hour = HourOf400(answer, judge, index);
-            ends.Start = {TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
-                          ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
-            const std::optional<int> before = judge.Valid().Before(index);
-            if (const std::optional<sHour400Arch> working = before ? workingAtEdge(*before) : std::nullopt) {
-                ends.Start->Working = working->Vru;
-                ends.Start->Heat = working->Heat;
-            }
-        } else {
-            ends.Start = readings(atEdge(opening));
-        }
-    }
-    if (last) {
-        const int index = static_cast<int>(*last);
-        const std::optional<sHour400Arch> edge = ClosingAtEdge(judge, index, reportHour, ends.Range);
-        ends.End = readings(edge ? *edge : atEdge(records.Closing(index)));
-    }
-    return ends;
+    return {.Judge = judge, .Range = range, .ReportHour = reportHour, .WorkedBack = workedBack};
 }
 
 QString CurrentCompositionText(const sAnswer& answer, const Precision& digits)
@@ -148,10 +109,8 @@ QStringList BuildReportHead400OfDays(const sAnswer& answer, const RunOptions& op
                                      CutEnds cut)
 {
     PeriodEnds ends = EndsOfJudgedDays(answer.DailyAvgRecords61, judge, firstRecord, lastRecord, counters);
-    if (cut.FirstHour)
-        ends.Start = EndsOfHours400(answer, judge(), counters, cut.FirstHour, {}, cut.OpeningHour).Start;
-    if (cut.LastHour)
-        ends.End = EndsOfHours400(answer, judge(), counters, {}, cut.LastHour, cut.ClosingHour).End;
+    if (cut.FirstHour || cut.LastHour)
+        TakeCutEnds(ends, Family400(answer, judge(), counters), cut);
     return Head400(answer, options, ends, Head400Source::DailyAvgRecords61);
 }
 
@@ -159,16 +118,16 @@ QStringList BuildReportHead400OfHours(const sAnswer& answer, const RunOptions& o
                                       const CounterRange& counters, RecordIndex firstRecord,
                                       RecordIndex lastRecord, const HourJudge<sHour400Arch>& judge)
 {
-    return Head400(
-        answer, options,
-        EndsOfHours400(answer, judge, counters, firstRecord, lastRecord, ReportHour400(answer, options)),
-        Head400Source::Hour400Arch);
+    return Head400(answer, options,
+                   EndsOfHours(Family400(answer, judge, counters, ReportHour400(answer, options)),
+                               firstRecord, lastRecord),
+                   Head400Source::Hour400Arch);
 }
 
 QStringList BuildReportHead400StoodDay(const sAnswer& answer, const RunOptions& options,
                                        const CounterRange& counters, const sHour400Arch& stood)
 {
-    const Readings readings{TimeToHours(stood.Tnar), stood.V, stood.Vru, stood.Heat};
+    const Readings readings = ReadingsOf(stood);
     return Head400(answer, options, {.Start = readings, .End = readings, .Range = counters},
                    Head400Source::Hour400Arch);
 }

@@ -4,7 +4,7 @@
 #include "device/meter_rules.h"
 #include "device/name_table.h"
 #include "report/data/builders/head_text.h"
-#include "report/data/builders/judged_days.h"
+#include "report/data/builders/period_ends.h"
 #include "report/data/days/day_sums.h"
 #include "report/data/days/hours_without_records.h"
 #include "report/data/judge/hour_checks.h"
@@ -137,54 +137,13 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
-/// An hour begins with the readings of the valid record before it; the oldest valid one has only its own.
-/// Both ends are taken across a record that lost its counters, where the step across it is sound within
-/// `limit`: a channel's members go by the bound of a flow that is not known. Where the days are cut at
-/// `reportHour` and a step crosses an end, that end's readings are those that the days' bills share the
-/// step at, as where the record of the edge is lost or no reading.
-PeriodEnds EndsOfHours800(const HourJudge<sHour800Arch>& judge, RecordIndex first, RecordIndex last,
-                          const CounterRange& range, std::optional<int> reportHour = std::nullopt)
+/// The 800 and 900 families open a period with the readings of the valid record before its first one, and
+/// work a run-time reading that is none from the readings around it. A channel's members share a step
+/// across an edge as a transducer does; the channel's own records keep volumes of the hour.
+HoursEnds<sHour800Arch> Family800(const HourJudge<sHour800Arch>& judge, const CounterRange& range,
+                                  std::optional<int> reportHour = std::nullopt)
 {
-    const std::vector<sHour800Arch>& hours = judge.Hours();
-    const PeriodRecords records(judge, range);
-    const auto readings = [](const sHour800Arch& hour) {
-        return Readings{TimeToHours(hour.Tnar), hour.V, hour.Vru};
-    };
-    const auto atEdge = [&](const std::optional<sHour800Arch>& edge, int index) {
-        Readings taken = readings(edge ? *edge : hours.at(index));
-        // A run-time reading that is none is worked from the readings around it.
-        if (const std::optional<std::int64_t> seconds = judge.RunSecondsAt(index);
-            !edge && seconds && !judge.ReadsRunTime(index))
-            taken.RunHours = SecondsToHours(*seconds);
-        if (!edge && reportHour && judge.IsValid(index)) {
-            if (const std::optional<sHour800Arch> working = WorkingAtEdge(judge, index, *reportHour, range))
-                taken.Working = working->Vru;
-        }
-        return taken;
-    };
-    PeriodEnds ends{.Range = range};
-    if (first) {
-        const int index = static_cast<int>(*first);
-        ends.Start = atEdge(reportHour ? OpeningAtEdge(judge, index, *reportHour, range) : std::nullopt,
-                            records.Opening(index));
-    }
-    if (last) {
-        const int index = static_cast<int>(*last);
-        ends.End = atEdge(reportHour ? ClosingAtEdge(judge, index, *reportHour, range) : std::nullopt,
-                          records.Closing(index));
-    }
-    return ends;
-}
-
-/// A day that is cut from its hours opens or closes its period with their readings, as its bill does: where
-/// a step crosses the edge at which it is cut, with the readings that the days' bills share it at.
-void TakeCutEnds(PeriodEnds& ends, const HourJudge<sHour800Arch>& judge, CutEnds cut,
-                 const CounterRange& range)
-{
-    if (cut.FirstHour)
-        ends.Start = EndsOfHours800(judge, cut.FirstHour, {}, range, cut.OpeningHour).Start;
-    if (cut.LastHour)
-        ends.End = EndsOfHours800(judge, {}, cut.LastHour, range, cut.ClosingHour).End;
+    return {.Judge = judge, .Range = range, .ReportHour = reportHour, .RunTimeFromAround = true};
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)
@@ -201,7 +160,7 @@ QString MemberReadingsText(const PeriodEnds& ends, bool steam)
 /// A period that opens and closes at the readings that the counters `stood` at.
 PeriodEnds EndsStoodAt(const sHour800Arch& stood, const CounterRange& range)
 {
-    const Readings readings{TimeToHours(stood.Tnar), stood.V, stood.Vru};
+    const Readings readings = ReadingsOf(stood);
     return {.Start = readings, .End = readings, .Range = range};
 }
 
@@ -255,7 +214,7 @@ QStringList BuildReportHead800(const sAnswer& answer, const RunOptions& options,
 {
     Period period{EndsOfJudgedDays(
         answer.pDay800Arch, [&judge]() -> const auto& { return judge; }, firstDay, lastDay, range)};
-    TakeCutEnds(period.ends, judge, cut, range);
+    TakeCutEnds(period.ends, Family800(judge, range), cut);
     if (const RecordIndex chosen = firstDay ? firstDay : lookupDay) {
         const sDay800Arch& day = answer.pDay800Arch.at(*chosen);
         period.gas = GetGasCompositionAtTimeRing(answer, transducer, day.GasChanges);
@@ -272,7 +231,7 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, judge, firstDay, lastDay, range),
                   .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
     if (cut.FirstHour || cut.LastHour)
-        TakeCutEnds(period.ends, judge(), cut, range);
+        TakeCutEnds(period.ends, Family800(judge(), range), cut);
     LookUpByTime(period, answer, period.ends.Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::LeftOut);
 }
@@ -282,9 +241,10 @@ QStringList BuildReportHead800UserHour(const sAnswer& answer, const RunOptions& 
                                        RecordIndex lastHour, RecordIndex lookupHour,
                                        const HourJudge<sHour800Arch>& judge)
 {
-    Period period{.ends = EndsOfHours800(judge, firstHour, lastHour, range, options.ReportHour),
+    Period period{.ends = EndsOfHours(Family800(judge, range, options.ReportHour), firstHour, lastHour),
                   .contractHour = options.ReportHour};
-    LookUpByTime(period, answer, EndsOfHours800(judge, firstHour ? firstHour : lookupHour, {}, range).Start);
+    LookUpByTime(period, answer,
+                 EndsOfHours(Family800(judge, range), firstHour ? firstHour : lookupHour, {}).Start);
     return TransducerHead(answer, options.Digits, transducer, period, Unfinished::StatedWithFour);
 }
 
@@ -316,7 +276,7 @@ QStringList BuildReportHead800VCh(const sAnswer& answer, const RunOptions& optio
                            PeriodEnds ends = block ? EndsOfJudgedDays(days, judge, firstDay, lastDay, range)
                                                    : EndsOfDays(days, firstDay, lastDay, range);
                            if (cut.FirstHour || cut.LastHour)
-                               TakeCutEnds(ends, judge(), cut, range);
+                               TakeCutEnds(ends, Family800(judge(), range), cut);
                            return ends;
                        });
 }
@@ -328,10 +288,9 @@ QStringList BuildReportHead800VChUserHour(const sAnswer& answer, const RunOption
     return ChannelHead(
         answer, options.Digits, channel, options.ReportHour, answer.pHour800Arch, answer.pHourVChMember,
         [&](const auto& /*hours*/, const PPDataBlock* block, std::optional<std::size_t> slot) {
-            // A member's step across an edge is shared as a transducer's is; the channel's
-            // own records keep volumes of the hour.
-            return EndsOfHours800(JudgeOf(judged, slot), firstHour, lastHour, judged.CountersOf(slot),
-                                  block ? std::optional(options.ReportHour) : std::nullopt);
+            return EndsOfHours(Family800(JudgeOf(judged, slot), judged.CountersOf(slot),
+                                         block ? std::optional(options.ReportHour) : std::nullopt),
+                               firstHour, lastHour);
         });
 }
 
@@ -342,8 +301,7 @@ QStringList BuildReportHead800VChStoodDay(const sAnswer& answer, const RunOption
         answer, options.Digits, channel, contractHour, answer.pHour800Arch, answer.pHourVChMember,
         [&](const auto& /*hours*/, const PPDataBlock* /*block*/, std::optional<std::size_t> slot) {
             const HourJudge<sHour800Arch>& judge = JudgeOf(judged, slot);
-            const std::optional<int> own =
-                judge.IsValid(stood) ? std::optional(stood) : judge.Valid().Before(stood);
+            const std::optional<int> own = LastValidOf(judge, stood);
             const CounterRange range = judged.CountersOf(slot);
             return own ? EndsStoodAt(StoodReadings(judge, *own), range) : PeriodEnds{.Range = range};
         });

@@ -107,11 +107,8 @@ struct CarriedStep {
 template <typename Hour>
 std::optional<CarriedStep> CarriedFrom(const HourJudge<Hour>& judge, HourRun run)
 {
-    // A virtual channel's member may have no record where the channel's run ends: its step then begins at
-    // its last record within the run.
-    const std::optional<int> last =
-        judge.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : judge.Valid().Before(run.LastIndex);
-    if (!last || *last < run.FirstIndex)
+    const std::optional<int> last = LastValidOf(judge, run.LastIndex, run.FirstIndex);
+    if (!last)
         return std::nullopt;
     const std::optional<int> next = judge.Valid().After(run.LastIndex);
     const std::optional<StepSplit> split = next ? SplitAt(judge, *last, *next, run.Closes()) : std::nullopt;

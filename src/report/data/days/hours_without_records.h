@@ -63,9 +63,7 @@ bool FollowsHoursWithoutRecords(const HourJudge<Hour>& judge, int index, DateTim
 template <typename Hour>
 std::optional<int> LastValidOf(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::optional<int> last =
-        judge.IsValid(run.LastIndex) ? std::optional(run.LastIndex) : judge.Valid().Before(run.LastIndex);
-    return last && *last >= run.FirstIndex ? last : std::nullopt;
+    return LastValidOf(judge, run.LastIndex, run.FirstIndex);
 }
 
 /// The hours without a record after the last valid one of `run`, up to as much of its day as had come,

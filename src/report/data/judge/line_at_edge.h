@@ -165,6 +165,16 @@ void TellByCounters(const HourJudge<Hour>& judge, int before, int after, DateTim
     }
 }
 
+/// The valid record at `index`, or the nearest one before it; none where that lies before `first`, or there
+/// is none. A virtual channel's member may have no valid record where the channel has one, and its step then
+/// begins at its valid record before.
+template <typename Hour>
+std::optional<int> LastValidOf(const HourJudge<Hour>& judge, int index, int first = 0)
+{
+    const std::optional<int> last = judge.IsValid(index) ? std::optional(index) : judge.Valid().Before(index);
+    return last && *last >= first ? last : std::nullopt;
+}
+
 /// Where the step from the valid record `before` to the one `after` crosses `boundary` with run time for
 /// both sides. A counter fault is no step to share, nor one across a clock that was set back.
 template <typename Hour>
@@ -277,30 +287,6 @@ std::optional<Hour> RecordAtEdge(const HourJudge<Hour>& judge, int before, DateT
     return RecordAtMoment(judge, before, *next, edge, split->Earlier(judge.Between(before, *next)), range);
 }
 
-/// Of the day, cut at `reportHour`, whose first valid record is `first`: at its opening.
-template <typename Hour>
-std::optional<Hour> OpeningAtEdge(const HourJudge<Hour>& judge, int first, int reportHour,
-                                  const CounterRange& range)
-{
-    const std::optional<int> before = judge.Valid().Before(first);
-    const std::optional<DateTime> time = ToDateTime(judge.Hours()[first].Stamp);
-    return before && time ? RecordAtEdge(judge, *before, OpeningOfDay(*time, reportHour), range)
-                          : std::nullopt;
-}
-
-/// Of the day, cut at `reportHour`, whose last record is `last`: at its end. A virtual channel's member may
-/// have no valid record there, and its step then begins at its valid record before.
-template <typename Hour>
-std::optional<Hour> ClosingAtEdge(const HourJudge<Hour>& judge, int last, int reportHour,
-                                  const CounterRange& range)
-{
-    const std::optional<DateTime> time = ToDateTime(judge.Hours()[last].Stamp);
-    const std::optional<int> before = judge.IsValid(last) ? std::optional(last) : judge.Valid().Before(last);
-    return time && before
-               ? RecordAtEdge(judge, *before, OpeningOfDay(*time, reportHour) + std::chrono::days(1), range)
-               : std::nullopt;
-}
-
 /// The hour at which a day record's day closes.
 template <typename Day>
 int ReportHourOf(const Day& day)
@@ -362,7 +348,10 @@ Day JudgedByHours(Day day, const HourJudge<Hour>& judge, const CounterRange& ran
             day.Vru = working->Vru;
         return day;
     }
-    if (const std::optional<Hour> edge = ClosingAtEdge(judge, off->Index, reportHour, range)) {
+    const DateTime closes = *ToDateTime(judge.Hours()[off->Index].Stamp);
+    const std::optional<int> before = LastValidOf(judge, off->Index);
+    if (const std::optional<Hour> edge =
+            before ? RecordAtEdge(judge, *before, closes, range) : std::nullopt) {
         day.V = edge->V;
         if (off->Working)
             day.Vru = edge->Vru;
@@ -386,26 +375,23 @@ std::optional<Hour> StoodAtEdge(const HourJudge<Hour>& judge, int before, DateTi
 /// The counters on the hours' line at `edge`, a moment at which a day cut at `reportHour` opens or closes:
 /// those of the valid record stamped then, or those at which the days' bills share the step that crosses it,
 /// or at which the counters stood where the recorder was off across it. None where the ring holds no step at
-/// the edge.
+/// the edge. A day record has no place among the hours, and comes to them by time, at the latest valid
+/// record at or before the moment; the step from it is the one to the next valid record in the ring, as the
+/// bills and the heads of hours take it.
 template <typename Hour>
 std::optional<Hour> LineAtEdge(const HourJudge<Hour>& judge, DateTime edge, int reportHour,
                                const CounterRange& range)
 {
-    const std::vector<Hour>& hours = judge.Hours();
-    if (const std::span<const int> at = judge.AtOrBefore(edge);
-        !at.empty() && ToDateTime(hours[at.front()].Stamp) == edge) {
-        const int index = at.front();
-        if (!judge.IsValid(index))
-            return ClosingAtEdge(judge, index, reportHour, range);
-        return WorkingAtEdge(judge, index, reportHour, range).value_or(hours[index]);
-    }
     using Among = typename HourJudge<Hour>::Among;
-    const std::span<const int> before = judge.AtOrBefore(edge, Among::Readings);
-    if (before.empty())
+    const std::span<const int> latest = judge.AtOrBefore(edge, Among::Readings);
+    if (latest.empty())
         return std::nullopt;
-    if (std::optional<Hour> shared = RecordAtEdge(judge, before.front(), edge, range))
+    const int before = latest.front();
+    if (ToDateTime(judge.Hours()[before].Stamp) == edge)
+        return WorkingAtEdge(judge, before, reportHour, range).value_or(judge.Hours()[before]);
+    if (std::optional<Hour> shared = RecordAtEdge(judge, before, edge, range))
         return shared;
-    return StoodAtEdge(judge, before.front(), edge);
+    return StoodAtEdge(judge, before, edge);
 }
 
 } // namespace tamiq

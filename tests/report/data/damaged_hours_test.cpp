@@ -290,6 +290,55 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_EQ(set.Totals.VnuItog, 2400);
 }
 
+// The hour of a counter fault takes the day's rest in the run time that its run-time counter counted, though
+// that counter was set in the same hour: started again from 0 as power came back after half an hour off, it
+// counted the half hour since; set 1000 h ahead, it ran the hour, as the clock bounds it. Either way the
+// rows add up to the day's record.
+TEST(DamagedHours800, ShareTheDaysRestByTheRunTimeThatTheCounterCountedWhereItWasSet)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(sim::Meter&)> Visits;
+        std::int32_t Day;   ///< m³ of the day that the recorder closed
+        std::int32_t Gas;   ///< m³ of the hour of 15:00
+        std::int32_t RanIn; ///< s of that hour
+    };
+    const Case kCases[] = {
+        {"counter replaced while off, run time started again",
+         [](sim::Meter& meter) {
+             meter.Outage(March(2, 14), March(2, 14, 30));
+             meter.PP(1).CounterSets = {{March(2, 14, 15), -20'000}};
+             // From 1 March 10:00 the recorder ran 28 h up to 2 March 14:00.
+             meter.RunTimeSets = {{March(2, 14, 30), -28 * 3600}};
+         },
+         2350, 50, 1800},
+        {"counter and run time set",
+         [](sim::Meter& meter) {
+             meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+             meter.RunTimeSets = {{March(2, 14, 30), 1000 * 3600}};
+         },
+         2400, 100, 3600},
+    };
+    for (const Case& visit : kCases) {
+        SCOPED_TRACE(visit.Name);
+        sim::Meter meter(850);
+        meter.PP(1).StartVolume = 100'000;
+        visit.Visits(meter);
+        ReportRun run(meter);
+        const ReportSet set = run.Over(March(2), March(2)).Hourly().at(0);
+        ASSERT_EQ(set.Rows.size(), 24U);
+        const Row& faulty = set.Rows[4];
+        EXPECT_EQ(faulty.ReportDateText, "02.03.24 15:00");
+        EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Tns0, faulty.Vns0}),
+                  (Numbers{visit.Gas, 3600 - visit.RanIn, (3600 - visit.RanIn) * 150 / 3600}));
+        EXPECT_DOUBLE_EQ(faulty.TimeOn, visit.RanIn / 3600.0);
+        std::vector<std::int32_t> others = Each(set, &Row::Qnorm);
+        others.erase(others.begin() + 4);
+        EXPECT_THAT(others, testing::Each(100));
+        EXPECT_EQ(set.Totals.VnuItog, visit.Day);
+    }
+}
+
 // A record whose run time reads all ones, its counters sound, keeps their readings: the hour of 2 March 14:00
 // measures its 100 m³ and the day its 2,400, as the intact meter's do, at the recorder's hour and at a
 // user's; only what the hour ran is not known. The hour after it runs its own hour.

@@ -527,5 +527,28 @@ TEST(DamagedHourAnswers, BillNoFieldThatTheRecordCannotHold)
     }
 }
 
+// An hour without power, 12 March 11:00 to 12:00, of a recorder that goes on writing its hours, after a
+// record whose run time is torn, so that no run-time reading before it tells what the hour ran: its record's
+// time without power does. It books 3,620 s, which an hour between stamps in whole minutes can hold: the hour
+// ran nothing, and bills its whole hour as downtime at 150 m³/h.
+TEST(DamagedHourAnswers400, TellTheRunTimeOfAnHourByItsTimeWithoutPower)
+{
+    sim::Meter meter(470);
+    meter.Start = March(10, 10);
+    meter.End = March(15, 10);
+    meter.WritesHoursWithoutPower = true;
+    meter.Outage(March(12, 11), March(12, 12));
+    meter.SpoiledHourAnswers = {{March(12, 11), {{5, Bytes(4, 0xFF)}}},
+                                {March(12, 12), {{33, {0x24, 0x0E}}}}};
+    ReportRun run(meter, ConnectionCode::Rtu);
+    const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
+    ASSERT_EQ(set.Rows.size(), 24U);
+    const Row& off = set.Rows[1];
+    EXPECT_EQ(off.ReportDateText, "12.03.24 12:00");
+    EXPECT_EQ((Numbers{off.Qnorm, off.Tns0, off.Vns0}), (Numbers{0, 3600, 150}));
+    EXPECT_DOUBLE_EQ(off.TimeOn, 0);
+    EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, 23);
+}
+
 } // namespace
 } // namespace tamiq

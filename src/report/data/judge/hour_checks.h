@@ -607,6 +607,16 @@ public:
         return static_cast<int>(std::min(counted, clock));
     }
 
+    /// The run time of a record's own hour where no run-time reading before it tells that: the hour less the
+    /// time without power that the record books in it (`secondsOff`), where that is a time that the span
+    /// since the record before can hold, as `BoundsOf` bounds it; else the whole hour, which the clock
+    /// bounds.
+    int RunTimeByDowntime(int index, int secondsOff) const
+    {
+        const std::optional<int> off = BoundsOf(index).Time(secondsOff);
+        return off ? std::max(kSecondsPerHour - *off, 0) : kSecondsPerHour;
+    }
+
     /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
     /// counted; `index` itself where none did.
     int WorkingReadingAtOrBefore(int index) const

@@ -290,6 +290,55 @@ TEST(DamagedHours800, ShowAlikeInTheHoursOfADayThatTheRecorderClosed)
     EXPECT_EQ(set.Totals.VnuItog, 2400);
 }
 
+// The hour of a counter fault takes the day's rest in the run time that its run-time counter counted, though
+// that counter was set in the same hour: started again from 0 as power came back after half an hour off, it
+// counted the half hour since; set 1000 h ahead, it ran the hour, as the clock bounds it. Either way the
+// rows add up to the day's record.
+TEST(DamagedHours800, ShareTheDaysRestByTheRunTimeThatTheCounterCountedWhereItWasSet)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(sim::Meter&)> Visits;
+        std::int32_t Day;   ///< m³ of the day that the recorder closed
+        std::int32_t Gas;   ///< m³ of the hour of 15:00
+        std::int32_t RanIn; ///< s of that hour
+    };
+    const Case kCases[] = {
+        {"counter replaced while off, run time started again",
+         [](sim::Meter& meter) {
+             meter.Outage(March(2, 14), March(2, 14, 30));
+             meter.PP(1).CounterSets = {{March(2, 14, 15), -20'000}};
+             // From 1 March 10:00 the recorder ran 28 h up to 2 March 14:00.
+             meter.RunTimeSets = {{March(2, 14, 30), -28 * 3600}};
+         },
+         2350, 50, 1800},
+        {"counter and run time set",
+         [](sim::Meter& meter) {
+             meter.PP(1).CounterSets = {{March(2, 14, 30), -20'000}};
+             meter.RunTimeSets = {{March(2, 14, 30), 1000 * 3600}};
+         },
+         2400, 100, 3600},
+    };
+    for (const Case& visit : kCases) {
+        SCOPED_TRACE(visit.Name);
+        sim::Meter meter(850);
+        meter.PP(1).StartVolume = 100'000;
+        visit.Visits(meter);
+        ReportRun run(meter);
+        const ReportSet set = run.Over(March(2), March(2)).Hourly().at(0);
+        ASSERT_EQ(set.Rows.size(), 24U);
+        const Row& faulty = set.Rows[4];
+        EXPECT_EQ(faulty.ReportDateText, "02.03.24 15:00");
+        EXPECT_EQ((Numbers{faulty.Qnorm, faulty.Tns0, faulty.Vns0}),
+                  (Numbers{visit.Gas, 3600 - visit.RanIn, (3600 - visit.RanIn) * 150 / 3600}));
+        EXPECT_DOUBLE_EQ(faulty.TimeOn, visit.RanIn / 3600.0);
+        std::vector<std::int32_t> others = Each(set, &Row::Qnorm);
+        others.erase(others.begin() + 4);
+        EXPECT_THAT(others, testing::Each(100));
+        EXPECT_EQ(set.Totals.VnuItog, visit.Day);
+    }
+}
+
 // A record whose run time reads all ones, its counters sound, keeps their readings: the hour of 2 March 14:00
 // measures its 100 m³ and the day its 2,400, as the intact meter's do, at the recorder's hour and at a
 // user's; only what the hour ran is not known. The hour after it runs its own hour.
@@ -476,6 +525,29 @@ TEST(DamagedHourAnswers, BillNoFieldThatTheRecordCannotHold)
         EXPECT_EQ(at->Tns1, kNotAvailable);
         EXPECT_EQ(at->HC.trimmed(), "");
     }
+}
+
+// An hour without power, 12 March 11:00 to 12:00, of a recorder that goes on writing its hours, after a
+// record whose run time is torn, so that no run-time reading before it tells what the hour ran: its record's
+// time without power does. It books 3,620 s, which an hour between stamps in whole minutes can hold: the hour
+// ran nothing, and bills its whole hour as downtime at 150 m³/h.
+TEST(DamagedHourAnswers400, TellTheRunTimeOfAnHourByItsTimeWithoutPower)
+{
+    sim::Meter meter(470);
+    meter.Start = March(10, 10);
+    meter.End = March(15, 10);
+    meter.WritesHoursWithoutPower = true;
+    meter.Outage(March(12, 11), March(12, 12));
+    meter.SpoiledHourAnswers = {{March(12, 11), {{5, Bytes(4, 0xFF)}}},
+                                {March(12, 12), {{33, {0x24, 0x0E}}}}};
+    ReportRun run(meter, ConnectionCode::Rtu);
+    const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
+    ASSERT_EQ(set.Rows.size(), 24U);
+    const Row& off = set.Rows[1];
+    EXPECT_EQ(off.ReportDateText, "12.03.24 12:00");
+    EXPECT_EQ((Numbers{off.Qnorm, off.Tns0, off.Vns0}), (Numbers{0, 3600, 150}));
+    EXPECT_DOUBLE_EQ(off.TimeOn, 0);
+    EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, 23);
 }
 
 } // namespace

@@ -228,14 +228,15 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourJudge<sH
 
 /// The run time since the record `counted`, or the hour before, tells the time on better than the record
 /// does, where the run time of both lies on its line: as the judgement of the hours counts it, no more than
-/// the clock allows between them.
+/// the clock allows between them. Else the record's own time without power tells it, as the judgement
+/// bounds that time.
 int SecondsOnOf(const sHourRec52& hour, const HourJudge<sHour400Arch>& judge, int index,
                 std::optional<int> counted)
 {
     const int from = counted.value_or(index - 1);
     if (from >= 0 && judge.IsRecord(from) && judge.ReadsRunTime(from))
         return judge.RunTimeBetween(from, index);
-    return hour.Tns0 > kSecondsPerHour ? kSecondsPerHour : kSecondsPerHour - hour.Tns0;
+    return judge.RunTimeByDowntime(index, hour.Tns0);
 }
 
 /// Each field as `judge` judges it, with the `secondsOn` that `SecondsOnOf` gives. A record whose run time

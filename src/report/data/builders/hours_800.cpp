@@ -157,22 +157,20 @@ std::optional<HourStep> StoredStepOfHour(const sAnswer& answer, const HourJudge<
     return StepOfHour(answer, judge, index, {.Opens = start.Time}, start);
 }
 
-/// The run time of the valid record at `index` within the day that opens at `opening`, as its run-time
-/// counter tells it since the valid record before it, or since the day's `opening` for the recorder's first
-/// record; nothing where that counter went back or ran ahead of the clock, or the step began before the day
-/// with run time before its opening. A step across an outage over the opening ran within the day alone.
+/// The run time of the valid record at `index` within the day that opens at `opening`, as the judgement
+/// counts it since the valid record before it, or since the day's `opening` for the recorder's first record,
+/// whose readings the day's record keeps. Of a step that began before the day, the day takes what of its
+/// run time the clock leaves within it.
 std::optional<int> RunSecondsOfHour(const HourJudge<sHour800Arch>& judge, int index, EdgeReadings opening)
 {
-    const sHour800Arch& hour = judge.Hours()[index];
+    const DateTime at = *judge.Valid().TimeOf(index);
     const std::optional<int> before = judge.Valid().Before(index);
-    const DateTime since = before ? *ToDateTime(judge.Hours()[*before].Stamp) : opening.Time;
-    const std::int64_t counted = before ? SecondsBetween(judge.Hours()[*before].Tnar, hour.Tnar)
-                                        : std::int64_t{hour.Tnar.TotalSeconds()} - opening.RunSeconds;
-    const std::int64_t clock = (*ToDateTime(hour.Stamp) - std::max(since, opening.Time)).count();
-    if ((since < opening.Time && SplitAt(judge, *before, index, opening.Time)) || counted < 0 ||
-        counted > clock + kSecondsPerMinute)
-        return std::nullopt;
-    return static_cast<int>(std::min(counted, clock));
+    if (!before)
+        return judge.RunTimeSince(opening.RunSeconds, (at - opening.Time).count(), index);
+    const int ran = judge.RunTimeOfStep(*before, index);
+    if (*judge.Valid().TimeOf(*before) >= opening.Time)
+        return ran;
+    return static_cast<int>(std::min<std::int64_t>(ran, (at - opening.Time).count()));
 }
 
 /// What the valid records at `places` of a day that the recorder closed gained within it, and the part of

@@ -579,6 +579,44 @@ public:
             std::min(CountedSeconds(beforeIndex, afterIndex), SpanOf(beforeIndex, afterIndex).Clock));
     }
 
+    /// The run time of the step from one record to a later one, as `Between` takes it, whatever their volume
+    /// counters read, so that the hour of a counter fault still tells what it ran: `RunTimeBetween` where
+    /// both run-time readings lie on their line; else what the recorder counted across from the nearest
+    /// records around whose readings do, shared by the clock's time.
+    int RunTimeOfStep(int beforeIndex, int afterIndex) const
+    {
+        if (ReadsRunTimeAtBoth(beforeIndex, afterIndex))
+            return RunTimeBetween(beforeIndex, afterIndex);
+        return static_cast<int>(SecondsAcross(beforeIndex, afterIndex, SpanOf(beforeIndex, afterIndex)));
+    }
+
+    /// What the run-time counter counted up to the record since an earlier moment, `clock` seconds before
+    /// its stamp, at which a record of another kind keeps its reading `runSeconds` (as a day's record keeps
+    /// the one at which its day opened): its reading at the record, as `RunSecondsAt` tells it, less that.
+    /// None where the counter went back from that reading or ran more than a stamp's minute ahead of the
+    /// clock: no line runs through the other record's reading, and so nothing tells a counter started again
+    /// as power came back, or a set of it, from a reading off its line at either end.
+    std::optional<int> RunTimeSince(std::int64_t runSeconds, std::int64_t clock, int index) const
+    {
+        const std::optional<std::int64_t> reading = RunSecondsAt(index);
+        if (!reading)
+            return std::nullopt;
+        const std::int64_t counted = *reading - runSeconds;
+        if (counted < 0 || counted > clock + kStampSlackSeconds)
+            return std::nullopt;
+        return static_cast<int>(std::min(counted, clock));
+    }
+
+    /// The run time of a record's own hour where no run-time reading before it tells that: the hour less the
+    /// time without power that the record books in it (`secondsOff`), where that is a time that the span
+    /// since the record before can hold, as `BoundsOf` bounds it; else the whole hour, which the clock
+    /// bounds.
+    int RunTimeByDowntime(int index, int secondsOff) const
+    {
+        const std::optional<int> off = BoundsOf(index).Time(secondsOff);
+        return off ? std::max(kSecondsPerHour - *off, 0) : kSecondsPerHour;
+    }
+
     /// The record at or before `index` nearest to it whose working counter, or heat counter, read what it
     /// counted; `index` itself where none did.
     int WorkingReadingAtOrBefore(int index) const

@@ -47,23 +47,14 @@ constexpr bool CountsBookings(const std::optional<HourStep>& step)
 template <typename Hour>
 int SecondsToAccountFor(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::vector<Hour>& hours = judge.Hours();
-    const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
-    const auto since = [](DateTime from, DateTime to) {
-        return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
-    };
-    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    const auto held = [](const ClockSpan& span) { return std::max<std::int64_t>(span.Seconds(), 0); };
     std::int64_t seconds = 0;
     WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
-        const DateTime before = timeOf(judge.Valid().ReferenceOf(index));
-        if (step && before >= timeOf(index))
-            seconds += step->Seconds;
-        else
-            seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
+        const ClockSpan span = SpanOfRow(judge, index, run.Opens);
+        seconds += step && span.ClockWentBack ? step->Seconds : held(span);
     });
-    if (const std::optional<int> next = judge.Valid().After(run.LastIndex);
-        !next || timeOf(run.LastIndex) < timeOf(*next))
-        seconds += since(timeOf(run.LastIndex), end);
+    if (const ClockSpan after = SpanAfterRecord(judge, run.LastIndex, run); !after.ClockWentBack)
+        seconds += held(after);
     return static_cast<int>(seconds);
 }
 
@@ -192,7 +183,6 @@ void SumHeat(const HourJudge<sHour400Arch>& judge, HourRun run, sDayHoursSum& su
 DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd)
 {
-    const std::vector<sHour800Arch>& hours = judge.Hours();
     DayBill bill = DayBill::At(atEnd);
     DateTime since = opens;
     for (const int index : indices) {
@@ -207,7 +197,7 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> ind
             continue;
         }
         const std::optional<HourStep> step = judge.To(index);
-        const DateTime time = *ToDateTime(hours[index].Stamp);
+        const DateTime time = *judge.TimeOf(index);
         bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
         bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
         since = time;

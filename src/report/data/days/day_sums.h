@@ -53,7 +53,7 @@ template <typename Hour>
 void ShareWorkingAtTheEdges(const HourJudge<Hour>& judge, int before, int index, HourRun run,
                             HourStep& within)
 {
-    const auto timeOf = [&judge](int record) { return *ToDateTime(judge.Hours()[record].Stamp); };
+    const auto timeOf = [&judge](int record) { return *judge.TimeOf(record); };
     std::optional<HourStep> part;
     if (const int from = judge.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
         if (from != before && timeOf(from) < run.Opens)
@@ -137,8 +137,7 @@ template <typename Hour>
 bool OpensAtItsEdge(const HourJudge<Hour>& judge, HourRun run)
 {
     const std::optional<int> before = judge.Valid().Before(run.FirstIndex);
-    const auto time = [&judge](int index) { return ToDateTime(judge.Hours()[index].Stamp); };
-    return before && time(*before) <= run.Opens && time(run.FirstIndex) <= run.Closes();
+    return before && judge.TimeOf(*before) <= run.Opens && judge.TimeOf(run.FirstIndex) <= run.Closes();
 }
 
 /// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters

@@ -127,7 +127,7 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourJudge<Record>&
     for (int index = 0; index < std::ssize(records); ++index) {
         if (!valid(index))
             continue;
-        const DateTime time = *ToDateTime(records[index].Stamp);
+        const DateTime time = *judge.TimeOf(index);
         // A clock set back at the day's edge shows the hour that closed a day again, or one before it: the
         // day that it shows had closed, and the record, no later than the one before it, belongs to the day
         // after, as the recorder's own day does.

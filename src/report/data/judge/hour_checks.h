@@ -436,6 +436,8 @@ public:
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
     bool IsValid(int index) const { return valid_(index); }
+    /// The time that the record's stamp tells, to its minute, if it tells one.
+    std::optional<DateTime> TimeOf(int index) const { return valid_.TimeOf(index); }
     /// A virtual channel's records hold volumes of the hour in place of counters.
     bool KeepsCounters() const { return limit_.ChecksVolumes; }
 

@@ -140,6 +140,37 @@ bool OpensAtItsEdge(const HourJudge<Hour>& judge, HourRun run)
     return before && judge.TimeOf(*before) <= run.Opens && judge.TimeOf(run.FirstIndex) <= run.Closes();
 }
 
+/// The record that opens a period of days cut from hours, the first of `first`, where the period starts with
+/// its first day, dated `firstDate`: a record of that date is kept, or that day opens with readings at its
+/// edge, as at hour 23.
+template <typename Hour>
+RecordIndex OpeningOfPeriod(const HourJudge<Hour>& judge, HourRun first, Date firstDate)
+{
+    const bool starts = DateOf(judge.Hours()[first.FirstIndex].Stamp) == firstDate ||
+                        (DateOf(first.Opens) == firstDate && OpensAtItsEdge(judge, first));
+    return IndexIf(starts, first.FirstIndex);
+}
+
+/// Which record tells that a period of days cut from hours ends with its last day, besides a step after its
+/// last record that crosses its end, as one across a reading at the edge that is no reading does.
+enum class PeriodCloser : std::uint8_t {
+    OfTheNextDate, ///< of the 700 and 800 families: one dated the day after the last, as it closes that day
+    AtItsClose,    ///< of the 400 family: one stamped at the moment that closes the period
+};
+
+/// The record that closes a period of days cut from hours, the last of `last`, where the period is finished
+/// with its last day, dated `lastDate`: that day had ended, and the record of its close is kept, or the step
+/// after it crosses the period's end.
+template <typename Hour>
+RecordIndex ClosingOfPeriod(const HourJudge<Hour>& judge, HourRun last, Date lastDate, PeriodCloser closer)
+{
+    const RecordStamp stamp = judge.Hours()[last.LastIndex].Stamp;
+    const bool kept = closer == PeriodCloser::OfTheNextDate ? DateOf(stamp) == lastDate + std::chrono::days(1)
+                                                            : ToDateTime(stamp) == last.Closes();
+    const bool crossed = DateOf(last.Opens) == lastDate && CarriedFrom(judge, last);
+    return kept || crossed ? ClosingIndex(last) : std::nullopt;
+}
+
 /// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
 /// moved in a way that nothing explains, or its step began the day before, it gains what its step gives
 /// within the day in place of what the reader took from the record before. Without a run, no step is shared.

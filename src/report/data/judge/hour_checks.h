@@ -134,7 +134,9 @@ private:
     }
 
     /// A record that the recorder wrote twice follows itself in the ring, at the same time and run time: the
-    /// copy closes no hour of its own.
+    /// copy closes no hour of its own. Time alone tells it, for its counters are judged by their line, which
+    /// takes a torn copy for no reading. A day record is taken whole as its day's figures, so a copy of one
+    /// repeats them all (`IsACopiedDay`): two of one close that differ leave the day to its hours.
     bool IsACopy(int index) const
     {
         return index > 0 && hours_[index - 1].Stamp == hours_[index].Stamp &&

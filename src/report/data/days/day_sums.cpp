@@ -215,21 +215,12 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, HourRun run, DateTime op
 sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index, HourRun run)
 {
     sHour400Arch hour = answer.pHour400Arch[index];
-    const std::optional<int> before = judge.Valid().Before(index);
     const HourStep step = StepWithinDay(judge, index, run).value_or(HourStep{});
-    const int lasts = SecondsOfRow(judge, index, run.Opens);
-    // The reader took the record before as it stands, and its whole run time, which a day may share, in an
-    // hour.
-    const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
-                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar) &&
-                        !step.WorkingUnknown && step.WorkingVolume == hour.dVru && step.Heat == hour.dHeat;
-    if (index == 0 || asRead)
-        return hour;
     hour.dV = step.Volume;
     hour.dVru = step.WorkingVolume;
     hour.dHeat = step.Heat;
-    if (before)
-        SetHoursOn400(hour, step.Seconds, answer.Common400, lasts);
+    if (judge.Valid().Before(index))
+        SetHoursOn400(hour, step.Seconds, answer.Common400, SecondsOfRow(judge, index, run.Opens));
     else
         hour.Ton = hour.Toff = hour.Voff = 0;
     return hour;
@@ -257,8 +248,8 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourJudge<sHour400Ar
     if (KeepsTns2(block.Version))
         sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
 
-    // Without any run time the recorder's own volumes of its hours without power stand for the downtime. They
-    // are billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
+    // Without any run time the volumes of its rows' time without power stand for the downtime. They are
+    // billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
     if (sum.RunSeconds == 0) {
         sum.DownSeconds = 0;
         sum.Vns0Sum = offVolume;

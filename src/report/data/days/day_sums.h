@@ -171,9 +171,10 @@ RecordIndex ClosingOfPeriod(const HourJudge<Hour>& judge, HourRun last, Date las
     return kept || crossed ? ClosingIndex(last) : std::nullopt;
 }
 
-/// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
-/// moved in a way that nothing explains, or its step began the day before, it gains what its step gives
-/// within the day in place of what the reader took from the record before. Without a run, no step is shared.
+/// An hour of `pHour400Arch` in the day of `run`, with what the judgement's step into it gives within the day
+/// in place of the increments that the reader took from the record before: its gains, its run time, and its
+/// row's time without power at the larger contract flow. The oldest valid record gains nothing. Without a
+/// run, no step is shared.
 sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index,
                        HourRun run = {});
 

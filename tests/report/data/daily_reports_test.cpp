@@ -613,29 +613,23 @@ TEST(DailyReport400, KeepsTheTimeOfNs2InOldFirmwareAndHeatInAHeatMeter)
     EXPECT_EQ(heat.Report.Units, ReportUnits::HeatMeter);
 }
 
-// A day without any run time, whose counters stood as the recorder was off, bills the recorder's own volumes
-// of its hours without power, in its row as in the totals and in the hourly report.
+// A day without any run time, whose counters stood as the recorder was off, bills its hours without power at
+// the larger contract flow, 5 m³/h, in its row as in the totals and in the hourly report. The totals add the
+// hour of the recorder's first day before its first record.
 TEST(DailyReport400, BillsADayWithoutRunTimeInItsRowAsInItsTotals)
 {
-    ReportRun run(sim::Meter(450));
-    run.Over(March(1), March(2)).Daily();
-    const sHour400Arch first = run.Answer.pHour400Arch.front();
-    for (sHour400Arch& hour : run.Answer.pHour400Arch) {
-        hour.Tnar = first.Tnar;
-        hour.TnarHours = first.TnarHours;
-        hour.V = first.V;
-        hour.Vru = first.Vru;
-        hour.dV = 0;
-        hour.dVru = 0;
-        hour.Voff = 5;
-    }
+    sim::Meter meter = MeterWithADayWithoutRunTime(450);
+    meter.PP(1).Contract.Flow = 4;
+    meter.PP(1).Contract.WarmFlow = 5;
+    const ReportSet set = ReportRun(meter).Over(March(10), March(14)).Daily();
+    ASSERT_EQ(set.Rows.size(), 5U);
+    EXPECT_EQ(set.Rows[2].TimeOn, 0);
+    EXPECT_EQ(VolumesOf(set.Rows[2]), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
+    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{9500, 25 * 5, 0, 0, 25 * 5, -1, 9500 + 25 * 5}));
 
-    const ReportSet set = PrepareDays400Report(run.Source(), JudgeReport(run.Source())).Sets.at(0);
-    ASSERT_EQ(set.Rows.size(), 2U);
-    EXPECT_EQ(set.Rows[0].TimeOn, 0);
-    EXPECT_EQ(VolumesOf(set.Rows[0]), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
-    EXPECT_EQ(VolumesOf(set.Rows[1]), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
-    EXPECT_EQ(VolumesOf(set.Totals), (Numbers{0, 240, 0, 0, 240, -1, 240}));
+    const ReportSet day = ReportRun(meter).Over(March(12), March(12)).Hourly().at(0);
+    EXPECT_THAT(Each(day, &Row::Vns0), testing::AllOf(testing::SizeIs(24), testing::Each(5)));
+    EXPECT_EQ(VolumesOf(day.Totals), (Numbers{0, 24 * 5, 0, 0, 24 * 5, -1, 24 * 5}));
 }
 
 // A day without run time bills its hours without power at their own volumes, which a flow that is not

@@ -171,14 +171,14 @@ TEST(DaySums, OfThe400FamilyBillTheTimesAtTheirContractFlows)
     EXPECT_THAT(sum.VnsSum, FloatEq(2 + 23 * 200 + 100.0F / 60));
 }
 
-// Without run time the hours' own off-time volumes stand, outside the НС volume.
+// Without run time the volumes of the hours' time without power stand, at the larger flow, whatever the
+// reader took for them.
 TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
 {
     sAnswer answer = Answer400();
     answer.pHour400Arch = {Hour400(At(6, 10), Runtime(50), 300), Hour400(At(6, 11), Runtime(50), 300),
                            Hour400(At(6, 12), Runtime(50), 300)};
     answer.pHour400Arch[1].Voff = 30.5F;
-    answer.pHour400Arch[2].Voff = 10;
     answer.pHour400Arch[2].Tns = 60;
 
     const Judged judged{answer};
@@ -187,9 +187,9 @@ TEST(DaySums, OfThe400FamilyWithoutRunTimeKeepTheOffTimeVolumes)
     EXPECT_EQ(sum.RunSeconds, 0);
     EXPECT_EQ(sum.DownSeconds, 0);
     EXPECT_THAT(sum.TMean, IsNan());
-    EXPECT_THAT(sum.Vns0Sum, FloatEq(40.5F));
+    EXPECT_THAT(sum.Vns0Sum, FloatEq(2 * 200));
     // They are billed, and НС1 at the flow below the boundary, as there is no mean above it.
-    EXPECT_THAT(sum.VnsSum, FloatEq(40.5F + 100.0F / 60));
+    EXPECT_THAT(sum.VnsSum, FloatEq(2 * 200 + 100.0F / 60));
 }
 
 } // namespace

@@ -164,12 +164,14 @@ TEST(Heads, OfAHeatMeter)
     answer.Common400.ContractFlowLow = 150;
     answer.Common400.ContractFlowHigh = 120;
     answer.Common400.BoundaryTemperature = 263;
-    answer.pHour400Arch = {{{.Tnar = Hours(5), .V = 500}, 100, 0, 1, 0, 5, 42.4F, 2}};
+    // The head opens at the record before the hour that the period's first record closes.
+    answer.pHour400Arch = {{{.Stamp = {0, 9, 1, 3, 24}, .Tnar = Hours(4), .V = 400}, 0, 0, 0, 0, 4, 40.4F},
+                           {{.Stamp = {0, 10, 1, 3, 24}, .Tnar = Hours(5), .V = 500}, 0, 0, 0, 0, 5, 42.4F}};
     const sRequest request;
     const RunOptions options;
     const ReportSource source{request, answer, options};
     const Judgement judged = JudgeReport(source);
-    EXPECT_THAT(BuildReportHead400OfHours(answer, {}, judged.Counters(), 0, {}, judged.Hours400()).mid(7),
+    EXPECT_THAT(BuildReportHead400OfHours(answer, {}, judged.Counters(), 1, {}, judged.Hours400()).mid(7),
                 ElementsAre("Состав: N2,% -1,00; CO2,% 0,50; плотность, кг/м3 0,700.",
                             "Договорные параметры:  P дог., кПа 300,0; t дог., °C 15,00;",
                             "Q дог.= 120 кг/ч при t газа более -10°C",

@@ -122,21 +122,16 @@ DailySet OpenSummedSet(const ReportSource& source, const HourJudge<sHour400Arch>
     const sAnswer& answer = source.Answer;
     const sHour400Arch first = HourOf400(answer, judge, span.FirstIndex);
     const sHour400Arch& last = answer.pHour400Arch[span.LastIndex];
-    // The period starts where a record of its first date is kept, or where its first day opens with readings
-    // at its edge, as at hour 23.
-    const bool starts = DateOf(first.Stamp) == DateOf(source.Options.PeriodFrom) ||
-                        OpensAtItsEdge(judge, {.FirstIndex = span.FirstIndex,
-                                               .Opens = AtHour(DateOf(source.Options.PeriodFrom), hour)});
-    // It ends where the record of its end is kept, or where the step after its last record crosses its end,
-    // as one across a reading at the edge that is no reading does.
-    const HourRun lastDay = {.FirstIndex = span.LastIndex,
-                             .LastIndex = span.LastIndex,
-                             .Opens = AtHour(DateOf(source.Options.PeriodTo), hour)};
-    const bool ends = ToDateTime(last.Stamp) == NextDayAt(DateOf(source.Options.PeriodTo), hour) ||
-                      CarriedFrom(judge, lastDay);
-    const QStringList head =
-        BuildReportHead400OfHours(source.Answer, source.Options, counters, IndexIf(starts, span.FirstIndex),
-                                  IndexIf(ends, span.LastIndex), judge);
+    const Date firstDate = DateOf(source.Options.PeriodFrom);
+    const Date lastDate = DateOf(source.Options.PeriodTo);
+    const QStringList head = BuildReportHead400OfHours(
+        source.Answer, source.Options, counters,
+        OpeningOfPeriod(judge, {.FirstIndex = span.FirstIndex, .Opens = AtHour(firstDate, hour)}, firstDate),
+        ClosingOfPeriod(
+            judge,
+            {.FirstIndex = span.LastIndex, .LastIndex = span.LastIndex, .Opens = AtHour(lastDate, hour)},
+            lastDate, PeriodCloser::AtItsClose),
+        judge);
     DailySet set(SetBuilder::ForPeriod(source, hour, hour, head));
     set.Totals().RuntimeStart = TimeToHours(first.Tnar) - first.Ton;
     set.Totals().RuntimeEnd = TimeToHours(last.Tnar);

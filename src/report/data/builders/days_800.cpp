@@ -282,25 +282,15 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
     return bill.Close(first, last);
 }
 
-/// The period starts with its first day where a record of that date is kept, or where the day opens with
-/// readings at its edge, as at hour 23. It ends with its last day where a record of the day after it is
-/// kept, or where the step after its last record crosses its end, as one across a reading at the edge that
-/// is no reading does.
 QStringList UserHourHead(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                          const CounterRange& counters, HourRun firstRun, HourRun lastRun)
 {
     const RunOptions& options = source.Options;
-    const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
-    const bool starts =
-        DateOf(hours[firstRun.FirstIndex].Stamp) == DateOf(options.PeriodFrom) ||
-        (DateOf(firstRun.Opens) == DateOf(options.PeriodFrom) && OpensAtItsEdge(judge, firstRun));
-    const bool ends =
-        (DateOf(hours[lastRun.LastIndex].Stamp) == DateOf(options.PeriodTo) + std::chrono::days(1) ||
-         (DateOf(lastRun.Opens) == DateOf(options.PeriodTo) && CarriedFrom(judge, lastRun))) &&
-        lastRun.DayHadEnded();
-    return BuildReportHead800UserHour(source.Answer, options, counters, TransducerOf(source.Channel()),
-                                      IndexIf(starts, firstRun.FirstIndex), IndexIf(ends, lastRun.LastIndex),
-                                      BoundaryIndex(hours, lastRun, options.ReportHour), judge);
+    return BuildReportHead800UserHour(
+        source.Answer, options, counters, TransducerOf(source.Channel()),
+        OpeningOfPeriod(judge, firstRun, DateOf(options.PeriodFrom)),
+        ClosingOfPeriod(judge, lastRun, DateOf(options.PeriodTo), PeriodCloser::OfTheNextDate),
+        BoundaryIndex(judge, lastRun, options.ReportHour), judge);
 }
 
 } // namespace

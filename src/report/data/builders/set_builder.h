@@ -73,22 +73,10 @@ inline void MarkDowntime400(sDay800ReportCD& row, bool wasDown)
         row.HC.prepend(' ');
 }
 
-inline RecordIndex IndexIf(bool present, int index)
-{
-    return present ? RecordIndex(index) : std::nullopt;
-}
-
-/// The run's last record, when it ends a day that had ended: a head calls the period finished by it.
-inline RecordIndex ClosingIndex(HourRun run)
-{
-    return IndexIf(run.DayHadEnded(), run.LastIndex);
-}
-
 /// The run's first record, when it is stamped with the reporting hour itself.
-inline RecordIndex BoundaryIndex(const std::vector<sHour800Arch>& hours, HourRun run, int reportHour)
+inline RecordIndex BoundaryIndex(const HourJudge<sHour800Arch>& judge, HourRun run, int reportHour)
 {
-    const RecordStamp stamp = hours[run.FirstIndex].Stamp;
-    return IndexIf(stamp.Hour == reportHour && stamp.Minute == 0, run.FirstIndex);
+    return IndexIf(IsAtReportHour(*judge.TimeOf(run.FirstIndex), reportHour), run.FirstIndex);
 }
 
 /// The present "ПТП" value of the source's transducer.

@@ -78,16 +78,14 @@ void TakeRepeatedDaysIntoPeriod(ReportDays<int>& days, const sAnswer& answer,
     }
 }
 
-int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
-{
-    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
-    const std::optional<DateTime> stamp = ToDateTime(from.Stamp);
-    return stamp ? static_cast<int>(std::min<std::int64_t>(
-                       seconds, std::max<std::int64_t>((edge.Time - *stamp).count(), 0)))
-                 : seconds;
-}
-
 namespace {
+
+/// The run time that the recorder counted from one moment to a later one, no more than the clock's time
+/// between them.
+int CountedWithinClock(int counted, DateTime from, DateTime to)
+{
+    return static_cast<int>(std::min<std::int64_t>(counted, std::max<std::int64_t>((to - from).count(), 0)));
+}
 
 /// From a day's `opening` readings to the recorder's first record, where they lie before it.
 std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
@@ -96,13 +94,19 @@ std::optional<HourStep> PartFrom(EdgeReadings opening, const sHour800Arch& to)
     const int seconds = to.Tnar.TotalSeconds() - opening.RunSeconds;
     if (!stamp || *stamp < opening.Time || seconds < 0 || to.V < opening.Standard || to.Vru < opening.Working)
         return std::nullopt;
-    return HourStep{.Seconds =
-                        static_cast<int>(std::min<std::int64_t>(seconds, (*stamp - opening.Time).count())),
+    return HourStep{.Seconds = CountedWithinClock(seconds, opening.Time, *stamp),
                     .Volume = static_cast<std::uint32_t>(to.V - opening.Standard),
                     .WorkingVolume = static_cast<std::uint32_t>(to.Vru - opening.Working)};
 }
 
 } // namespace
+
+int RunSecondsUpTo(const sHour800Arch& from, EdgeReadings edge)
+{
+    const int seconds = edge.RunSeconds - from.Tnar.TotalSeconds();
+    const std::optional<DateTime> stamp = ToDateTime(from.Stamp);
+    return stamp ? CountedWithinClock(seconds, *stamp, edge.Time) : seconds;
+}
 
 std::optional<HourStep> StepOfHour(const sAnswer& answer, const HourJudge<sHour800Arch>& judge, int index,
                                    HourRun run, const std::optional<EdgeReadings>& opening)

@@ -47,23 +47,14 @@ constexpr bool CountsBookings(const std::optional<HourStep>& step)
 template <typename Hour>
 int SecondsToAccountFor(const HourJudge<Hour>& judge, HourRun run)
 {
-    const std::vector<Hour>& hours = judge.Hours();
-    const auto timeOf = [&hours](int index) { return *ToDateTime(hours[index].Stamp); };
-    const auto since = [](DateTime from, DateTime to) {
-        return static_cast<int>(std::max<std::int64_t>((to - from).count(), 0));
-    };
-    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
+    const auto held = [](const ClockSpan& span) { return std::max<std::int64_t>(span.Seconds(), 0); };
     std::int64_t seconds = 0;
     WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
-        const DateTime before = timeOf(judge.Valid().ReferenceOf(index));
-        if (step && before >= timeOf(index))
-            seconds += step->Seconds;
-        else
-            seconds += since(step ? std::max(before, run.Opens) : run.Opens, timeOf(index));
+        const ClockSpan span = SpanOfRow(judge, index, run.Opens);
+        seconds += step && span.ClockWentBack ? step->Seconds : held(span);
     });
-    if (const std::optional<int> next = judge.Valid().After(run.LastIndex);
-        !next || timeOf(run.LastIndex) < timeOf(*next))
-        seconds += since(timeOf(run.LastIndex), end);
+    if (const ClockSpan after = SpanAfterRecord(judge, run.LastIndex, run); !after.ClockWentBack)
+        seconds += held(after);
     return static_cast<int>(seconds);
 }
 
@@ -192,7 +183,6 @@ void SumHeat(const HourJudge<sHour400Arch>& judge, HourRun run, sDayHoursSum& su
 DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd)
 {
-    const std::vector<sHour800Arch>& hours = judge.Hours();
     DayBill bill = DayBill::At(atEnd);
     DateTime since = opens;
     for (const int index : indices) {
@@ -207,7 +197,7 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> ind
             continue;
         }
         const std::optional<HourStep> step = judge.To(index);
-        const DateTime time = *ToDateTime(hours[index].Stamp);
+        const DateTime time = *judge.TimeOf(index);
         bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
         bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
         since = time;
@@ -225,21 +215,12 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, HourRun run, DateTime op
 sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index, HourRun run)
 {
     sHour400Arch hour = answer.pHour400Arch[index];
-    const std::optional<int> before = judge.Valid().Before(index);
     const HourStep step = StepWithinDay(judge, index, run).value_or(HourStep{});
-    const int lasts = SecondsOfRow(judge, index, run.Opens);
-    // The reader took the record before as it stands, and its whole run time, which a day may share, in an
-    // hour.
-    const bool asRead = before == index - 1 && !step.Fault && lasts == kSecondsPerHour &&
-                        step.Seconds == SecondsBetween(answer.pHour400Arch[*before].Tnar, hour.Tnar) &&
-                        !step.WorkingUnknown && step.WorkingVolume == hour.dVru && step.Heat == hour.dHeat;
-    if (index == 0 || asRead)
-        return hour;
     hour.dV = step.Volume;
     hour.dVru = step.WorkingVolume;
     hour.dHeat = step.Heat;
-    if (before)
-        SetHoursOn400(hour, step.Seconds, answer.Common400, lasts);
+    if (judge.Valid().Before(index))
+        SetHoursOn400(hour, step.Seconds, answer.Common400, SecondsOfRow(judge, index, run.Opens));
     else
         hour.Ton = hour.Toff = hour.Voff = 0;
     return hour;
@@ -267,8 +248,8 @@ sDayHoursSum SumHours400ForDay(const sAnswer& answer, const HourJudge<sHour400Ar
     if (KeepsTns2(block.Version))
         sum.Tns2Minutes = RoundedMinutes(ns2Seconds);
 
-    // Without any run time the recorder's own volumes of its hours without power stand for the downtime. They
-    // are billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
+    // Without any run time the volumes of its rows' time without power stand for the downtime. They are
+    // billed as the downtime is, so that the day's row agrees with the period's totals and the hours.
     if (sum.RunSeconds == 0) {
         sum.DownSeconds = 0;
         sum.Vns0Sum = offVolume;

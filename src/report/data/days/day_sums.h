@@ -53,7 +53,7 @@ template <typename Hour>
 void ShareWorkingAtTheEdges(const HourJudge<Hour>& judge, int before, int index, HourRun run,
                             HourStep& within)
 {
-    const auto timeOf = [&judge](int record) { return *ToDateTime(judge.Hours()[record].Stamp); };
+    const auto timeOf = [&judge](int record) { return *judge.TimeOf(record); };
     std::optional<HourStep> part;
     if (const int from = judge.WorkingReadingAtOrBefore(before); !within.WorkingUnknown) {
         if (from != before && timeOf(from) < run.Opens)
@@ -134,13 +134,44 @@ template <typename Hour>
 bool OpensAtItsEdge(const HourJudge<Hour>& judge, HourRun run)
 {
     const std::optional<int> before = judge.Valid().Before(run.FirstIndex);
-    const auto time = [&judge](int index) { return ToDateTime(judge.Hours()[index].Stamp); };
-    return before && time(*before) <= run.Opens && time(run.FirstIndex) <= run.Closes();
+    return before && judge.TimeOf(*before) <= run.Opens && judge.TimeOf(run.FirstIndex) <= run.Closes();
 }
 
-/// An hour of `pHour400Arch` in the day of `run`. Where the record before it is not valid, or its counters
-/// moved in a way that nothing explains, or its step began the day before, it gains what its step gives
-/// within the day in place of what the reader took from the record before. Without a run, no step is shared.
+/// The record that opens a period of days cut from hours, the first of `first`, where the period starts with
+/// its first day, dated `firstDate`: a record of that date is kept, or that day opens with readings at its
+/// edge, as at hour 23.
+template <typename Hour>
+RecordIndex OpeningOfPeriod(const HourJudge<Hour>& judge, HourRun first, Date firstDate)
+{
+    const bool starts = DateOf(judge.Hours()[first.FirstIndex].Stamp) == firstDate ||
+                        (DateOf(first.Opens) == firstDate && OpensAtItsEdge(judge, first));
+    return IndexIf(starts, first.FirstIndex);
+}
+
+/// Which record tells that a period of days cut from hours ends with its last day, besides a step after its
+/// last record that crosses its end, as one across a reading at the edge that is no reading does.
+enum class PeriodCloser : std::uint8_t {
+    OfTheNextDate, ///< of the 700 and 800 families: one dated the day after the last, as it closes that day
+    AtItsClose,    ///< of the 400 family: one stamped at the moment that closes the period
+};
+
+/// The record that closes a period of days cut from hours, the last of `last`, where the period is finished
+/// with its last day, dated `lastDate`: that day had ended, and the record of its close is kept, or the step
+/// after it crosses the period's end.
+template <typename Hour>
+RecordIndex ClosingOfPeriod(const HourJudge<Hour>& judge, HourRun last, Date lastDate, PeriodCloser closer)
+{
+    const RecordStamp stamp = judge.Hours()[last.LastIndex].Stamp;
+    const bool kept = closer == PeriodCloser::OfTheNextDate ? DateOf(stamp) == lastDate + std::chrono::days(1)
+                                                            : ToDateTime(stamp) == last.Closes();
+    const bool crossed = DateOf(last.Opens) == lastDate && CarriedFrom(judge, last);
+    return kept || crossed ? ClosingIndex(last) : std::nullopt;
+}
+
+/// An hour of `pHour400Arch` in the day of `run`, with what the judgement's step into it gives within the day
+/// in place of the increments that the reader took from the record before: its gains, its run time, and its
+/// row's time without power at the larger contract flow. The oldest valid record gains nothing. Without a
+/// run, no step is shared.
 sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index,
                        HourRun run = {});
 

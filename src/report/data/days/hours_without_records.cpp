@@ -20,14 +20,13 @@ std::vector<HourWithoutRecord> RequestedHoursWithout::Before(const sHourRec52& h
     const std::optional<DateTime> at = ToDateTime(hour.Stamp);
     if (!at || *at <= since_)
         return {};
-    const DateTime since = std::exchange(since_, *at);
-    return HoursWithoutRecords(since, *at - std::chrono::hours(1),
-                               (*at - since).count() - secondsOn - downSeconds);
+    return ClockSpan{.Since = std::exchange(since_, *at), .Until = *at}.HoursBefore(std::int64_t{secondsOn} +
+                                                                                    downSeconds);
 }
 
 std::vector<HourWithoutRecord> RequestedHoursWithout::After(int secondsOn, DateTime closes) const
 {
-    return HoursWithoutRecords(since_, closes, (closes - since_).count() - secondsOn);
+    return ClockSpan{.Since = since_, .Until = closes}.HoursUpTo(secondsOn);
 }
 
 } // namespace tamiq

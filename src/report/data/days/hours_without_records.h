@@ -2,7 +2,8 @@
 
 #include "report/data/days/day_figures.h"
 
-// The hours that have no record, as a recorder without power leaves them, and what stands through them.
+// The clock's time that a record's row, and the hours without a record around it, stand for, and what stands
+// through those hours.
 namespace tamiq {
 
 /// An hour that has no record, as a recorder without power leaves it, and its time without power.
@@ -15,14 +16,59 @@ struct HourWithoutRecord {
 /// without power as an hour holds, from the earliest on, until they are spent.
 std::vector<HourWithoutRecord> HoursWithoutRecords(DateTime since, DateTime last, std::int64_t seconds);
 
-/// The time of the valid record before the one at `index`, or the opening of its day at `opens` where that
-/// is later or no record is before it: the hours of the recorder's first day before its first record, and
-/// those of the day of a wrapped ring's oldest record before it, have none.
+/// A stretch of the clock's time within a day, from one moment to a later one: what the run time that the
+/// recorder counted in it lacks of it is its time without power.
+struct ClockSpan {
+    DateTime Since;
+    DateTime Until;
+    /// The clock shows the record that ends it no later than the one that began it, as after it was set back:
+    /// the recorder's counters went on, and it holds as much time as its run time.
+    bool ClockWentBack = false;
+
+    std::int64_t Seconds() const { return (Until - Since).count(); }
+
+    /// The hours without a record that end within it and before its end, where a record closes it: the
+    /// time that neither its run time nor its last row hold, `held` seconds in all, is theirs.
+    std::vector<HourWithoutRecord> HoursBefore(std::int64_t held) const
+    {
+        return HoursWithin(Until - std::chrono::hours(1), held);
+    }
+    /// The hours without a record that end within it, up to its end, where no record closes it.
+    std::vector<HourWithoutRecord> HoursUpTo(std::int64_t held) const { return HoursWithin(Until, held); }
+
+private:
+    std::vector<HourWithoutRecord> HoursWithin(DateTime last, std::int64_t held) const
+    {
+        return ClockWentBack ? std::vector<HourWithoutRecord>{}
+                             : HoursWithoutRecords(Since, last, Seconds() - held);
+    }
+};
+
+/// The clock's time that the row of the record at `index` closes, within the day that opens at `opens`: from
+/// the valid record before it, or from the day's opening where that is later or no record is before it (the
+/// hours of the recorder's first day before its first record, and those of the day of a wrapped ring's oldest
+/// record before it, have none).
 template <typename Hour>
-DateTime SinceRecordBefore(const HourJudge<Hour>& judge, int index, DateTime opens)
+ClockSpan SpanOfRow(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
     const std::optional<int> before = judge.Valid().Before(index);
-    return before ? std::max(*ToDateTime(judge.Hours()[*before].Stamp), opens) : opens;
+    const DateTime earlier = before ? *judge.TimeOf(*before) : opens;
+    const DateTime since = std::max(earlier, opens);
+    // A record whose stamp tells no time closes none.
+    const DateTime at = judge.TimeOf(index).value_or(since);
+    return {.Since = since, .Until = at, .ClockWentBack = before && earlier >= at};
+}
+
+/// The clock's time from the record at `last`, as a run of a day ends, to as much of the day of `run` as had
+/// come, where the next valid record lies later.
+template <typename Hour>
+ClockSpan SpanAfterRecord(const HourJudge<Hour>& judge, int last, HourRun run)
+{
+    const DateTime from = *judge.TimeOf(last);
+    const std::optional<int> next = judge.Valid().After(last);
+    return {.Since = from,
+            .Until = run.Opens + std::chrono::seconds(run.DaySeconds),
+            .ClockWentBack = next && *judge.TimeOf(*next) <= from};
 }
 
 /// How long the row of the valid record at `index` lasts, within the day that opens at `opens`: an hour, or
@@ -32,8 +78,7 @@ DateTime SinceRecordBefore(const HourJudge<Hour>& judge, int index, DateTime ope
 template <typename Hour>
 int SecondsOfRow(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
-    const std::optional<DateTime> at = ToDateTime(judge.Hours()[index].Stamp);
-    const std::int64_t seconds = at ? (*at - SinceRecordBefore(judge, index, opens)).count() : 0;
+    const std::int64_t seconds = SpanOfRow(judge, index, opens).Seconds();
     return seconds > 0 && seconds < kSecondsPerHour ? static_cast<int>(seconds) : kSecondsPerHour;
 }
 
@@ -44,10 +89,7 @@ template <typename Hour>
 std::vector<HourWithoutRecord> HoursBeforeRecord(const HourJudge<Hour>& judge, int index, DateTime opens,
                                                  int stepSeconds, int rowSeconds)
 {
-    const DateTime since = SinceRecordBefore(judge, index, opens);
-    const DateTime at = *ToDateTime(judge.Hours()[index].Stamp);
-    return HoursWithoutRecords(since, at - std::chrono::hours(1),
-                               (at - since).count() - stepSeconds - rowSeconds);
+    return SpanOfRow(judge, index, opens).HoursBefore(std::int64_t{stepSeconds} + rowSeconds);
 }
 
 /// Whether the valid record at `index` lies more than an hour after the one before it, within the day that
@@ -55,8 +97,7 @@ std::vector<HourWithoutRecord> HoursBeforeRecord(const HourJudge<Hour>& judge, i
 template <typename Hour>
 bool FollowsHoursWithoutRecords(const HourJudge<Hour>& judge, int index, DateTime opens)
 {
-    return *ToDateTime(judge.Hours()[index].Stamp) - SinceRecordBefore(judge, index, opens) >
-           std::chrono::hours(1);
+    return SpanOfRow(judge, index, opens).Seconds() > kSecondsPerHour;
 }
 
 /// The last valid record of `run`, if it has one.
@@ -74,12 +115,7 @@ std::vector<HourWithoutRecord> HoursAfterRun(const HourJudge<Hour>& judge, HourR
     const std::optional<int> last = LastValidOf(judge, run);
     if (!last || CarriedFrom(judge, run))
         return {};
-    const DateTime from = *ToDateTime(judge.Hours()[*last].Stamp);
-    if (const std::optional<int> next = judge.Valid().After(*last);
-        next && *ToDateTime(judge.Hours()[*next].Stamp) <= from)
-        return {};
-    const DateTime end = run.Opens + std::chrono::seconds(run.DaySeconds);
-    return HoursWithoutRecords(from, end, (end - from).count());
+    return SpanAfterRecord(judge, *last, run).HoursUpTo(0);
 }
 
 /// The valid record at whose readings the counters stood through the day from `opens` to `closes`, where no
@@ -91,14 +127,14 @@ std::optional<int> StoodThroughDay(const HourJudge<Hour>& judge, DateTime opens,
 {
     using Among = typename HourJudge<Hour>::Among;
     const std::span<const int> atClose = judge.AtOrBefore(closes);
-    if (atClose.empty() || *ToDateTime(judge.Hours()[atClose.front()].Stamp) > opens)
+    if (atClose.empty() || *judge.TimeOf(atClose.front()) > opens)
         return std::nullopt;
     const std::span<const int> before = judge.AtOrBefore(opens, Among::Readings);
     if (before.empty())
         return std::nullopt;
     const int stood = before.back();
     const std::optional<int> next = judge.Valid().After(stood);
-    if (!next || *ToDateTime(judge.Hours()[*next].Stamp) <= closes || SplitAt(judge, stood, *next, closes))
+    if (!next || *judge.TimeOf(*next) <= closes || SplitAt(judge, stood, *next, closes))
         return std::nullopt;
     return stood;
 }

@@ -39,6 +39,24 @@ struct HourRun {
     bool DayHadEnded() const { return DaySeconds == kSecondsPerDay; }
 };
 
+inline RecordIndex IndexIf(bool present, int index)
+{
+    return present ? RecordIndex(index) : std::nullopt;
+}
+
+/// The run's last record, when it ends a day that had ended: a head calls the period finished by it.
+inline RecordIndex ClosingIndex(HourRun run)
+{
+    return IndexIf(run.DayHadEnded(), run.LastIndex);
+}
+
+/// A record stamped at the reporting hour itself closes the day that ends there.
+inline bool IsAtReportHour(DateTime time, int reportHour)
+{
+    const DateTime sinceHour = time - std::chrono::hours(reportHour);
+    return DateOf(sinceHour) == sinceHour;
+}
+
 /// How much of the day that begins at `start` had come by `until`: none, a part or all of it.
 constexpr int PassedOfDay(DateTime start, DateTime until)
 {
@@ -127,13 +145,12 @@ ReportDays<HourRun> CutHours(const RunOptions& options, const HourJudge<Record>&
     for (int index = 0; index < std::ssize(records); ++index) {
         if (!valid(index))
             continue;
-        const DateTime time = *ToDateTime(records[index].Stamp);
+        const DateTime time = *judge.TimeOf(index);
         // A clock set back at the day's edge shows the hour that closed a day again, or one before it: the
         // day that it shows had closed, and the record, no later than the one before it, belongs to the day
         // after, as the recorder's own day does.
-        const DateTime sinceHour = time - std::chrono::hours(reportHour);
         const std::optional<DateTime> previous = std::exchange(before, time);
-        const bool closed = previous && time <= *previous && DateOf(sinceHour) == sinceHour;
+        const bool closed = previous && time <= *previous && IsAtReportHour(time, reportHour);
         const Date day = DateOf(OpeningOfDay(closed ? time + 1s : time, reportHour));
         std::vector<HourRun>* const found = FoundOn(days, day);
         if (found && found != open)

@@ -134,7 +134,9 @@ private:
     }
 
     /// A record that the recorder wrote twice follows itself in the ring, at the same time and run time: the
-    /// copy closes no hour of its own.
+    /// copy closes no hour of its own. Time alone tells it, for its counters are judged by their line, which
+    /// takes a torn copy for no reading. A day record is taken whole as its day's figures, so a copy of one
+    /// repeats them all (`IsACopiedDay`): two of one close that differ leave the day to its hours.
     bool IsACopy(int index) const
     {
         return index > 0 && hours_[index - 1].Stamp == hours_[index].Stamp &&
@@ -436,6 +438,8 @@ public:
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
     bool IsValid(int index) const { return valid_(index); }
+    /// The time that the record's stamp tells, to its minute, if it tells one.
+    std::optional<DateTime> TimeOf(int index) const { return valid_.TimeOf(index); }
     /// A virtual channel's records hold volumes of the hour in place of counters.
     bool KeepsCounters() const { return limit_.ChecksVolumes; }
 
@@ -502,7 +506,7 @@ public:
     }
 
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
-    bool ReadsRunTime(int index) const { return RunTimeLines().On(index); }
+    bool ReadsRunTime(int index) const { return Standard().RunTimeLines().On(index); }
 
     /// The run time that the recorder counted up to the record, on one scale across the sets of its run-time
     /// counter that started it again from 0 as power came back: its reading, and all that it had counted
@@ -510,22 +514,20 @@ public:
     /// one before it that lies on it.
     std::int64_t CountedRunTime(int index) const
     {
-        if (!countedRunTime_) {
-            std::vector<std::int64_t>& counted = countedRunTime_.emplace(hours_.size());
+        if (!runTimeScale_) {
+            std::vector<std::int64_t>& scale = runTimeScale_.emplace(hours_.size());
             std::int64_t before = 0;
             std::optional<int> last;
             for (int at = 0; at < std::ssize(hours_); ++at) {
-                const std::int64_t reading = hours_[static_cast<std::size_t>(at)].Tnar.TotalSeconds();
-                if (IsRecord(at) && ReadsRunTime(at)) {
-                    if (last && reading < hours_[static_cast<std::size_t>(*last)].Tnar.TotalSeconds() &&
-                        RunTimeLines().SetBetween(*last, at))
-                        before = counted[static_cast<std::size_t>(*last)];
+                if (ReadsRunTime(at)) {
+                    if (last && StartedAgainBetween(*last, at))
+                        before = scale[static_cast<std::size_t>(*last)] + RunSecondsOf(*last);
                     last = at;
                 }
-                counted[static_cast<std::size_t>(at)] = before + reading;
+                scale[static_cast<std::size_t>(at)] = before;
             }
         }
-        return (*countedRunTime_)[static_cast<std::size_t>(index)];
+        return (*runTimeScale_)[static_cast<std::size_t>(index)] + RunSecondsOf(index);
     }
 
     /// What the run-time counter read at a record, in seconds: its own reading where that lies on its line;
@@ -533,20 +535,13 @@ public:
     /// or of the nearest before it, plus that. None where no record's run-time reading lies on its line.
     std::optional<std::int64_t> RunSecondsAt(int index) const
     {
-        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
-        const auto reads = [&](int other) { return valid_.IsRecord(other) && runTime.On(other); };
-        const auto seconds = [this](int other) { return std::int64_t{hours_[other].Tnar.TotalSeconds()}; };
-        if (reads(index))
-            return seconds(index);
-        for (int after = index + 1; after < std::ssize(hours_); ++after) {
-            if (reads(after))
-                return std::max<std::int64_t>(
-                    seconds(after) - SecondsAcross(index, after, SpanOf(index, after)), 0);
-        }
-        for (int before = index - 1; before >= 0; --before) {
-            if (reads(before))
-                return seconds(before) + SecondsAcross(before, index, SpanOf(before, index));
-        }
+        if (ReadsRunTime(index))
+            return RunSecondsOf(index);
+        if (const std::optional<int> after = NearestRunTimeReading(index + 1, 1))
+            return std::max<std::int64_t>(
+                RunSecondsOf(*after) - SecondsAcross(index, *after, SpanOf(index, *after)), 0);
+        if (const std::optional<int> before = NearestRunTimeReading(index - 1, -1))
+            return RunSecondsOf(*before) + SecondsAcross(*before, index, SpanOf(*before, index));
         return std::nullopt;
     }
 
@@ -688,6 +683,9 @@ private:
         valid_.LeaveOut([this](int index) { return IsNoReading(index); });
     }
 
+    /// The standard counter's judge, which judges run time for both.
+    const HourJudge& Standard() const { return owner_ ? *owner_ : *this; }
+
     /// The judge of the working counter's readings, where the records keep counters; made once it is asked,
     /// since many walks over the records never ask for a working counter's step.
     const HourJudge* Working() const
@@ -795,7 +793,7 @@ private:
             return FindSpan(beforeIndex, afterIndex);
         // Every line of the record's counters, and the flow that their own records show, ask it of each step
         // between neighbours: it is found once for each, for both counters' judges.
-        const HourJudge& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = Standard();
         Span& span = judge.spanFromBefore_[static_cast<std::size_t>(afterIndex)];
         if (span.Longest < 0)
             span = FindSpan(beforeIndex, afterIndex);
@@ -833,8 +831,24 @@ private:
     /// The run-time counter's readings of both records lie on its line.
     bool ReadsRunTimeAtBoth(int beforeIndex, int afterIndex) const
     {
-        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
-        return runTime.On(beforeIndex) && runTime.On(afterIndex);
+        return ReadsRunTime(beforeIndex) && ReadsRunTime(afterIndex);
+    }
+
+    /// The reading of the run-time counter at a record, as it stands.
+    std::int64_t RunSecondsOf(int index) const
+    {
+        return hours_[static_cast<std::size_t>(index)].Tnar.TotalSeconds();
+    }
+
+    /// The nearest record from `index` on, itself included, in `direction`, whose run-time reading lies on
+    /// its line.
+    std::optional<int> NearestRunTimeReading(int index, int direction) const
+    {
+        for (; index >= 0 && index < std::ssize(hours_); index += direction) {
+            if (ReadsRunTime(index))
+                return index;
+        }
+        return std::nullopt;
     }
 
     /// The run time of a step at either end of which the run-time reading is none, while the counters read:
@@ -842,18 +856,12 @@ private:
     /// clock's time. The clock's time where no such record lies on either side.
     std::int64_t SecondsAcross(int beforeIndex, int afterIndex, const Span& span) const
     {
-        const Lines& runTime = (owner_ ? *owner_ : *this).RunTimeLines();
-        const auto reads = [&](int index) { return valid_.IsRecord(index) && runTime.On(index); };
-        int from = beforeIndex;
-        while (from >= 0 && !reads(from))
-            --from;
-        int to = afterIndex;
-        while (to < std::ssize(hours_) && !reads(to))
-            ++to;
-        if (from < 0 || to >= std::ssize(hours_))
+        const std::optional<int> from = NearestRunTimeReading(beforeIndex, -1);
+        const std::optional<int> to = NearestRunTimeReading(afterIndex, 1);
+        if (!from || !to)
             return span.Clock;
-        const std::int64_t across = SpanOf(from, to).Clock;
-        const std::int64_t counted = std::min(CountedSeconds(from, to), across);
+        const std::int64_t across = SpanOf(*from, *to).Clock;
+        const std::int64_t counted = std::min(CountedSeconds(*from, *to), across);
         return across > 0 ? std::min(counted * span.Clock / across, span.Clock) : 0;
     }
 
@@ -868,13 +876,17 @@ private:
     /// before, while it was off.
     std::int64_t CountedSeconds(int beforeIndex, int afterIndex) const
     {
-        const RunTime before = hours_[beforeIndex].Tnar;
-        const RunTime after = hours_[afterIndex].Tnar;
-        const HourJudge& judge = owner_ ? *owner_ : *this;
-        if (after.TotalSeconds() < before.TotalSeconds() &&
-            judge.RunTimeLines().SetBetween(beforeIndex, afterIndex))
-            return after.TotalSeconds();
-        return SecondsBetween(before, after);
+        if (StartedAgainBetween(beforeIndex, afterIndex))
+            return RunSecondsOf(afterIndex);
+        return SecondsBetween(hours_[beforeIndex].Tnar, hours_[afterIndex].Tnar);
+    }
+
+    /// The run-time counter went back in a set of it between the two records: the recorder started it again
+    /// from 0 as power came back.
+    bool StartedAgainBetween(int beforeIndex, int afterIndex) const
+    {
+        return RunSecondsOf(afterIndex) < RunSecondsOf(beforeIndex) &&
+               Standard().RunTimeLines().SetBetween(beforeIndex, afterIndex);
     }
 
     /// The run time that the recorder counted from one record to a later one, where both of its readings lie
@@ -885,7 +897,7 @@ private:
         if (afterIndex != beforeIndex + 1)
             return FindRunSeconds(beforeIndex, afterIndex);
         // The lines of both counters ask it of every step between neighbours: it is found once for each.
-        const HourJudge& judge = owner_ ? *owner_ : *this;
+        const HourJudge& judge = Standard();
         std::int64_t& seconds = judge.runSecondsFromBefore_[static_cast<std::size_t>(afterIndex)];
         if (seconds < 0)
             seconds = FindRunSeconds(beforeIndex, afterIndex);
@@ -894,13 +906,10 @@ private:
 
     std::int64_t FindRunSeconds(int beforeIndex, int afterIndex) const
     {
-        const HourJudge& judge = owner_ ? *owner_ : *this;
-        const Lines& runTime = judge.RunTimeLines();
         const std::int64_t clock = SpanOf(beforeIndex, afterIndex).Clock;
-        const bool startedAgain =
-            hours_[afterIndex].Tnar.TotalSeconds() < hours_[beforeIndex].Tnar.TotalSeconds();
-        if (!runTime.On(beforeIndex) || !runTime.On(afterIndex) ||
-            (runTime.SetBetween(beforeIndex, afterIndex) && !startedAgain))
+        const bool setBetween = Standard().RunTimeLines().SetBetween(beforeIndex, afterIndex);
+        if (!ReadsRunTimeAtBoth(beforeIndex, afterIndex) ||
+            (setBetween && !StartedAgainBetween(beforeIndex, afterIndex)))
             return clock;
         return std::min(CountedSeconds(beforeIndex, afterIndex), clock);
     }
@@ -1053,7 +1062,7 @@ private:
     /// working counter counts volume.
     bool Vouches() const
     {
-        const HourJudge& standard = owner_ ? *owner_ : *this;
+        const HourJudge& standard = Standard();
         return standard.limit_.ChecksVolumes && (standard.limit_.KeepsHeat || standard.limit_.KnowsFlow());
     }
 
@@ -1320,7 +1329,9 @@ private:
     mutable std::optional<StandardChain> standardChain_; ///< of the standard counter's judge
     mutable std::optional<Conversion> conversion_;
     mutable std::optional<std::optional<double>> ownFlow_; ///< found once it is first asked for
-    mutable std::optional<std::vector<std::int64_t>> countedRunTime_;
+    /// What the recorder had counted before each record's run-time reading, across the sets that started its
+    /// counter again as power came back; found once it is first asked for.
+    mutable std::optional<std::vector<std::int64_t>> runTimeScale_;
     /// Of the standard counter's judge: `SpanOf` from the record before each, unknown until it is first asked
     /// for.
     mutable std::vector<Span> spanFromBefore_ =

@@ -35,7 +35,7 @@ sDay800ReportCD DailySet::MeasuredRow(DayBounds bounds, const DayFigures& day)
     set_.TakeFlags(row, day.FlagA, day.FlagB);
     // A clock set back may leave a day with more run time than it holds, which no reader may take for a day
     // of 24 h. A clock corrected by seconds is no such day.
-    if (day.SecondsOn() > kSecondsPerDay + kSecondsPerMinute)
+    if (day.SecondsOn() > kSecondsPerDay + kStampSlackSeconds)
         row.NsMark = true;
     return row;
 }

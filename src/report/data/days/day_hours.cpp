@@ -182,7 +182,7 @@ std::int64_t HoursByRunTime::AtEndOf(const DayFigures& day, DateTime closes) con
 {
     const std::int64_t end = day.Tnar.TotalSeconds();
     const auto from =
-        std::ranges::lower_bound(byReading_, std::pair{end - kSecondsPerHour - kSecondsPerMinute, 0});
+        std::ranges::lower_bound(byReading_, std::pair{end - kSecondsPerHour - kStampSlackSeconds, 0});
     const auto to = std::ranges::upper_bound(byReading_, std::pair{end, std::numeric_limits<int>::max()});
     // The nearest to the close, and of those as near the first in the archive.
     std::optional<std::pair<std::chrono::seconds, int>> nearest;

@@ -23,6 +23,10 @@
 // counter: none of that may reach a bill.
 namespace tamiq {
 
+/// A record keeps its time in whole minutes, and so does its run time as a time of day: a time that it tells,
+/// or one counted against it, may lie up to a minute off.
+inline constexpr int kStampSlackSeconds = kSecondsPerMinute;
+
 /// A clock fault may date one record a day away, or in 2000, while the records beside it go on in order:
 /// such a record lies outside the nearest ones on either side that have a real time, where those are in
 /// order. `timeOf` gives the time of each of `count` records, or nothing for a stamp that is none.
@@ -365,7 +369,7 @@ struct FieldBounds {
     static FieldBounds Over(std::int64_t clock, const FlowLimit& limit)
     {
         // A record keeps its time in whole minutes.
-        const std::int64_t seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kSecondsPerMinute;
+        const std::int64_t seconds = std::max<std::int64_t>(clock, kSecondsPerHour) + kStampSlackSeconds;
         return {.Seconds = seconds, .MostVolume = limit.MostVolume(seconds)};
     }
 
@@ -759,9 +763,6 @@ private:
         step.WorkingVolume = working.Fault ? 0 : working.WorkingVolume;
         step.Heat = working.Fault ? 0 : working.Heat;
     }
-
-    /// A record keeps its time in whole minutes: two records an hour apart may lie up to a minute more apart.
-    static constexpr int kStampSlackSeconds = kSecondsPerMinute;
 
     /// How long the time between two records can have been.
     struct Span {

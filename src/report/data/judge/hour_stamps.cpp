@@ -1,14 +1,14 @@
 #include "report/data/judge/hour_stamps.h"
 
 #include "archive/readers/increments.h"
+#include "report/data/judge/hour_checks.h"
 
 namespace tamiq {
 namespace {
 
 using namespace std::chrono_literals;
 
-/// A record keeps its time in whole minutes.
-constexpr std::chrono::seconds kStampSlack = 1min;
+constexpr std::chrono::seconds kStampSlack{kStampSlackSeconds};
 
 template <typename Hour>
 class Stamps {

@@ -272,7 +272,7 @@ bool MissesADayOfAnEarlierDate(const std::vector<sDayAvgRec61>& days)
         const DayFigures day = FiguresOf(days[index]);
         const int openedAt = day.Tnar.TotalSeconds() - day.SecondsOn();
         if (closedBefore && closed && *closed <= *closedBefore &&
-            openedAt > days[index - 1].Tnar.TotalSeconds() + kSecondsPerMinute)
+            openedAt > days[index - 1].Tnar.TotalSeconds() + kStampSlackSeconds)
             return true;
     }
     return false;

@@ -249,6 +249,10 @@ struct Meter {
     bool WritesHoursWithoutPower = false;
     std::vector<Transducer> Transducers;
     std::vector<CounterSet> RunTimeSets;
+    /// What the run-time counter shows in the record of the hour closed at a time, in place of what it
+    /// counted: a fault of the memory while the record was written, say. The counter itself goes on, and a
+    /// day's record closed at that time shows what it counted.
+    std::map<Time, std::chrono::seconds> FaultyRunTimes;
     /// From `When` on the clock shows `By` seconds more than before, or less where it was set back; in whole
     /// hours, so that each hour still ends on the hour. The recorder closes no day twice: where the clock
     /// shows a time again, the hours up to the time it had shown go to the day that is open.

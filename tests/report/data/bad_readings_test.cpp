@@ -1179,5 +1179,93 @@ TEST(ATornWorkingCounter, BeforeALostRecordAtTheEdgeOfADayCostsNoStandardVolume)
     }
 }
 
+/// Where one run-time reading lies 5,000 h ahead of what the recorder counted, some hours after the record
+/// that opens the period.
+struct RunTimeOff {
+    const char* Name;
+    int After = 0;
+    bool Newest = false; ///< the ring ends with that record
+    bool DayToo = false; ///< the day's record closed then shows it too, as where the counter read wrong then
+};
+
+const RunTimeOff kRunTimesOff[] = {{"closing the period", 24},
+                                   {"closing the period, the newest record", 24, true},
+                                   {"closing the period, in the day's record too", 24, false, true},
+                                   {"opening the period", 0},
+                                   {"within the period", 5}};
+
+/// A report's rows and totals, with the run time of each, and the lines of its heads that state the run time.
+struct RunTimeBill {
+    std::vector<std::pair<std::int64_t, double>> Rows;
+    QStringList RunTimeLines;
+
+    void Add(const ReportSet& set)
+    {
+        for (const Row& row : set.Rows)
+            Rows.emplace_back(row.Qnorm, row.TimeOn);
+        Rows.emplace_back(set.Totals.VnuItog, set.Totals.TimeOnItog);
+        for (const QString& line : set.HeadText) {
+            if (line.contains("нар"))
+                RunTimeLines << line;
+        }
+    }
+};
+
+RunTimeBill BillOfTheThirdOfMarch(const sim::Meter& meter, ConnectionCode link, std::optional<int> hour,
+                                  bool daily)
+{
+    ReportRun run(meter, link);
+    run.Over(March(3), March(3)).AtUserHour(hour);
+    RunTimeBill bill;
+    for (const ReportSet& set : daily ? std::vector{run.Daily()} : run.Hourly())
+        bill.Add(set);
+    return bill;
+}
+
+// A meter powered throughout from 1 March 10:00, whose run time at a moment is so the hours since then, with
+// one run-time reading 5,000 h ahead. The heads of 3 March state the run time that the recorder had counted
+// at the ends of the day, 48 to 72 h from 10:00 and 38 to 62 h from 0:00, wherever that reading lies, and
+// the rows and totals, Tвкл among them, are those of the intact meter.
+TEST(ARunTimeReadingOffItsLine, MovesNoHeadsRunTime)
+{
+    using enum ConnectionCode;
+    const struct {
+        int Firmware;
+        ConnectionCode Link;
+    } recorders[] = {{450, RecorderDump}, {450, Rtu}, {850, Fl2Recorder}, {850, Rtu}, {987, Fl2Recorder}};
+    for (const auto& recorder : recorders) {
+        for (const std::optional<int> hour : kReportingHours) {
+            const int opensAt = hour.value_or(10);
+            const QString ends = QString("%1,0..%2,0").arg(48 - 10 + opensAt).arg(72 - 10 + opensAt);
+            sim::Meter intact(recorder.Firmware);
+            intact.End = March(5, 10);
+            for (const RunTimeOff& off : kRunTimesOff) {
+                SCOPED_TRACE(testing::Message()
+                             << recorder.Firmware << " by " << static_cast<int>(recorder.Link) << " at "
+                             << opensAt << ", " << off.Name);
+                const sim::Time at = March(3, opensAt) + std::chrono::hours(off.After);
+                sim::Meter meter = intact;
+                if (off.Newest)
+                    meter.End = at;
+                if (off.DayToo)
+                    meter.RunTimeSets = {{at - 30min, 5000 * 3600}, {at + 30min, -5000 * 3600}};
+                else
+                    meter.FaultyRunTimes = {{at, at - meter.Start + 5000h}};
+                for (const bool daily : {true, false}) {
+                    const RunTimeBill bill = BillOfTheThirdOfMarch(meter, recorder.Link, hour, daily);
+                    sim::Meter same = intact;
+                    same.End = meter.End;
+                    EXPECT_EQ(bill.Rows, BillOfTheThirdOfMarch(same, recorder.Link, hour, daily).Rows)
+                        << (daily ? "daily" : "hourly");
+                    ASSERT_FALSE(bill.RunTimeLines.isEmpty());
+                    for (const QString& line : bill.RunTimeLines)
+                        EXPECT_TRUE(line.endsWith(ends))
+                            << line.toStdString() << (daily ? " daily" : " hourly");
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tamiq

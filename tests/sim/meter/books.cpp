@@ -264,18 +264,30 @@ private:
     /// A record of the hour so far, after which the hour goes on.
     void WriteHour()
     {
-        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
+        FileHour();
         BeginHour();
     }
 
     void EndHour()
     {
-        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
+        FileHour();
         if (ReportingDate(Clock()) != ReportingDate(Clock() - 1s) && !HoldsDayOpen()) {
             File(day_, books_.Days, false);
             day_ = Open();
         }
         BeginHour();
+    }
+
+    void FileHour()
+    {
+        const std::size_t filed = books_.Hours.size();
+        File(hour_, books_.Hours, meter_.WritesHoursWithoutPower);
+        if (books_.Hours.size() == filed)
+            return;
+        Moment& closed = books_.Hours.back().End;
+        if (const auto faulty = meter_.FaultyRunTimes.find(closed.When);
+            faulty != meter_.FaultyRunTimes.end())
+            closed.RunTime = faulty->second;
     }
 
     void File(const OpenPeriod& open, std::vector<Period>& archive, bool evenWithoutPower) const

@@ -92,7 +92,7 @@ CutEnds CutEndsOf(const RecordedPeriod& period, const std::function<std::vector<
 
 /// Whether the days of `pDay800Arch` need their hours too: a day of the period that had begun has no record
 /// that is one, or `billsByHours(index)` of a record of the period, or `doubtsCounters(index)` of the record
-/// that opens or closes it, whose counters the head shows.
+/// that opens or closes it, whose readings the head shows.
 bool PagedDaysNeedHours(const ReportSource& source, const Judgement& judged,
                         const std::function<bool(int)>& billsByHours,
                         const std::function<bool(int)>& doubtsCounters);

@@ -325,7 +325,10 @@ bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
             return HasTwoContracts(day, day.RuntimeStart(), day.RuntimeEnd(),
                                    [&source](double runtime) { return ContractAt(source, runtime).Flow; });
         },
-        [&source](int index) { return DoubtsCounters(source.Answer.pDay800Arch, index); });
+        [&source](int index) {
+            return DoubtsCounters(source.Answer.pDay800Arch, index) ||
+                   DoubtsRunTime(source.Answer.pDay800Arch, index);
+        });
 }
 
 BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement& judged)

@@ -29,8 +29,9 @@ HoursEnds<sHour400Arch> Family400(const sAnswer& answer, const HourJudge<sHour40
         if (judge.Valid().Before(first) && (!judge.IsValid(first) || (into && into->Fault)))
             return std::nullopt;
         const sHour400Arch hour = HourOf400(answer, judge, first);
-        return Readings{TimeToHours(hour.Tnar) - hour.Ton, ReadingBefore(hour.V, hour.dV),
-                        ReadingBefore(hour.Vru, hour.dVru), HeatBefore(hour.Heat, hour.dHeat)};
+        return Readings{SecondsToHours(static_cast<int>(CountedRunSecondsAt(judge, first))) - hour.Ton,
+                        ReadingBefore(hour.V, hour.dV), ReadingBefore(hour.Vru, hour.dVru),
+                        HeatBefore(hour.Heat, hour.dHeat)};
     };
     return {.Judge = judge, .Range = range, .ReportHour = reportHour, .WorkedBack = workedBack};
 }

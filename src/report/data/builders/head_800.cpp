@@ -137,13 +137,13 @@ void LookUpByTime(Period& period, const sAnswer& answer, const std::optional<Rea
     period.constants = GetConstantsAtTime(answer.pConstArch32, start->RunHours);
 }
 
-/// The 800 and 900 families open a period with the readings of the valid record before its first one, and
-/// work a run-time reading that is none from the readings around it. A channel's members share a step
-/// across an edge as a transducer does; the channel's own records keep volumes of the hour.
+/// The 800 and 900 families open a period with the readings of the valid record before its first one. A
+/// channel's members share a step across an edge as a transducer does; the channel's own records keep
+/// volumes of the hour.
 HoursEnds<sHour800Arch> Family800(const HourJudge<sHour800Arch>& judge, const CounterRange& range,
                                   std::optional<int> reportHour = std::nullopt)
 {
-    return {.Judge = judge, .Range = range, .ReportHour = reportHour, .RunTimeFromAround = true};
+    return {.Judge = judge, .Range = range, .ReportHour = reportHour};
 }
 
 QString MemberReadingsText(const PeriodEnds& ends, bool steam)

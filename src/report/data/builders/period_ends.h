@@ -20,8 +20,6 @@ struct HoursEnds {
     /// Where a family opens a period with what its first record had before its own hour, worked back from
     /// the record: none where it opens with the readings of the record before.
     std::function<std::optional<Readings>(int first)> WorkedBack = {};
-    /// Whether a run-time reading that is none is worked from the readings around it.
-    bool RunTimeFromAround = false;
 };
 
 template <typename Hour>
@@ -63,10 +61,8 @@ Readings AtRecord(const HoursEnds<Hour>& family, int index)
 {
     const HourJudge<Hour>& judge = family.Judge;
     Readings taken = ReadingsOf(WorkingAt(family, index).value_or(judge.Hours()[index]));
-    if (!family.RunTimeFromAround || judge.ReadsRunTime(index))
-        return taken;
-    if (const std::optional<std::int64_t> seconds = judge.RunSecondsAt(index))
-        taken.RunHours = SecondsToHours(*seconds);
+    // A run-time reading off its line is none: the run time is the one that the readings around it tell.
+    taken.RunHours = SecondsToHours(static_cast<int>(CountedRunSecondsAt(judge, index)));
     return taken;
 }
 
@@ -180,8 +176,16 @@ PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const Ask& judgeOf, Re
         judged.push_back(doubted(index) ? JudgedByHours(day, judgeOf(), range) : day);
         return judged.size() - 1;
     };
+    // A day whose run time lies off the days beside it takes the run time that the hours' line holds at its
+    // close, where the hours take its reading for none.
+    const auto judgedRunTime = [&](RecordIndex index) {
+        if (index && DoubtsRunTime(days, static_cast<int>(*index)) && !judgeOf().Hours().empty())
+            judged.back().Tnar = RunTimeJudgedByHours(days.at(*index), judgeOf());
+    };
     const RecordIndex opening = judgedDay(first);
+    judgedRunTime(first);
     const RecordIndex closing = judgedDay(last);
+    judgedRunTime(last);
     PeriodEnds ends = EndsOfDays(judged, opening, closing, range);
     if (doubted(first)) {
         const Day& day = days.at(*first);

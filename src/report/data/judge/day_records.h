@@ -94,6 +94,22 @@ bool DoubtsCounters(const std::vector<Day>& days, int index)
            (index + 1 < std::ssize(days) && !agree(index, index + 1));
 }
 
+/// A day record's run-time reading went back from the one of the day before, or of the day after from it, or
+/// gained more than two days' hours and a minute, a day's hours or more beyond what a change of the report
+/// hour gives a day: one of them may be no reading.
+template <typename Day>
+bool DoubtsRunTime(const std::vector<Day>& days, int index)
+{
+    constexpr int kMostSeconds = 2 * kHoursPerDay * kSecondsPerHour + kSecondsPerMinute;
+    const auto agree = [&days](int earlier, int later) {
+        const int before = days[earlier].Tnar.TotalSeconds();
+        const int after = days[later].Tnar.TotalSeconds();
+        return after >= before && after - before <= kMostSeconds;
+    };
+    return (index > 0 && !agree(index - 1, index)) ||
+           (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
+
 /// The standard readings that day records keep of their moments, for the line of the hours to judge: each
 /// record's counter at the moment that closes its day, and less its volume of the day at the moment that
 /// opened it, since a day's volume is its counter's step. A reading that the recorder could not tell is none.

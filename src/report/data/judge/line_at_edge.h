@@ -234,6 +234,24 @@ std::optional<Hour> WorkingAtEdge(const HourJudge<Hour>& judge, int index, int r
     return hour;
 }
 
+/// A run-time reading of `seconds`, within the counter's range, as a record keeps it.
+inline RunTime RunTimeOfSeconds(std::int64_t seconds)
+{
+    constexpr std::int64_t kWrap = std::int64_t{kRunTimeWrapHours} * kSecondsPerHour;
+    const std::int64_t within = (seconds % kWrap + kWrap) % kWrap;
+    return {.Seconds = static_cast<std::uint8_t>(within % kSecondsPerMinute),
+            .Minutes = static_cast<std::uint8_t>(within / kSecondsPerMinute % kMinutesPerHour),
+            .Hours = static_cast<std::uint16_t>(within / kSecondsPerHour)};
+}
+
+/// The run time that the recorder had counted at the record at `index`, in seconds: its run-time reading
+/// where that lies on the run-time counter's line, else what the sound readings around it tell.
+template <typename Hour>
+std::int64_t CountedRunSecondsAt(const HourJudge<Hour>& judge, int index)
+{
+    return judge.RunSecondsAt(index).value_or(judge.Hours()[index].Tnar.TotalSeconds());
+}
+
 /// The record that the line holds at `moment`, within the step from the valid record `lastIndex` to the next
 /// one, `nextIndex`, of which `part` lies before the moment: stamped then, with the first record's readings
 /// and that part added to them, and measured at the means of the record that ends the step.
@@ -244,8 +262,6 @@ Hour RecordAtMoment(const HourJudge<Hour>& judge, int lastIndex, int nextIndex, 
     const Hour& last = judge.Hours()[lastIndex];
     const Hour& next = judge.Hours()[nextIndex];
     const CivilTime end = ToCivil(moment);
-    constexpr int kRunTimeWrapSeconds = kRunTimeWrapHours * kSecondsPerHour;
-    const int runSeconds = (last.Tnar.TotalSeconds() + part.Seconds) % kRunTimeWrapSeconds;
 
     Hour closing{};
     closing.Stamp = {.Minute = static_cast<std::uint8_t>(end.Minute),
@@ -253,9 +269,7 @@ Hour RecordAtMoment(const HourJudge<Hour>& judge, int lastIndex, int nextIndex, 
                      .Day = static_cast<std::uint8_t>(end.Day),
                      .Month = static_cast<std::uint8_t>(end.Month),
                      .Year = static_cast<std::uint8_t>(end.Year % 100)};
-    closing.Tnar = {.Seconds = static_cast<std::uint8_t>(runSeconds % kSecondsPerMinute),
-                    .Minutes = static_cast<std::uint8_t>(runSeconds / kSecondsPerMinute % kMinutesPerHour),
-                    .Hours = static_cast<std::uint16_t>(runSeconds / kSecondsPerHour)};
+    closing.Tnar = RunTimeOfSeconds(CountedRunSecondsAt(judge, lastIndex) + part.Seconds);
     closing.V = CounterAfter(last.V, part.Volume, range.Standard);
     closing.Vru = CounterAfter(last.Vru, part.WorkingVolume, range.Working);
     if constexpr (requires { closing.Heat; }) {
@@ -357,6 +371,25 @@ Day JudgedByHours(Day day, const HourJudge<Hour>& judge, const CounterRange& ran
             day.Vru = edge->Vru;
     }
     return day;
+}
+
+/// The day record's run time as the hours' line holds it at the moment that closes its day: where the ring
+/// still holds the hourly record stamped then with the day's reading, and the run-time counter's line takes
+/// that reading for none, the run time that the recorder had counted there. Else the day's own.
+template <typename Day, typename Hour>
+RunTime RunTimeJudgedByHours(const Day& day, const HourJudge<Hour>& judge)
+{
+    const int reportHour = ReportHourOf(day);
+    const std::optional<Date> date = DateOf(day.Stamp);
+    if (!date || reportHour >= kHoursPerDay)
+        return day.Tnar;
+    const DateTime closes = NextDayAt(*date, reportHour);
+    for (const int index : judge.AtOrBefore(closes)) {
+        const Hour& hour = judge.Hours()[index];
+        if (ToDateTime(hour.Stamp) == closes && hour.Tnar == day.Tnar && !judge.ReadsRunTime(index))
+            return RunTimeOfSeconds(CountedRunSecondsAt(judge, index));
+    }
+    return day.Tnar;
 }
 
 /// The counters of the valid record `before` the moment `edge`, where the step from it to the next one

@@ -49,7 +49,7 @@ void DailySet::AddRow(sDay800ReportCD row, int minutesWithoutData, Unknown ns2)
     Grow(totals.Tns2Itog, row.Tns2);
     Grow(totals.VnuItog, row.Qnorm);
     Grow(totals.VrabItog, row.Qrab);
-    if (ns2 == Unknown::IsNoReading)
+    if (ns2 == Unknown::IsNone)
         Grow(totals.Vns2Itog, Known(row.Vns2));
     else
         GrowIfKnown(totals.Vns2Itog, row.Vns2);

@@ -34,8 +34,8 @@ public:
 
     /// What a volume of НС2 that is not available does to its total.
     enum class Unknown {
-        Spreads,     ///< it was billed at a contract flow that is not available: so is the total
-        IsNoReading, ///< its field is no reading, and adds nothing
+        Spreads, ///< it was billed at a contract flow that is not available: so is the total
+        IsNone,  ///< its field is none, and adds nothing
     };
 
     sDay800ReportCD MeasuredRow(DayBounds bounds, const DayFigures& day);

@@ -177,7 +177,7 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement&
                 set, sums, DayBounds::Recorded(day, hour),
                 MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors), answer.Common400);
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
-            set.AddRow(std::move(row), kMinutesPerDay, DailySet::Unknown::IsNoReading);
+            set.AddRow(std::move(row), kMinutesPerDay, DailySet::Unknown::IsNone);
         }
         if (!found.empty())
             continue;

@@ -115,7 +115,7 @@ private:
         Grow(totals.VnsItog, day.NsOfParts ? ns : Known(row.Vns));
         Grow(lossesSum_, Known(row.Vptp));
         set_.AddRow(std::move(row), kMinutesPerDay,
-                    day.NsOfParts ? DailySet::Unknown::IsNoReading : DailySet::Unknown::Spreads);
+                    day.NsOfParts ? DailySet::Unknown::IsNone : DailySet::Unknown::Spreads);
     }
 
     void FillLosses(sDay800ReportCD& row, std::optional<int> noFlowSeconds)

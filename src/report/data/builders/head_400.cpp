@@ -26,7 +26,7 @@ HoursEnds<sHour400Arch> Family400(const sAnswer& answer, const HourJudge<sHour40
 {
     const auto workedBack = [&answer, &judge](int first) -> std::optional<Readings> {
         const std::optional<HourStep> into = judge.To(first);
-        if (judge.Valid().Before(first) && (!judge.IsValid(first) || (into && into->Fault)))
+        if (judge.Valid().Before(first) && (!judge.IsReading(first) || (into && into->Fault)))
             return std::nullopt;
         const sHour400Arch hour = HourOf400(answer, judge, first);
         return Readings{SecondsToHours(static_cast<int>(CountedRunSecondsAt(judge, first))) - hour.Ton,

@@ -135,8 +135,8 @@ template <typename Hour>
 std::optional<CarriedStep> CarriedPastPlaces(const HourJudge<Hour>& judge,
                                              std::span<const std::optional<int>> places, DateTime closes)
 {
-    const auto isValid = [&judge](std::optional<int> index) { return index && judge.IsValid(*index); };
-    const auto last = std::find_if(places.rbegin(), places.rend(), isValid);
+    const auto isReading = [&judge](std::optional<int> index) { return index && judge.IsReading(*index); };
+    const auto last = std::find_if(places.rbegin(), places.rend(), isReading);
     if (last == places.rend() || last == places.rbegin())
         return std::nullopt;
     return CarriedFrom(judge, {.LastIndex = **last, .Opens = closes - std::chrono::days(1)});
@@ -155,13 +155,13 @@ std::vector<int> WalkHoursOfDay(const HourJudge<Hour>& judge, std::span<const st
     std::optional<int> lastValid;
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
-        if (index && judge.IsValid(*index)) {
+        if (index && judge.IsReading(*index)) {
             kept.push_back(*index);
             lastValid = index;
             rows.Valid(*index, place);
             continue;
         }
-        const bool booked = index && rows.Booked && judge.IsNoReadingForCounters(*index);
+        const bool booked = index && rows.Booked && judge.IsNoneForCounters(*index);
         if (booked)
             kept.push_back(*index);
         if (carried && place + 1 == places.size())
@@ -173,7 +173,7 @@ std::vector<int> WalkHoursOfDay(const HourJudge<Hour>& judge, std::span<const st
     }
     if (carried) {
         const std::optional<int> last = places.empty() ? std::nullopt : places.back();
-        const bool books = last && judge.IsNoReadingForCounters(*last);
+        const bool books = last && judge.IsNoneForCounters(*last);
         rows.Closing({*carried, lastValid.value_or(0), books ? last : std::nullopt});
     }
     return kept;

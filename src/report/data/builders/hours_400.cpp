@@ -206,7 +206,8 @@ ReportSet CutDaySet400(SetBuilder set, const sAnswer& answer, const HourJudge<sH
                      hour.Qns1 = last.Qns1;
                      hour.Qns2 = last.Qns2;
                  }
-                 const Bookings booked = closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None();
+                 const Bookings booked =
+                     closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::Nothing();
                  sDay800ReportCD row = StoredHourRow400(hour, sensors, booked);
                  ShowWorkingStep(row, carried.Part);
                  add(std::move(row), booked);

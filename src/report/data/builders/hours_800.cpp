@@ -237,7 +237,7 @@ StepsOfDay StepsOfStoredDay(const sAnswer& answer, const HourJudge<sHour800Arch>
     std::optional<int> lastValid;
     for (std::size_t place = 0; place < places.size(); ++place) {
         const std::optional<int> index = places[place];
-        if (!index || !judge.IsValid(*index))
+        if (!index || !judge.IsReading(*index))
             continue;
         lastValid = *index;
         const std::optional<HourStep>& step = stepsOfDay.Gained[place] =
@@ -342,11 +342,12 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourJud
              [&](const ClosingHour& closing) {
                  const CarriedStep& carried = closing.Carried;
                  const HourRun run = {.LastIndex = closing.LastValid, .Opens = closes - std::chrono::days(1)};
-                 AddHourByMinutes(set,
-                                  rowOf(ClosingRecord(judge, run, carried, range), carried.Part,
-                                        closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None(),
-                                        kSecondsPerHour),
-                                  flowAt(RuntimeAtStart(judge, carried.Index)));
+                 AddHourByMinutes(
+                     set,
+                     rowOf(ClosingRecord(judge, run, carried, range), carried.Part,
+                           closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::Nothing(),
+                           kSecondsPerHour),
+                     flowAt(RuntimeAtStart(judge, carried.Index)));
              }});
     if (!kept.empty())
         AddHoursAfter800(set, judge, RunOfKept(kept, opens, until), flowAt);
@@ -467,10 +468,10 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourJud
          .Closing =
              [&](const ClosingHour& closing) {
                  const CarriedStep& carried = closing.Carried;
-                 AddHour800(set,
-                            CutHourRow(set, answer, ClosingRecord(judge, run, carried, counters),
-                                       carried.Part, flowAt(RuntimeAtStart(judge, carried.Index)),
-                                       closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::None()));
+                 AddHour800(
+                     set, CutHourRow(set, answer, ClosingRecord(judge, run, carried, counters), carried.Part,
+                                     flowAt(RuntimeAtStart(judge, carried.Index)),
+                                     closing.Books ? judge.BookingsOf(*closing.Books) : Bookings::Nothing()));
              }});
     AddHoursAfter800(set, judge, run, flowAt);
 

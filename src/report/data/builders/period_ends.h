@@ -39,7 +39,7 @@ Readings ReadingsOf(const Hour& hour)
 template <typename Hour>
 int StandingFor(const HourJudge<Hour>& judge, int index)
 {
-    if (judge.IsValid(index))
+    if (judge.IsReading(index))
         return index;
     const std::optional<int> before = judge.Valid().Before(index);
     const std::optional<int> after = judge.Valid().After(index);
@@ -51,7 +51,7 @@ int StandingFor(const HourJudge<Hour>& judge, int index)
 template <typename Hour>
 std::optional<Hour> WorkingAt(const HoursEnds<Hour>& family, int index)
 {
-    return family.ReportHour && family.Judge.IsValid(index)
+    return family.ReportHour && family.Judge.IsReading(index)
                ? WorkingAtEdge(family.Judge, index, *family.ReportHour, family.Range)
                : std::nullopt;
 }

@@ -141,7 +141,7 @@ public:
                 if (!judge.IsRecord(index) || IsFaultOfMember(slot, index))
                     continue;
                 const Bookings booked = judge.BookingsOf(index);
-                if (judge.IsValid(index))
+                if (judge.IsReading(index))
                     Grow(member.VnuItog, VolumeWithinDay(judge, index, run, VolumeOfMember(slot, index)));
                 Grow(member.Vns2Itog, static_cast<std::int64_t>(booked.Ns2Volume.value_or(0)));
                 ns1Seconds += booked.Ns1Seconds.value_or(0);
@@ -219,7 +219,7 @@ public:
         EdgeParts parts{.Seconds = RunSecondsUpTo(judge_.Hours()[before], edge)};
         for (std::size_t slot = 0; slot < memberSteps_.size(); ++slot) {
             const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
-            if (!judge.IsValid(index) || judge.Valid().Before(index) != before ||
+            if (!judge.IsReading(index) || judge.Valid().Before(index) != before ||
                 IsFaultOfMember(slot, index))
                 return std::nullopt;
             const CounterRange range = judged_.CountersOf(slot);
@@ -290,12 +290,12 @@ public:
             if (!before) {
                 // The recorder's first record gained what its member counted since the day opened.
                 const std::optional<HourStep> first =
-                    day && judge.IsValid(index)
+                    day && judge.IsReading(index)
                         ? StepOfHour(answer_, judge, index, {}, AtStart(*day, range, opens))
                         : std::nullopt;
                 if (first)
                     parts[slot] = first->Volume;
-            } else if (judge.IsValid(index)) {
+            } else if (judge.IsReading(index)) {
                 const std::optional<StepSplit> split = SplitAt(judge, *before, index, opens);
                 if (!split)
                     continue;
@@ -327,8 +327,8 @@ public:
         if (!parts.empty() && parts[slot])
             return *parts[slot];
         const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
-        return judge.IsValid(index) ? VolumeWithinDay(judge, index, run, VolumeOfMember(slot, index))
-                                    : kNotAvailable;
+        return judge.IsReading(index) ? VolumeWithinDay(judge, index, run, VolumeOfMember(slot, index))
+                                      : kNotAvailable;
     }
 
     /// The channel's volume of the hour at `index` within the day of `run`: its members' where `parts` hold
@@ -695,7 +695,7 @@ private:
     bool IsFaultOfMember(std::size_t slot, int index) const
     {
         const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
-        const std::optional<HourStep> step = judge.IsValid(index) ? judge.To(index) : std::nullopt;
+        const std::optional<HourStep> step = judge.IsReading(index) ? judge.To(index) : std::nullopt;
         return step && step->Fault;
     }
 
@@ -714,7 +714,7 @@ private:
     {
         const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
         const std::optional<HourStep> step =
-            judge.IsValid(index) ? StepOfHour(answer_, judge, index) : std::nullopt;
+            judge.IsReading(index) ? StepOfHour(answer_, judge, index) : std::nullopt;
         return step && !step->Fault ? step->Volume : 0;
     }
 
@@ -724,7 +724,7 @@ private:
     bool HoldsMembersSteps(int index) const
     {
         for (std::size_t slot = 0; const HourJudge<sHour800Arch>& judge : memberSteps_) {
-            if (!judge.IsValid(index) ||
+            if (!judge.IsReading(index) ||
                 ((index > 0 || !HourRingHasWrapped(answer_)) && judge.Valid().Before(index) != index - 1) ||
                 IsFaultOfMember(slot++, index))
                 return false;

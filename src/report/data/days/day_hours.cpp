@@ -51,7 +51,7 @@ std::optional<PartInPeriod> PartInPeriodOf(const sAnswer& answer, const HourJudg
     std::optional<PartInPeriod> part;
     for (const std::optional<int> hour : HoursOfDay(answer, day)) {
         const std::optional<DateTime> time = hour ? judge.Valid().TimeOf(*hour) : std::nullopt;
-        if (!time || !judge.IsValid(*hour))
+        if (!time || !judge.IsReading(*hour))
             continue;
         // The clock set back shows the period's opening again, or a time before it: the rest lies before.
         if (*time <= opens) {

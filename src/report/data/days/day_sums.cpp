@@ -15,7 +15,7 @@ template <typename Hour, typename Visit>
 void WalkRun(const HourJudge<Hour>& judge, HourRun run, Visit visit)
 {
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (judge.IsValid(index))
+        if (judge.IsReading(index))
             visit(index, StepWithinDay(judge, index, run));
     }
 }
@@ -26,9 +26,9 @@ template <typename Hour, typename Visit>
 void WalkRecords(const HourJudge<Hour>& judge, HourRun run, Visit visit)
 {
     for (int index = run.FirstIndex; index <= run.LastIndex; ++index) {
-        if (judge.IsValid(index))
+        if (judge.IsReading(index))
             visit(index, StepWithinDay(judge, index, run), true);
-        else if (judge.IsNoReadingForCounters(index))
+        else if (judge.IsNoneForCounters(index))
             visit(index, std::nullopt, false);
     }
 }
@@ -147,10 +147,9 @@ float SumOfNs(float first, float second, float third)
 bool ReadsEveryHeat(const HourJudge<sHour400Arch>& judge, HourRun run)
 {
     const int reference = judge.Valid().ReferenceOf(run.FirstIndex);
-    bool every = judge.WorkingReadingAtOrBefore(reference) == reference &&
-                 judge.WorkingReadingAtOrBefore(run.LastIndex) == run.LastIndex;
+    bool every = !judge.TakesWorkingFromBefore(reference) && !judge.TakesWorkingFromBefore(run.LastIndex);
     WalkRun(judge, run, [&](int index, const std::optional<HourStep>& step) {
-        every = every && judge.WorkingReadingAtOrBefore(index) == index && !(step && step->WorkingUnknown);
+        every = every && !judge.TakesWorkingFromBefore(index) && !(step && step->WorkingUnknown);
     });
     return every;
 }
@@ -192,7 +191,7 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> ind
         const int ns1Seconds = judge.BookingsOf(index).Ns1Seconds.value_or(0);
         // A record that is no reading for its counters books its НС1 time, and leaves its downtime to the
         // step across it.
-        if (!judge.IsValid(index)) {
+        if (!judge.IsReading(index)) {
             bill.Ns1.Add(flow, ns1Seconds);
             continue;
         }

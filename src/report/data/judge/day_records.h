@@ -164,7 +164,7 @@ bool DisagreesWithItsLine(const Day& day, DateTime opens, const HourJudge<Hour>&
         return false;
     const int opening = atOpening.back();
     const Hour& hour = judge.Hours()[opening];
-    if (!judge.IsValid(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
+    if (!judge.IsReading(opening) || VolumeBetween(hour.V, day.V) == day.Q ||
         (sets == SetWithinDay::Measured && IsSetWithinDay(judge, opening, opens + std::chrono::days(1))))
         return false;
     const std::optional<OffTheLineAtClose> off = ReadingsOffTheLineAtClose(day, judge);

@@ -65,15 +65,15 @@ public:
         }
     }
 
-    bool operator()(int index) const { return HasTime(index) && !(isNoReading_ && isNoReading_(index)); }
+    bool operator()(int index) const { return HasTime(index) && !(isNone_ && isNone_(index)); }
 
     /// Its time is real and within the ring, and its entry was not erased, whatever its counters: a record
     /// that is no reading for its counters still books its own hour.
     bool IsRecord(int index) const { return HasTime(index); }
 
-    /// Leaves out besides the records that `isNoReading` tells from their counters, though their time is
+    /// Leaves out besides the records that `isNone` tells from their counters, though their time is
     /// real.
-    void LeaveOut(std::function<bool(int)> isNoReading) { isNoReading_ = std::move(isNoReading); }
+    void LeaveOut(std::function<bool(int)> isNone) { isNone_ = std::move(isNone); }
 
     /// The time that the record's stamp tells, if it tells one.
     std::optional<DateTime> TimeOf(int index) const { return times_[static_cast<std::size_t>(index)]; }
@@ -204,7 +204,7 @@ private:
     std::vector<std::optional<DateTime>> times_;
     std::optional<DateTime> oldest_;
     std::optional<DateTime> newest_;
-    std::function<bool(int)> isNoReading_;
+    std::function<bool(int)> isNone_;
     mutable std::vector<Verdict> timed_ = std::vector<Verdict>(hours_.size(), Verdict::Unknown);
 };
 
@@ -352,7 +352,7 @@ struct Bookings {
     std::uint16_t FlagB = 0;
 
     /// Of a record that books nothing, as one that stands for a lost record.
-    static constexpr Bookings None() { return {.Ns1Seconds = 0, .Ns2Seconds = 0, .Ns2Volume = 0}; }
+    static constexpr Bookings Nothing() { return {.Ns1Seconds = 0, .Ns2Seconds = 0, .Ns2Volume = 0}; }
 };
 
 /// What each field of a record can hold over the span that it closes. A power cut while a record is written
@@ -441,16 +441,19 @@ public:
 
     const std::vector<Hour>& Hours() const { return hours_; }
     const ValidHours<Hour>& Valid() const { return valid_; }
-    bool IsValid(int index) const { return valid_(index); }
+    /// The record is a reading for its counters: they lie on their lines. One word for each thing that is
+    /// one: a record (`IsRecord`), a reading of its counters (`IsReading`), a reading of one counter
+    /// (`ReadsStandard`, `ReadsWorking`, `ReadsRunTime`); what tells nothing is none (`IsNoneForCounters`).
+    bool IsReading(int index) const { return valid_(index); }
     /// The time that the record's stamp tells, to its minute, if it tells one.
     std::optional<DateTime> TimeOf(int index) const { return valid_.TimeOf(index); }
     /// A virtual channel's records hold volumes of the hour in place of counters.
     bool KeepsCounters() const { return limit_.ChecksVolumes; }
 
-    /// A record that is no reading for its counters still is one: it books its own hour.
+    /// A record that is none for its counters still is one: it books its own hour.
     bool IsRecord(int index) const { return valid_.IsRecord(index); }
     /// The record books its hour, but its counters tell nothing: their step is taken across it.
-    bool IsNoReadingForCounters(int index) const { return IsRecord(index) && !IsValid(index); }
+    bool IsNoneForCounters(int index) const { return IsRecord(index) && !IsReading(index); }
     /// Its standard counter's reading lies on that counter's line, whatever its run-time counter reads.
     bool ReadsStandard(int index) const
     {
@@ -506,7 +509,7 @@ public:
     bool ReadsWorking(int index) const
     {
         const HourJudge* working = Working();
-        return working && working->IsValid(index);
+        return working && working->IsReading(index);
     }
 
     /// Its run-time counter's reading lies on that counter's line, whatever its volume counters read.
@@ -621,10 +624,14 @@ public:
     int WorkingReadingAtOrBefore(int index) const
     {
         const HourJudge* working = Working();
-        if (!working || working->IsValid(index))
+        if (!working || working->IsReading(index))
             return index;
         return working->Valid().Before(index).value_or(index);
     }
+
+    /// Its working counter's reading, or its heat counter's, is none, and the sound one before it stands for
+    /// it.
+    bool TakesWorkingFromBefore(int index) const { return WorkingReadingAtOrBefore(index) != index; }
 
     /// Which records a search by time looks among: every record, or those that are readings for their
     /// counters too.
@@ -658,7 +665,7 @@ private:
         if (!sorted) {
             std::vector<std::pair<DateTime, int>> timed;
             for (int index = 0; index < std::ssize(hours_); ++index) {
-                if (among == Among::Records ? IsRecord(index) : IsValid(index))
+                if (among == Among::Records ? IsRecord(index) : IsReading(index))
                     timed.emplace_back(*valid_.TimeOf(index), index);
             }
             std::ranges::sort(timed);
@@ -684,7 +691,7 @@ private:
         : hours_(hours), valid_(owner ? owner->valid_ : ValidHours<Hour>(hours)), limit_(limit),
           counter_(counter), owner_(owner)
     {
-        valid_.LeaveOut([this](int index) { return IsNoReading(index); });
+        valid_.LeaveOut([this](int index) { return IsNone(index); });
     }
 
     /// The standard counter's judge, which judges run time for both.
@@ -751,8 +758,8 @@ private:
     void TakeWorkingStep(HourStep& step, int beforeIndex, int afterIndex) const
     {
         HourStep working{.Fault = true};
-        if (IsValid(afterIndex)) {
-            if (IsValid(beforeIndex))
+        if (IsReading(afterIndex)) {
+            if (IsReading(beforeIndex))
                 working = {.WorkingVolume = step.WorkingVolume,
                            .Heat = step.Heat,
                            .Fault = !IsSoundStep(step, beforeIndex, afterIndex)};
@@ -999,7 +1006,7 @@ private:
     /// counter's judge also judges the run-time counter, on a line of its own, and a run-time reading that is
     /// none costs the record its run time alone. The lines are found once, over every record of the archive,
     /// when a reading is first asked for.
-    bool IsNoReading(int index) const { return limit_.ChecksVolumes && !VolumeLines().On(index); }
+    bool IsNone(int index) const { return limit_.ChecksVolumes && !VolumeLines().On(index); }
 
     /// Of the standard counter's judge: the run-time counter gains no more than the clock allows.
     const Lines& RunTimeLines() const

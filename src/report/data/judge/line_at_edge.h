@@ -149,8 +149,7 @@ void TellByCounters(const HourJudge<Hour>& judge, int before, int after, DateTim
             // no reading, the heat counter's still tells its part, if it and the one before are sound.
             std::optional<float> part = earlier.Heat;
             if (earlier.Fault)
-                part = judge.WorkingReadingAtOrBefore(before) == before &&
-                               judge.WorkingReadingAtOrBefore(index) == index
+                part = !judge.TakesWorkingFromBefore(before) && !judge.TakesWorkingFromBefore(index)
                            ? std::optional(HeatBetween(hours[before].Heat, hours[index].Heat))
                            : std::nullopt;
             // A reading that lies on the way from one record's to the other's gains no more than the whole.
@@ -171,7 +170,8 @@ void TellByCounters(const HourJudge<Hour>& judge, int before, int after, DateTim
 template <typename Hour>
 std::optional<int> LastValidOf(const HourJudge<Hour>& judge, int index, int first = 0)
 {
-    const std::optional<int> last = judge.IsValid(index) ? std::optional(index) : judge.Valid().Before(index);
+    const std::optional<int> last =
+        judge.IsReading(index) ? std::optional(index) : judge.Valid().Before(index);
     return last && *last >= first ? last : std::nullopt;
 }
 
@@ -294,7 +294,7 @@ template <typename Hour>
 std::optional<Hour> RecordAtEdge(const HourJudge<Hour>& judge, int before, DateTime edge,
                                  const CounterRange& range)
 {
-    const std::optional<int> next = judge.IsValid(before) ? judge.Valid().After(before) : std::nullopt;
+    const std::optional<int> next = judge.IsReading(before) ? judge.Valid().After(before) : std::nullopt;
     const std::optional<StepSplit> split = next ? SplitAt(judge, before, *next, edge) : std::nullopt;
     if (!split)
         return std::nullopt;
@@ -337,9 +337,8 @@ std::optional<OffTheLineAtClose> ReadingsOffTheLineAtClose(const Day& day, const
     for (const int index : atClose) {
         const Hour& hour = judge.Hours()[index];
         const OffTheLineAtClose off{.Index = index,
-                                    .Standard = !judge.IsValid(index) && hour.V == day.V,
-                                    .Working = judge.WorkingReadingAtOrBefore(index) != index &&
-                                               hour.Vru == day.Vru};
+                                    .Standard = !judge.IsReading(index) && hour.V == day.V,
+                                    .Working = judge.TakesWorkingFromBefore(index) && hour.Vru == day.Vru};
         if (off.Standard || off.Working)
             return off;
     }

@@ -112,7 +112,7 @@ std::optional<HourStep> RequestedVolumes(const sHourRec52& hour, const HourJudge
 {
     if (!judge.KeepsCounters() || judge.BoundsOf(index).Volume(hour.Q))
         return HourStep{.Volume = hour.Q, .WorkingVolume = hour.Qru};
-    const std::optional<HourStep> step = judge.IsValid(index) ? judge.To(index) : std::nullopt;
+    const std::optional<HourStep> step = judge.IsReading(index) ? judge.To(index) : std::nullopt;
     if (!step || step->Fault || judge.Valid().Before(index) != index - 1)
         return std::nullopt;
     return step;

@@ -550,5 +550,54 @@ TEST(DamagedHourAnswers400, TellTheRunTimeOfAnHourByItsTimeWithoutPower)
     EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, 23);
 }
 
+// A requested hour whose run-time reading alone is lost is a record: it books its hour and its counters'
+// step, 100 m³, and what it ran is told by the run-time readings around it, less what the hour after it
+// booked without power. At the day's first hour, amid it and at its last, of a recorder powered all day, and
+// in the hour before one without power that the recorder wrote (12 March 11:00 to 12:00, which the 400 books
+// as 3,620 s), each row bills 100 m³ and 1 h an hour that it ran, and the rows add up to the day's totals.
+TEST(DamagedHourAnswers, KeepTheVolumesOfAnHourWhoseRunTimeIsLost)
+{
+    struct Case {
+        int Firmware;
+        sim::Time Torn;
+        bool Outage = false;
+    };
+    const Case cases[] = {{470, March(12, 11)},       {470, March(12, 15)}, {470, March(13, 10)},
+                          {470, March(12, 11), true}, {860, March(12, 11)}, {860, March(13, 10)},
+                          {860, March(12, 11), true}, {987, March(12, 11)}, {987, March(12, 15)},
+                          {987, March(12, 11), true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.Firmware << ", case " << (&each - cases));
+        sim::Meter meter(each.Firmware);
+        meter.Start = March(10, 10);
+        meter.End = March(15, 10);
+        if (each.Outage) {
+            meter.WritesHoursWithoutPower = true;
+            meter.Outage(March(12, 11), March(12, 12));
+            if (each.Firmware < 500)
+                meter.SpoiledHourAnswers = {{March(12, 12), {{33, {0x24, 0x0E}}}}};
+        }
+        meter.LostFields = {{each.Torn, sim::LostField::RunTime}};
+        ReportRun run(meter, ConnectionCode::Rtu);
+        const ReportSet set = run.Over(March(12), March(12)).Hourly().at(0);
+        const std::int64_t hoursOn = each.Outage ? 23 : 24;
+        // Qсу, Tвкл in seconds and Tнс0 of each row.
+        std::vector<Numbers> rows;
+        Numbers sums(3);
+        for (const Row& row : set.Rows) {
+            rows.push_back({row.Qnorm, std::llround(row.TimeOn * kSecondsPerHour), row.Tns0});
+            for (std::size_t i = 0; i < sums.size(); ++i)
+                sums[i] += rows.back()[i];
+        }
+        std::vector<Numbers> expected(24, {100, 3600, 0});
+        if (each.Outage)
+            expected[1] = {0, 0, 3600};
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(sums, (Numbers{100 * hoursOn, 3600 * hoursOn, 3600 * (24 - hoursOn)}));
+        EXPECT_EQ(set.Totals.VnuItog, 100 * hoursOn);
+        EXPECT_DOUBLE_EQ(set.Totals.TimeOnItog, static_cast<double>(hoursOn));
+    }
+}
+
 } // namespace
 } // namespace tamiq

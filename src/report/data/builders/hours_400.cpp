@@ -240,22 +240,74 @@ int SecondsOnOf(const sHourRec52& hour, const HourJudge<sHour400Arch>& judge, in
     return judge.RunTimeByDowntime(index, hour.Tns0);
 }
 
-/// Each field as `judge` judges it, with the `secondsOn` that `SecondsOnOf` gives. A record whose run time
-/// lies off its counter's line tells no time on, which the next record whose run time is a reading takes from
-/// `counted`.
+/// How the run time of a day's requested hours is told, walked in their order. A record whose run-time
+/// reading alone is none ran its hour less the time without power that it books, as the judgement bounds that
+/// time, and no more than the run-time counter counted from the last reading before it to the next after it;
+/// the record of that next reading ran what is left of that count.
+class RequestedRunTimes {
+public:
+    /// Of the day that closed at `closes`.
+    RequestedRunTimes(const HourJudge<sHour400Arch>& judge, DateTime closes) : judge_(judge), closes_(closes)
+    {
+    }
+
+    struct Hour {
+        bool Told = true; ///< else nothing tells what it ran
+        int SecondsOn = 0;
+        int Lasts = kSecondsPerHour; ///< how long its row stands for
+        /// The record at whose readings the hours without a record before it stood.
+        int StoodAt = 0;
+    };
+
+    Hour Of(const sHourRec52& hour, int index)
+    {
+        if (!judge_.ReadsRunTime(index)) {
+            if (!LostOnlyItsRunTimeWithinDay(judge_, index, closes_))
+                return {.Told = false, .Lasts = 0, .StoodAt = std::max(counted_.value_or(index - 1), 0)};
+            if (!counted_ && index > 0 && judge_.IsRecord(index - 1) && judge_.ReadsRunTime(index - 1))
+                counted_ = index - 1;
+            if (!counted_)
+                return {.SecondsOn = judge_.RunTimeByDowntime(index, hour.Tns0),
+                        .StoodAt = std::max(index - 1, 0)};
+            const int secondsOn = LostHourRunTime(judge_, index, hour.Tns0, lostOn_, [this](int next) {
+                return std::optional(judge_.RunTimeBetween(*counted_, next));
+            });
+            lostOn_ += secondsOn;
+            ++lost_;
+            return {.SecondsOn = secondsOn, .StoodAt = *counted_};
+        }
+        const int from = counted_.value_or(index - 1);
+        const Hour told{.SecondsOn = std::max(SecondsOnOf(hour, judge_, index, counted_) - lostOn_, 0),
+                        .Lasts = kSecondsPerHour * std::max(index - from - lost_, 1),
+                        .StoodAt = std::max(from, 0)};
+        counted_ = index;
+        lost_ = lostOn_ = 0;
+        return told;
+    }
+
+    /// The last record whose run-time reading told what the hours up to it ran.
+    std::optional<int> Counted() const { return counted_; }
+
+private:
+    const HourJudge<sHour400Arch>& judge_;
+    DateTime closes_;
+    std::optional<int> counted_;
+    int lost_ = 0;   ///< records since `counted_` whose run-time reading alone is none
+    int lostOn_ = 0; ///< what their hours ran
+};
+
+/// Each field as `judge` judges it, with the run time that `RequestedRunTimes` tells of it.
 sDay800ReportCD RequestedHourRow(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index,
-                                 std::optional<int> counted, int secondsOn, Date day)
+                                 const RequestedRunTimes::Hour& told, Date day)
 {
     const sHourRec52& hour = answer.HourlyRecords52[index];
     const Bookings booked = judge.BookingsOf(index);
-    const bool reads = judge.ReadsRunTime(index);
-    const int from = counted.value_or(index - 1);
     sDay800ReportCD row = HourRow(hour, Sensors::Of(answer.PPBlock));
     row.DateBegin = ToDateTime(hour.Stamp).value_or(day);
     row.ReportDate = NextDayAt(day, 0);
-    row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
+    row.TimeOn = told.Told ? SecondsToHours(told.SecondsOn) : kNotAvailable;
     ShowVolumes(row, RequestedVolumes(hour, judge, index));
-    row.Tns0 = reads ? std::max(kSecondsPerHour * std::max(index - from, 1) - secondsOn, 0) : 0;
+    row.Tns0 = told.Told ? std::max(told.Lasts - told.SecondsOn, 0) : 0;
     row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
     row.Tns2 = booked.Ns2Seconds ? hour.Tns2 : kNotAvailable;
     if (!booked.Ns2Volume)
@@ -281,23 +333,18 @@ ReportSet RequestedDaySet400(SetBuilder set, const sAnswer& answer, const sDayAv
     const DateTime closes = totals.EndDateTime;
     const std::vector<int> indices = RequestedHoursOfDay(hours, judge, day, closes);
     RequestedHoursWithout without(totals.StartDateTime);
-    std::optional<int> counted;
+    RequestedRunTimes runTimes(judge, closes);
     for (const int index : indices) {
         const sHourRec52& hour = records[index];
         const Bookings booked = judge.BookingsOf(index);
-        const bool reads = judge.ReadsRunTime(index);
-        const int secondsOn = reads ? SecondsOnOf(hour, judge, index, counted) : 0;
-        sDay800ReportCD row =
-            RequestedHourRow(answer, judge, index, counted, secondsOn, DateOf(totals.StartDateTime));
-        if (reads) {
-            const int from = counted.value_or(index - 1);
-            AddHoursWithoutRecords400(set, answer, without.Before(hour, secondsOn, row.Tns0),
-                                      &records[std::max(from, 0)]);
-            counted = index;
-        }
+        const RequestedRunTimes::Hour told = runTimes.Of(hour, index);
+        sDay800ReportCD row = RequestedHourRow(answer, judge, index, told, DateOf(totals.StartDateTime));
+        if (told.Told)
+            AddHoursWithoutRecords400(set, answer, without.Before(hour, told.SecondsOn, row.Tns0),
+                                      &records[told.StoodAt]);
         AddHour400(set, std::move(row), booked.FlagA, booked.FlagB, answer.Firmware);
     }
-    if (counted)
+    if (const std::optional<int> counted = runTimes.Counted())
         AddHoursWithoutRecords400(set, answer,
                                   without.After(hours.SecondsUntilEnd(*counted, day, closes), closes),
                                   &records[*counted]);

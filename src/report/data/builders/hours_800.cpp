@@ -356,9 +356,9 @@ ReportSet StoredDaySet(SetBuilder set, const ReportSource& source, const HourJud
 }
 
 /// From the hours that came by request, and `judge` over them as `RequestedHours::Source` lays them out: each
-/// record's fields are judged as those of a stored hour, and a record whose run time lies off its counter's
-/// line tells no time on, which the next record whose run time is a reading takes across it. Each record
-/// tells its own volume of the hour.
+/// record's fields are judged as those of a stored hour. A record whose run time alone lies off its counter's
+/// line ran what `LostHourRunTime` tells, and the next record whose run time is a reading ran the rest of
+/// what the counter counted across it. Each record tells its own volume of the hour.
 ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int dayIndex,
                              const HoursByRunTime& hoursByRunTime, const HourJudge<sHour800Arch>& judge)
 {
@@ -372,6 +372,7 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int day
     const std::vector<int> indices = RequestedHoursOfDay(hoursByRunTime, judge, day, closes);
     RequestedHoursWithout without(RequestedDayOpens(source, dayIndex, set.Totals().StartDateTime));
     std::optional<int> counted;
+    int lostOn = 0; // what the hours since `counted` whose run-time reading alone is none ran
     for (const int index : indices) {
         const sHourRec52& hour = hours[index];
         const Bookings booked = judge.BookingsOf(index);
@@ -380,22 +381,37 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int day
         row.Tns1 = booked.Ns1Seconds.value_or(kNotAvailable);
         row.Vns2 = booked.Ns2Volume ? Low32(static_cast<std::int64_t>(*booked.Ns2Volume)) : kNotAvailable;
         const bool reads = judge.ReadsRunTime(index);
-        const int secondsOn = !reads ? 0
-                              : counted
-                                  ? judge.RunTimeBetween(*counted, index)
-                                  : day.SecondsOn() - hoursByRunTime.SecondsUntilEnd(index, day, closes);
-        row.TimeOn = reads ? SecondsToHours(secondsOn) : kNotAvailable;
+        const bool lost = LostOnlyItsRunTimeWithinDay(judge, index, closes);
+        const auto countedUpTo = [&](int reading) {
+            return counted ? judge.RunTimeBetween(*counted, reading)
+                           : day.SecondsOn() - hoursByRunTime.SecondsUntilEnd(reading, day, closes);
+        };
+        const int secondsOn =
+            reads  ? std::max(countedUpTo(index) - lostOn, 0)
+            : lost ? LostHourRunTime(judge, index, hour.Tns0, lostOn,
+                                     [&](int next) { return std::optional(countedUpTo(next)); })
+                   : 0;
+        row.TimeOn = reads || lost ? SecondsToHours(secondsOn) : kNotAvailable;
         ShowVolumes(row, RequestedVolumes(hour, judge, index));
         // A time without power that is no reading is what the run time leaves of the hour.
         row.Tns0 = judge.BoundsOf(index).Time(hour.Tns0).value_or(std::max(kSecondsPerHour - secondsOn, 0));
-        const ContractFlow flow = flowAt(counted ? TimeToHours(hours[*counted].Tnar)
-                                                 : TimeToHours(hour.Tnar) - SecondsToHours(secondsOn));
-        if (reads) {
+        // The run time of a record whose own reading is none is what the readings around it tell.
+        const double runHours =
+            reads ? TimeToHours(hour.Tnar)
+                  : static_cast<double>(judge.RunSecondsAt(index).value_or(0)) / kSecondsPerHour;
+        const ContractFlow flow =
+            flowAt(counted ? TimeToHours(hours[*counted].Tnar) : runHours - SecondsToHours(secondsOn));
+        if (reads || lost) {
             const std::vector<HourWithoutRecord> before = without.Before(hour, secondsOn, row.Tns0);
             AddHoursWithoutRecords800(set, before, &hours[counted.value_or(std::max(index - 1, 0))], flow);
             for (const HourWithoutRecord& missing : before)
                 bill.Downtime.Add(flow, missing.Seconds);
+        }
+        if (reads) {
             counted = index;
+            lostOn = 0;
+        } else if (lost) {
+            lostOn += secondsOn;
         }
         bill.Downtime.Add(flow, row.Tns0);
         bill.Ns1.Add(flow, booked.Ns1Seconds.value_or(0));

@@ -84,23 +84,87 @@ DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDat
 /// recorder counted, later than that record closed. The days' pages hold every record and must be read.
 bool MissesADayOfAnEarlierDate(const std::vector<sDayAvgRec61>& days);
 
+/// A record whose run-time reading alone is none: it is a record, and a reading for its counters.
+template <typename Hour>
+bool LostOnlyItsRunTime(const HourJudge<Hour>& judge, int index)
+{
+    return judge.IsRecord(index) && !judge.ReadsRunTime(index);
+}
+
+/// Such a record stamped within the day that closed at `closes`: its hour is one of the day's, and the
+/// run-time readings around it tell what it ran.
+template <typename Hour>
+bool LostOnlyItsRunTimeWithinDay(const HourJudge<Hour>& judge, int index, DateTime closes)
+{
+    const std::optional<DateTime> at = ToDateTime(judge.Hours()[static_cast<std::size_t>(index)].Stamp);
+    return LostOnlyItsRunTime(judge, index) && at && *at > closes - std::chrono::days(1) && *at <= closes;
+}
+
+/// The run time that the recorder had counted at the record lies beyond what every record whose run-time
+/// reading lies on its line had, so that no day finds it by its run time.
+template <typename Hour>
+bool CountedNoRunTimeOfTheRecords(const HourJudge<Hour>& judge, int index)
+{
+    const std::int64_t counted = judge.CountedRunTime(index);
+    bool below = false;
+    bool above = false;
+    for (int other = 0; other < std::ssize(judge.Hours()); ++other) {
+        if (judge.IsRecord(other) && judge.ReadsRunTime(other)) {
+            below = below || judge.CountedRunTime(other) <= counted;
+            above = above || judge.CountedRunTime(other) >= counted;
+        }
+    }
+    return !(below && above);
+}
+
+/// What the hour of a record whose run-time reading alone is none ran: its hour less the time without power
+/// that it books (`secondsOff`), as the judgement bounds that time, and no more than what is left, after
+/// `taken` by such records before it, of the run time that `countedUpTo(next)` tells was counted up to the
+/// next record whose run-time reading lies on its line, where one does.
+template <typename Hour, typename CountedUpTo>
+int LostHourRunTime(const HourJudge<Hour>& judge, int index, int secondsOff, int taken,
+                    CountedUpTo countedUpTo)
+{
+    const int secondsOn = judge.RunTimeByDowntime(index, secondsOff);
+    for (int next = index + 1; next < std::ssize(judge.Hours()); ++next) {
+        if (judge.IsRecord(next) && judge.ReadsRunTime(next)) {
+            const std::optional<int> counted = countedUpTo(next);
+            return counted ? std::clamp(*counted - taken, 0, secondsOn) : secondsOn;
+        }
+    }
+    return secondsOn;
+}
+
 /// The hours that came by request for a day asked for by its date, which closed at `closes`, in the
-/// archive's order: those whose run time lies within the day, and the records between them whose run time
-/// lies off its counter's line and so tells nothing. `judge` is `RequestedHours::Judge800` or `Judge400`.
+/// archive's order: those whose run time lies within the day, and the records whose run time alone is none
+/// and so tells nothing, between them and, stamped within the day, next to them at either end where no day
+/// finds them by their run time. `judge` is
+/// `RequestedHours::Judge800` or `Judge400`.
 template <typename Hour>
 std::vector<int> RequestedHoursOfDay(const HoursByRunTime& hours, const HourJudge<Hour>& judge,
                                      const DayFigures& day, DateTime closes)
 {
+    const std::vector<int> found = hours.Of(day, closes);
+    if (found.empty())
+        return found;
+    const auto lostWithinDay = [&](int index) {
+        return LostOnlyItsRunTimeWithinDay(judge, index, closes) &&
+               CountedNoRunTimeOfTheRecords(judge, index);
+    };
     std::vector<int> indices;
-    for (const int index : hours.Of(day, closes)) {
+    for (int before = found.front() - 1; before >= 0 && lostWithinDay(before); --before)
+        indices.insert(indices.begin(), before);
+    for (const int index : found) {
         if (!indices.empty()) {
             for (int between = indices.back() + 1; between < index; ++between) {
-                if (judge.IsRecord(between) && !judge.ReadsRunTime(between))
+                if (LostOnlyItsRunTime(judge, between))
                     indices.push_back(between);
             }
         }
         indices.push_back(index);
     }
+    for (int after = found.back() + 1; after < std::ssize(judge.Hours()) && lostWithinDay(after); ++after)
+        indices.push_back(after);
     return indices;
 }
 

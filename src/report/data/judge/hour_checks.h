@@ -712,8 +712,7 @@ private:
         const Hour& after = hours_[afterIndex];
         const Span span = SpanOf(beforeIndex, afterIndex);
         const bool runTimeRead = ReadsRunTimeAtBoth(beforeIndex, afterIndex);
-        HourStep step{.Seconds = runTimeRead ? RunTimeBetween(beforeIndex, afterIndex)
-                                             : static_cast<int>(SecondsAcross(beforeIndex, afterIndex, span)),
+        HourStep step{.Seconds = RunTimeOfStep(beforeIndex, afterIndex),
                       .Volume = CounterRange::Between(before.V, after.V, limit_.Counters.Standard),
                       .WorkingVolume = CounterRange::Between(before.Vru, after.Vru, limit_.Counters.Working),
                       .Outran = runTimeRead && Outruns(beforeIndex, afterIndex, span)};

@@ -44,12 +44,12 @@ sAnswer SteadyArchives(int days, int firmware)
 }
 
 /// Builds the report of `days` days from `answer`, each of which must show its 24 hours.
-using Builder = BuiltReport (*)(const ReportSource&, const Judgement&);
+using Builder = BuiltReport (*)(const Judgement&);
 
 /// Judges the records, as a report's run does, and builds the report.
 BuiltReport Build(Builder build, const ReportSource& source)
 {
-    return build(source, JudgeReport(source));
+    return build(JudgeReport(source));
 }
 
 void BuildHourlyReport(benchmark::State& state, Builder build, const sAnswer& answer, int days)

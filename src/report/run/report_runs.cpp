@@ -9,7 +9,6 @@
 #include "report/data/builders/report_recipes.h"
 #include "report/data/builders/set_builder.h"
 #include "report/data/days/day_sums.h"
-#include "report/data/judge/hour_stamps.h"
 #include "report/run/judge_report.h"
 #include "report/run/printout_capture.h"
 #include "report/run/report_file_name.h"
@@ -178,10 +177,9 @@ private:
 
     BuiltReport Build(const ReportRecipe& recipe)
     {
-        TimeHoursStampedAsTheirNeighbours(answer_);
         const Judgement judged = JudgeReport(source_);
         counters_ = judged.Counters();
-        return recipe.Build(source_, judged);
+        return recipe.Build(judged);
     }
 
     /// The constants of the 700 and 800 families hold the contract flows, so even a bare table needs them.
@@ -277,7 +275,7 @@ private:
         if (recipe.ReadsDays && NeedsDiagnostics() && !ReadDiagDaysArchiveForReport(run_))
             return LogFailure(run_, "Ошибка при чтении посуточного диагностического архива");
         const bool readsHours =
-            recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(source_, JudgeReport(source_)));
+            recipe.ReadsHours || (recipe.NeedsHours && recipe.NeedsHours(JudgeReport(source_)));
         return !readsHours || ReadHoursArchiveByKind(run_) || Failed();
     }
 

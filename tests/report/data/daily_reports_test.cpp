@@ -194,7 +194,7 @@ TEST(DailyReport800, BillsAMissingDayAtTheContractOfItsTimeEvenWithoutHeadAndNot
     // Once the ring has gone over the older contract, its flow is lost.
     run.Answer.Common800.ConstantsRings[0].Lap = 1;
     run.Answer.pConstArch32.erase(run.Answer.pConstArch32.begin());
-    const ReportSet set = PrepareDays800Report(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareDays800Report(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::Vns0), ElementsAre(0, -1, -1, 0));
     EXPECT_EQ(set.Totals.VnsItog, -1);
     EXPECT_EQ(set.Totals.VitogItog, 7101 + 48 + 50);
@@ -242,8 +242,7 @@ TEST(DailyReport800, BillsEachHourAtTheContractInForceInIt)
     run.Over(March(1), March(4)).AtUserHour(10).Daily();
     for (sHour800Arch& hour : run.Answer.pHour800Arch)
         hour.Tns1 = hour.Tns1 == 0 ? 0 : 410;
-    const Row troubled =
-        PrepareDays800ReportUserHour(run.Source(), JudgeReport(run.Source())).Sets.at(0).Rows.at(1);
+    const Row troubled = PrepareDays800ReportUserHour(JudgeReport(run.Source())).Sets.at(0).Rows.at(1);
     EXPECT_EQ(VolumesOf(troubled), (Numbers{2301, 55, 70, 50, 175, 10, 2486}));
     EXPECT_EQ(troubled.Tns1, 7);
 }
@@ -457,7 +456,7 @@ TEST(DailyReport800, TakesARecordOfHour24AndARepeatedDateAsMissing)
     days[3].FlagB |= 0x2000;
 
     // The first day is billed from the hours that the ring kept of it.
-    const ReportSet set = PrepareDays800Report(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareDays800Report(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400, 2301, 0, 2400));
     EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(0, 123, 3600, 0));
     EXPECT_EQ(set.Totals.StartDateTime, March(1, 10));
@@ -480,7 +479,7 @@ TEST(DailyReport800, ChargesHourlyLossesForTheTimeWithoutFlow)
 
     // A counter that gains more than the day lasted was reset.
     pages.Answer.pDiagDayRec.at(2)[11] += 30'000;
-    EXPECT_EQ(PrepareDays800Report(pages.Source(), JudgeReport(pages.Source())).Sets.at(0).Rows[2].Vptp, 0);
+    EXPECT_EQ(PrepareDays800Report(JudgeReport(pages.Source())).Sets.at(0).Rows[2].Vptp, 0);
 
     set = ReportRun(meter, Rtu).Over(March(1), March(3)).Daily();
     EXPECT_THAT(Each(set, &Row::Vptp), ElementsAre(0, 540, 0));
@@ -582,7 +581,7 @@ TEST(DailyReport400, TakesADayAcrossRecordsWithoutATimeOrStampedADayAway)
     hours[26].Stamp.Month = 13;
     hours[30].Stamp.Day = 1;
 
-    const ReportSet set = PrepareDays400Report(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareDays400Report(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::Qnorm), ElementsAre(2400));
     EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(0));
 }
@@ -656,7 +655,7 @@ TEST(DailyReport400, BillsNoDowntimeForARunTimeThatWrapped)
     run.Answer.DailyAvgRecords61[1].Ton = 25;
     run.Answer.DailyAvgRecords61[1].ReportHour = 11;
 
-    const ReportSet set = PrepareDays400ExtReport(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareDays400ExtReport(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(30, 0));
     EXPECT_THAT(Each(set, &Row::Vns), ElementsAre(60, 0)); // at the warm flow
     EXPECT_THAT(Each(set, &Row::StampHour), ElementsAre(10, 10));
@@ -674,7 +673,7 @@ TEST(DailyReport400, TakesAnUnknownPoweredTimeForWhatTheMinutesWithoutPowerLeave
     days[1].Tns0 = 45;
 
     // 1.5 and 0.75 hours down at the warm flow of 120 m³/h.
-    const ReportSet set = PrepareDays400ExtReport(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareDays400ExtReport(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_THAT(Each(set, &Row::TimeOn), ElementsAre(22.5, 23.25));
     EXPECT_THAT(Each(set, &Row::Tns0), ElementsAre(90, 45));
     EXPECT_THAT(Each(set, &Row::Vns0), ElementsAre(180, 90));
@@ -697,8 +696,7 @@ TEST(DailyReport400, SumsItsBillInSinglePrecision)
     run.Answer.DailyAvgRecords61[0].Q = 1 << 24;
     run.Answer.DailyAvgRecords61[1].Q = 1;
 
-    const s800ReportItog totals =
-        PrepareDays400ExtReport(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals;
+    const s800ReportItog totals = PrepareDays400ExtReport(JudgeReport(run.Source())).Sets.at(0).Totals;
     EXPECT_EQ(totals.VnuItog, 16'777'217);
     EXPECT_EQ(totals.VitogItog, 16'777'216);
 }

@@ -217,14 +217,13 @@ TEST(HourlyReport800, NeverAddsTheMarkOfAValueThatIsNotAvailable)
     run.Answer.Common800.ConstantsRings[0] = {.Lap = 1, .Position = 0};
     run.Answer.pHour800Arch[57].Stamp.Month = 13;
 
-    const ReportSet set = PrepareHours800Report(run.Source(), JudgeReport(run.Source())).Sets.at(0);
+    const ReportSet set = PrepareHours800Report(JudgeReport(run.Source())).Sets.at(0);
     EXPECT_EQ(VolumesOf(set.Rows.at(2)), (Numbers{63, -1, 0, 0, -1, -1, 63}));
     EXPECT_EQ(VolumesOf(set.Totals), (Numbers{2301, -1, -1, 50, 123, 10, 2434}));
     EXPECT_EQ(set.Rows.at(9).RowNumber, 11); // 20:00 has no time, so no row
 
     run.Over(sim::At(2024, 2, 29), March(1)).AtUserHour(10);
-    const Row oldest =
-        PrepareHours800ReportUserHour(run.Source(), JudgeReport(run.Source())).Sets.at(0).Rows.at(0);
+    const Row oldest = PrepareHours800ReportUserHour(JudgeReport(run.Source())).Sets.at(0).Rows.at(0);
     // Its hour is billed as without power, at a contract flow that is not available.
     EXPECT_EQ(VolumesOf(oldest), (Numbers{-1, -1, 0, 0, -1, -1, 0}));
 }
@@ -325,9 +324,8 @@ TEST(HourlyReport400, CutsDowntimeFromWholeSecondsNotFromTheStoredFloat)
     run.Over(March(2), March(2)).Hourly();
     for (int minutes = 2; minutes < 60; minutes += 2) {
         run.Answer.DailyAvgRecords61[0].Ton = static_cast<float>(24 - minutes / 60.0);
-        EXPECT_EQ(
-            PrepareHours400ExtReport(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals.Vns0Itog,
-            minutes / 2 * 5)
+        EXPECT_EQ(PrepareHours400ExtReport(JudgeReport(run.Source())).Sets.at(0).Totals.Vns0Itog,
+                  minutes / 2 * 5)
             << minutes;
     }
 }
@@ -341,9 +339,8 @@ TEST(HourlyReport400, TakesTheCommonBlocksHourWhenNoDayAnswers)
     ReportRun run(meter, Rtu);
     EXPECT_FALSE(BuildHoursReport(run.Over(March(20), March(20)).Context, run.Report));
     EXPECT_EQ(run.Answer.ErrorCode, ErrorCode::NoHourlyData);
-    EXPECT_EQ(
-        PrepareHours400ExtReport(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals.StartDateTime,
-        March(20, 7));
+    EXPECT_EQ(PrepareHours400ExtReport(JudgeReport(run.Source())).Sets.at(0).Totals.StartDateTime,
+              March(20, 7));
 }
 
 TEST(HourlyReport400, TurnsToThePagesWhenTheRequestsMixUpMinutesAndSeconds)

@@ -402,6 +402,40 @@ TEST_P(HoursWrittenBetween, BillWhatTheIntactHourDoes)
     }
 }
 
+// The judgement gives a record written again with its neighbour's stamp the time that it closes, on its own
+// copy of the records: a builder handed the judgement bills what the run does, and what the recorder answered
+// keeps the stamps that it gave.
+TEST(AnHourWrittenAgainWithItsNeighboursStamp, IsTimedByTheJudgementForEveryBuilder)
+{
+    for (const int firmware : {812, 450}) {
+        SCOPED_TRACE(firmware);
+        sim::Meter sound(firmware);
+        sound.End = March(4, 11);
+        sim::Meter meter = sound;
+        meter.HoursWrittenBetween = {March(2, 14, 20)};
+        meter.DamagedHours = {{March(2, 14, 20), March(2, 14)}};
+        ReportRun intact(sound, RecorderDump);
+        const std::vector<ReportSet> intactSets = intact.Over(March(2), March(2)).Hourly();
+        ReportRun run(meter, RecorderDump);
+        const std::vector<ReportSet> byTheRun = run.Over(March(2), March(2)).Hourly();
+
+        const auto stampedAtTwo = [&](const auto& hours) {
+            return std::ranges::count_if(
+                hours, [](const auto& hour) { return ToDateTime(hour.Stamp) == March(2, 14); });
+        };
+        EXPECT_EQ(firmware == 450 ? stampedAtTwo(run.Answer.pHour400Arch)
+                                  : stampedAtTwo(run.Answer.pHour800Arch),
+                  2);
+        const BuiltReport direct =
+            (firmware == 450 ? PrepareHours400Report : PrepareHours800Report)(JudgeReport(run.Source()));
+        ASSERT_EQ(direct.Sets.size(), intactSets.size());
+        for (std::size_t day = 0; day < intactSets.size(); ++day) {
+            EXPECT_EQ(BillOf(direct.Sets[day]), BillOf(byTheRun[day]));
+            EXPECT_EQ(TotalsOf(direct.Sets[day].Totals), TotalsOf(intactSets[day].Totals));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, HoursWrittenBetween,
                          testing::Values(Reading{"800", 812}, Reading{"800_at_0", 812, RecorderDump, 1, 0},
                                          Reading{"800_rtu", 812, Rtu},

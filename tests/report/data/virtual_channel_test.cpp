@@ -47,8 +47,7 @@ TEST(VirtualChannel, SumsItsMembersDaysEachAtItsOwnContract)
     EXPECT_EQ(set.Totals.PinDigits + set.Totals.PinLetters, "7886"); // of 0, 21427, 26652 and 95 hours
 
     run.Answer.Common800.ConstantsRings[0].Lap = 1;
-    const s800ReportItog lost =
-        PrepareDays800VChReport(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals;
+    const s800ReportItog lost = PrepareDays800VChReport(JudgeReport(run.Source())).Sets.at(0).Totals;
     EXPECT_EQ(VolumesOf(lost.Members[0]), (Numbers{7101, -1, -1, 50, -1, 40, -1}));
     EXPECT_EQ(VolumesOf(lost), (Numbers{21427, 0, 0, -1, -1, -1, -1}));
 }
@@ -243,15 +242,12 @@ TEST(VirtualChannel, MarksItsBillWhenAMembersLossesAreLost)
     ReportRun run(ThreeLines(), RecorderDump, kSum);
     run.Over(March(1), March(1)).AtUserHour(10).Hourly();
     run.Answer.Common800.ConstantsRings[1] = {.Lap = 1, .Position = 5};
-    EXPECT_EQ(
-        VolumesOf(
-            PrepareHours800VChReportUserHour(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals),
-        (Numbers{7200, 0, 0, 0, 0, -1, -1}));
+    EXPECT_EQ(VolumesOf(PrepareHours800VChReportUserHour(JudgeReport(run.Source())).Sets.at(0).Totals),
+              (Numbers{7200, 0, 0, 0, 0, -1, -1}));
 
     run.AtUserHour(std::nullopt).Hourly();
     run.Answer.Common800.DailyLosses[1] = 0xFFFF'FFFF;
-    const s800ReportItog erased =
-        PrepareHours800VChReport(run.Source(), JudgeReport(run.Source())).Sets.at(0).Totals;
+    const s800ReportItog erased = PrepareHours800VChReport(JudgeReport(run.Source())).Sets.at(0).Totals;
     EXPECT_EQ(VolumesOf(erased.Members.at(1)), (Numbers{4800, 0, 0, 0, 0, -1, 4800}));
     EXPECT_EQ(VolumesOf(erased), (Numbers{7200, 0, 0, 0, 0, -1, -1}));
 }

@@ -140,8 +140,9 @@ DailySet OpenSummedSet(const ReportSource& source, const HourJudge<sHour400Arch>
 
 } // namespace
 
-BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays400ExtReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const std::vector<sDayAvgRec61>& records = answer.DailyAvgRecords61;
     const RequestedHours& hours = judged.Requested();
@@ -202,8 +203,9 @@ BuiltReport PrepareDays400ExtReport(const ReportSource& source, const Judgement&
     return set.Close(PinNumber400(answer, last));
 }
 
-BuiltReport PrepareDays400Report(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays400Report(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const DateTime until = BillableUntil(answer);

@@ -295,8 +295,9 @@ QStringList UserHourHead(const ReportSource& source, const HourJudge<sHour800Arc
 
 } // namespace
 
-BuiltReport PrepareDays800Report(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays800Report(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     PagedDays days(source, judged.Hours800());
     const std::optional<RecordedPeriod> period = PeriodOfPages(source, days.Judge(), judged.Members());
     if (!period)
@@ -311,8 +312,9 @@ BuiltReport PrepareDays800Report(const ReportSource& source, const Judgement& ju
                        days);
 }
 
-bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
+bool DaysNeedHours(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     return PagedDaysNeedHours(
         source, judged,
         [&source](int index) {
@@ -331,8 +333,9 @@ bool DaysNeedHours(const ReportSource& source, const Judgement& judged)
         });
 }
 
-BuiltReport PrepareDays800ExtReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays800ExtReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     constexpr int kMeterAndTransducerEntries = 2;
 
     if (MissesADayOfAnEarlierDate(source.Answer.DailyAvgRecords61))
@@ -411,8 +414,9 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
     return {dates.begin(), dates.end()};
 }
 
-BuiltReport PrepareDays800ReportUserHour(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays800ReportUserHour(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const int hour = source.Options.ReportHour;
     const std::vector<sHour800Arch>& hours = source.Answer.pHour800Arch;
     const ReportDays<HourRun> days =

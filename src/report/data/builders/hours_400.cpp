@@ -389,8 +389,9 @@ ReportDays<RequestedDay> DaysOfRequests(const RequestedHours& requested, const R
 
 } // namespace
 
-BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours400Report(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const int hour = ReportHour400(source);
     const HourJudge<sHour400Arch>& judge = judged.Hours400();
@@ -412,8 +413,9 @@ BuiltReport PrepareHours400Report(const ReportSource& source, const Judgement& j
         });
 }
 
-BuiltReport PrepareHours400ExtReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours400ExtReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const int presentHour = answer.Common400.ReportHour % kHoursPerDay;
     const RecordedPeriod period = PeriodOfRequests(source).value_or(RecordedPeriod{

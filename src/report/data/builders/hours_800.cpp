@@ -578,8 +578,9 @@ ReportSet LostDaySet(SetBuilder set, const ReportSource& source, KeptHours& kept
 
 } // namespace
 
-BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours800Report(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     KeptHours kept(source, judged.Hours800());
     StandingRunTime standing(source.Answer.pHour800Arch);
     const DateTime until = BillableUntil(source.Answer);
@@ -600,8 +601,9 @@ BuiltReport PrepareHours800Report(const ReportSource& source, const Judgement& j
         });
 }
 
-BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours800ExtReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     if (MissesADayOfAnEarlierDate(records))
         return {.Ended = BuiltReport::Outcome::RequestsUnfit};
@@ -648,8 +650,9 @@ BuiltReport PrepareHours800ExtReport(const ReportSource& source, const Judgement
         });
 }
 
-BuiltReport PrepareHours800ReportUserHour(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours800ReportUserHour(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const int hour = source.Options.ReportHour;
     StandingRunTime standing(source.Answer.pHour800Arch);
     const HourJudge<sHour800Arch>& judge = judged.Hours800();

@@ -3,6 +3,7 @@
 #include "device/meter_rules.h"
 #include "report/data/judge/day_records.h"
 #include "report/data/judge/flow_limits.h"
+#include "report/data/judge/hour_stamps.h"
 
 namespace tamiq {
 namespace {
@@ -29,14 +30,21 @@ FlowLimit LimitOfHours800(const ReportSource& source)
                                               : FlowLimitOf(source.Answer);
 }
 
+sAnswer Retimed(sAnswer answer)
+{
+    TimeHoursStampedAsTheirNeighbours(answer);
+    return answer;
+}
+
 } // namespace
 
 Judgement::Judgement(const ReportSource& source, JudgeKey key)
-    : answer_(source.Answer), counters_(FlowLimitOf(source.Answer).Counters),
-      hours800_(key, source.Answer.pHour800Arch, LimitOfHours800(source),
+    : answer_(Retimed(source.Answer)), source_{source.Request, answer_, source.Options},
+      counters_(FlowLimitOf(answer_).Counters),
+      hours800_(key, answer_.pHour800Arch, LimitOfHours800(source_),
                 IsVirtualChannel(source.Channel()) ? std::vector<MomentReading>{}
-                                                   : DayReadingsOf(source.Answer, std::nullopt)),
-      hours400_(key, source.Answer.pHour400Arch, FlowLimitOf(source.Answer)), requested_(source, key)
+                                                   : DayReadingsOf(answer_, std::nullopt)),
+      hours400_(key, answer_.pHour400Arch, FlowLimitOf(answer_)), requested_(source_, key)
 {
     for (std::size_t slot = 0; slot < answer_.pHourVChMember.size(); ++slot)
         members_.emplace_back(key, answer_.pHourVChMember[slot], LimitOf(slot), DayReadingsOf(answer_, slot));

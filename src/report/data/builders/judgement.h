@@ -4,17 +4,24 @@
 
 #include <deque>
 
-// What a report's records are judged to be, once for the report: which hourly reading a bill may take, of a
-// transducer, of each member of a virtual channel and of the channel, where each counter wraps, and the hours
-// that came by request. Every builder asks it; none judges a record of its own.
+// What a report's records are judged to be, once for the report: the time of each hour's record, which hourly
+// reading a bill may take, of a transducer, of each member of a virtual channel and of the channel, where
+// each counter wraps, and the hours that came by request. Every builder reads the records through it; none
+// judges a record of its own.
 namespace tamiq {
 
 class Judgement {
 public:
-    /// `source` has to outlast it. The key is the run's: see `JudgeReport`.
+    /// `source`'s request and options have to outlast it; its answer is copied. The key is the run's: see
+    /// `JudgeReport`.
     Judgement(const ReportSource& source, JudgeKey key);
     Judgement(const Judgement&) = delete;
     Judgement& operator=(const Judgement&) = delete;
+
+    /// What the builders read: the run's request and options, and what the recorder answered with each hour's
+    /// record at the time that it closes, where the recorder stamped it with its neighbour's
+    /// (`TimeHoursStampedAsTheirNeighbours`).
+    const ReportSource& Source() const { return source_; }
 
     /// Of `pHour800Arch`: a transducer's counters bounded by its block, or a virtual channel's volumes of the
     /// hour, which no counter's bound fits.
@@ -35,7 +42,8 @@ public:
     FlowLimit LimitOf(std::optional<std::size_t> slot) const;
 
 private:
-    const sAnswer& answer_;
+    const sAnswer answer_;
+    const ReportSource source_;
     CounterRange counters_;
     HourJudge<sHour800Arch> hours800_;
     HourJudge<sHour400Arch> hours400_;

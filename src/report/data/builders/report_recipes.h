@@ -6,7 +6,7 @@
 namespace tamiq {
 
 struct ReportRecipe {
-    BuiltReport (*Build)(const ReportSource&, const Judgement&) = nullptr;
+    BuiltReport (*Build)(const Judgement&) = nullptr;
     ReportForm Form = ReportForm::frxKX800Report;
 
     // By requests, date by date
@@ -16,7 +16,7 @@ struct ReportRecipe {
     bool ReadsDays = false;
     bool ReadsHours = false;
     /// Whether the days that were read need the hours as well.
-    bool (*NeedsHours)(const ReportSource&, const Judgement&) = nullptr;
+    bool (*NeedsHours)(const Judgement&) = nullptr;
     /// The dates whose hours the days that were asked for need.
     std::vector<Date> (*DatesNeedingHours)(const ReportSource&) = nullptr;
 };

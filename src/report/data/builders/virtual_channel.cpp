@@ -772,8 +772,9 @@ ReportSet ChannelDayWithoutRecords(const ReportSource& source, const Judgement& 
 
 } // namespace
 
-BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareDays800VChReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
     KeptHours kept(source, judged.Hours800());
     const std::optional<RecordedPeriod> period = PeriodOfPages(source, kept.Judge(), judged.Members());
@@ -820,8 +821,9 @@ BuiltReport PrepareDays800VChReport(const ReportSource& source, const Judgement&
     return {{set.Close(records[period->Last].Tnar)}};
 }
 
-bool ChannelDaysNeedHours(const ReportSource& source, const Judgement& judged)
+bool ChannelDaysNeedHours(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const std::vector<MemberTotals> members = MembersOf(source);
     return PagedDaysNeedHours(
@@ -855,8 +857,9 @@ bool ChannelDaysNeedHours(const ReportSource& source, const Judgement& judged)
         });
 }
 
-BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours800VChReport(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     KeptHours kept(source, judged.Hours800());
     StandingRunTime stood(answer.pHour800Arch);
@@ -893,8 +896,9 @@ BuiltReport PrepareHours800VChReport(const ReportSource& source, const Judgement
         });
 }
 
-BuiltReport PrepareHours800VChReportUserHour(const ReportSource& source, const Judgement& judged)
+BuiltReport PrepareHours800VChReportUserHour(const Judgement& judged)
 {
+    const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     const int hour = source.Options.ReportHour;
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {

@@ -1212,9 +1212,9 @@ struct RunTimeBill {
 };
 
 RunTimeBill BillOfTheThirdOfMarch(const sim::Meter& meter, ConnectionCode link, std::optional<int> hour,
-                                  bool daily)
+                                  bool daily, int channel = 1)
 {
-    ReportRun run(meter, link);
+    ReportRun run(meter, link, channel);
     run.Over(March(3), March(3)).AtUserHour(hour);
     RunTimeBill bill;
     for (const ReportSet& set : daily ? std::vector{run.Daily()} : run.Hourly())
@@ -1263,6 +1263,38 @@ TEST(ARunTimeReadingOffItsLine, MovesNoHeadsRunTime)
                             << line.toStdString() << (daily ? " daily" : " hourly");
                 }
             }
+        }
+    }
+}
+
+// A recorder off from 2 March 20:00 to 4 March 12:00 stood through 3 March at the readings of its last record
+// before, of 20:00, whose run-time reading lies 5,000 h ahead of what it had counted: the day bills what it
+// bills without that reading, and its head stands at the run time that the readings around tell. The counter
+// read 33 h at 19:00 and 35 h at 13:00 after the outage, 2 h in 42 h of the clock, of which 41 h lie after
+// 20:00: 35 − 2 × 41 / 42 = 33.05 h.
+TEST(ARunTimeReadingOffItsLine, BeforeADayStoodThroughLeavesTheRunTimeThatTheRecorderCounted)
+{
+    const struct {
+        int Firmware;
+        int Channel = 1;
+    } recorders[] = {{450}, {850}, {812, 5}};
+    for (const auto& [firmware, channel] : recorders) {
+        for (const std::optional<int> hour : kReportingHours) {
+            SCOPED_TRACE(testing::Message()
+                         << firmware << " channel " << channel << " at " << hour.value_or(-1));
+            sim::Meter intact(firmware, channel == 5 ? 2 : 1);
+            intact.End = March(5, 10);
+            intact.Outage(March(2, 20), March(4, 12));
+            sim::Meter meter = intact;
+            meter.FaultyRunTimes = {{March(2, 20), March(2, 20) - meter.Start + 5000h}};
+            const auto billOf = [&](const sim::Meter& of) {
+                return BillOfTheThirdOfMarch(of, ConnectionCode::Fl2Recorder, hour, false, channel);
+            };
+            const RunTimeBill bill = billOf(meter);
+            EXPECT_EQ(bill.Rows, billOf(intact).Rows);
+            ASSERT_FALSE(bill.RunTimeLines.isEmpty());
+            for (const QString& line : bill.RunTimeLines)
+                EXPECT_TRUE(line.endsWith("33,0..33,0")) << line.toStdString();
         }
     }
 }

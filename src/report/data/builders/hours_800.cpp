@@ -582,7 +582,7 @@ BuiltReport PrepareHours800Report(const Judgement& judged)
 {
     const ReportSource& source = judged.Source();
     KeptHours kept(source, judged.Hours800());
-    StandingRunTime standing(source.Answer.pHour800Arch);
+    StandingRunTime standing(judged.Hours800());
     const DateTime until = BillableUntil(source.Answer);
     return SetsOfStoredDays(
         source, kept.Judge(), judged.Members(),
@@ -607,7 +607,6 @@ BuiltReport PrepareHours800ExtReport(const Judgement& judged)
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     if (MissesADayOfAnEarlierDate(records))
         return {.Ended = BuiltReport::Outcome::RequestsUnfit};
-    StandingRunTime standing(source.Answer.HourlyRecords52);
     // A day whose record is none is cut from its hours, as a stored day is.
     const RequestedHours& requested = judged.Requested();
     HoursByRunTimeWhenAsked hours([&requested] { return HoursByRunTime(requested.Judge800()); });
@@ -618,7 +617,12 @@ BuiltReport PrepareHours800ExtReport(const Judgement& judged)
             kept.emplace(requested.Source(), requested.Judge800());
         return *kept;
     };
-    std::optional<StandingRunTime<sHour800Arch>> storedStanding;
+    std::optional<StandingRunTime<sHour800Arch>> standing;
+    const auto standingOf = [&]() -> StandingRunTime<sHour800Arch>& {
+        if (!standing)
+            standing.emplace(requested.Judge800());
+        return *standing;
+    };
     const DateTime until = BillableUntil(source.Answer);
     // Days before the first record are cut at its reporting hour.
     const std::optional<RecordedPeriod> period = PeriodOfRequests(source);
@@ -639,14 +643,12 @@ BuiltReport PrepareHours800ExtReport(const Judgement& judged)
         [&](Date day) {
             if (requested.CutsFromHours(day, hour)) {
                 hour = requested.OpeningHourOf(day).value_or(hour);
-                if (!storedStanding)
-                    storedStanding.emplace(requested.Source().Answer.pHour800Arch);
                 if (!keptHours().RunsFrom(AtHour(day, hour)).empty())
                     return LostDaySet(open(day, std::nullopt), requested.Source(), keptHours(),
-                                      judged.Counters(), *storedStanding, until);
+                                      judged.Counters(), standingOf(), until);
             }
             return DayWithoutRecords800(open(day, std::nullopt), requested.Source(), requested.Judge800(),
-                                        judged.Counters(), standing.At(AtHour(day, hour)), until);
+                                        judged.Counters(), standingOf().At(AtHour(day, hour)), until);
         });
 }
 
@@ -654,8 +656,8 @@ BuiltReport PrepareHours800ReportUserHour(const Judgement& judged)
 {
     const ReportSource& source = judged.Source();
     const int hour = source.Options.ReportHour;
-    StandingRunTime standing(source.Answer.pHour800Arch);
     const HourJudge<sHour800Arch>& judge = judged.Hours800();
+    StandingRunTime standing(judge);
     const auto open = [&](Date day, RecordIndex first, RecordIndex last) {
         return SetBuilder::ForDay(source, day, hour, hour,
                                   BuildReportHead800UserHour(source.Answer, source.Options, judged.Counters(),

@@ -627,7 +627,7 @@ public:
         const s800ReportItog& totals = Totals();
         const auto seconds = static_cast<int>((totals.EndDateTime - totals.StartDateTime).count());
         AddHoursWithoutRecords(HoursWithoutRecords(totals.StartDateTime, totals.EndDateTime, seconds), stood);
-        const RunTime standing = answer_.pHour800Arch[stood].Tnar;
+        const RunTime standing = StoodReadings(judge_, stood).Tnar;
         CountMissingDay(TimeToHours(standing), seconds);
         return CloseHours(standing);
     }
@@ -862,7 +862,7 @@ BuiltReport PrepareHours800VChReport(const Judgement& judged)
     const ReportSource& source = judged.Source();
     const sAnswer& answer = source.Answer;
     KeptHours kept(source, judged.Hours800());
-    StandingRunTime stood(answer.pHour800Arch);
+    StandingRunTime stood(judged.Hours800());
     const DateTime until = BillableUntil(answer);
     const auto cut = [&](SetBuilder opened, HourRun run) {
         const DateTime opens = opened.Totals().StartDateTime;
@@ -907,7 +907,7 @@ BuiltReport PrepareHours800VChReportUserHour(const Judgement& judged)
         return SetBuilder::ForDay(source, day, hour, hour, head);
     };
     const DateTime until = BillableUntil(answer);
-    StandingRunTime stood(answer.pHour800Arch);
+    StandingRunTime stood(judged.Hours800());
     return SetsOfDays(
         CutHours(source.Options, judged.Hours800(), hour, until), until,
         [&](Date day, HourRun run) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/data/days/day_figures.h"
+#include "report/data/judge/line_at_edge.h"
 
 // The clock's time that a record's row, and the hours without a record around it, stand for, and what stands
 // through those hours.
@@ -141,11 +142,12 @@ std::optional<int> StoodThroughDay(const HourJudge<Hour>& judge, DateTime opens,
 
 /// The record `stood` at whose readings the counters stood, with each counter's own last reading on its
 /// line: a working counter, or a heat meter's counter of heat, whose reading there is none stood at its
-/// sound reading before.
+/// sound reading before, and the run time that the recorder had counted there.
 template <typename Hour>
 Hour StoodReadings(const HourJudge<Hour>& judge, int stood)
 {
     Hour hour = judge.Hours()[stood];
+    hour.Tnar = RunTimeOfSeconds(CountedRunSecondsAt(judge, stood));
     const Hour& working = judge.Hours()[judge.WorkingReadingAtOrBefore(stood)];
     hour.Vru = working.Vru;
     if constexpr (requires { hour.Heat; })
@@ -153,35 +155,36 @@ Hour StoodReadings(const HourJudge<Hour>& judge, int stood)
     return hour;
 }
 
-/// The run time at which a recorder stood through a day without records: that of its newest valid record up
-/// to the day's opening, else that of its oldest one. The records are judged once, when it is first asked.
+/// The run time at which a recorder stood through a day without records: what it had counted at its newest
+/// record up to the day's opening, else at its oldest one, as the judge counts it. Sorted by time once, when
+/// it is first asked.
 template <typename Hour>
 class StandingRunTime {
 public:
-    /// `hours` have to outlast it.
-    explicit StandingRunTime(const std::vector<Hour>& hours) : hours_(hours) {}
+    /// `judge` has to outlast it.
+    explicit StandingRunTime(const HourJudge<Hour>& judge) : judge_(judge) {}
 
     double At(DateTime opens)
     {
-        if (!judged_) {
-            const ValidHours valid(hours_);
-            for (int index = 0; index < std::ssize(hours_); ++index) {
-                if (valid(index))
-                    kept_.emplace_back(*ToDateTime(hours_[index].Stamp), hours_[index].Tnar);
+        if (!sorted_) {
+            for (int index = 0; index < std::ssize(judge_.Hours()); ++index) {
+                if (judge_.IsRecord(index))
+                    kept_.emplace_back(*judge_.TimeOf(index), index);
             }
-            std::ranges::stable_sort(kept_, {}, &std::pair<DateTime, RunTime>::first);
-            judged_ = true;
+            std::ranges::stable_sort(kept_, {}, &std::pair<DateTime, int>::first);
+            sorted_ = true;
         }
         if (kept_.empty())
             return 0;
-        const auto after = std::ranges::upper_bound(kept_, opens, {}, &std::pair<DateTime, RunTime>::first);
-        return TimeToHours((after == kept_.begin() ? after : std::prev(after))->second);
+        const auto after = std::ranges::upper_bound(kept_, opens, {}, &std::pair<DateTime, int>::first);
+        const int index = (after == kept_.begin() ? after : std::prev(after))->second;
+        return TimeToHours(RunTimeOfSeconds(CountedRunSecondsAt(judge_, index)));
     }
 
 private:
-    const std::vector<Hour>& hours_;
-    std::vector<std::pair<DateTime, RunTime>> kept_; ///< by time
-    bool judged_ = false;
+    const HourJudge<Hour>& judge_;
+    std::vector<std::pair<DateTime, int>> kept_; ///< by time, the records' indices
+    bool sorted_ = false;
 };
 
 /// The hours without a record of a day whose hours came by request, walked in order from its opening at

@@ -183,7 +183,6 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> ind
                   const FlowAt& flowAt, ContractFlow atEnd)
 {
     DayBill bill = DayBill::At(atEnd);
-    DateTime since = opens;
     for (const int index : indices) {
         if (!judge.IsRecord(index))
             continue;
@@ -196,10 +195,9 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> ind
             continue;
         }
         const std::optional<HourStep> step = judge.To(index);
-        const DateTime time = *judge.TimeOf(index);
-        bill.Downtime.Add(flow, std::max(Low32((time - since).count()) - (step ? step->Seconds : 0), 0));
+        const std::int64_t span = SpanOfRow(judge, index, opens).Seconds();
+        bill.Downtime.Add(flow, std::max(Low32(span) - (step ? step->Seconds : 0), 0));
         bill.Ns1.Add(flow, step && step->Fault ? 0 : ns1Seconds);
-        since = time;
     }
     return bill;
 }

@@ -195,9 +195,9 @@ inline double RuntimeAtStart(const HourJudge<sHour800Arch>& judge, int index)
 }
 
 /// The hours at `indices` of `pHour800Arch`, each at the contract in force when it began, and the rest of the
-/// day at `atEnd`. An hour's time without power is what its run time lacks of the time since the hour before,
-/// or since `opens`: the hours that have no valid record go with the one that follows them, and one whose
-/// counters moved as nothing explains was wholly without power.
+/// day at `atEnd`. An hour's time without power is what its run time lacks of the clock's time that its row
+/// closes (`SpanOfRow`), since the valid record before it or `opens`: the hours that have no valid record go
+/// with the one that follows them, and one whose counters moved as nothing explains was wholly without power.
 DayBill BillHours(const HourJudge<sHour800Arch>& judge, std::span<const int> indices, DateTime opens,
                   const FlowAt& flowAt, ContractFlow atEnd);
 /// A run's rest is at the contract in force at its end.

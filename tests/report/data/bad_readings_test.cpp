@@ -1232,7 +1232,8 @@ TEST(ARunTimeReadingOffItsLine, MovesNoHeadsRunTime)
     const struct {
         int Firmware;
         ConnectionCode Link;
-    } recorders[] = {{450, RecorderDump}, {450, Rtu}, {850, Fl2Recorder}, {850, Rtu}, {987, Fl2Recorder}};
+    } recorders[] = {{450, RecorderDump}, {450, Rtu}, {850, Fl2Recorder}, {850, Rtu},
+                     {987, Fl2Recorder},  {987, Rtu}, {960, Rtu}};
     for (const auto& recorder : recorders) {
         for (const std::optional<int> hour : kReportingHours) {
             const int opensAt = hour.value_or(10);
@@ -1242,7 +1243,7 @@ TEST(ARunTimeReadingOffItsLine, MovesNoHeadsRunTime)
             for (const RunTimeOff& off : kRunTimesOff) {
                 SCOPED_TRACE(testing::Message()
                              << recorder.Firmware << " by " << static_cast<int>(recorder.Link) << " at "
-                             << opensAt << ", " << off.Name);
+                             << (hour ? "the user's hour " : "its own hour ") << opensAt << ", " << off.Name);
                 const sim::Time at = March(3, opensAt) + std::chrono::hours(off.After);
                 sim::Meter meter = intact;
                 if (off.Newest)

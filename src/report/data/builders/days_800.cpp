@@ -404,12 +404,19 @@ std::vector<Date> DatesNeedingHoursOfRequestedDays(const ReportSource& source)
         }
     }
     // The hours around the moment that closes the period's first or last day tell whether its record's
-    // counters that the head shows are readings, where they disagree with the days beside it.
+    // counters that the head shows are readings, where they disagree with the days beside it; and the hours
+    // of its date, the last of which closes it, whether its run time is, where the days beside it do not
+    // vouch for that.
     for (std::size_t day = 0; day < sound.size(); day += std::max<std::size_t>(sound.size() - 1, 1)) {
-        if (!sound[day].Found.empty() && DoubtsCounters(records, sound[day].Found.front())) {
+        if (sound[day].Found.empty())
+            continue;
+        const int index = sound[day].Found.front();
+        if (DoubtsCounters(records, index)) {
             dates.insert(sound[day].Day);
             dates.insert(sound[day].Day + std::chrono::days(1));
         }
+        if (DoubtsRunTime(records, index))
+            dates.insert(sound[day].Day);
     }
     return {dates.begin(), dates.end()};
 }

@@ -364,8 +364,7 @@ ReportSet RequestedDaySet800(SetBuilder set, const ReportSource& source, int day
 {
     const sDayAvgRec61& record = source.Answer.DailyAvgRecords61[dayIndex];
     const std::vector<sHourRec52>& hours = source.Answer.HourlyRecords52;
-    const DayFigures day = MeasuredFigures(JudgedFiguresOf(record, FlowLimitOf(source.Answer)),
-                                           Sensors::Of(source.Answer.PPBlock));
+    const DayFigures day = RequestedDayFigures(source.Answer, dayIndex, judge);
     DayBill bill = DayBill::At(ContractFlow(ContractAt(source, day.RuntimeEnd()).Flow));
     const FlowAt flowAt = ContractFlowAt(source, day.RuntimeEnd());
     const DateTime closes = set.Totals().EndDateTime;

@@ -179,8 +179,8 @@ PeriodEnds EndsOfJudgedDays(const std::vector<Day>& days, const Ask& judgeOf, Re
     // A day whose run time lies off the days beside it takes the run time that the hours' line holds at its
     // close, where the hours take its reading for none.
     const auto judgedRunTime = [&](RecordIndex index) {
-        if (index && DoubtsRunTime(days, static_cast<int>(*index)) && !judgeOf().Hours().empty())
-            judged.back().Tnar = RunTimeJudgedByHours(days.at(*index), judgeOf());
+        if (index && DoubtsRunTime(days, static_cast<int>(*index)))
+            judged.back().Tnar = ClosingRunTimeOf(days, static_cast<int>(*index), judgeOf());
     };
     const RecordIndex opening = judgedDay(first);
     judgedRunTime(first);

@@ -96,7 +96,8 @@ bool DoubtsCounters(const std::vector<Day>& days, int index)
 
 /// A day record's run-time reading went back from the one of the day before, or of the day after from it, or
 /// gained more than two days' hours and a minute, a day's hours or more beyond what a change of the report
-/// hour gives a day: one of them may be no reading.
+/// hour gives a day: one of them may be no reading. So may that of a record beside which no day's record
+/// came, as where a single date was asked for: nothing vouches for it.
 template <typename Day>
 bool DoubtsRunTime(const std::vector<Day>& days, int index)
 {
@@ -106,8 +107,18 @@ bool DoubtsRunTime(const std::vector<Day>& days, int index)
         const int after = days[later].Tnar.TotalSeconds();
         return after >= before && after - before <= kMostSeconds;
     };
-    return (index > 0 && !agree(index - 1, index)) ||
+    return days.size() == 1 || (index > 0 && !agree(index - 1, index)) ||
            (index + 1 < std::ssize(days) && !agree(index, index + 1));
+}
+
+/// The run time at which the day record at `index` closed its day: where the days beside it do not vouch
+/// for its reading, the one that the line of its hours holds there (`RunTimeJudgedByHours`); else, and where
+/// its hours did not come, its own reading.
+template <typename Day, typename Hour>
+RunTime ClosingRunTimeOf(const std::vector<Day>& days, int index, const HourJudge<Hour>& judge)
+{
+    const Day& day = days[static_cast<std::size_t>(index)];
+    return DoubtsRunTime(days, index) ? RunTimeJudgedByHours(day, judge) : day.Tnar;
 }
 
 /// The standard readings that day records keep of their moments, for the line of the hours to judge: each

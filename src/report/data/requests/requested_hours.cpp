@@ -248,6 +248,16 @@ std::optional<int> RequestedHours::OpeningHourOf(Date day) const
     return opening;
 }
 
+DayFigures RequestedDayFigures(const sAnswer& answer, int index, const HourJudge<sHour800Arch>& judge)
+{
+    const std::vector<sDayAvgRec61>& days = answer.DailyAvgRecords61;
+    DayFigures day =
+        MeasuredFigures(JudgedFiguresOf(days[static_cast<std::size_t>(index)], FlowLimitOf(answer)),
+                        Sensors::Of(answer.PPBlock));
+    day.Tnar = ClosingRunTimeOf(days, index, judge);
+    return day;
+}
+
 DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDate)
 {
     const std::vector<sDayAvgRec61>& days = source.Answer.DailyAvgRecords61;

@@ -84,6 +84,11 @@ DateTime RequestedDayOpens(const ReportSource& source, int index, DateTime byDat
 /// recorder counted, later than that record closed. The days' pages hold every record and must be read.
 bool MissesADayOfAnEarlierDate(const std::vector<sDayAvgRec61>& days);
 
+/// The day record at `index` of `DailyAvgRecords61` as a row bills it: each field judged on its own, its
+/// means where its sensors give them, and closing at the run time that `ClosingRunTimeOf` tells from the
+/// hours that `judge` judges, so that a day's hours are found by the run time that the recorder counted.
+DayFigures RequestedDayFigures(const sAnswer& answer, int index, const HourJudge<sHour800Arch>& judge);
+
 /// A record whose run-time reading alone is none: it is a record, and a reading for its counters.
 template <typename Hour>
 bool LostOnlyItsRunTime(const HourJudge<Hour>& judge, int index)

@@ -30,16 +30,21 @@ FlowLimit LimitOfHours800(const ReportSource& source)
                                               : FlowLimitOf(source.Answer);
 }
 
-sAnswer Retimed(sAnswer answer)
+/// A copy of `answer` with its records stamped as their neighbours timed, where it has such records.
+std::optional<sAnswer> RetimedCopyOf(const sAnswer& answer)
 {
-    TimeHoursStampedAsTheirNeighbours(answer);
-    return answer;
+    if (!HasHoursStampedAsTheirNeighbours(answer))
+        return std::nullopt;
+    sAnswer copy = answer;
+    TimeHoursStampedAsTheirNeighbours(copy);
+    return copy;
 }
 
 } // namespace
 
 Judgement::Judgement(const ReportSource& source, JudgeKey key)
-    : answer_(Retimed(source.Answer)), source_{source.Request, answer_, source.Options},
+    : retimed_(RetimedCopyOf(source.Answer)),
+      answer_(retimed_ ? *retimed_ : source.Answer), source_{source.Request, answer_, source.Options},
       counters_(FlowLimitOf(answer_).Counters),
       hours800_(key, answer_.pHour800Arch, LimitOfHours800(source_),
                 IsVirtualChannel(source.Channel()) ? std::vector<MomentReading>{}

@@ -12,15 +12,14 @@ namespace tamiq {
 
 class Judgement {
 public:
-    /// `source`'s request and options have to outlast it; its answer is copied. The key is the run's: see
-    /// `JudgeReport`.
+    /// `source` has to outlast it. The key is the run's: see `JudgeReport`.
     Judgement(const ReportSource& source, JudgeKey key);
     Judgement(const Judgement&) = delete;
     Judgement& operator=(const Judgement&) = delete;
 
     /// What the builders read: the run's request and options, and what the recorder answered with each hour's
     /// record at the time that it closes, where the recorder stamped it with its neighbour's
-    /// (`TimeHoursStampedAsTheirNeighbours`).
+    /// (`TimeHoursStampedAsTheirNeighbours`, on a copy of the answer that only such records cost).
     const ReportSource& Source() const { return source_; }
 
     /// Of `pHour800Arch`: a transducer's counters bounded by its block, or a virtual channel's volumes of the
@@ -42,7 +41,8 @@ public:
     FlowLimit LimitOf(std::optional<std::size_t> slot) const;
 
 private:
-    const sAnswer answer_;
+    const std::optional<sAnswer> retimed_;
+    const sAnswer& answer_;
     const ReportSource source_;
     CounterRange counters_;
     HourJudge<sHour800Arch> hours800_;

@@ -21,8 +21,10 @@ public:
     /// run time since tells, where the run time up to the record after it fits.
     std::optional<std::pair<int, DateTime>> Retimed(int index) const
     {
+        if (hours_[index].Stamp != hours_[index + 1].Stamp)
+            return std::nullopt;
         const std::optional<DateTime> time = TimeOf(index);
-        if (!time || TimeOf(index + 1) != time)
+        if (!time)
             return std::nullopt;
         const int apart = SecondsBetween(hours_[index].Tnar, hours_[index + 1].Tnar);
         if (apart == 0 || apart > kSecondsPerHour + kStampSlack.count())
@@ -88,7 +90,23 @@ std::vector<std::pair<int, RecordStamp>> Retime(std::vector<Hour>& hours)
     return given;
 }
 
+template <typename Hour>
+bool RetimesAny(const std::vector<Hour>& hours)
+{
+    const Stamps stamps(hours);
+    for (int index = 0; index + 1 < std::ssize(hours); ++index) {
+        if (stamps.Retimed(index))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool HasHoursStampedAsTheirNeighbours(const sAnswer& answer)
+{
+    return RetimesAny(answer.pHour800Arch) || RetimesAny(answer.pHour400Arch);
+}
 
 void TimeHoursStampedAsTheirNeighbours(sAnswer& answer)
 {

@@ -10,5 +10,7 @@ namespace tamiq {
 /// again minutes after the record before it, with that record's stamp, takes the time that its run time
 /// since tells.
 void TimeHoursStampedAsTheirNeighbours(sAnswer& answer);
+/// Whether `TimeHoursStampedAsTheirNeighbours` would give any record another time.
+bool HasHoursStampedAsTheirNeighbours(const sAnswer& answer);
 
 } // namespace tamiq

@@ -1300,5 +1300,37 @@ TEST(ARunTimeReadingOffItsLine, BeforeADayStoodThroughLeavesTheRunTimeThatTheRec
     }
 }
 
+// A meter off from 3 March 14:00 to 16:00, whose contract flow of 150 m³/h became 900 m³/h on 4 March 12:00,
+// with the run-time reading of 3 March 14:00, as it went off, 5,000 h ahead: the outage is billed at the
+// contract in force then, 2 h at 150 m³/h, on every road and at every reporting hour, as the run time that
+// the recorder counted tells, and not at the contract that the reading would have it in.
+TEST(ARunTimeReadingOffItsLine, LeavesAnOutageBilledAtTheContractInForce)
+{
+    using enum ConnectionCode;
+    const struct {
+        int Firmware;
+        ConnectionCode Link;
+    } recorders[] = {{850, Fl2Recorder}, {850, Rtu}, {860, Rtu}, {987, Fl2Recorder}};
+    for (const auto& [firmware, link] : recorders) {
+        for (const std::optional<int> hour : kReportingHours) {
+            SCOPED_TRACE(testing::Message()
+                         << firmware << " by " << static_cast<int>(link) << " at " << hour.value_or(-1));
+            sim::Meter meter(firmware);
+            meter.End = March(5, 10);
+            meter.Outage(March(3, 14), March(3, 16));
+            meter.PP(1).ContractChanges = {{March(1, 12), {.Flow = 150}}, {March(4, 12), {.Flow = 900}}};
+            meter.FaultyRunTimes = {{March(3, 14), March(3, 14) - meter.Start + 5000h}};
+            for (const bool daily : {true, false}) {
+                ReportRun run(meter, link);
+                run.Over(March(3), March(3)).AtUserHour(hour);
+                std::int64_t billed = 0;
+                for (const ReportSet& set : daily ? std::vector{run.Daily()} : run.Hourly())
+                    billed += set.Totals.VnsItog;
+                EXPECT_EQ(billed, 2 * 150) << (daily ? "daily" : "hourly");
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tamiq

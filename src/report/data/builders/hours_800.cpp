@@ -98,8 +98,8 @@ void AddHoursAfter800(SetBuilder& set, const HourJudge<sHour800Arch>& judge, Hou
                       const FlowAt& flowAt)
 {
     if (const std::vector<HourWithoutRecord> hours = HoursAfterRun(judge, run); !hours.empty()) {
-        const sHour800Arch& standing = judge.Hours()[*LastValidOf(judge, run)];
-        AddHoursWithoutRecords800(set, hours, &standing, flowAt(TimeToHours(standing.Tnar)));
+        const int last = *LastValidOf(judge, run);
+        AddHoursWithoutRecords800(set, hours, &judge.Hours()[last], flowAt(CountedRunHoursAt(judge, last)));
     }
 }
 
@@ -460,7 +460,7 @@ ReportSet CutDaySet800(SetBuilder set, const ReportSource& source, const HourJud
                        CutLosses losses = CutLosses::Unknown)
 {
     const sAnswer& answer = source.Answer;
-    const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(answer.pHour800Arch, run));
+    const FlowAt flowAt = ContractFlowAt(source, RuntimeAtEnd(judge, run));
     // Where the day's last record is lost, or no reading for its counters, a row at its end shows the part
     // of the next step that it bills, and what that record books.
     WalkHoursOfDay(

@@ -69,7 +69,7 @@ public:
     void AddCutDay(DayBounds bounds, HourRun run, DateTime opens)
     {
         const sDayHoursSum channel = SumOfCutDay(run);
-        const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
+        const double runtime = RuntimeAtEnd(judge_, run);
         std::vector<std::pair<DayFigures, DayBill>> members;
         for (std::size_t slot = 0; slot < Totals().Members.size(); ++slot) {
             const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
@@ -132,7 +132,7 @@ public:
     {
         Totals().VnuItog = Low32(sum.VnormDelta);
         Totals().TimeOnItog = sum.RunHours();
-        const double runtime = RuntimeAtEnd(answer_.pHour800Arch, run);
+        const double runtime = RuntimeAtEnd(judge_, run);
         for (std::size_t slot = 0; MemberTotals & member : Totals().Members) {
             const HourJudge<sHour800Arch>& judge = memberSteps_[slot];
             int ns1Seconds = 0;
@@ -795,7 +795,7 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
             hour = records[index].ContractHour;
             // A record dated before the period bills the hours of the period that it holds.
             if (const std::optional<HourRun> run = kept.PeriodRunOf(index)) {
-                runtime = RuntimeAtEnd(source.Answer.pHour800Arch, *run);
+                runtime = RuntimeAtEnd(kept.Judge(), *run);
                 set.AddCutDay(DayBounds::Recorded(day, hour), *run, run->Opens);
                 set.CountLosses();
                 continue;
@@ -808,7 +808,7 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
         const DayBounds bounds = DayBounds::Recorded(day, hour);
         const std::vector<HourRun> runs = found.empty() ? kept.RunsOf(day, hour) : std::vector<HourRun>{};
         for (const HourRun run : runs) {
-            runtime = RuntimeAtEnd(source.Answer.pHour800Arch, run);
+            runtime = RuntimeAtEnd(kept.Judge(), run);
             set.AddCutDay(bounds, run, AtHour(day, hour));
             set.CountLosses();
         }

@@ -26,9 +26,9 @@ inline FlowAt ContractFlowAt(const ReportSource& source, double dayEnd)
 }
 
 /// Where a day cut from hourly records ends: the contract in force then bills what of it no hour holds.
-inline double RuntimeAtEnd(const std::vector<sHour800Arch>& hours, HourRun run)
+inline double RuntimeAtEnd(const HourJudge<sHour800Arch>& judge, HourRun run)
 {
-    return TimeToHours(hours[run.LastIndex].Tnar);
+    return CountedRunHoursAt(judge, run.LastIndex);
 }
 
 } // namespace tamiq

@@ -206,7 +206,7 @@ DayBill BillHours(const HourJudge<sHour800Arch>& judge, HourRun run, DateTime op
 {
     std::vector<int> indices(run.LastIndex - run.FirstIndex + 1);
     std::iota(indices.begin(), indices.end(), run.FirstIndex);
-    return BillHours(judge, indices, opens, flowAt, flowAt(TimeToHours(judge.Hours()[run.LastIndex].Tnar)));
+    return BillHours(judge, indices, opens, flowAt, flowAt(CountedRunHoursAt(judge, run.LastIndex)));
 }
 
 sHour400Arch HourOf400(const sAnswer& answer, const HourJudge<sHour400Arch>& judge, int index, HourRun run)

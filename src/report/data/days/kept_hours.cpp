@@ -48,7 +48,7 @@ RunOptions KeptHours::AtHourOf(RunOptions options, DateTime opens)
 
 DayBill KeptHours::BillOf(HourRun run, DateTime opens) const
 {
-    return BillHours(judge_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(judge_.Hours(), run)));
+    return BillHours(judge_, run, opens, ContractFlowAt(source_, RuntimeAtEnd(judge_, run)));
 }
 
 DayFigures KeptHours::FiguresOf(HourRun run, const DayBill& bill) const

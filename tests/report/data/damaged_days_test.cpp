@@ -743,5 +743,113 @@ TEST(DamagedDays800, BillAMembersUnknownVolumeOfAbnormalSituationsAsItsOwnReport
     }
 }
 
+/// Days whose records are lost or none, read on a road over a channel: the period of their own and the month.
+struct LoneDays {
+    const char* Name;
+    Reading Road;
+    int Channel;
+    std::vector<sim::DayDamage> Damages;
+    int FirstDay = 12;
+    std::map<sim::Time, std::map<int, Bytes>> Answers = {}; ///< as the recorder hands out days by date
+};
+
+/// Of every row of `days`: its volumes and its run time.
+std::vector<Numbers> RowFiguresOf(std::span<const Row> days)
+{
+    std::vector<Numbers> figures;
+    for (const Row& day : days) {
+        figures.push_back(VolumesOf(day));
+        figures.back().push_back(day.TimeOn);
+    }
+    return figures;
+}
+
+// A period of its own whose days' records were erased or are none, while the ring keeps their hours, bills
+// them from the hours as the month bills them, and its totals and its head are those of the intact record;
+// on every road and for a virtual channel alike.
+TEST(LoneDays, OfAPeriodOfTheirOwnAreBilledFromTheirHoursAsWithinTheMonth)
+{
+    const auto spoiled = [](std::map<int, Bytes> spoiling) {
+        return std::vector<sim::DayDamage>{{.Closed = kClosed, .Spoiled = std::move(spoiling)}};
+    };
+    const Reading image812 = kReadings[0];
+    const Reading rtu812 = kReadings[1];
+    const Reading card987 = kReadings[2];
+    const Reading rtu987{"rtu_987", 987, Rtu};
+    const std::vector<LoneDays> kCases = {
+        {"erased, image 812", image812, 1, {{kClosed}}},
+        {"erased, rtu 812", rtu812, 1, {{kClosed}}},
+        {"erased, card 987", card987, 1, {{kClosed}}},
+        {"answer with a volume of the day of all ones, rtu 987",
+         rtu987,
+         1,
+         {},
+         12,
+         {{kClosed, {{kAnsweredCounter + 8, Bytes(4, 0xFF)}}}}},
+        {"two answers of abnormal situations of all ones, rtu 987",
+         rtu987,
+         1,
+         {},
+         11,
+         {{At(3, 12, 10), {{kAnsweredDowntime, OnesFrom(kAnsweredDowntime, kAnsweredNsVolume)}}},
+          {kClosed, {{kAnsweredDowntime, OnesFrom(kAnsweredDowntime, kAnsweredNsVolume)}}}}},
+        {"two erased, image 812", image812, 1, {{At(3, 12, 10)}, {kClosed}}, 11},
+        {"two erased, rtu 812", rtu812, 1, {{At(3, 12, 10)}, {kClosed}}, 11},
+        {"Qсу of 368,499,063 m³, image 812", image812, 1,
+         spoiled({{kDayVolume, BytesOf(std::uint32_t{368'499'063})}})},
+        {"Qсу of 368,499,063 m³, rtu 812", rtu812, 1,
+         spoiled({{kDayVolume, BytesOf(std::uint32_t{368'499'063})}})},
+        {"Qсу of 368,499,063 m³, card 987", card987, 1,
+         spoiled({{kDayVolume, BytesOf(std::uint32_t{368'499'063})}})},
+        {"run time below 0, image 812", image812, 1, spoiled({{kHoursOn, BytesOf(-1.5F)}})},
+        {"random Vнс, rtu 812", rtu812, 1, spoiled({{kNsVolume, {0x40, 0x6A, 0x11, 0x50}}})},
+        {"НС0 time of all ones, image 812", image812, 1, spoiled({{kDowntime, Bytes(2, 0xFF)}})},
+        {"channel, erased, image 812", image812, kSum, {{kClosed}}},
+        {"channel, erased, rtu 812", rtu812, kSum, {{kClosed}}},
+        {"channel, member's Qсу of 368,341,332 m³, image 812", image812, kSum,
+         spoiled({{kDayVolume, BytesOf(std::uint32_t{368'341'332})}})},
+    };
+    for (const LoneDays& lone : kCases) {
+        SCOPED_TRACE(lone.Name);
+        const Reading& road = lone.Road;
+        sim::Meter meter = sim::SampleMeter(road.Firmware);
+        const auto daysOf = [&] {
+            ReportRun run(meter, road.Link, lone.Channel);
+            run.Over(At(3, lone.FirstDay), At(3, 12));
+            EXPECT_TRUE(BuildDaysReport(run.Context, run.Report)) << run.Log().toStdString();
+            return run.Report.Sets.empty() ? ReportSet{} : run.Report.Sets[0];
+        };
+        const ReportSet intact = daysOf();
+        meter.DamagedDays = lone.Damages;
+        meter.SpoiledDayAnswers = lone.Answers;
+        ReportRun monthly(meter, road.Link, lone.Channel);
+        const ReportSet month = monthly.Over(At(3, 1), At(3, 31)).Daily();
+        const ReportSet days = daysOf();
+
+        ASSERT_EQ(days.Rows.size(), intact.Rows.size());
+        EXPECT_EQ(RowFiguresOf(days.Rows),
+                  RowFiguresOf(std::span(month.Rows).subspan(lone.FirstDay - 1, days.Rows.size())));
+        EXPECT_EQ(ChannelTotalsOf(days), ChannelTotalsOf(intact));
+        EXPECT_EQ(days.HeadText, intact.HeadText);
+    }
+}
+
+// Only a period that the ring kept no record of, neither of its day nor of its hours, has no daily data.
+TEST(LoneDays, OfAPeriodWithoutAnyRecordHaveNoDailyData)
+{
+    const Reading kRoads[] = {kReadings[0], kReadings[1], kReadings[2], {"rtu_987", 987, Rtu}};
+    for (const Reading& road : kRoads) {
+        SCOPED_TRACE(road.Name);
+        MeterRun run(TroubledMeter(road.Firmware), road.Link);
+        run.Options.AutoSaveArchFiles = false;
+        run.Options.PeriodChoice = PeriodKind::Period;
+        run.Options.PeriodFrom = March(3);
+        run.Options.PeriodTo = March(3);
+        Report report;
+        EXPECT_FALSE(BuildDaysReport(run.Context, report));
+        EXPECT_TRUE(report.Sets.empty());
+    }
+}
+
 } // namespace
 } // namespace tamiq

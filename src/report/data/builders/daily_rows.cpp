@@ -2,6 +2,7 @@
 
 #include "report/data/days/day_hours.h"
 #include "report/data/days/kept_hours.h"
+#include "report/data/requests/requested_hours.h"
 
 namespace tamiq {
 
@@ -101,6 +102,71 @@ bool TakeEnds(RecordedPeriod& period)
     return true;
 }
 
+/// The days of `options`' period and of as many days before and after it as `pDay800Arch` has records, with
+/// the records that are sound.
+ReportDays<int> SoundDaysOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
+                                 const MemberSteps& members, RunOptions options)
+{
+    const std::chrono::days reach{std::ssize(source.Answer.pDay800Arch)};
+    options.PeriodFrom -= reach;
+    options.PeriodTo += reach;
+    ReportDays<int> days = SortDays(options, source.Answer.pDay800Arch, &sDay800Arch::ContractHour);
+    TakeRepeatedDaysIntoPeriod(days, source.Answer, judge);
+    DropUnsoundDays(days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
+    return days;
+}
+
+/// A period whose days kept no sound record takes its hour, its gas and its constants from the sound record
+/// after it, or else from the one before it; and it is one where the ring kept hours of a day of it.
+bool TakeNearestRecord(RecordedPeriod& period, const ReportSource& source,
+                       const HourJudge<sHour800Arch>& judge, const MemberSteps& members)
+{
+    if (period.Days.empty())
+        return false;
+    const std::vector<sDay800Arch>& records = source.Answer.pDay800Arch;
+    const ReportDays<int> around = SoundDaysOfPages(source, judge, members, source.Options);
+    const auto opens = std::ranges::find(around, period.Days.front().Day, &ReportDay<int>::Day);
+    const auto after = std::find_if(opens + std::ssize(period.Days), around.end(),
+                                    [](const ReportDay<int>& day) { return !day.Found.empty(); });
+    const auto before = std::find_if(std::make_reverse_iterator(opens), around.rend(),
+                                     [](const ReportDay<int>& day) { return !day.Found.empty(); });
+    if (after != around.end()) {
+        period.First = period.Last = after->Found.front();
+        period.StartHour = period.EndHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
+    } else if (before != around.rend()) {
+        period.First = period.Last = before->Found.back();
+        period.StartHour = period.EndHour = records[period.First].ContractHour;
+    } else {
+        return false;
+    }
+    period.OfHoursAlone = true;
+    KeptHours kept(source, judge);
+    return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
+        return !kept.RunsOf(day.Day, period.StartHour).empty();
+    });
+}
+
+/// A period asked for by date whose records came and are none takes its hour from the hour at which they
+/// agree that its first day opened; and it is one where the hours that came bill a day of it. The 400
+/// family's days take no such period.
+bool TakeRecordsThatCame(RecordedPeriod& period, const ReportDays<int>& came, const RequestedHours& requested)
+{
+    const ReportDay<int>* const first = FirstWithData(came);
+    const ReportSource& source = requested.Source();
+    if (!first || source.Answer.Firmware.Is400Family())
+        return false;
+    const std::optional<int> hour = requested.OpeningHourOf(first->Day);
+    if (!hour)
+        return false;
+    period.First = period.Last = first->Found.front();
+    period.StartHour = period.EndHour = *hour;
+    period.OfHoursAlone = true;
+    KeptHours kept(source, requested.Judge800());
+    return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
+        return requested.CutsFromHours(day.Day, *hour) && !kept.RunsOf(day.Day, *hour).empty();
+    });
+}
+
 } // namespace
 
 std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
@@ -111,7 +177,7 @@ std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const Ho
     TakeRepeatedDaysIntoPeriod(period.Days, source.Answer, judge);
     DropUnsoundDays(period.Days, source.Answer, source.Channel(), judge, members, DayCheck::Readings);
     if (!TakeEnds(period))
-        return std::nullopt;
+        return TakeNearestRecord(period, source, judge, members) ? std::optional(period) : std::nullopt;
     period.StartHour = OpeningHour(records, period.First, &sDay800Arch::ContractHour);
     period.EndHour = records[period.Last].ContractHour;
     return period;
@@ -142,11 +208,12 @@ std::optional<RecordedPeriod> SoundPeriodOfRequests(const ReportSource& source,
 {
     const std::vector<sDayAvgRec61>& records = source.Answer.DailyAvgRecords61;
     RecordedPeriod period{SortDays(source.Options, records, &sDayAvgRec61::ReportHour)};
+    const ReportDays<int> came = period.Days;
     DropUnsoundDays(
         period.Days, records, [&requested](int index) { return requested.IsNone(index); },
         [&requested](std::span<const int> found) { return requested.EachClosedADay(found); });
     if (!TakeEnds(period))
-        return std::nullopt;
+        return TakeRecordsThatCame(period, came, requested) ? std::optional(period) : std::nullopt;
     period.StartHour = records[period.First].ReportHour;
     period.EndHour = records[period.Last].ReportHour;
     return period;
@@ -193,13 +260,19 @@ bool PagedDaysNeedHours(const ReportSource& source, const Judgement& judged,
             return true;
     }
     const std::optional<RecordedPeriod> period = PeriodOfPages(source, judged.Hours800(), judged.Members());
-    if (!period)
-        return false;
+    const DateTime until = BillableUntil(source.Answer);
+    // A period without a sound record of its own is billed from the hours of its days, which alone tell
+    // whether it has data, once one of them had begun.
+    if (!period || period->OfHoursAlone) {
+        const int opening = period ? period->StartHour : 0;
+        return std::ranges::any_of(DaysOfPeriod<int>(source.Options), [&](const ReportDay<int>& day) {
+            return DayBounds::Recorded(day.Day, opening).PassedBy(until) > 0;
+        });
+    }
     for (const RecordIndex edge : {period->FirstDay, period->LastDay}) {
         if (edge && doubtsCounters(static_cast<int>(*edge)))
             return true;
     }
-    const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {

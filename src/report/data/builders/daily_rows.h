@@ -69,9 +69,13 @@ struct RecordedPeriod {
     int EndHour = 0;
     RecordIndex FirstDay; ///< `First`, when it is dated the period's first day
     RecordIndex LastDay;
+    /// No day of the period kept a sound record, and its days are cut from their hours alone: `First` and
+    /// `Last` are then one record that tells its hour (of the pages, the sound record nearest to it, which
+    /// tells its gas and its constants too), and the days billed tell its run times.
+    bool OfHoursAlone = false;
 };
 
-// Both give nothing when there is no sound record.
+// Both give nothing when there is no record, or where no record is sound and no day has hours that bill it.
 /// `judge` judges the ring's hours, and `members` those of a virtual channel's members.
 std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,
                                             const MemberSteps& members);

@@ -74,6 +74,17 @@ public:
         set_.AddRow(std::move(row), seconds / kSecondsPerMinute);
     }
 
+    /// Where no record of the period's own tells them, its run times and its check number are those of the
+    /// days billed with data, if any.
+    BuiltReport CloseOverBilledDays(const DayFigures& first, const DayFigures& last)
+    {
+        if (!firstBilled_)
+            return Close(first, last);
+        set_.Totals().RuntimeStart = firstBilled_->RuntimeStart();
+        set_.Totals().RuntimeEnd = TimeToHours(lastBilled_->Tnar);
+        return Close(*firstBilled_, *lastBilled_);
+    }
+
     BuiltReport Close(const DayFigures& first, const DayFigures& last)
     {
         s800ReportItog& totals = set_.Totals();
@@ -91,6 +102,9 @@ private:
                 const std::optional<DayBill>& hours, bool nsOfParts)
     {
         s800ReportItog& totals = set_.Totals();
+        if (!firstBilled_)
+            firstBilled_ = day;
+        lastBilled_ = day;
         sDay800ReportCD row = set_.MeasuredRow(bounds, day);
         runtime_ = row.TimeRuntime;
         const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
@@ -135,6 +149,8 @@ private:
     bool countsNoFlowTime_;
     DateTime until_;
     double runtime_; ///< at the end of the last day with data
+    std::optional<DayFigures> firstBilled_;
+    std::optional<DayFigures> lastBilled_;
     std::int32_t lossesSum_ = 0;
     bool vnsIsKnown_ = true;
 };
@@ -279,7 +295,7 @@ BuiltReport BillRecords(const ReportSource& source, LossRules rules, SetBuilder 
         if (found.empty())
             days.BillLost(bill, day, hour);
     }
-    return bill.Close(first, last);
+    return period.OfHoursAlone ? bill.CloseOverBilledDays(first, last) : bill.Close(first, last);
 }
 
 QStringList UserHourHead(const ReportSource& source, const HourJudge<sHour800Arch>& judge,

@@ -229,7 +229,8 @@ QStringList BuildReportHead800Ext(const sAnswer& answer, const RunOptions& optio
                                   const AskForJudge<sHour800Arch>& judge, CutEnds cut)
 {
     Period period{.ends = EndsOfJudgedDays(answer.DailyAvgRecords61, judge, firstDay, lastDay, range),
-                  .contractHour = firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : 0};
+                  .contractHour =
+                      firstDay ? answer.DailyAvgRecords61.at(*firstDay).ReportHour : cut.OpeningHour};
     if (cut.FirstHour || cut.LastHour)
         TakeCutEnds(period.ends, Family800(judge(), range), cut);
     LookUpByTime(period, answer, period.ends.Start);

@@ -789,6 +789,7 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
     const DateTime until = BillableUntil(source.Answer);
     int hour = period->StartHour;
     double runtime = FiguresOf(records[period->First]).RuntimeStart();
+    RunTime end = records[period->Last].Tnar; // where no record of the period tells it, its hours do
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
             const DateTime opens = AtHour(day, OpeningHour(records, index, &sDay800Arch::ContractHour));
@@ -809,6 +810,8 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
         const std::vector<HourRun> runs = found.empty() ? kept.RunsOf(day, hour) : std::vector<HourRun>{};
         for (const HourRun run : runs) {
             runtime = RuntimeAtEnd(kept.Judge(), run);
+            if (period->OfHoursAlone)
+                end = RunTimeOfSeconds(CountedRunSecondsAt(kept.Judge(), run.LastIndex));
             set.AddCutDay(bounds, run, AtHour(day, hour));
             set.CountLosses();
         }
@@ -818,7 +821,7 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
             set.CountLosses();
         }
     }
-    return {{set.Close(records[period->Last].Tnar)}};
+    return {{set.Close(end)}};
 }
 
 bool ChannelDaysNeedHours(const Judgement& judged)

@@ -776,7 +776,14 @@ TEST(LoneDays, OfAPeriodOfTheirOwnAreBilledFromTheirHoursAsWithinTheMonth)
     const Reading rtu812 = kReadings[1];
     const Reading card987 = kReadings[2];
     const Reading rtu987{"rtu_987", 987, Rtu};
+    const Reading rtu470{"rtu_470", 470, Rtu};
     const std::vector<LoneDays> kCases = {
+        {"answer with a volume of the day of all ones, rtu 470",
+         rtu470,
+         1,
+         {},
+         12,
+         {{kClosed, {{kAnsweredCounter + 8, Bytes(4, 0xFF)}}}}},
         {"erased, image 812", image812, 1, {{kClosed}}},
         {"erased, rtu 812", rtu812, 1, {{kClosed}}},
         {"erased, card 987", card987, 1, {{kClosed}}},

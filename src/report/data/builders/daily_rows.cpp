@@ -147,13 +147,12 @@ bool TakeNearestRecord(RecordedPeriod& period, const ReportSource& source,
 }
 
 /// A period asked for by date whose records came and are none takes its hour from the hour at which they
-/// agree that its first day opened; and it is one where the hours that came bill a day of it. The 400
-/// family's days take no such period.
+/// agree that its first day opened; and it is one where the hours that came bill a day of it.
 bool TakeRecordsThatCame(RecordedPeriod& period, const ReportDays<int>& came, const RequestedHours& requested)
 {
     const ReportDay<int>* const first = FirstWithData(came);
     const ReportSource& source = requested.Source();
-    if (!first || source.Answer.Firmware.Is400Family())
+    if (!first)
         return false;
     const std::optional<int> hour = requested.OpeningHourOf(first->Day);
     if (!hour)
@@ -161,6 +160,12 @@ bool TakeRecordsThatCame(RecordedPeriod& period, const ReportDays<int>& came, co
     period.First = period.Last = first->Found.front();
     period.StartHour = period.EndHour = *hour;
     period.OfHoursAlone = true;
+    if (source.Answer.Firmware.Is400Family()) {
+        return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
+            return requested.CutsFromHours(day.Day, *hour) &&
+                   !requested.HoursOfDay400(day.Day, *hour).empty();
+        });
+    }
     KeptHours kept(source, requested.Judge800());
     return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
         return requested.CutsFromHours(day.Day, *hour) && !kept.RunsOf(day.Day, *hour).empty();

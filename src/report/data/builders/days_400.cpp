@@ -171,12 +171,22 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
     int hour = period->StartHour;
+    // Where no record of the period's own is sound, its run times and its check number are those of the days
+    // billed.
+    std::optional<DayFigures> firstBilled;
+    std::optional<DayFigures> lastBilled;
+    const auto billed = [&](const DayFigures& figures) {
+        if (!firstBilled)
+            firstBilled = figures;
+        lastBilled = figures;
+    };
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
             hour = records[index].ReportHour;
-            sDay800ReportCD row = RequestedDayRow(
-                set, sums, DayBounds::Recorded(day, hour),
-                MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors), answer.Common400);
+            const DayFigures figures = MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors);
+            billed(figures);
+            sDay800ReportCD row =
+                RequestedDayRow(set, sums, DayBounds::Recorded(day, hour), figures, answer.Common400);
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
             set.AddRow(std::move(row), kMinutesPerDay, DailySet::Unknown::IsNone);
         }
@@ -184,9 +194,10 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
             continue;
         const std::vector<HourRun> runs = runsOf(day, hour);
         for (const HourRun run : runs) {
-            sDay800ReportCD row = SummedDayRow(
-                set, sums, DayBounds::Recorded(day, hour),
-                SumHours400ForDay(hours.Source().Answer, hours.Judge400(), run), answer.Firmware);
+            const sDayHoursSum sum = SumHours400ForDay(hours.Source().Answer, hours.Judge400(), run);
+            billed(FiguresOf(sum));
+            sDay800ReportCD row =
+                SummedDayRow(set, sums, DayBounds::Recorded(day, hour), sum, answer.Firmware);
             // Its rows, as the records' own, leave the losses unset.
             row.Vptp = 0;
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
@@ -196,8 +207,10 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
             AddMissingDay400(set, sums, DayBounds::Recorded(day, hour), answer.Common400, until);
     }
 
-    const DayFigures last = FiguresOf(records[period->Last]);
-    set.Totals().RuntimeStart = FiguresOf(records[period->First]).RuntimeStart();
+    const bool ofBilled = period->OfHoursAlone && firstBilled;
+    const DayFigures first = ofBilled ? *firstBilled : FiguresOf(records[period->First]);
+    const DayFigures last = ofBilled ? *lastBilled : FiguresOf(records[period->Last]);
+    set.Totals().RuntimeStart = first.RuntimeStart();
     set.Totals().RuntimeEnd = last.RuntimeEnd();
     sums.RoundInto(set.Totals());
     return set.Close(PinNumber400(answer, last));

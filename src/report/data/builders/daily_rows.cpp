@@ -160,15 +160,13 @@ bool TakeRecordsThatCame(RecordedPeriod& period, const ReportDays<int>& came, co
     period.First = period.Last = first->Found.front();
     period.StartHour = period.EndHour = *hour;
     period.OfHoursAlone = true;
-    if (source.Answer.Firmware.Is400Family()) {
-        return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
-            return requested.CutsFromHours(day.Day, *hour) &&
-                   !requested.HoursOfDay400(day.Day, *hour).empty();
-        });
-    }
-    KeptHours kept(source, requested.Judge800());
+    // The 400 family's requested hours are laid out as its own.
+    std::optional<KeptHours> kept;
+    if (!source.Answer.Firmware.Is400Family())
+        kept.emplace(source, requested.Judge800());
     return std::ranges::any_of(period.Days, [&](const ReportDay<int>& day) {
-        return requested.CutsFromHours(day.Day, *hour) && !kept.RunsOf(day.Day, *hour).empty();
+        return requested.CutsFromHours(day.Day, *hour) &&
+               !(kept ? kept->RunsOf(day.Day, *hour) : requested.HoursOfDay400(day.Day, *hour)).empty();
     });
 }
 

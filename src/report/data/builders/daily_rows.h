@@ -75,6 +75,20 @@ struct RecordedPeriod {
     bool OfHoursAlone = false;
 };
 
+/// The first and the last day that a period billed with data, whose figures give its run times and its check
+/// number where no record of its own does (`RecordedPeriod::OfHoursAlone`).
+struct BilledDays {
+    std::optional<DayFigures> First;
+    std::optional<DayFigures> Last;
+
+    void Add(const DayFigures& day)
+    {
+        if (!First)
+            First = day;
+        Last = day;
+    }
+};
+
 // Both give nothing when there is no record, or where no record is sound and no day has hours that bill it.
 /// `judge` judges the ring's hours, and `members` those of a virtual channel's members.
 std::optional<RecordedPeriod> PeriodOfPages(const ReportSource& source, const HourJudge<sHour800Arch>& judge,

@@ -171,20 +171,12 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
     const Sensors sensors = Sensors::Of(answer.PPBlock);
     const FlowLimit limit = FlowLimitOf(answer);
     int hour = period->StartHour;
-    // Where no record of the period's own is sound, its run times and its check number are those of the days
-    // billed.
-    std::optional<DayFigures> firstBilled;
-    std::optional<DayFigures> lastBilled;
-    const auto billed = [&](const DayFigures& figures) {
-        if (!firstBilled)
-            firstBilled = figures;
-        lastBilled = figures;
-    };
+    BilledDays billed;
     for (const auto& [day, found] : period->Days) {
         for (const int index : found) {
             hour = records[index].ReportHour;
             const DayFigures figures = MeasuredFigures(JudgedFiguresOf(records[index], limit), sensors);
-            billed(figures);
+            billed.Add(figures);
             sDay800ReportCD row =
                 RequestedDayRow(set, sums, DayBounds::Recorded(day, hour), figures, answer.Common400);
             row.StampHour = static_cast<std::uint8_t>(period->StartHour);
@@ -195,7 +187,7 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
         const std::vector<HourRun> runs = runsOf(day, hour);
         for (const HourRun run : runs) {
             const sDayHoursSum sum = SumHours400ForDay(hours.Source().Answer, hours.Judge400(), run);
-            billed(FiguresOf(sum));
+            billed.Add(FiguresOf(sum));
             sDay800ReportCD row =
                 SummedDayRow(set, sums, DayBounds::Recorded(day, hour), sum, answer.Firmware);
             // Its rows, as the records' own, leave the losses unset.
@@ -207,9 +199,11 @@ BuiltReport PrepareDays400ExtReport(const Judgement& judged)
             AddMissingDay400(set, sums, DayBounds::Recorded(day, hour), answer.Common400, until);
     }
 
-    const bool ofBilled = period->OfHoursAlone && firstBilled;
-    const DayFigures first = ofBilled ? *firstBilled : FiguresOf(records[period->First]);
-    const DayFigures last = ofBilled ? *lastBilled : FiguresOf(records[period->Last]);
+    // Where no record of the period's own is sound, its run times and its check number are those of the days
+    // billed.
+    const bool ofBilled = period->OfHoursAlone && billed.First;
+    const DayFigures first = ofBilled ? *billed.First : FiguresOf(records[period->First]);
+    const DayFigures last = ofBilled ? *billed.Last : FiguresOf(records[period->Last]);
     set.Totals().RuntimeStart = first.RuntimeStart();
     set.Totals().RuntimeEnd = last.RuntimeEnd();
     sums.RoundInto(set.Totals());

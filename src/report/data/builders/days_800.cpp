@@ -78,11 +78,11 @@ public:
     /// days billed with data, if any.
     BuiltReport CloseOverBilledDays(const DayFigures& first, const DayFigures& last)
     {
-        if (!firstBilled_)
+        if (!billed_.First)
             return Close(first, last);
-        set_.Totals().RuntimeStart = firstBilled_->RuntimeStart();
-        set_.Totals().RuntimeEnd = TimeToHours(lastBilled_->Tnar);
-        return Close(*firstBilled_, *lastBilled_);
+        set_.Totals().RuntimeStart = billed_.First->RuntimeStart();
+        set_.Totals().RuntimeEnd = billed_.Last->RuntimeEnd();
+        return Close(*billed_.First, *billed_.Last);
     }
 
     BuiltReport Close(const DayFigures& first, const DayFigures& last)
@@ -102,9 +102,7 @@ private:
                 const std::optional<DayBill>& hours, bool nsOfParts)
     {
         s800ReportItog& totals = set_.Totals();
-        if (!firstBilled_)
-            firstBilled_ = day;
-        lastBilled_ = day;
+        billed_.Add(day);
         sDay800ReportCD row = set_.MeasuredRow(bounds, day);
         runtime_ = row.TimeRuntime;
         const DayBill bill = hours.value_or(DayBill::At(ContractFlow(ContractAt(source_, runtime_).Flow)));
@@ -149,8 +147,7 @@ private:
     bool countsNoFlowTime_;
     DateTime until_;
     double runtime_; ///< at the end of the last day with data
-    std::optional<DayFigures> firstBilled_;
-    std::optional<DayFigures> lastBilled_;
+    BilledDays billed_;
     std::int32_t lossesSum_ = 0;
     bool vnsIsKnown_ = true;
 };

@@ -811,7 +811,7 @@ BuiltReport PrepareDays800VChReport(const Judgement& judged)
         for (const HourRun run : runs) {
             runtime = RuntimeAtEnd(kept.Judge(), run);
             if (period->OfHoursAlone)
-                end = RunTimeOfSeconds(CountedRunSecondsAt(kept.Judge(), run.LastIndex));
+                end = CountedRunTimeAt(kept.Judge(), run.LastIndex);
             set.AddCutDay(bounds, run, AtHour(day, hour));
             set.CountLosses();
         }

@@ -187,13 +187,6 @@ struct DayBill {
 /// The contract flow in force at a run time in hours, which the caller knows.
 using FlowAt = std::function<ContractFlow(double)>;
 
-/// The run time in hours that the recorder had counted at the record at `index`, as the judge counts it: the
-/// contract in force then is looked up by it, whatever the record's own run-time reading.
-inline double CountedRunHoursAt(const HourJudge<sHour800Arch>& judge, int index)
-{
-    return TimeToHours(RunTimeOfSeconds(CountedRunSecondsAt(judge, index)));
-}
-
 /// An hour is billed at the contract in force when it began, so that a change of contract on the hour bills
 /// the hours after it and none before. It began with the valid record before it.
 inline double RuntimeAtStart(const HourJudge<sHour800Arch>& judge, int index)

@@ -147,7 +147,7 @@ template <typename Hour>
 Hour StoodReadings(const HourJudge<Hour>& judge, int stood)
 {
     Hour hour = judge.Hours()[stood];
-    hour.Tnar = RunTimeOfSeconds(CountedRunSecondsAt(judge, stood));
+    hour.Tnar = CountedRunTimeAt(judge, stood);
     const Hour& working = judge.Hours()[judge.WorkingReadingAtOrBefore(stood)];
     hour.Vru = working.Vru;
     if constexpr (requires { hour.Heat; })
@@ -178,7 +178,7 @@ public:
             return 0;
         const auto after = std::ranges::upper_bound(kept_, opens, {}, &std::pair<DateTime, int>::first);
         const int index = (after == kept_.begin() ? after : std::prev(after))->second;
-        return TimeToHours(RunTimeOfSeconds(CountedRunSecondsAt(judge_, index)));
+        return CountedRunHoursAt(judge_, index);
     }
 
 private:

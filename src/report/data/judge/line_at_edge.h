@@ -252,6 +252,20 @@ std::int64_t CountedRunSecondsAt(const HourJudge<Hour>& judge, int index)
     return judge.RunSecondsAt(index).value_or(judge.Hours()[index].Tnar.TotalSeconds());
 }
 
+/// The same as a record keeps it.
+template <typename Hour>
+RunTime CountedRunTimeAt(const HourJudge<Hour>& judge, int index)
+{
+    return RunTimeOfSeconds(CountedRunSecondsAt(judge, index));
+}
+
+/// The same in hours: the contract in force at the record is looked up by it, whatever its own reading.
+template <typename Hour>
+double CountedRunHoursAt(const HourJudge<Hour>& judge, int index)
+{
+    return TimeToHours(CountedRunTimeAt(judge, index));
+}
+
 /// The record that the line holds at `moment`, within the step from the valid record `lastIndex` to the next
 /// one, `nextIndex`, of which `part` lies before the moment: stamped then, with the first record's readings
 /// and that part added to them, and measured at the means of the record that ends the step.
@@ -386,7 +400,7 @@ RunTime RunTimeJudgedByHours(const Day& day, const HourJudge<Hour>& judge)
     for (const int index : judge.AtOrBefore(closes)) {
         const Hour& hour = judge.Hours()[index];
         if (ToDateTime(hour.Stamp) == closes && hour.Tnar == day.Tnar && !judge.ReadsRunTime(index))
-            return RunTimeOfSeconds(CountedRunSecondsAt(judge, index));
+            return CountedRunTimeAt(judge, index);
     }
     return day.Tnar;
 }
